@@ -1,0 +1,75 @@
+#pragma once
+// The host's command processor, in the current interface revision. The
+// virtual operations stand in the host's table order. An older revision puts
+// them at other places; it is declared in a namespace of its own beside this
+// one so that one host can serve both plug-in builds.
+#include <cstdint>
+
+#include "hostapi/objects.hpp"
+#include "hostapi/server.hpp"
+#include "hostapi/signature.hpp"
+#include "hostapi/status.hpp"
+#include "platform/win_types.hpp"
+
+namespace hostapi {
+
+// Codes of the object-operation call.
+inline constexpr int kOpRelease = 0;    // release `object`
+inline constexpr int kOpAttach = 6;     // attach object `a` to `object`
+inline constexpr int kOpDetach = 7;     // detach object `a` from `object`
+inline constexpr int kOpEnumerate = 8;  // `a`: index (16-bit), `b`: OBJ_BASECLASS** receiving the object there, null past the last
+
+// The value-object factory's creation mode for values the host owns.
+inline constexpr int kValueObjectMode = 12;
+// Data of an ARRAY made by the factory: `count` 64-bit floats.
+struct ArrayValues {
+  const double* values;
+  std::uint32_t count;
+};
+
+inline constexpr int kVariableTextSize = 260;
+
+class CCommandProcessor {
+ public:
+  virtual Status SetNumericVariable(const char* name, double value) = 0;
+  virtual Status SetStringVariable(const char* name, const char* text) = 0;
+  virtual Status RegisterObjectType(const char* name, OperatorEntry entry, CCpClient* owner,
+                                    std::uint8_t* typeId) = 0;
+  virtual Status RegisterTypeMethod(const char* name, MethodHandler handler, int count, const std::uint8_t* codes,
+                                    CCpClient* owner) = 0;
+  virtual Status RegisterPackedCommand(const char* name, CommandHandler handler, std::uint32_t signature,
+                                       CCpClient* owner) = 0;
+  // `reserved` is 0 and `helpText` an empty string in this revision.
+  virtual Status RegisterArrayCommand(const HostString& name, CommandHandler handler, int reserved, int count,
+                                      const std::uint8_t* codes, const HostString& helpText, CCpClient* owner) = 0;
+  virtual Status GetNumericVariable(const char* name, double* value) = 0;
+  // Stores at most size - 1 bytes and a terminating zero.
+  virtual Status GetStringVariable(const char* name, char* buffer, int size) = 0;
+  virtual Status ObjectOperation(OBJ_BASECLASS* object, int code, std::intptr_t a, std::intptr_t b) = 0;
+  // Not 0 when the variable now holds the object; 0 when it failed.
+  virtual int AssignVariableObject(const char* name, OBJ_BASECLASS* object) = 0;
+  virtual Status LookupTypeId(const char* name, std::uint8_t* typeId) = 0;
+  // typeId 0 makes a number from the double at `data`; the ARRAY type id an
+  // array from the ArrayValues at `data`.
+  virtual Status CreateValueObject(std::uint8_t typeId, int mode, const void* data, OBJ_BASECLASS** result) = 0;
+
+  // Failed calls not yet reported to the macro; a plug-in that tolerates a
+  // failure withdraws it by lowering this (when above 0).
+  std::uint16_t pendingErrorCount = 0;
+  // The window that owns the plug-in's dialogs.
+  HWND ownerWindow = nullptr;
+
+ protected:
+  ~CCommandProcessor() = default;
+};
+
+inline CCommandProcessor* ProcessorOf(const CCpClient* client) {
+  return reinterpret_cast<CCommandProcessor*>(client->word[kClientProcessor]);
+}
+
+// Withdraws one tolerated failure from the pending-error count.
+inline void WithdrawPendingError(CCommandProcessor* cp) {
+  if (cp->pendingErrorCount > 0) --cp->pendingErrorCount;
+}
+
+}  // namespace hostapi

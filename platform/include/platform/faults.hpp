@@ -1,0 +1,31 @@
+#pragma once
+// The test face of the platform: any named call can be made to fail on
+// demand, and every call is counted. Names are the function names
+// ("LocalAlloc", "LocalLock", ...) or named sites of a caller
+// ("quillet.client-record"); the host uses the same registry for its own
+// operations ("host.SetNumericVariable", ...).
+#include <string_view>
+
+#include "platform/export.hpp"
+
+namespace platform::faults {
+
+// The n-th call of `function` from now on fails (1 is the very next call).
+// Several arms of the same function add up.
+PLATFORM_API void FailNthCall(std::string_view function, unsigned long nth);
+// Every call of `function` from now on fails, until Reset.
+PLATFORM_API void FailEveryCall(std::string_view function);
+// Calls of `function` whose argument text equals `argument` fail, until Reset.
+PLATFORM_API void FailCallWithArgument(std::string_view function, std::string_view argument);
+// Calls of `function` counted since the last Reset.
+PLATFORM_API unsigned long CallCount(std::string_view function);
+// Calls that failed by injection since the last Reset.
+PLATFORM_API unsigned long InjectedFailures(std::string_view function);
+// Forgets every arm and every count.
+PLATFORM_API void Reset();
+
+// Called at the entry of every faultable call: counts it and answers
+// whether this call must fail.
+PLATFORM_API bool Enter(std::string_view function, std::string_view argument = {});
+
+}  // namespace platform::faults

@@ -1,0 +1,27 @@
+#pragma once
+// Allocations whose failure the plug-in reports with a locator go through
+// here: each names its site, so that a test can make exactly that
+// allocation fail through the platform's fault injection.
+#include <new>
+#include <utility>
+
+#include "platform/faults.hpp"
+
+namespace quillet {
+
+namespace site {
+inline constexpr const char* kClientRecord = "quillet.client-record";
+inline constexpr const char* kInstanceData = "quillet.instance-data";
+inline constexpr const char* kStoreEntry = "quillet.store-entry";
+inline constexpr const char* kResultStore = "quillet.result-store";
+inline constexpr const char* kLabelObject = "quillet.label-object";
+}  // namespace site
+
+// A new T, or null when the allocation failed (or was made to fail).
+template <typename T, typename... Args>
+T* TryNew(const char* siteName, Args&&... args) {
+  if (platform::faults::Enter(siteName)) return nullptr;
+  return new (std::nothrow) T(std::forward<Args>(args)...);
+}
+
+}  // namespace quillet
