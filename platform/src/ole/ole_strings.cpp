@@ -46,7 +46,7 @@ void SysFreeString(BSTR text) {
 
 UINT SysStringLen(BSTR text) {
   if (text == nullptr) return 0;
-  return *PrefixOf(text) / sizeof(OLECHAR);
+  return *PrefixOf(text) / static_cast<UINT>(sizeof(OLECHAR));
 }
 
 }  // extern "C"
