@@ -51,6 +51,39 @@ inline constexpr UINT kAllocationFailed = 11077;
 inline constexpr UINT kLabelDisplayName = 11078;
 }  // namespace quillet::msg
 
+// The locator numbers of message 11077: each names the one place whose
+// allocation failed.
+namespace quillet::locator {
+inline constexpr std::int32_t kIonItemFirstAlloc = 1;
+inline constexpr std::int32_t kIonItemFirstLock = 2;
+inline constexpr std::int32_t kIonItemGrow = 3;
+inline constexpr std::int32_t kIonItemGrownLock = 4;
+inline constexpr std::int32_t kMwItemFirstAlloc = 5;
+inline constexpr std::int32_t kMwItemFirstLock = 6;
+inline constexpr std::int32_t kMwItemGrow = 7;
+inline constexpr std::int32_t kMwItemGrownLock = 8;
+inline constexpr std::int32_t kAddRetResultExistingStore = 9;
+inline constexpr std::int32_t kAddRetResultNewStore = 10;
+inline constexpr std::int32_t kLabelObject = 11;
+inline constexpr std::int32_t kAddMwItemStoreBack = 12;
+inline constexpr std::int32_t kAddIonItemStoreBack = 13;
+inline constexpr std::int32_t kGetMwItemLock = 14;
+inline constexpr std::int32_t kGetIonItemLock = 15;
+inline constexpr std::int32_t kCopyIonListAlloc = 16;
+inline constexpr std::int32_t kCopyIonListLockCopy = 17;
+inline constexpr std::int32_t kCopyIonListLockSource = 18;
+inline constexpr std::int32_t kCopyMwListAlloc = 19;
+inline constexpr std::int32_t kCopyMwListLockCopy = 20;
+inline constexpr std::int32_t kCopyMwListLockSource = 21;
+inline constexpr std::int32_t kCopyStoreResult = 23;
+inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
+inline constexpr std::int32_t kClientRecord = 222;
+// The instance data not allocated at the create-instance message; the number
+// beside the client record's, since both belong to the server entry.
+inline constexpr std::int32_t kInstanceData = 223;
+inline constexpr std::int32_t kLabelDisplayName = 759;
+}  // namespace quillet::locator
+
 namespace quillet {
 
 // The module instance handle the host's formatter loads our texts from.

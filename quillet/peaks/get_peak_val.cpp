@@ -1,0 +1,42 @@
+// GETPEAKVAL spectrum, peak number, position variable, abundance variable:
+// writes one peak's position (in m/z units) and abundance into two variables.
+#include "hostapi/processor.hpp"
+#include "server/entry_guard.hpp"
+#include "server/handlers.hpp"
+#include "server/host_objects.hpp"
+#include "server/instance_data.hpp"
+#include "server/messages.hpp"
+
+namespace {
+// A spectrum's peak positions are kept in twentieths of the m/z unit.
+constexpr double kSpectrumPositionScale = 20.0;
+}  // namespace
+
+QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
+  using namespace quillet;
+  EntryGuard guard;
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+
+  if (args[0] == nullptr) return Report(cp, msg::kExpectedSpectrumParam1);
+  if (args[1] == nullptr) return Report(cp, msg::kExpectedScalarParam2);
+  const double requested = NumberValue(args[1]);
+  // Strictly inside the 16-bit range; a NaN fails here too.
+  if (!(requested > -32768.0 && requested < 32767.0)) return Report(cp, msg::kInvalidPeakNumber);
+  const auto number = static_cast<int>(requested);  // toward zero
+  if (args[2] == nullptr) return Report(cp, msg::kExpectedVarNameParam3);
+  if (args[3] == nullptr) return Report(cp, msg::kExpectedVarNameParam4);
+
+  const hostapi::CDataObject* spectrum = DataOf(args[0]);
+  const int count = spectrum->GetPeakCount();
+  if (count == 0) return Report(cp, msg::kNoIntegrationResults);
+  if (number < 1 || number > count) return Report(cp, msg::kInvalidPeakNumber);
+
+  hostapi::PeakRecord peak{};
+  if (const hostapi::Status status = spectrum->GetPeak(static_cast<std::uint16_t>(number), &peak);
+      status != hostapi::kOk)
+    return status;
+  const double position = hostapi::PeakPosition(peak) / kSpectrumPositionScale;
+  if (const hostapi::Status status = cp->SetNumericVariable(TextOf(args[2]), position); status != hostapi::kOk)
+    return status;
+  return cp->SetNumericVariable(TextOf(args[3]), hostapi::PeakAbundance(peak));
+}

@@ -1,0 +1,37 @@
+#include "server/application.hpp"
+
+#include "platform/module.hpp"
+#include "resources/string_tables.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+namespace {
+// Written once at load and once at unload, on the loading thread, before and
+// after the host can call any entry.
+HINSTANCE gModuleInstance = nullptr;
+}  // namespace
+
+HINSTANCE ModuleInstance() { return gModuleInstance; }
+
+CQuilletDLL::CQuilletDLL() : CWinApp(nullptr) {}
+
+BOOL CQuilletDLL::InitInstance() {
+  gModuleInstance = platform::ModuleHandleOf(this);
+  RegisterStringTables(gModuleInstance);
+  return CWinApp::InitInstance();
+}
+
+int CQuilletDLL::ExitInstance() {
+  const int result = CWinApp::ExitInstance();
+  platform::UnregisterStringTables(gModuleInstance);
+  gModuleInstance = nullptr;
+  return result;
+}
+
+namespace {
+CQuilletDLL theApp;
+// Runs InitInstance now, at load, and ExitInstance at unload.
+platform::ModuleApplication theAppBinding(theApp, &theApp);
+}  // namespace
+
+}  // namespace quillet

@@ -1,0 +1,17 @@
+#pragma once
+// The plug-in's application object: created when the library is loaded, it
+// makes the library's own module instance handle known process-wide and
+// gives the module its string tables.
+#include "platform/application.hpp"
+
+namespace quillet {
+
+class CQuilletDLL : public CWinApp {
+ public:
+  CQuilletDLL();
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+};
+
+}  // namespace quillet

@@ -1,0 +1,28 @@
+#include "hostapi/processor.hpp"
+#include "server/allocation.hpp"
+#include "server/handlers.hpp"
+#include "server/lifecycle.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+
+hostapi::Status CreateClient(hostapi::ServerBlock* block) {
+  using namespace hostapi;
+  // The host keeps the record from here on and frees it with delete.
+  auto* client = TryNew<CCpClient>(site::kClientRecord);
+  if (client == nullptr) {
+    auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
+    return ReportAllocationFailure(cp, locator::kClientRecord);
+  }
+  // Words 0 and 1 take the block's words 2 and 1, crossed.
+  client->word[0] = block->word[kBlockHostValueB];
+  client->word[1] = block->word[kBlockHostValueA];
+  client->word[kClientInstanceData] = 0;
+  client->word[kClientProcessor] = block->word[kBlockProcessor];
+
+  block->word[kBlockClientRecord] = reinterpret_cast<Word>(client);
+  block->word[kBlockServerEntry] = reinterpret_cast<Word>(&OOCPSRV);
+  return kOk;
+}
+
+}  // namespace quillet

@@ -1,0 +1,53 @@
+#include "hostapi/processor.hpp"
+#include "server/allocation.hpp"
+#include "server/instance_data.hpp"
+#include "server/lifecycle.hpp"
+#include "server/messages.hpp"
+#include "server/registry.hpp"
+
+namespace quillet {
+
+namespace {
+
+hostapi::Status LookUpTypeIds(hostapi::CCommandProcessor* cp, INSTDATA& instance) {
+  struct Lookup {
+    const char* name;
+    std::uint8_t* id;
+  };
+  const Lookup lookups[] = {
+      {"MS", &instance.msTypeId}, {"CGRAM", &instance.cgramTypeId}, {"ARRAY", &instance.arrayTypeId}};
+  for (const Lookup& l : lookups) {
+    const hostapi::Status status = cp->LookupTypeId(l.name, l.id);
+    if (status != hostapi::kOk) return status;
+  }
+  return hostapi::kOk;
+}
+
+}  // namespace
+
+hostapi::Status CreateInstance(hostapi::CCpClient* client) {
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+  auto* instance = TryNew<INSTDATA>(site::kInstanceData);
+  if (instance == nullptr) return ReportAllocationFailure(cp, locator::kInstanceData);
+
+  instance->labelTypeId = hostapi::kNoTypeId;
+  instance->reportOptions = ReportOptions{};
+  instance->runOptions = RunOptions{};
+  instance->peakAlignment = PeakAlignment{};
+
+  // From here on the client record owns the instance data, whatever follows;
+  // the destroy-instance message releases it.
+  client->word[hostapi::kClientInstanceData] = reinterpret_cast<hostapi::Word>(instance);
+
+  if (const hostapi::Status status = LookUpTypeIds(cp, *instance); status != hostapi::kOk) return status;
+  return registry::RegisterAll(client, *instance);
+}
+
+hostapi::Status DestroyInstance(hostapi::CCpClient* client) {
+  INSTDATA* instance = InstanceOf(client);
+  client->word[hostapi::kClientInstanceData] = 0;
+  delete instance;
+  return hostapi::kOk;
+}
+
+}  // namespace quillet

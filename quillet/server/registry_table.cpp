@@ -1,0 +1,38 @@
+// The registrations, one row each, in the order the host receives them.
+// The numbers must ascend (checked below); a new row goes at its number.
+#include "server/handlers.hpp"
+#include "server/registry.hpp"
+
+namespace quillet::registry {
+namespace {
+
+constexpr Row kRows[] = {
+    // clang-format off
+    Method(2,  "GETNUMPEAKS",     ms_GetNumPeaks,   {MS}),
+    Method(3,  "GETNUMPEAKS",     chro_GetNumPeaks, {CGRAM}),
+    Method(7,  "GETCLOSESTPEAK",  GetClosestPeak,   {CGRAM, N}),
+    Packed(8,  "GETPEAKVAL",      GetPeakVal,       {MS, N, V, V}),
+    Packed(15, "LCMSDescription", LCMS_Description, {CGRAM, S}),
+    Packed(22, "LCMSHelp",        LCMS_Help,        {}),
+    // clang-format on
+};
+
+constexpr bool Ascending() {
+  for (std::size_t i = 1; i < std::size(kRows); ++i)
+    if (kRows[i - 1].number >= kRows[i].number) return false;
+  return true;
+}
+static_assert(Ascending(), "registration rows must stand in ascending order of their numbers");
+
+constexpr bool PackedRowsFit() {
+  for (const Row& row : kRows)
+    if (row.kind == Kind::Packed && row.codes.count > 4) return false;
+  return true;
+}
+static_assert(PackedRowsFit(), "a packed signature holds at most four parameters");
+
+}  // namespace
+
+std::span<const Row> Table() { return kRows; }
+
+}  // namespace quillet::registry

@@ -1,0 +1,21 @@
+// OOCPSRV: the one entry through which the host creates a client, creates an
+// instance and destroys it again.
+#include "hostapi/server.hpp"
+#include "server/entry_guard.hpp"
+#include "server/handlers.hpp"
+#include "server/lifecycle.hpp"
+
+QUILLET_EXPORT hostapi::Status OOCPSRV(hostapi::CCpClient* client, std::uint32_t message, hostapi::ServerBlock* block) {
+  quillet::EntryGuard guard;
+  // Only the low 16 bits name the message.
+  switch (static_cast<std::uint16_t>(message & 0xFFFFu)) {
+    case hostapi::kMsgCreateClient:
+      return quillet::CreateClient(block);
+    case hostapi::kMsgCreateInstance:
+      return quillet::CreateInstance(client);
+    case hostapi::kMsgDestroyInstance:
+      return quillet::DestroyInstance(client);
+    default:
+      return hostapi::kOk;
+  }
+}
