@@ -47,6 +47,8 @@ class RetResultStore {
   const RetResult* Nth(std::size_t n) const;
 
  private:
+  friend void FreeResultStore(RetResultStore* store);
+
   Map entries_;
   // The position last reached by Nth: 1-based index and its entry.
   mutable std::size_t cachedIndex_ = 0;  // 0: nothing cached

@@ -1,0 +1,76 @@
+// ADDRETRESULT: a fresh result (abundance, no items) at a retention time;
+// the first one on a chromatogram also makes its store and label.
+#include "hostapi/processor.hpp"
+#include "results/argument_values.hpp"
+#include "results/chromatogram_label.hpp"
+#include "results/item_lists.hpp"
+#include "server/entry_guard.hpp"
+#include "server/handlers.hpp"
+#include "server/host_objects.hpp"
+#include "server/instance_data.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+namespace {
+
+hostapi::Status PutIntoExistingStore(hostapi::CCommandProcessor* cp, RetResultStore& store, ResultKey key,
+                                     const RetResult& record) {
+  const std::optional<RetResult> replaced = store.Find(key);
+  if (store.Put(key, record) == nullptr) return ReportAllocationFailure(cp, locator::kAddRetResultExistingStore);
+  // The fresh record has empty lists: the old ones are given up only once
+  // the new record stands in their place.
+  if (replaced) {
+    RetResult old = *replaced;
+    FreeItemLists(old);
+  }
+  return hostapi::kOk;
+}
+
+hostapi::Status StartResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram, ResultKey key,
+                             const RetResult& record) {
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+  RetResultStore* store = NewResultStore();
+  if (store == nullptr || store->Put(key, record) == nullptr) {
+    FreeResultStore(store);
+    return ReportAllocationFailure(cp, locator::kAddRetResultNewStore);
+  }
+  ChromatogramLabel* label = nullptr;
+  CreateChromatogramLabel(client, store, &label);
+  if (label == nullptr) {
+    FreeResultStore(store);
+    return Report(cp, msg::kCannotAddResult);
+  }
+  if (cp->ObjectOperation(chromatogram, hostapi::kOpAttach, reinterpret_cast<std::intptr_t>(label), 0) !=
+      hostapi::kOk) {
+    // Releasing the label reaches its destroy operator, which frees the
+    // store. A host that refuses even that has not taken the label, so it
+    // is freed here instead of being lost.
+    if (cp->ObjectOperation(label, hostapi::kOpRelease, 0, 0) != hostapi::kOk) DestroyChromatogramLabel(label);
+    return Report(cp, msg::kCannotAddResult);
+  }
+  return hostapi::kOk;
+}
+
+}  // namespace
+}  // namespace quillet
+
+QUILLET_EXPORT hostapi::Status AddRetResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
+  using namespace quillet;
+  EntryGuard guard;
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+
+  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
+  if (args[1] == nullptr) return Report(cp, msg::kExpectedRetentionTimeParam2);
+  if (args[2] == nullptr) return Report(cp, msg::kExpectedAbundance);
+
+  RetResult record;
+  record.retentionTime = NumberValue(args[1]);
+  record.abundance = ResultAbundance(NumberValue(args[2]));
+  const ResultKey key = MakeResultKey(record.retentionTime);
+
+  if (ChromatogramLabel* label = FindChromatogramLabel(client, args[0]); label != nullptr) {
+    if (label->store == nullptr) return Report(cp, msg::kCannotAddResult);
+    return PutIntoExistingStore(cp, *label->store, key, record);
+  }
+  return StartResults(client, args[0], key, record);
+}
