@@ -1,0 +1,167 @@
+#pragma once
+// The host's own macro objects. Each host object keeps the plug-in-visible
+// record (hostapi::NumberObject, TextObject, ArrayObject, DataObjectRef) as a
+// member, so the address handed to the plug-in is the record itself and the
+// C++ object around it never moves while it lives.
+//
+// Ownership: every object lives in the command processor's object table and
+// carries a reference count there. Whoever created or was handed an object
+// holds one reference (host::ObjectRef holds one for host code); a variable
+// that holds the object and a data object it is attached to each hold one.
+// Attaching (operation 6) and assigning to a variable pass the caller's
+// reference on; detaching (7) hands the reference back to the caller, who
+// releases it (0). At zero the object is destroyed: a host object by the
+// host, an object of a plug-in type through its operator entry, code 0. When
+// the processor (or the plug-in that owns a type) goes away, every remaining
+// object is destroyed the same way, so nothing outlives its owner.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostapi/objects.hpp"
+
+namespace host {
+
+// Type ids the host gives its built-in object types; registered types get
+// ids from kFirstRegisteredTypeId up (at most kLastRegisteredTypeId).
+inline constexpr std::uint8_t kMsTypeId = 16;
+inline constexpr std::uint8_t kCgramTypeId = 17;
+inline constexpr std::uint8_t kArrayTypeId = 18;
+inline constexpr std::uint8_t kFirstRegisteredTypeId = 32;
+inline constexpr std::uint8_t kLastRegisteredTypeId = 253;
+
+enum class ObjectKind { Number, String, VarName, Array, Spectrum, Chromatogram, PluginObject };
+
+// The time/intensity trace a chromatogram may carry for its plot. Times in
+// minutes; both vectors have the same length.
+struct PlotTrace {
+  std::vector<double> times;
+  std::vector<double> intensities;
+};
+
+// What a spectrum or chromatogram holds: its peaks in the host's peak order,
+// its description and (chromatograms) an optional plot trace.
+struct DataSet {
+  std::vector<hostapi::PeakRecord> peaks;
+  std::string description;
+  std::optional<PlotTrace> trace;
+};
+
+// A chromatogram peak: retention time in minutes (stored rounded to the
+// nearest whole millisecond), area and abundance, byte-exact in the record.
+hostapi::PeakRecord ChromatogramPeak(double retentionMinutes, double area, double abundance);
+// A spectrum peak: m/z (stored in twentieths, rounded), abundance and area.
+hostapi::PeakRecord SpectrumPeak(double mz, double abundance, double area = 0.0);
+
+// The data object behind a spectrum or chromatogram, as the plug-in reaches
+// it through hostapi::CDataObject, plus what the host itself keeps.
+class DataContent final : public hostapi::CDataObject {
+ public:
+  explicit DataContent(DataSet set) : set_(std::move(set)) {}
+
+  // More than 65535 peaks read as 65535: the count is 16-bit.
+  std::uint16_t GetPeakCount() const override;
+  hostapi::Status GetPeak(std::uint16_t number, hostapi::PeakRecord* record) const override;
+  // A null text clears the description.
+  void SetDescription(const char* text) override;
+
+  const DataSet& set() const { return set_; }
+  DataSet& set() { return set_; }
+  const std::string& description() const { return set_.description; }
+  // Objects attached to this spectrum or chromatogram, in attach order. The
+  // processor keeps one reference for each.
+  const std::vector<hostapi::OBJ_BASECLASS*>& attached() const { return attached_; }
+
+ private:
+  friend class CommandProcessor;
+  DataSet set_;
+  std::vector<hostapi::OBJ_BASECLASS*> attached_;
+};
+
+// A host-made object (never one of a plug-in type).
+class HostObject {
+ public:
+  virtual ~HostObject() = default;
+  HostObject(const HostObject&) = delete;
+  HostObject& operator=(const HostObject&) = delete;
+
+  virtual ObjectKind kind() const = 0;
+  virtual hostapi::OBJ_BASECLASS* record() = 0;
+  // An independent copy; a data object's copy has no attached objects (the
+  // processor copies those).
+  virtual std::unique_ptr<HostObject> Clone() const = 0;
+
+ protected:
+  HostObject() = default;
+};
+
+class NumberValue final : public HostObject {
+ public:
+  explicit NumberValue(double value);
+  ObjectKind kind() const override { return ObjectKind::Number; }
+  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  std::unique_ptr<HostObject> Clone() const override;
+  double value() const { return record_.value; }
+
+ private:
+  hostapi::NumberObject record_{};
+};
+
+// A string (type 1) or a variable name (type 254).
+class TextValue final : public HostObject {
+ public:
+  TextValue(ObjectKind kind, std::string_view text);
+  ObjectKind kind() const override { return kind_; }
+  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  std::unique_ptr<HostObject> Clone() const override;
+  std::string_view text() const { return text_; }
+
+ private:
+  ObjectKind kind_;
+  std::string text_;
+  hostapi::TextObject record_{};
+};
+
+// An ARRAY of 64-bit floats (element kind 8).
+class ArrayValue final : public HostObject {
+ public:
+  explicit ArrayValue(std::span<const double> values);
+  ObjectKind kind() const override { return ObjectKind::Array; }
+  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  std::unique_ptr<HostObject> Clone() const override;
+  std::span<const double> values() const { return values_; }
+
+ private:
+  std::vector<double> values_;
+  hostapi::ArrayObject record_{};
+};
+
+// A spectrum ("MS") or chromatogram ("CGRAM").
+class DataValue final : public HostObject {
+ public:
+  DataValue(ObjectKind kind, DataSet set);
+  ObjectKind kind() const override { return kind_; }
+  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  std::unique_ptr<HostObject> Clone() const override;
+  DataContent& content() { return content_; }
+  const DataContent& content() const { return content_; }
+
+ private:
+  ObjectKind kind_;
+  DataContent content_;
+  hostapi::DataObjectRef record_{};
+};
+
+// Reads of plug-in-visible records, for host code that is handed an object.
+// Null / empty when the object is not of that kind.
+const hostapi::NumberObject* AsNumber(const hostapi::OBJ_BASECLASS* object);
+// Strings and variable names.
+std::optional<std::string_view> TextOf(const hostapi::OBJ_BASECLASS* object);
+const hostapi::ArrayObject* AsArray(const hostapi::OBJ_BASECLASS* object);
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+// The host's side of libpellimar. The plug-in calls pellimar with a bare
+// hostapi::CCommandProcessor*; pellimar finds the host's error sink for that
+// processor here (the host's processor attaches itself while it lives), and
+// records what has no real counterpart in this stand-in (help requests, the
+// function-key inhibitor) so the host and tests can read it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostapi/pellimar.hpp"
+#include "hostapi/processor.hpp"
+
+namespace pellimar {
+
+// Receives the messages raised through FormatErrorEx / FormatErrorNumEx.
+class ErrorSink {
+ public:
+  virtual void RaiseMessage(hostapi::Status number, std::string_view text) = 0;
+
+ protected:
+  ~ErrorSink() = default;
+};
+
+// While attached, messages raised on `processor` go to `sink`. Without a sink
+// the formatter still raises the processor's pending-error count and returns
+// the message number.
+PELLIMAR_API void AttachErrorSink(hostapi::CCommandProcessor* processor, ErrorSink* sink);
+PELLIMAR_API void DetachErrorSink(hostapi::CCommandProcessor* processor);
+
+// Flags GetKorvaneSelectFileBits adds: OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+// OFN_EXPLORER, in the Windows values.
+inline constexpr DWORD kKorvaneSelectFileFlags = 0x00000004u | 0x00000800u | 0x00080000u;
+
+// A help request made through DisplayHelp; no help viewer exists here.
+struct HelpRequest {
+  hostapi::CCommandProcessor* processor;
+  std::string file;
+  UINT command;
+  std::uintptr_t data;
+};
+PELLIMAR_API std::vector<HelpRequest> HelpRequests();
+PELLIMAR_API void ClearHelpRequests();
+
+// How many CMyFunctionKeyInhibitor objects are alive.
+PELLIMAR_API int FunctionKeyInhibitDepth();
+
+}  // namespace pellimar

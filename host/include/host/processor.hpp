@@ -1,0 +1,196 @@
+#pragma once
+// The stand-in host's command processor: macro variables, the object table,
+// registrations, the operations a plug-in calls (hostapi::CCommandProcessor)
+// and the face the host itself uses (the macro interpreter, the CLI, tests).
+//
+// Every plug-in-facing operation can be made to fail on demand through
+// platform::faults under the name "host.<Operation>" ("host.LookupTypeId",
+// "host.ObjectOperation", ...). The argument text a fault can match is the
+// name the call carries (variable, type, command or method name); for
+// ObjectOperation it is the operation code in decimal ("8"), for
+// CreateValueObject the type id in decimal ("18"). A failed operation returns
+// a host status (host/status.hpp; kInjectedFailure when injected), raises the
+// pending-error count by one and notes itself in the raised-message list.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/object_ref.hpp"
+#include "host/objects.hpp"
+#include "host/pellimar_hooks.hpp"
+#include "host/raised_messages.hpp"
+#include "host/registrations.hpp"
+#include "hostapi/processor.hpp"
+
+namespace host {
+
+// The owner window the processor hands plug-in dialogs unless told another.
+inline const HWND kDefaultOwnerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x0A11});
+
+enum class VariableKind { Number, Text, Object };
+
+struct Variable {
+  std::string name;  // as first set
+  VariableKind kind;
+  double number = 0.0;
+  std::string text;
+  hostapi::OBJ_BASECLASS* object = nullptr;  // the variable holds one reference
+};
+
+class CommandProcessor final : public hostapi::CCommandProcessor, private pellimar::ErrorSink {
+ public:
+  CommandProcessor();
+  ~CommandProcessor();
+  CommandProcessor(const CommandProcessor&) = delete;
+  CommandProcessor& operator=(const CommandProcessor&) = delete;
+
+  // ---- Operations the plug-in calls (table order of the interface) ----
+  hostapi::Status SetNumericVariable(const char* name, double value) override;
+  hostapi::Status SetStringVariable(const char* name, const char* text) override;
+  hostapi::Status RegisterObjectType(const char* name, hostapi::OperatorEntry entry, hostapi::CCpClient* owner,
+                                     std::uint8_t* typeId) override;
+  hostapi::Status RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
+                                     const std::uint8_t* codes, hostapi::CCpClient* owner) override;
+  hostapi::Status RegisterPackedCommand(const char* name, hostapi::CommandHandler handler, std::uint32_t signature,
+                                        hostapi::CCpClient* owner) override;
+  hostapi::Status RegisterArrayCommand(const hostapi::HostString& name, hostapi::CommandHandler handler, int reserved,
+                                       int count, const std::uint8_t* codes, const hostapi::HostString& helpText,
+                                       hostapi::CCpClient* owner) override;
+  hostapi::Status GetNumericVariable(const char* name, double* value) override;
+  hostapi::Status GetStringVariable(const char* name, char* buffer, int size) override;
+  hostapi::Status ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a,
+                                  std::intptr_t b) override;
+  int AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) override;
+  hostapi::Status LookupTypeId(const char* name, std::uint8_t* typeId) override;
+  hostapi::Status CreateValueObject(std::uint8_t typeId, int mode, const void* data,
+                                    hostapi::OBJ_BASECLASS** result) override;
+
+  // ---- Variables, as the host sets and reads them (no faults, no counting) ----
+  // Names are not case-sensitive. A name ending in "$" holds text only.
+  // Setting replaces whatever the variable held (releasing an object).
+  hostapi::Status SetNumberVariable(std::string_view name, double value);
+  hostapi::Status SetTextVariable(std::string_view name, std::string_view text);
+  // The variable takes the reference `object` holds.
+  hostapi::Status SetObjectVariable(std::string_view name, ObjectRef object);
+  // Forgets the variable (releasing its object); false when there was none.
+  bool EraseVariable(std::string_view name);
+  const Variable* FindVariable(std::string_view name) const;
+  std::optional<double> NumberVariable(std::string_view name) const;
+  std::optional<std::string> TextVariable(std::string_view name) const;
+  // The object the variable holds (borrowed), or null.
+  hostapi::OBJ_BASECLASS* ObjectVariable(std::string_view name) const;
+  // Every variable, ordered by upper-cased name.
+  std::vector<const Variable*> Variables() const;
+
+  // ---- Objects ----
+  ObjectRef MakeNumber(double value);
+  ObjectRef MakeString(std::string_view text);
+  ObjectRef MakeVarName(std::string_view name);
+  ObjectRef MakeArray(std::span<const double> values);
+  ObjectRef MakeSpectrum(DataSet set);
+  ObjectRef MakeChromatogram(DataSet set);
+  // The data of a spectrum or chromatogram, or null for any other object.
+  DataContent* DataOf(const hostapi::OBJ_BASECLASS* object);
+  const DataContent* DataOf(const hostapi::OBJ_BASECLASS* object) const;
+  // Kind of an object the table knows; nothing for an unknown one.
+  std::optional<ObjectKind> KindOf(const hostapi::OBJ_BASECLASS* object) const;
+  bool Knows(const hostapi::OBJ_BASECLASS* object) const;
+  // A deep copy (the COPYOBJ command): a data object's peaks, description and
+  // trace are copied, and each attached object too (objects of a plug-in type
+  // through their operator entry, code 2). On failure nothing is kept and the
+  // failing status is returned.
+  hostapi::Status CopyObject(const hostapi::OBJ_BASECLASS* source, ObjectRef* copy);
+  // Attaches `object` to a spectrum or chromatogram (taking the reference);
+  // the host-side form of operation 6.
+  hostapi::Status Attach(hostapi::OBJ_BASECLASS* data, ObjectRef object);
+  // Calls the operator entry of a plug-in type's object (1 display name,
+  // 2 copy, 9 draw, ...); kUnknownObject when the object is not of a
+  // registered type.
+  hostapi::Status CallOperator(hostapi::OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, std::intptr_t b);
+  // Objects alive in the table (leak checks).
+  std::size_t LiveObjects() const { return table_.size(); }
+  // Reference counting behind ObjectRef.
+  void Retain(hostapi::OBJ_BASECLASS* object);
+  void Release(hostapi::OBJ_BASECLASS* object);
+
+  // ---- Registrations ----
+  const std::vector<ObjectTypeInfo>& ObjectTypes() const { return types_; }
+  const std::vector<MethodInfo>& Methods() const { return methods_; }
+  const std::vector<CommandInfo>& Commands() const { return commands_; }
+  const ObjectTypeInfo* FindObjectType(std::uint8_t typeId) const;
+  const CommandInfo* FindCommand(std::string_view name) const;
+  const MethodInfo* FindMethod(std::string_view name, std::uint8_t ownerType) const;
+  // "NUMBER", "STRING", "VARNAME", "MS", "CGRAM", "ARRAY", a registered name, or "TYPE n".
+  std::string TypeName(std::uint8_t typeId) const;
+  // Calls a registered command. `args` may be shorter than the signature (the
+  // rest is passed as left out) but not longer (kBadArgument). The raised
+  // messages and the pending-error count start afresh for the call.
+  hostapi::Status CallCommand(std::string_view name, std::span<hostapi::OBJ_BASECLASS* const> args);
+  // Calls method `name` of `self`'s type with `args` after it; the value the
+  // method makes is handed back in `result`.
+  hostapi::Status CallMethod(std::string_view name, hostapi::OBJ_BASECLASS* self,
+                             std::span<hostapi::OBJ_BASECLASS* const> args, ObjectRef* result);
+  // Destroys every object of the types `client` registered (through their
+  // operator entry, code 0, also where attached or held by a variable, whose
+  // variables are then forgotten) and forgets its registrations. Called before
+  // the plug-in is unloaded.
+  void DropClient(hostapi::CCpClient* client);
+
+  // ---- Errors ----
+  const std::vector<RaisedMessage>& Raised() const { return raised_; }
+  const RaisedMessage* LastRaised() const { return raised_.empty() ? nullptr : &raised_.back(); }
+  // Forgets the raised messages and sets the pending-error count to 0.
+  void BeginReport();
+  CommandReport Report(hostapi::Status returned) const;
+  // Raises a message as the error formatter does (counts as pending).
+  void Raise(hostapi::Status number, std::string_view text);
+
+  void SetOwnerWindow(HWND window) { ownerWindow = window; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<HostObject> host;      // null for an object of a plug-in type
+    std::uint8_t pluginTypeId = hostapi::kNoTypeId;  // kNoTypeId for a host object
+    unsigned references = 1;
+  };
+
+  void RaiseMessage(hostapi::Status number, std::string_view text) override;
+
+  hostapi::Status Refuse(std::string_view operation, hostapi::Status status);
+  bool Injected(std::string_view operation, std::string_view argument);
+  hostapi::Status RefuseIfInjected(std::string_view operation, std::string_view argument);
+  ObjectRef Insert(std::unique_ptr<HostObject> object);
+  Slot* SlotOf(const hostapi::OBJ_BASECLASS* object);
+  const Slot* SlotOf(const hostapi::OBJ_BASECLASS* object) const;
+  // The slot of `object`, entering an object of a plug-in type on first sight
+  // (with the caller's reference); null when the object cannot be known.
+  Slot* AcceptReference(hostapi::OBJ_BASECLASS* object);
+  void Destroy(hostapi::OBJ_BASECLASS* object);
+  hostapi::Status ReleaseOperation(hostapi::OBJ_BASECLASS* object);
+  hostapi::Status AttachOperation(hostapi::OBJ_BASECLASS* data, hostapi::OBJ_BASECLASS* object);
+  hostapi::Status DetachOperation(hostapi::OBJ_BASECLASS* data, hostapi::OBJ_BASECLASS* object);
+  hostapi::Status EnumerateOperation(hostapi::OBJ_BASECLASS* data, std::intptr_t index, std::intptr_t out);
+  Variable& PlaceVariable(std::string_view name);
+  void ClearVariable(Variable& variable);
+  std::uint8_t TypeIdByName(std::string_view name) const;
+  const ObjectTypeInfo* PluginTypeOf(const hostapi::OBJ_BASECLASS* object) const;
+  hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
+  bool KnownTypeId(std::uint8_t typeId) const;
+  void BumpPending();
+  void DestroyEverything();
+
+  std::map<std::string, Variable> variables_;  // key: upper-cased name
+  std::unordered_map<const hostapi::OBJ_BASECLASS*, Slot> table_;
+  std::vector<ObjectTypeInfo> types_;
+  std::vector<MethodInfo> methods_;
+  std::vector<CommandInfo> commands_;
+  std::vector<RaisedMessage> raised_;
+};
+
+}  // namespace host

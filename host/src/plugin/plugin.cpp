@@ -1,0 +1,85 @@
+#include "host/plugin.hpp"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "host/status.hpp"
+
+namespace host {
+
+std::string PluginPathFromEnvironment(const std::string& fallback) {
+  const char* path = std::getenv("QUILLET_PLUGIN");
+  return path != nullptr && *path != '\0' ? std::string(path) : fallback;
+}
+
+Plugin::Plugin(CommandProcessor& processor, const std::string& path) : processor_(processor), path_(path) {
+  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    const char* why = dlerror();
+    throw PluginLoadError("cannot load plug-in " + path + ": " + (why != nullptr ? why : "unknown error"));
+  }
+  void* symbol = dlsym(library_, hostapi::kServerEntryName);
+  if (symbol == nullptr) {
+    dlclose(library_);
+    library_ = nullptr;
+    throw PluginLoadError("plug-in " + path + " has no server entry " + hostapi::kServerEntryName);
+  }
+  entry_ = reinterpret_cast<hostapi::ServerEntry>(symbol);
+}
+
+Plugin::~Plugin() {
+  if (client_ != nullptr) {
+    // The plug-in's objects go while its code is still there.
+    processor_.DropClient(client_);
+    if (!destroySent_) DestroyInstance();
+    delete client_;
+    client_ = nullptr;
+  }
+  if (library_ != nullptr) dlclose(library_);
+}
+
+hostapi::Status Plugin::Send(std::uint32_t message, hostapi::ServerBlock* block) {
+  return entry_(client_, message, block);
+}
+
+hostapi::Status Plugin::CreateClient() {
+  if (client_ != nullptr) return kPluginProtocol;
+  block_ = hostapi::ServerBlock{};
+  block_.word[hostapi::kBlockHostValueA] = kHostValueA;
+  block_.word[hostapi::kBlockHostValueB] = kHostValueB;
+  block_.word[hostapi::kBlockProcessor] =
+      reinterpret_cast<hostapi::Word>(static_cast<hostapi::CCommandProcessor*>(&processor_));
+  const hostapi::Status status = entry_(nullptr, hostapi::kMsgCreateClient, &block_);
+  if (status != hostapi::kOk) return status;
+  auto* record = reinterpret_cast<hostapi::CCpClient*>(block_.word[hostapi::kBlockClientRecord]);
+  if (record == nullptr) return kPluginProtocol;
+  client_ = record;  // the host's from now on, whatever else is wrong
+  if (block_.word[hostapi::kBlockServerEntry] != reinterpret_cast<hostapi::Word>(entry_)) return kPluginProtocol;
+  return hostapi::kOk;
+}
+
+hostapi::Status Plugin::CreateInstance() {
+  if (client_ == nullptr) return kPluginProtocol;
+  return entry_(client_, hostapi::kMsgCreateInstance, nullptr);
+}
+
+hostapi::Status Plugin::Connect() {
+  if (hostapi::Status s = CreateClient()) return s;
+  return CreateInstance();
+}
+
+hostapi::Status Plugin::DestroyInstance() {
+  if (client_ == nullptr || destroySent_) return hostapi::kOk;
+  destroySent_ = true;
+  processor_.DropClient(client_);
+  return entry_(client_, hostapi::kMsgDestroyInstance, nullptr);
+}
+
+hostapi::Status Session::Open(const std::string& path) {
+  plugin_.reset();
+  plugin_ = std::make_unique<Plugin>(processor_, path);
+  return plugin_->Connect();
+}
+
+}  // namespace host

@@ -1,0 +1,178 @@
+#include <cstring>
+
+#include "host/processor.hpp"
+#include "host/status.hpp"
+#include "processor/names.hpp"
+
+namespace host {
+
+namespace {
+bool IsTextName(std::string_view name) { return !name.empty() && name.back() == '$'; }
+
+// The longest prefix of `text` that fits in `room` bytes without cutting a
+// UTF-8 character.
+std::size_t FittingBytes(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return text.size();
+  std::size_t n = room;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+  return n;
+}
+}  // namespace
+
+Variable& CommandProcessor::PlaceVariable(std::string_view name) {
+  auto [it, inserted] = variables_.try_emplace(UpperName(name));
+  if (inserted) it->second.name = std::string(name);
+  return it->second;
+}
+
+void CommandProcessor::ClearVariable(Variable& variable) {
+  hostapi::OBJ_BASECLASS* object = variable.object;
+  variable.object = nullptr;
+  variable.kind = VariableKind::Number;
+  variable.number = 0.0;
+  variable.text.clear();
+  if (object != nullptr) Release(object);
+}
+
+// ---- host side ----
+
+hostapi::Status CommandProcessor::SetNumberVariable(std::string_view name, double value) {
+  if (name.empty()) return kBadArgument;
+  if (IsTextName(name)) return kWrongVariableKind;
+  Variable& v = PlaceVariable(name);
+  ClearVariable(v);
+  v.kind = VariableKind::Number;
+  v.number = value;
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::string_view text) {
+  if (name.empty()) return kBadArgument;
+  if (!IsTextName(name)) return kWrongVariableKind;
+  Variable& v = PlaceVariable(name);
+  ClearVariable(v);
+  v.kind = VariableKind::Text;
+  v.text = std::string(text);
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
+  if (name.empty() || !object) return kBadArgument;
+  if (IsTextName(name)) return kWrongVariableKind;
+  Variable& v = PlaceVariable(name);
+  // The object may be the one the variable already holds: take the new
+  // reference before giving up the old one.
+  hostapi::OBJ_BASECLASS* taken = object.Detach();
+  ClearVariable(v);
+  v.kind = VariableKind::Object;
+  v.object = taken;
+  return hostapi::kOk;
+}
+
+bool CommandProcessor::EraseVariable(std::string_view name) {
+  auto it = variables_.find(UpperName(name));
+  if (it == variables_.end()) return false;
+  hostapi::OBJ_BASECLASS* object = it->second.object;
+  variables_.erase(it);
+  if (object != nullptr) Release(object);
+  return true;
+}
+
+const Variable* CommandProcessor::FindVariable(std::string_view name) const {
+  auto it = variables_.find(UpperName(name));
+  return it == variables_.end() ? nullptr : &it->second;
+}
+
+std::optional<double> CommandProcessor::NumberVariable(std::string_view name) const {
+  const Variable* v = FindVariable(name);
+  if (v == nullptr || v->kind != VariableKind::Number) return std::nullopt;
+  return v->number;
+}
+
+std::optional<std::string> CommandProcessor::TextVariable(std::string_view name) const {
+  const Variable* v = FindVariable(name);
+  if (v == nullptr || v->kind != VariableKind::Text) return std::nullopt;
+  return v->text;
+}
+
+hostapi::OBJ_BASECLASS* CommandProcessor::ObjectVariable(std::string_view name) const {
+  const Variable* v = FindVariable(name);
+  return v != nullptr && v->kind == VariableKind::Object ? v->object : nullptr;
+}
+
+std::vector<const Variable*> CommandProcessor::Variables() const {
+  std::vector<const Variable*> all;
+  all.reserve(variables_.size());
+  for (const auto& [key, v] : variables_) all.push_back(&v);
+  return all;
+}
+
+// ---- plug-in side ----
+
+hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
+  const std::string_view n = NameOf(name);
+  if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
+  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse("SetNumericVariable", s);
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
+  const std::string_view n = NameOf(name);
+  if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
+  if (text == nullptr) return Refuse("SetStringVariable", kBadArgument);
+  if (hostapi::Status s = SetTextVariable(n, text)) return Refuse("SetStringVariable", s);
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
+  const std::string_view n = NameOf(name);
+  if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
+  if (value == nullptr) return Refuse("GetNumericVariable", kBadArgument);
+  const Variable* v = FindVariable(n);
+  if (v == nullptr) return Refuse("GetNumericVariable", kUnknownVariable);
+  if (v->kind != VariableKind::Number) return Refuse("GetNumericVariable", kWrongVariableKind);
+  *value = v->number;
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
+  const std::string_view n = NameOf(name);
+  if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
+  if (buffer == nullptr || size <= 0) return Refuse("GetStringVariable", kBadArgument);
+  const Variable* v = FindVariable(n);
+  if (v == nullptr) return Refuse("GetStringVariable", kUnknownVariable);
+  if (v->kind != VariableKind::Text) return Refuse("GetStringVariable", kWrongVariableKind);
+  const std::size_t bytes = FittingBytes(v->text, static_cast<std::size_t>(size) - 1);
+  std::memcpy(buffer, v->text.data(), bytes);
+  buffer[bytes] = '\0';
+  return hostapi::kOk;
+}
+
+int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) {
+  const std::string_view n = NameOf(name);
+  if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
+  if (n.empty() || object == nullptr) {
+    Refuse("AssignVariableObject", kBadArgument);
+    return 0;
+  }
+  if (IsTextName(n)) {
+    Refuse("AssignVariableObject", kWrongVariableKind);
+    return 0;
+  }
+  if (AcceptReference(object) == nullptr) {
+    Refuse("AssignVariableObject", kUnknownObject);
+    return 0;
+  }
+  Variable& v = PlaceVariable(n);
+  if (v.kind == VariableKind::Object && v.object == object) {
+    // The variable already holds it: the caller's reference is surplus.
+    Release(object);
+    return 1;
+  }
+  ClearVariable(v);
+  v.kind = VariableKind::Object;
+  v.object = object;
+  return 1;
+}
+
+}  // namespace host
