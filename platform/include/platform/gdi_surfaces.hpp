@@ -1,0 +1,99 @@
+#pragma once
+// Where device contexts come from: a cairo surface written to a PNG, SVG or
+// PDF file, or a recording that keeps every call for tests to read back.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/export.hpp"
+#include "platform/win_types.hpp"
+
+namespace platform::gdi {
+
+enum class SurfaceKind { Png, Svg, Pdf };
+
+// The file kind that a name's extension asks for (".png", ".svg", ".pdf",
+// any case); false for any other name.
+PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind);
+
+// A device context drawing on a white page of `width` x `height` device
+// units (pixels for PNG; points for SVG and PDF) that is written to `path`
+// by FinishSurface. Null when the surface cannot be made. Texts are measured
+// with the font's real metrics: DejaVu Sans by default, and the first
+// installed CJK family for texts with Chinese characters.
+PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height);
+// Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
+// the file cannot be written or `dc` is not a cairo DC. The DC is still
+// deleted with DeleteDC afterwards.
+PLATFORM_API bool FinishSurface(HDC dc);
+// The font family chosen for CJK texts ("" when none is installed).
+PLATFORM_API std::string CjkFontFamily();
+
+// Text metrics of a recording DC: every character (UTF-8 code point) is one
+// cell of this size in device units, and the baseline lies kRecordingAscent
+// below the top of the cell.
+inline constexpr int kRecordingCellWidth = 8;
+inline constexpr int kRecordingCellHeight = 16;
+inline constexpr int kRecordingAscent = 12;
+
+// A recording DC of a `width` x `height` device surface.
+PLATFORM_API HDC CreateRecordingDC(int width, int height);
+
+// Everything the DC state holds, comparable as a whole.
+struct DcState {
+  int mapMode;
+  SIZE windowExt;
+  SIZE viewportExt;
+  POINT windowOrg;
+  POINT viewportOrg;
+  RECT clip;  // device units, right and bottom outside
+  COLORREF textColor;
+  COLORREF bkColor;
+  UINT textAlign;
+  int bkMode;
+  COLORREF penColor;
+  COLORREF brushColor;
+  int penWidth;
+  POINT currentPosition;  // logical
+  std::string fontFamily;
+  int fontPixelHeight;
+  bool operator==(const DcState&) const = default;
+};
+
+struct RecordedText {
+  std::string text;
+  POINT logical;  // the point TextOutA was given
+  POINT device;   // the reference point in device units
+  UINT align;
+  COLORREF color;
+  int bkMode;
+  RECT clip;      // the clip in force, device units
+  RECT bounds;    // the text's cell in device units, before clipping
+  bool visible;   // some part of the cell lies inside the clip
+};
+
+struct RecordedLine {
+  POINT from;  // device units
+  POINT to;
+  COLORREF color;
+};
+
+struct Recording {
+  std::vector<RecordedText> texts;
+  std::vector<RecordedLine> lines;
+  // Calls that changed (or may have changed) the state, by function name
+  // ("SaveDC", "SetTextAlign", ...), and their sum. Reading calls
+  // (Get*, GetTextExtentPointA, LPtoDP) are counted in `reads`.
+  std::map<std::string, int> stateCalls;
+  int stateChanges = 0;
+  std::map<std::string, int> reads;
+  int saveDepth = 0;
+  DcState state;
+};
+
+// What a recording DC has seen so far; null for any other DC.
+PLATFORM_API const Recording* RecordingOf(HDC dc);
+// The current state of any DC (false for a bad DC).
+PLATFORM_API bool CurrentState(HDC dc, DcState* state);
+
+}  // namespace platform::gdi

@@ -1,0 +1,31 @@
+#pragma once
+// What a drawing back end does for a device context: measure and draw texts
+// and lines in device units. The device context does the mapping, the
+// alignment and the bookkeeping; a back end only puts ink (or records it).
+#include <string_view>
+
+#include "platform/gdi_surfaces.hpp"
+#include "platform/win_types.hpp"
+
+namespace platform::gdi {
+
+struct TextMetrics {
+  int width;   // advance of the whole text
+  int height;  // the cell: ascent + descent
+  int ascent;  // baseline below the cell's top
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // `text` is valid UTF-8.
+  virtual TextMetrics Measure(const DcState& state, std::string_view text) = 0;
+  // Draws `text` with its cell's top-left corner at `cell` (device units),
+  // clipped to state.clip.
+  virtual void DrawText(const DcState& state, POINT cell, const TextMetrics& metrics, std::string_view text,
+                        POINT logical, POINT reference) = 0;
+  virtual void DrawPolyline(const DcState& state, const POINT* devicePoints, int count) = 0;
+  virtual void FillRect(const DcState& state, const RECT& deviceRect, COLORREF color) = 0;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,163 @@
+// The cairo back end: a real surface (PNG image, SVG or PDF document) with
+// texts measured and drawn in real fonts.
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "gdi/device_context.hpp"
+#include "gdi/mapping.hpp"
+#include "gdi/utf8_text.hpp"
+#include "platform/faults.hpp"
+#include "platform/gdi_surfaces.hpp"
+
+namespace platform::gdi {
+
+namespace {
+
+void SetColor(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+void ClipTo(cairo_t* cr, const RECT& clip) {
+  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  cairo_clip(cr);
+}
+
+class CairoBackend final : public Backend {
+ public:
+  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface)
+      : kind_(kind), path_(std::move(path)), surface_(surface), cr_(cairo_create(surface)) {
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+  }
+  ~CairoBackend() override {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoBackend(const CairoBackend&) = delete;
+  CairoBackend& operator=(const CairoBackend&) = delete;
+
+  bool usable() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  TextMetrics Measure(const DcState& state, std::string_view text) override {
+    UseFont(state, text);
+    const std::string s(text);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr_, s.c_str(), &te);
+    return {static_cast<int>(std::ceil(te.x_advance)), fontHeight_, fontAscent_};
+  }
+
+  void DrawText(const DcState& state, POINT cell, const TextMetrics& m, std::string_view text, POINT, POINT) override {
+    if (finished_) return;
+    UseFont(state, text);
+    cairo_save(cr_);
+    ClipTo(cr_, state.clip);
+    if (state.bkMode == 2 /* OPAQUE */ && m.width > 0) {
+      SetColor(cr_, state.bkColor);
+      cairo_rectangle(cr_, cell.x, cell.y, m.width, m.height);
+      cairo_fill(cr_);
+    }
+    SetColor(cr_, state.textColor);
+    cairo_move_to(cr_, cell.x, cell.y + m.ascent);
+    const std::string s(text);
+    cairo_show_text(cr_, s.c_str());
+    cairo_restore(cr_);
+  }
+
+  void DrawPolyline(const DcState& state, const POINT* points, int count) override {
+    if (finished_ || count < 2) return;
+    cairo_save(cr_);
+    ClipTo(cr_, state.clip);
+    SetColor(cr_, state.penColor);
+    cairo_set_line_width(cr_, state.penWidth);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    // Odd widths sit on pixel centres, so a 1-unit line is one crisp pixel.
+    const double offset = (state.penWidth % 2 == 1) ? 0.5 : 0.0;
+    cairo_move_to(cr_, points[0].x + offset, points[0].y + offset);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr_, points[i].x + offset, points[i].y + offset);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+  }
+
+  void FillRect(const DcState&, const RECT& r, COLORREF color) override {
+    if (finished_) return;
+    SetColor(cr_, color);
+    cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr_);
+  }
+
+  bool Finish() {
+    if (finished_) return false;
+    finished_ = true;
+    if (faults::Enter("FinishSurface")) return false;
+    cairo_surface_flush(surface_);
+    if (kind_ == SurfaceKind::Png) {
+      return cairo_surface_write_to_png(surface_, path_.c_str()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_finish(surface_);
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  }
+
+ private:
+  // Selects the state's font, or the CJK family for texts that need it;
+  // cairo is asked only when the font actually changes.
+  void UseFont(const DcState& state, std::string_view text) {
+    const bool cjk = CleanUtf8(text).hasCjk && !CjkFontFamily().empty();
+    const std::string& family = cjk ? CjkFontFamily() : state.fontFamily;
+    if (family == family_ && state.fontPixelHeight == size_) return;
+    family_ = family;
+    size_ = state.fontPixelHeight;
+    cairo_select_font_face(cr_, family_.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, size_);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr_, &fe);
+    fontAscent_ = static_cast<int>(std::lround(fe.ascent));
+    fontHeight_ = static_cast<int>(std::lround(fe.ascent + fe.descent));
+  }
+
+  SurfaceKind kind_;
+  std::string path_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  bool finished_ = false;
+  std::string family_;
+  int size_ = 0;
+  int fontAscent_ = 0;
+  int fontHeight_ = 0;
+};
+
+cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int width, int height) {
+  switch (kind) {
+    case SurfaceKind::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    case SurfaceKind::Svg: return cairo_svg_surface_create(path.c_str(), width, height);
+    case SurfaceKind::Pdf: return cairo_pdf_surface_create(path.c_str(), width, height);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
+  if (faults::Enter("CreateCairoDC", path)) return nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
+  cairo_surface_t* surface = MakeSurface(kind, path, width, height);
+  if (surface == nullptr) return nullptr;
+  auto backend = std::make_unique<CairoBackend>(kind, path, surface);
+  if (!backend->usable()) return nullptr;
+  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+}
+
+bool FinishSurface(HDC dc) {
+  DeviceContext* d = FindDeviceContext(dc);
+  if (d == nullptr) return false;
+  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
+  return backend != nullptr && backend->Finish();
+}
+
+}  // namespace platform::gdi

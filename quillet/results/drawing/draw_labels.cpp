@@ -1,0 +1,14 @@
+#include "results/label_drawing.hpp"
+
+namespace quillet {
+
+void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& request, hostapi::CCommandProcessor*) {
+  if (request.kind != hostapi::kLabelDrawKind) return;
+  if (request.printer != 0) {
+    DrawLabelsForPrinter(store, request);
+  } else {
+    DrawLabelsOnScreen(store, request);
+  }
+}
+
+}  // namespace quillet
