@@ -1,0 +1,42 @@
+#pragma once
+// File creation and handles. A handle stands for an open file until
+// CloseHandle; relative names are taken from the current directory.
+#include <cstdint>
+
+#include "platform/export.hpp"
+#include "platform/win_types.hpp"
+
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x00000001u;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x00000002u;
+
+inline constexpr DWORD CREATE_NEW = 1;         // fails when the file exists
+inline constexpr DWORD CREATE_ALWAYS = 2;      // an existing file is emptied
+inline constexpr DWORD OPEN_EXISTING = 3;      // fails when the file is absent
+inline constexpr DWORD OPEN_ALWAYS = 4;        // created when absent, kept otherwise
+inline constexpr DWORD TRUNCATE_EXISTING = 5;  // emptied; fails when absent
+
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080u;
+
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+struct SECURITY_ATTRIBUTES;
+
+extern "C" {
+// Opens or creates `fileName`; INVALID_HANDLE_VALUE when that fails.
+// Sharing and attributes are accepted as given; the security attributes and
+// the template must be null. Faultable as "CreateFileA", the argument being
+// the file name.
+PLATFORM_API HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                                SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
+                                DWORD flagsAndAttributes, HANDLE templateFile);
+// Closes a handle of CreateFileA; zero for a handle that is not open.
+PLATFORM_API BOOL CloseHandle(HANDLE handle);
+}
+
+namespace platform {
+// Number of file handles open in the process.
+PLATFORM_API std::size_t LiveFileHandles();
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// Private-profile (INI) files: "[Section]" lines, each followed by its
+// "key=value" lines. Sections and keys are found without regard to case;
+// lines end in CRLF when written and may end in LF or CRLF when read.
+//
+// A file name without a folder stands for a file in the profile folder
+// (SetProfileFolder); any other relative name is taken from the current
+// directory.
+//
+// Writes are cached. The parsed structure of a file is kept between calls
+// while nothing else changes the file (its size, modification time and
+// inode are compared), and a run of writes whose keys land at the end of
+// the file is collected and written as one piece. Collected writes reach
+// the file
+//   - when 64 KiB of them have collected,
+//   - on WritePrivateProfileStringA(nullptr, nullptr, nullptr, file), the
+//     flush form, or FlushProfiles(),
+//   - before any other profile call: a read, a write to another file, a
+//     write that changes the file anywhere but at its end, a deletion,
+//   - before CreateFileA opens any file, and before a write call that fails
+//     returns,
+//   - when the process ends normally.
+// A file changed from outside while writes were collected keeps that
+// change: the collected writes are applied to the file as it now is.
+#include <string>
+#include <string_view>
+
+#include "platform/export.hpp"
+#include "platform/win_types.hpp"
+
+extern "C" {
+// Sets `key` of `section` to `value`: a key that exists is replaced where it
+// stands, a new key goes after the section's last key, a new section is
+// added at the end of the file (the file is created when it does not
+// exist). An empty value is written as "key=". A null `value` deletes the
+// key, a null `key` deletes the whole section; all three null flushes the
+// cached writes of `fileName`. Zero when the file cannot be written, when a
+// name holds a line break, a section name holds ']', or a key is empty,
+// holds '=' or begins with '[' or ';' (none of them could be read back).
+// Faultable as "WritePrivateProfileStringA", the argument being the key.
+PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// Copies the value of `key` (blanks around it and one pair of enclosing
+// quotes removed) into `buffer`, or `defaultValue` (trailing blanks removed;
+// null is "") when the key, the section or the file is absent. A null
+// `section` lists the section names, a null `key` the keys of `section`,
+// each name followed by a zero and the list by one more. Gives the
+// characters stored, not counting the final zero; when the buffer is too
+// small the text is cut and the answer is size - 1 (size - 2 for lists).
+PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                            DWORD size, LPCSTR fileName);
+
+// The value of `key` read as a decimal whole number (leading blanks and a
+// sign allowed, reading stops at the first non-digit, no digits is 0), or
+// `defaultValue` when the key is absent.
+PLATFORM_API UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+}
+
+namespace platform {
+
+// The folder in which profile names without a folder are found; an empty
+// folder (the default) is the current directory. A relative folder is taken
+// from the current directory at the time of the call.
+PLATFORM_API void SetProfileFolder(std::string_view folder);
+PLATFORM_API std::string ProfileFolder();
+
+// The absolute path of the file that profile name `name` stands for.
+PLATFORM_API std::string ProfilePath(std::string_view name);
+
+// Writes every collected profile write to its file. False when one could
+// not be written.
+PLATFORM_API bool FlushProfiles();
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// File handles: an open file descriptor behind an opaque handle.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "platform/faults.hpp"
+#include "platform/files.hpp"
+#include "profile/profile_cache.hpp"
+
+namespace {
+
+struct FileHandle {
+  int fd = -1;
+};
+
+// The handles now open: a handle not among them (closed already, or never
+// ours) is refused instead of being followed.
+struct OpenHandles {
+  std::mutex mutex;
+  std::unordered_set<FileHandle*> handles;
+};
+OpenHandles& Open() {
+  static OpenHandles* open = new OpenHandles;  // outlives every module's static destructors
+  return *open;
+}
+
+int OpenFlags(DWORD access, DWORD disposition, bool& ok) {
+  ok = true;
+  int flags = O_CLOEXEC;
+  const bool reads = (access & GENERIC_READ) != 0;
+  const bool writes = (access & GENERIC_WRITE) != 0;
+  flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case CREATE_NEW: return flags | O_CREAT | O_EXCL;
+    case CREATE_ALWAYS: return flags | O_CREAT | O_TRUNC;
+    case OPEN_EXISTING: return flags;
+    case OPEN_ALWAYS: return flags | O_CREAT;
+    case TRUNCATE_EXISTING: return writes ? flags | O_TRUNC : (ok = false, flags);
+    default: ok = false; return flags;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, SECURITY_ATTRIBUTES* securityAttributes,
+                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE templateFile) {
+  if (fileName == nullptr || *fileName == '\0' || securityAttributes != nullptr || templateFile != nullptr) {
+    return INVALID_HANDLE_VALUE;
+  }
+  if (platform::faults::Enter("CreateFileA", fileName)) return INVALID_HANDLE_VALUE;
+  bool ok = false;
+  const int flags = OpenFlags(desiredAccess, creationDisposition, ok);
+  if (!ok) return INVALID_HANDLE_VALUE;
+  // Profile writes collected for this file (or any) reach it before it is
+  // opened, so that emptying it also empties them.
+  platform::profile::FlushAllProfiles();
+  auto* handle = new (std::nothrow) FileHandle;
+  if (handle == nullptr) return INVALID_HANDLE_VALUE;
+  do {
+    handle->fd = ::open(fileName, flags, 0666);
+  } while (handle->fd < 0 && errno == EINTR);
+  if (handle->fd < 0) {
+    delete handle;
+    return INVALID_HANDLE_VALUE;
+  }
+  {
+    std::lock_guard lock(Open().mutex);
+    Open().handles.insert(handle);
+  }
+  return handle;
+}
+
+BOOL CloseHandle(HANDLE h) {
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return FALSE_;
+  auto* handle = static_cast<FileHandle*>(h);
+  {
+    std::lock_guard lock(Open().mutex);
+    if (Open().handles.erase(handle) == 0) return FALSE_;
+  }
+  const int rc = ::close(handle->fd);
+  delete handle;
+  return rc == 0 ? TRUE_ : FALSE_;
+}
+
+}  // extern "C"
+
+namespace platform {
+std::size_t LiveFileHandles() {
+  std::lock_guard lock(Open().mutex);
+  return Open().handles.size();
+}
+}  // namespace platform
