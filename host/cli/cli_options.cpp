@@ -1,0 +1,143 @@
+#include "cli_options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace quillet_host {
+
+const char* const kUsageText =
+    "usage: quillet-host run MACRO [options]\n"
+    "       quillet-host commands [--plugin PATH] [--lang en|zh-CN]\n"
+    "       quillet-host --help | --version\n"
+    "\n"
+    "  run MACRO          load the plug-in, run the macro file, unload the plug-in\n"
+    "  commands           list every command and method the macro language offers\n"
+    "\n"
+    "options:\n"
+    "  --plugin PATH      the plug-in library (default: libquillet.so beside quillet-host,\n"
+    "                     or in ../lib after installation)\n"
+    "  --set NAME=VALUE   set a host variable before the plug-in starts, e.g.\n"
+    "                     --set _INSTNUM=1 --set '_HELPPATH$=/opt/help/' (a name ending\n"
+    "                     in $ holds text, any other a number); may be repeated\n"
+    "  --ini-dir DIR      folder where INI file names without a folder are found\n"
+    "                     (default: the current directory)\n"
+    "  --lang en|zh-CN    language of the plug-in's messages and dialogs (default: en)\n"
+    "  --ui MODE          how modal dialogs are answered: gui, ok, cancel or\n"
+    "                     script:FILE (default: ok, which says when it answers)\n"
+    "\n"
+    "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
+    "command, unreadable file or bad command line\n";
+
+namespace {
+
+std::variant<HostVariable, UsageError> ParseVariable(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return UsageError{"--set needs NAME=VALUE, found '" + text + "'"};
+  HostVariable v{text.substr(0, equals), false, 0.0, {}};
+  const std::string value = text.substr(equals + 1);
+  for (std::size_t i = 0; i < v.name.size(); ++i) {
+    const char c = v.name[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    const bool dollarAtEnd = c == '$' && i + 1 == v.name.size() && i > 0;
+    if (!(letter || (digit && i > 0) || dollarAtEnd)) return UsageError{"--set: '" + v.name + "' is not a variable name"};
+  }
+  if (v.name.back() == '$') {
+    v.isText = true;
+    v.text = value;
+    return v;
+  }
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v.number);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v.number)) {
+    return UsageError{"--set: " + v.name + " holds a number, and '" + value +
+                      "' is not one (names of text variables end in $)"};
+  }
+  return v;
+}
+
+std::variant<UiChoice, UsageError> ParseUi(const std::string& text) {
+  UiChoice ui;
+  ui.given = true;
+  if (text == "gui") {
+    ui.mode = UiChoice::Mode::Gui;
+  } else if (text == "ok") {
+    ui.mode = UiChoice::Mode::Ok;
+  } else if (text == "cancel") {
+    ui.mode = UiChoice::Mode::Cancel;
+  } else if (text.rfind("script:", 0) == 0 && text.size() > 7) {
+    ui.mode = UiChoice::Mode::Script;
+    ui.scriptFile = text.substr(7);
+  } else {
+    return UsageError{"--ui takes gui, ok, cancel or script:FILE, found '" + text + "'"};
+  }
+  return ui;
+}
+
+}  // namespace
+
+std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
+  CliOptions options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.action = Action::Help;
+      return options;
+    }
+    if (arg == "--version") {
+      options.action = Action::Version;
+      return options;
+    }
+    if (arg.rfind("--", 0) != 0 || arg == "--") {
+      positional.push_back(arg);
+      continue;
+    }
+    // --name VALUE or --name=VALUE
+    std::string value;
+    bool haveValue = false;
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      haveValue = true;
+    }
+    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui") {
+      return UsageError{"unknown option " + arg};
+    }
+    if (!haveValue) {
+      if (i + 1 >= args.size()) return UsageError{arg + " needs a value"};
+      value = args[++i];
+    }
+    if (arg == "--plugin") {
+      options.plugin = value;
+    } else if (arg == "--set") {
+      auto v = ParseVariable(value);
+      if (auto* error = std::get_if<UsageError>(&v)) return *error;
+      options.variables.push_back(std::get<HostVariable>(v));
+    } else if (arg == "--ini-dir") {
+      options.iniDir = value;
+    } else if (arg == "--lang") {
+      if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
+      options.language = value;
+    } else {
+      auto ui = ParseUi(value);
+      if (auto* error = std::get_if<UsageError>(&ui)) return *error;
+      options.ui = std::get<UiChoice>(ui);
+    }
+  }
+
+  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO' or 'commands'"};
+  if (positional[0] == "run") {
+    if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
+    options.action = Action::Run;
+    options.macroFile = positional[1];
+  } else if (positional[0] == "commands") {
+    if (positional.size() != 1) return UsageError{"'commands' takes no file"};
+    options.action = Action::ListCommands;
+  } else {
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run' or 'commands')"};
+  }
+  return options;
+}
+
+}  // namespace quillet_host

@@ -1,0 +1,125 @@
+// quillet-host: loads the Quillet plug-in into the stand-in host and runs a
+// macro on it, or lists what the macro language offers.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_options.hpp"
+#include "host/macro/run_macro.hpp"
+#include "host/plugin.hpp"
+#include "host/status.hpp"
+#include "platform/module.hpp"
+#include "platform/profile.hpp"
+#include "plugin_location.hpp"
+
+#ifndef QUILLET_VERSION
+#define QUILLET_VERSION "unknown"
+#endif
+
+namespace quillet_host {
+namespace {
+
+using host::macro::kExitMacroError;
+using host::macro::kExitOk;
+using host::macro::kExitUnusable;
+
+void ReportStartFailure(host::CommandProcessor& processor, hostapi::Status status) {
+  const host::CommandReport report = processor.Report(status);
+  for (const host::RaisedMessage& w : report.warnings) {
+    std::cerr << "quillet-host: warning " << w.number << ": " << w.text << '\n';
+  }
+  std::cerr << "quillet-host: the plug-in did not start: ";
+  if (report.error) {
+    std::cerr << "error " << report.error->number << ": " << report.error->text << '\n';
+  } else {
+    std::cerr << "status " << status << '\n';
+  }
+}
+
+void ApplyUiChoice(const UiChoice& ui) {
+  // Dialogs are answered by the platform's dialog front ends; until one is
+  // chosen here every modal dialog is answered as if OK were pressed.
+  if (ui.mode == UiChoice::Mode::Script) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ui.scriptFile, ec)) {
+      std::cerr << "quillet-host: note: dialog script " << ui.scriptFile << " not found\n";
+    }
+  }
+}
+
+int Run(const CliOptions& options) {
+  if (options.language) platform::SetResourceLanguage(*options.language);
+  if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
+  ApplyUiChoice(options.ui);
+
+  std::string pluginPath;
+  if (options.plugin) {
+    pluginPath = *options.plugin;
+  } else if (auto found = FindPluginBesideExecutable()) {
+    pluginPath = found->string();
+  } else {
+    std::cerr << "quillet-host: libquillet.so not found beside quillet-host; give it with --plugin PATH\n";
+    return kExitUnusable;
+  }
+
+  host::Session session;
+  host::CommandProcessor& processor = session.processor();
+  // Host variables exist before the plug-in starts, as in the real host.
+  for (const HostVariable& v : options.variables) {
+    const hostapi::Status status =
+        v.isText ? processor.SetTextVariable(v.name, v.text) : processor.SetNumberVariable(v.name, v.number);
+    if (status != hostapi::kOk) {
+      const char* text = host::HostStatusText(status);
+      std::cerr << "quillet-host: --set " << v.name << ": " << (text ? text : "refused") << '\n';
+      return kExitUnusable;
+    }
+  }
+
+  hostapi::Status started = hostapi::kOk;
+  try {
+    started = session.Open(pluginPath);
+  } catch (const host::PluginLoadError& error) {
+    std::cerr << "quillet-host: cannot load the plug-in " << pluginPath << ": " << error.what() << '\n';
+    return kExitUnusable;
+  }
+  if (started != hostapi::kOk) {
+    ReportStartFailure(processor, started);
+    return kExitMacroError;
+  }
+
+  int exitStatus = kExitOk;
+  if (options.action == Action::ListCommands) {
+    host::macro::ListCommands(processor, std::cout);
+  } else {
+    exitStatus = host::macro::RunMacroFile(processor, options.macroFile, std::cout, std::cerr);
+  }
+  session.Close();
+  platform::FlushProfiles();
+  std::cout.flush();
+  return exitStatus;
+}
+
+}  // namespace
+}  // namespace quillet_host
+
+int main(int argc, char** argv) {
+  using namespace quillet_host;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = ParseCommandLine(args);
+  if (auto* error = std::get_if<UsageError>(&parsed)) {
+    std::cerr << "quillet-host: " << error->message << "\n\n" << kUsageText;
+    return host::macro::kExitUnusable;
+  }
+  const CliOptions& options = std::get<CliOptions>(parsed);
+  switch (options.action) {
+    case Action::Help: std::cout << kUsageText; return host::macro::kExitOk;
+    case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
+    default: break;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& error) {
+    std::cerr << "quillet-host: " << error.what() << '\n';
+    return host::macro::kExitMacroError;
+  }
+}

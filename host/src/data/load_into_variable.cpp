@@ -1,0 +1,35 @@
+#include "data/load_into_variable.hpp"
+
+#include "data/peak_tables.hpp"
+#include "host/status.hpp"
+
+namespace host::data {
+
+std::variant<std::string, std::string> ReadNamedFile(macro::HostCommandContext& context, std::string_view name) {
+  auto read = ReadDataFile(context.ResolvePath(name));
+  if (read.index() == 1) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  std::string(name) + ": " + std::get<1>(read));
+  }
+  return read;
+}
+
+std::string TableRefusal(std::string_view name, const TableError& error) {
+  return DescribeTableError(std::filesystem::path(name), error);
+}
+
+std::string CheckObjectVariable(std::string_view variable, std::string_view what) {
+  if (!variable.empty() && variable.back() == '$') {
+    return "the text variable " + std::string(variable) + " cannot hold " + std::string(what);
+  }
+  return {};
+}
+
+macro::HostOutcome StoreInVariable(macro::HostCommandContext& context, std::string_view variable, ObjectRef object) {
+  const hostapi::Status status = context.processor().SetObjectVariable(variable, std::move(object));
+  if (status == hostapi::kOk) return macro::HostOutcome::Ok();
+  const char* text = HostStatusText(status);
+  return macro::HostOutcome::Refuse("cannot set " + std::string(variable) + (text ? std::string(": ") + text : ""));
+}
+
+}  // namespace host::data

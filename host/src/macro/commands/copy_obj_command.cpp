@@ -1,0 +1,31 @@
+// COPYOBJ dst, src: an independent copy of a spectrum or chromatogram, with
+// copies of the objects attached to it (a plug-in's labels among them).
+#include "host/objects.hpp"
+#include "macro/host_command.hpp"
+
+namespace host::macro {
+namespace {
+
+HostOutcome CopyObj(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+  const std::string_view variable = *TextOf(args[0]);
+  if (!variable.empty() && variable.back() == '$') {
+    return HostOutcome::Refuse("the text variable " + std::string(variable) + " cannot hold a copy of an object");
+  }
+  ObjectRef copy;
+  const hostapi::Status status = context.processor().CopyObject(args[1], &copy);
+  if (status != hostapi::kOk) return HostOutcome::Failed(status);
+  const hostapi::Status stored = context.processor().SetObjectVariable(variable, std::move(copy));
+  if (stored != hostapi::kOk) return HostOutcome::Failed(stored);
+  return HostOutcome::Ok();
+}
+
+}  // namespace
+
+void RegisterCopyObj(HostCommandTable& table) {
+  table.Add({"COPYOBJ",
+             {VariableParam("copy"), DataObjectParam("original")},
+             &CopyObj,
+             "copies a spectrum or chromatogram with its attached objects"});
+}
+
+}  // namespace host::macro

@@ -1,0 +1,92 @@
+// What the interpreter writes: diagnostics on the error stream, values for
+// PRINT and descriptions of values in refusals.
+#include <ostream>
+
+#include "host/macro/run_macro.hpp"
+#include "host/objects.hpp"
+#include "macro/interpreter.hpp"
+#include "macro/number_format.hpp"
+
+namespace host::macro {
+
+void Interpreter::WriteDiagnostic(const std::string& severity, const std::string& text) {
+  out_.flush();  // what PRINT wrote before stands before the diagnostic
+  err_ << displayName_ << ':' << line_ << ": " << severity << ": " << text << '\n';
+  err_.flush();
+}
+
+void Interpreter::Emit(const CommandReport& report) {
+  for (const RaisedMessage& warning : report.warnings) {
+    WriteDiagnostic("warning " + std::to_string(warning.number), warning.text);
+  }
+  if (report.error) {
+    WriteDiagnostic("error " + std::to_string(report.error->number), report.error->text);
+    throw Stop{kExitMacroError};
+  }
+}
+
+void Interpreter::Fail(const std::string& text) {
+  WriteDiagnostic("error", text);
+  throw Stop{kExitMacroError};
+}
+
+std::string Interpreter::DescribeCode(std::uint8_t code) const {
+  switch (code) {
+    case hostapi::kParamNumber: return "a number";
+    case hostapi::kParamString: return "a text";
+    case hostapi::kParamVarName: return "a variable name";
+    case kMsTypeId: return "a spectrum (MS)";
+    case kCgramTypeId: return "a chromatogram (CGRAM)";
+    case kArrayTypeId: return "an array (ARRAY)";
+    default: return "an object of type " + processor_.TypeName(code);
+  }
+}
+
+std::string Interpreter::DescribeSpec(const ParamSpec& spec) const {
+  std::string kind;
+  switch (spec.kind) {
+    case ParamKind::Number: kind = DescribeCode(hostapi::kParamNumber); break;
+    case ParamKind::Text: kind = DescribeCode(hostapi::kParamString); break;
+    case ParamKind::VariableName: kind = DescribeCode(hostapi::kParamVarName); break;
+    case ParamKind::Object: kind = DescribeCode(spec.typeId); break;
+    case ParamKind::DataObject: kind = "a spectrum or a chromatogram"; break;
+  }
+  return spec.label.empty() ? kind : kind + " (" + spec.label + ")";
+}
+
+std::string Interpreter::Describe(const Value& value) const {
+  switch (value.kind) {
+    case Value::Kind::Number: return "a number";
+    case Value::Kind::Text: return "a text";
+    case Value::Kind::Object: return DescribeCode(value.object.typeId());
+  }
+  return "a value";
+}
+
+std::string Interpreter::Show(const Value& value) const {
+  switch (value.kind) {
+    case Value::Kind::Number: return FormatNumber(value.number);
+    case Value::Kind::Text: return value.text;
+    case Value::Kind::Object: break;
+  }
+  const hostapi::OBJ_BASECLASS* object = value.object.get();
+  if (const hostapi::ArrayObject* array = AsArray(object)) {
+    std::string out = "[";
+    if (array->elementKind == hostapi::kArrayElementDouble) {
+      const auto* elements = static_cast<const double*>(array->elements);
+      for (std::uint32_t i = 0; i < array->count; ++i) {
+        if (i > 0) out += ", ";
+        out += FormatNumber(elements[i]);
+      }
+    }
+    return out + "]";
+  }
+  const std::string type = processor_.TypeName(value.object.typeId());
+  if (const DataContent* data = processor_.DataOf(object)) {
+    const unsigned peaks = data->GetPeakCount();
+    return "<" + type + ", " + std::to_string(peaks) + (peaks == 1 ? " peak>" : " peaks>");
+  }
+  return "<" + type + ">";
+}
+
+}  // namespace host::macro

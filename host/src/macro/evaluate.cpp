@@ -1,0 +1,165 @@
+// Expressions: numbers, texts, variables, arrays and operators.
+#include <cmath>
+#include <vector>
+
+#include "host/objects.hpp"
+#include "macro/interpreter.hpp"
+#include "macro/number_format.hpp"
+
+namespace host::macro {
+
+Value Interpreter::Evaluate(const Expr& expr) {
+  switch (expr.kind) {
+    case ExprKind::Number: return Value::OfNumber(expr.number);
+    case ExprKind::Text: return Value::OfText(expr.text);
+    case ExprKind::Variable: return EvaluateVariable(expr);
+    case ExprKind::ArrayLiteral: return EvaluateArrayLiteral(expr);
+    case ExprKind::Index: return EvaluateIndex(expr);
+    case ExprKind::Length: return EvaluateLength(expr);
+    case ExprKind::Negate: return NumberResult(-EvaluateNumber(*expr.operands[0], "'-'"));
+    case ExprKind::Not: return Value::OfNumber(EvaluateNumber(*expr.operands[0], "NOT") == 0 ? 1 : 0);
+    case ExprKind::Binary: return EvaluateBinary(expr);
+    case ExprKind::MethodCall: return EvaluateMethodCall(expr);
+  }
+  Fail("an expression this host cannot evaluate");
+}
+
+double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
+  Value value = Evaluate(expr);
+  if (value.kind != Value::Kind::Number) Fail(std::string(what) + " needs a number, found " + Describe(value));
+  return value.number;
+}
+
+Value Interpreter::NumberResult(double value) {
+  if (!std::isfinite(value)) Fail("the result " + FormatNumber(value) + " is not a finite number");
+  return Value::OfNumber(value);
+}
+
+Value Interpreter::EvaluateVariable(const Expr& expr) {
+  const Variable* variable = processor_.FindVariable(expr.name);
+  if (variable == nullptr) Fail("the variable " + expr.name + " has no value");
+  switch (variable->kind) {
+    case VariableKind::Number: return Value::OfNumber(variable->number);
+    case VariableKind::Text: return Value::OfText(variable->text);
+    case VariableKind::Object: return Value::OfObject(ObjectRef::Share(processor_, variable->object));
+  }
+  Fail("the variable " + expr.name + " holds a value this host cannot read");
+}
+
+Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
+  std::vector<double> values;
+  values.reserve(expr.operands.size());
+  for (const ExprPtr& element : expr.operands) values.push_back(EvaluateNumber(*element, "an ARRAY element"));
+  return Value::OfObject(processor_.MakeArray(values));
+}
+
+namespace {
+const hostapi::ArrayObject* NumberArray(const Value& value) {
+  if (value.kind != Value::Kind::Object) return nullptr;
+  const hostapi::ArrayObject* array = AsArray(value.object.get());
+  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) return nullptr;
+  return array;
+}
+}  // namespace
+
+Value Interpreter::EvaluateIndex(const Expr& expr) {
+  Value base = Evaluate(*expr.operands[0]);
+  const hostapi::ArrayObject* array = NumberArray(base);
+  if (array == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
+  const double index = EvaluateNumber(*expr.operands[1], "an array index");
+  if (index != std::floor(index)) Fail("the array index " + FormatNumber(index) + " is not a whole number");
+  if (index < 1 || index > static_cast<double>(array->count)) {
+    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(array->count));
+  }
+  const auto* elements = static_cast<const double*>(array->elements);
+  return Value::OfNumber(elements[static_cast<std::size_t>(index) - 1]);
+}
+
+Value Interpreter::EvaluateLength(const Expr& expr) {
+  Value value = Evaluate(*expr.operands[0]);
+  if (value.kind == Value::Kind::Text) return Value::OfNumber(static_cast<double>(value.text.size()));
+  if (value.kind == Value::Kind::Object) {
+    if (const hostapi::ArrayObject* array = AsArray(value.object.get())) {
+      return Value::OfNumber(static_cast<double>(array->count));
+    }
+  }
+  Fail("LEN needs an array or a text, found " + Describe(value));
+}
+
+namespace {
+const char* OperatorName(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::Add: return "'+'";
+    case BinaryOp::Subtract: return "'-'";
+    case BinaryOp::Multiply: return "'*'";
+    case BinaryOp::Divide: return "'/'";
+    case BinaryOp::Equal: return "'='";
+    case BinaryOp::NotEqual: return "'<>'";
+    case BinaryOp::Less: return "'<'";
+    case BinaryOp::LessEqual: return "'<='";
+    case BinaryOp::Greater: return "'>'";
+    case BinaryOp::GreaterEqual: return "'>='";
+    case BinaryOp::And: return "AND";
+    case BinaryOp::Or: return "OR";
+  }
+  return "an operator";
+}
+
+template <typename T>
+bool Compare(BinaryOp op, const T& a, const T& b) {
+  switch (op) {
+    case BinaryOp::Equal: return a == b;
+    case BinaryOp::NotEqual: return a != b;
+    case BinaryOp::Less: return a < b;
+    case BinaryOp::LessEqual: return a <= b;
+    case BinaryOp::Greater: return a > b;
+    default: return a >= b;
+  }
+}
+}  // namespace
+
+Value Interpreter::EvaluateBinary(const Expr& expr) {
+  const BinaryOp op = expr.op;
+  if (op == BinaryOp::And || op == BinaryOp::Or) {
+    // The right side is evaluated only when it decides the outcome.
+    const bool left = EvaluateNumber(*expr.operands[0], OperatorName(op)) != 0;
+    if (op == BinaryOp::And && !left) return Value::OfNumber(0);
+    if (op == BinaryOp::Or && left) return Value::OfNumber(1);
+    return Value::OfNumber(EvaluateNumber(*expr.operands[1], OperatorName(op)) != 0 ? 1 : 0);
+  }
+
+  Value left = Evaluate(*expr.operands[0]);
+  Value right = Evaluate(*expr.operands[1]);
+  using Kind = Value::Kind;
+  const bool numbers = left.kind == Kind::Number && right.kind == Kind::Number;
+  const bool texts = left.kind == Kind::Text && right.kind == Kind::Text;
+  switch (op) {
+    case BinaryOp::Add:
+      if (numbers) return NumberResult(left.number + right.number);
+      // Text joined with text or with a number (shown as PRINT shows it).
+      if ((left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
+          right.kind != Kind::Object) {
+        return Value::OfText(Show(left) + Show(right));
+      }
+      break;
+    case BinaryOp::Subtract:
+      if (numbers) return NumberResult(left.number - right.number);
+      break;
+    case BinaryOp::Multiply:
+      if (numbers) return NumberResult(left.number * right.number);
+      break;
+    case BinaryOp::Divide:
+      if (numbers) {
+        if (right.number == 0) Fail("division by zero");
+        return NumberResult(left.number / right.number);
+      }
+      break;
+    default:
+      if (numbers) return Value::OfNumber(Compare(op, left.number, right.number) ? 1 : 0);
+      if (texts) return Value::OfNumber(Compare(op, left.text, right.text) ? 1 : 0);
+      break;
+  }
+  Fail(std::string(OperatorName(op)) + " cannot combine " + Describe(left) + " with " + Describe(right));
+}
+
+}  // namespace host::macro

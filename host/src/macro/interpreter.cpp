@@ -1,0 +1,104 @@
+#include "macro/interpreter.hpp"
+
+#include <cmath>
+#include <ostream>
+
+#include "host/macro/run_macro.hpp"
+#include "host/status.hpp"
+#include "macro/number_format.hpp"
+
+namespace host::macro {
+
+Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
+                         std::ostream& out, std::ostream& err)
+    : processor_(processor),
+      displayName_(std::move(displayName)),
+      hostContext_(processor, std::move(folder)),
+      out_(out),
+      err_(err) {}
+
+int Interpreter::Run(const Program& program) {
+  try {
+    RunBlock(program.statements);
+  } catch (const Stop& stop) {
+    out_.flush();
+    return stop.exitStatus;
+  }
+  out_.flush();
+  return kExitOk;
+}
+
+void Interpreter::RunBlock(const Block& block) {
+  for (const Stmt& statement : block) RunStatement(statement);
+}
+
+void Interpreter::RunStatement(const Stmt& statement) {
+  line_ = statement.line;
+  switch (statement.kind) {
+    case StmtKind::Assign: RunAssign(statement); break;
+    case StmtKind::Print: RunPrint(statement); break;
+    case StmtKind::Command: RunCommand(statement); break;
+    case StmtKind::Call: Evaluate(*statement.value); break;
+    case StmtKind::If: RunIf(statement); break;
+    case StmtKind::For: RunFor(statement); break;
+  }
+}
+
+void Interpreter::RunAssign(const Stmt& statement) {
+  Value value = Evaluate(*statement.value);
+  line_ = statement.line;
+  const bool textName = statement.name.back() == '$';
+  if (textName != (value.kind == Value::Kind::Text)) {
+    Fail(textName ? "the text variable " + statement.name + " cannot hold " + Describe(value)
+                  : "the variable " + statement.name + " cannot hold a text (names of text variables end in $)");
+  }
+  hostapi::Status status = hostapi::kOk;
+  switch (value.kind) {
+    case Value::Kind::Number: status = processor_.SetNumberVariable(statement.name, value.number); break;
+    case Value::Kind::Text: status = processor_.SetTextVariable(statement.name, value.text); break;
+    case Value::Kind::Object: status = processor_.SetObjectVariable(statement.name, std::move(value.object)); break;
+  }
+  if (status != hostapi::kOk) {
+    const char* text = HostStatusText(status);
+    Fail("cannot set " + statement.name + (text ? std::string(": ") + text : std::string()));
+  }
+}
+
+void Interpreter::RunPrint(const Stmt& statement) {
+  std::string line;
+  for (std::size_t i = 0; i < statement.items.size(); ++i) {
+    Value value = Evaluate(*statement.items[i]);
+    if (i > 0) line += ' ';
+    line += Show(value);
+  }
+  line_ = statement.line;
+  out_ << line << '\n';
+}
+
+void Interpreter::RunIf(const Stmt& statement) {
+  const double condition = EvaluateNumber(*statement.value, "an IF condition");
+  RunBlock(condition != 0 ? statement.body : statement.elseBody);
+}
+
+void Interpreter::RunFor(const Stmt& statement) {
+  const double start = EvaluateNumber(*statement.value, "the start of a FOR loop");
+  const double limit = EvaluateNumber(*statement.limit, "the end of a FOR loop");
+  const double step = statement.step ? EvaluateNumber(*statement.step, "the STEP of a FOR loop") : 1.0;
+  line_ = statement.line;
+  if (step == 0) Fail("a FOR loop with STEP 0 never ends");
+
+  // The counter takes start + k * step at pass k: no rounding drift builds
+  // up, and a body that changes the counter does not change the passes.
+  for (double pass = 0;; ++pass) {
+    const double value = start + pass * step;
+    const bool more = step > 0 ? value <= limit : value >= limit;
+    line_ = statement.line;
+    if (processor_.SetNumberVariable(statement.name, value) != hostapi::kOk) {
+      Fail("cannot set the loop counter " + statement.name);
+    }
+    if (!more) break;
+    RunBlock(statement.body);
+  }
+}
+
+}  // namespace host::macro

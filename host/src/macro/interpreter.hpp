@@ -1,0 +1,83 @@
+#pragma once
+// Runs a parsed macro on a command processor. PRINT writes to `out`;
+// diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
+// the exit statuses).
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/processor.hpp"
+#include "macro/ast.hpp"
+#include "macro/host_command.hpp"
+#include "macro/value.hpp"
+
+namespace host::macro {
+
+class Interpreter {
+ public:
+  Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder, std::ostream& out,
+              std::ostream& err);
+
+  // Gives the exit status.
+  int Run(const Program& program);
+
+ private:
+  // Ends the run; thrown after the diagnostic has been written.
+  struct Stop {
+    int exitStatus;
+  };
+
+  // Statements (interpreter.cpp)
+  void RunBlock(const Block& block);
+  void RunStatement(const Stmt& statement);
+  void RunAssign(const Stmt& statement);
+  void RunPrint(const Stmt& statement);
+  void RunIf(const Stmt& statement);
+  void RunFor(const Stmt& statement);
+
+  // Expressions (evaluate.cpp)
+  Value Evaluate(const Expr& expr);
+  Value EvaluateVariable(const Expr& expr);
+  Value EvaluateIndex(const Expr& expr);
+  Value EvaluateLength(const Expr& expr);
+  Value EvaluateBinary(const Expr& expr);
+  Value EvaluateArrayLiteral(const Expr& expr);
+  double EvaluateNumber(const Expr& expr, const char* what);
+  Value NumberResult(double value);
+
+  // Calls (calls.cpp)
+  void RunCommand(const Stmt& statement);
+  void RunPluginCommand(const Stmt& statement, const CommandInfo& command);
+  void RunHostCommand(const Stmt& statement, const HostCommand& command);
+  Value EvaluateMethodCall(const Expr& expr);
+  void CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared);
+  // The object passed for one argument of a plug-in command or method.
+  ObjectRef ArgumentForCode(std::uint8_t code, const Expr& expr, const std::string& who, std::size_t position);
+  ObjectRef ArgumentForSpec(const ParamSpec& spec, const Expr& expr, const std::string& who, std::size_t position);
+  [[noreturn]] void FailArgument(const std::string& who, std::size_t position, const std::string& expected,
+                                 const std::string& found);
+  Value ValueOfResult(ObjectRef result);
+
+  // Reporting (diagnostics.cpp)
+  // Writes the warnings of `report`; when it carries an error, writes it
+  // and stops with exit status 1.
+  void Emit(const CommandReport& report);
+  [[noreturn]] void Fail(const std::string& text);
+  void WriteDiagnostic(const std::string& severity, const std::string& text);
+  std::string Describe(const Value& value) const;
+  std::string DescribeCode(std::uint8_t code) const;
+  std::string DescribeSpec(const ParamSpec& spec) const;
+  std::string Show(const Value& value) const;
+
+  CommandProcessor& processor_;
+  std::string displayName_;
+  HostCommandContext hostContext_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int line_ = 0;
+};
+
+}  // namespace host::macro

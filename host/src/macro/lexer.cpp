@@ -1,0 +1,175 @@
+#include "macro/lexer.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+namespace host::macro {
+namespace {
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string ShowChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", u);
+  return std::string("the byte ") + buffer;
+}
+
+class LineLexer {
+ public:
+  explicit LineLexer(std::string_view line) : line_(line) {}
+
+  std::variant<TokenLine, LexError> Run() {
+    TokenLine tokens;
+    while (true) {
+      SkipBlanks();
+      if (pos_ >= line_.size() || line_[pos_] == ';') break;
+      Token token;
+      if (auto error = Next(token)) return LexError{*error};
+      tokens.push_back(std::move(token));
+    }
+    tokens.push_back(Token{TokenKind::End, "", 0});
+    return tokens;
+  }
+
+ private:
+  void SkipBlanks() {
+    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) ++pos_;
+  }
+
+  // Reads one token at pos_; gives an error text when the line cannot be read.
+  std::optional<std::string> Next(Token& token) {
+    const char c = line_[pos_];
+    if (IsNameStart(c)) return ReadName(token);
+    if (IsDigit(c) || (c == '.' && pos_ + 1 < line_.size() && IsDigit(line_[pos_ + 1]))) return ReadNumber(token);
+    if (c == '"') return ReadText(token);
+    return ReadPunctuation(token);
+  }
+
+  std::optional<std::string> ReadName(Token& token) {
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && IsNameChar(line_[pos_])) ++pos_;
+    if (pos_ < line_.size() && line_[pos_] == '$') ++pos_;
+    token.kind = TokenKind::Name;
+    token.text = std::string(line_.substr(start, pos_ - start));
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadNumber(Token& token) {
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && IsDigit(line_[pos_])) ++pos_;
+    if (pos_ < line_.size() && line_[pos_] == '.') {
+      ++pos_;
+      while (pos_ < line_.size() && IsDigit(line_[pos_])) ++pos_;
+    }
+    if (pos_ < line_.size() && (line_[pos_] == 'e' || line_[pos_] == 'E')) {
+      std::size_t look = pos_ + 1;
+      if (look < line_.size() && (line_[look] == '+' || line_[look] == '-')) ++look;
+      if (look >= line_.size() || !IsDigit(line_[look])) {
+        return "a number's exponent needs digits after '" + std::string(line_.substr(start, look - start)) + "'";
+      }
+      pos_ = look;
+      while (pos_ < line_.size() && IsDigit(line_[pos_])) ++pos_;
+    }
+    if (pos_ < line_.size() && (IsNameStart(line_[pos_]) || line_[pos_] == '.')) {
+      return "unexpected " + ShowChar(line_[pos_]) + " after the number " +
+             std::string(line_.substr(start, pos_ - start));
+    }
+    const std::string_view spelling = line_.substr(start, pos_ - start);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(spelling.data(), spelling.data() + spelling.size(), value);
+    if (ec != std::errc() || end != spelling.data() + spelling.size() || !std::isfinite(value)) {
+      return "the number " + std::string(spelling) + " is out of range";
+    }
+    token.kind = TokenKind::Number;
+    token.text = std::string(spelling);
+    token.number = value;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadText(Token& token) {
+    ++pos_;  // opening quote
+    std::string content;
+    while (true) {
+      if (pos_ >= line_.size()) return std::string("text has no closing '\"'");
+      const char c = line_[pos_++];
+      if (c == '"') {
+        if (pos_ < line_.size() && line_[pos_] == '"') {
+          content += '"';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      if (c == '\0') return std::string("text holds the byte 0x00");
+      content += c;
+    }
+    token.kind = TokenKind::Text;
+    token.text = std::move(content);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadPunctuation(Token& token) {
+    const char c = line_[pos_];
+    const char next = pos_ + 1 < line_.size() ? line_[pos_ + 1] : '\0';
+    auto one = [&](TokenKind kind) {
+      token.kind = kind;
+      token.text = std::string(1, c);
+      pos_ += 1;
+      return std::nullopt;
+    };
+    auto two = [&](TokenKind kind) {
+      token.kind = kind;
+      token.text = std::string(line_.substr(pos_, 2));
+      pos_ += 2;
+      return std::nullopt;
+    };
+    switch (c) {
+      case ',': return one(TokenKind::Comma);
+      case '(': return one(TokenKind::LeftParen);
+      case ')': return one(TokenKind::RightParen);
+      case '[': return one(TokenKind::LeftBracket);
+      case ']': return one(TokenKind::RightBracket);
+      case '.': return one(TokenKind::Dot);
+      case '+': return one(TokenKind::Plus);
+      case '-': return one(TokenKind::Minus);
+      case '*': return one(TokenKind::Star);
+      case '/': return one(TokenKind::Slash);
+      case '=': return one(TokenKind::Equal);
+      case '<':
+        if (next == '>') return two(TokenKind::NotEqual);
+        if (next == '=') return two(TokenKind::LessEqual);
+        return one(TokenKind::Less);
+      case '>':
+        if (next == '=') return two(TokenKind::GreaterEqual);
+        return one(TokenKind::Greater);
+      default: return "unexpected " + ShowChar(c);
+    }
+  }
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::variant<TokenLine, LexError> TokenizeLine(std::string_view line) { return LineLexer(line).Run(); }
+
+std::string DescribeToken(const Token& token) {
+  switch (token.kind) {
+    case TokenKind::Name: return "'" + token.text + "'";
+    case TokenKind::Number: return "the number " + token.text;
+    case TokenKind::Text: return "a text";
+    case TokenKind::End: return "the end of the line";
+    default: return "'" + token.text + "'";
+  }
+}
+
+}  // namespace host::macro

@@ -1,0 +1,29 @@
+#pragma once
+// Reads a whole macro text into a Program, or gives the first syntax error
+// with its line. Nesting is bounded, so that no input can exhaust the stack:
+// a deeper expression or block nesting is a syntax error.
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "macro/ast.hpp"
+
+namespace host::macro {
+
+inline constexpr int kMaxExpressionDepth = 64;
+inline constexpr int kMaxBlockDepth = 32;
+
+struct SyntaxError {
+  int line = 0;
+  std::string message;
+};
+
+std::variant<Program, SyntaxError> ParseMacro(std::string_view source);
+
+// Words of the language itself; they name no variable and no command.
+bool IsKeyword(std::string_view name);
+
+// Names compare without regard to case: this gives the name's one spelling.
+std::string CanonicalName(std::string_view name);
+
+}  // namespace host::macro

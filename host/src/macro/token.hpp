@@ -1,0 +1,42 @@
+#pragma once
+// The words of one macro line.
+#include <string>
+#include <vector>
+
+namespace host::macro {
+
+enum class TokenKind {
+  Name,    // letters, digits and '_', optionally ending in '$'; kept as written
+  Number,  // a numeric literal; its value in `number`
+  Text,    // a quoted text; its content (quotes removed, "" made ") in `text`
+  Comma,
+  LeftParen,
+  RightParen,
+  LeftBracket,
+  RightBracket,
+  Dot,
+  Plus,
+  Minus,
+  Star,
+  Slash,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  End,  // end of the line (or a comment)
+};
+
+struct Token {
+  TokenKind kind = TokenKind::End;
+  std::string text;  // the name or the text's content; the spelling otherwise
+  double number = 0;
+};
+
+using TokenLine = std::vector<Token>;  // always ends with an End token
+
+// How a token is named in "expected ..., found ..." messages.
+std::string DescribeToken(const Token& token);
+
+}  // namespace host::macro
