@@ -2,9 +2,11 @@
 // copies and draws a chromatogram's label through it.
 #include <string>
 
+#include "hostapi/label_draw.hpp"
 #include "platform/module.hpp"
 #include "platform/ole_strings.hpp"
 #include "results/chromatogram_label.hpp"
+#include "results/label_drawing.hpp"
 #include "results/store_copy.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -82,7 +84,8 @@ QUILLET_EXPORT hostapi::Status GCMSLabelObjOpCall(hostapi::OBJ_BASECLASS* object
     case kOpCopy:
       return CopyLabel(client, label, reinterpret_cast<hostapi::OBJ_BASECLASS**>(a));
     case kOpDraw:
-      // PENDING-DRAW: DrawLabels(*label->store, request, cp) once it is defined.
+      if (label != nullptr && label->store != nullptr && a != 0)
+        DrawLabels(*label->store, *reinterpret_cast<const hostapi::LabelDrawRequest*>(a), ProcessorOf(client));
       return hostapi::kOk;
     default:
       return Report(ProcessorOf(client), msg::kOperatorNotDefined);
