@@ -8,10 +8,20 @@ namespace {
 
 constexpr Row kRows[] = {
     // clang-format off
+    ObjectType(1, "GCLAB",        GCMSLabelObjOpCall),
     Method(2,  "GETNUMPEAKS",     ms_GetNumPeaks,   {MS}),
     Method(3,  "GETNUMPEAKS",     chro_GetNumPeaks, {CGRAM}),
+    Method(4,  "NUMRETRESULTS",   NumRetResults,    {CGRAM}),
+    Method(5,  "GETMWITEM",       GetMWItem,        {CGRAM, N, N}),
+    Method(6,  "GETIONITEM",      GetIonItem,       {CGRAM, N, N}),
     Method(7,  "GETCLOSESTPEAK",  GetClosestPeak,   {CGRAM, N}),
     Packed(8,  "GETPEAKVAL",      GetPeakVal,       {MS, N, V, V}),
+    Array(9,   "ADDMWITEM",       AddMWItem,        {CGRAM, N, N, N, N, N}),
+    Packed(10, "ADDIONITEM",      AddIonItem,       {CGRAM, N, N, N}),
+    Packed(11, "ADDRETRESULT",    AddRetResult,     {CGRAM, N, N}),
+    Array(12,  "GETRETRESULT",    GetRetResult,     {CGRAM, N, V, V, V, V}),
+    Packed(13, "CLEARRETRESULTS", ClearRetResults,  {CGRAM}),
+    Array(14,  "LCMS_WRITERESULTS", LCMS_WriteResults, {S, CGRAM, CGRAM, CGRAM, N, N}),
     Packed(15, "LCMSDescription", LCMS_Description, {CGRAM, S}),
     Packed(22, "LCMSHelp",        LCMS_Help,        {}),
     // clang-format on

@@ -1,0 +1,104 @@
+#include "resultsfile/peak_sections.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "results/locked_block.hpp"
+#include "resultsfile/peak_values.hpp"
+
+namespace quillet::resultsfile {
+namespace {
+
+constexpr int kTimePrecision = 15;
+constexpr int kAreaPrecision = 0;
+
+// "LCTime" and "LCArea" of a peak, or both empty when there is none (no
+// match, or a reported chromatogram shorter than the comparison one).
+void WriteLcValues(ResultsFileWriter& w, const std::optional<PeakValues>& lc) {
+  if (lc) {
+    w.Number("LCTime", lc->timeMinutes, kTimePrecision);
+    w.Number("LCArea", lc->area, kAreaPrecision);
+  } else {
+    w.Empty("LCTime");
+    w.Empty("LCArea");
+  }
+}
+
+void WriteLcOnlySection(ResultsFileWriter& w, std::size_t n, const std::optional<PeakValues>& lc) {
+  w.BeginPeakSection(n);
+  w.Empty("MSTime");
+  w.Empty("MSArea");
+  WriteLcValues(w, lc);
+}
+
+void WriteResultSection(ResultsFileWriter& w, std::size_t n, const RetResult& result,
+                        const std::optional<PeakValues>& msPeak, const std::optional<PeakValues>& lc) {
+  w.BeginPeakSection(n);
+  w.Number("MSTime", result.retentionTime, kTimePrecision);
+  if (msPeak) {
+    w.Number("MSArea", msPeak->area, kAreaPrecision);
+  } else {
+    w.Empty("MSArea");
+  }
+  WriteLcValues(w, lc);
+
+  w.Count("NumMW", result.mwCount);
+  if (result.mwCount > 0 && result.mwItems != nullptr) {
+    // A list that cannot be locked keeps its count key and loses its items.
+    if (LockedBlock<const MWItem> items(result.mwItems); items) {
+      for (std::int32_t k = 0; k < result.mwCount && !w.failed(); ++k) {
+        w.MolecularWeight(static_cast<std::size_t>(k) + 1, items[k].molecularWeight, items[k].lowCharge,
+                          items[k].highCharge);
+      }
+    }
+  }
+  w.Count("NumIons", result.ionCount);
+  if (result.ionCount > 0 && result.ionItems != nullptr) {
+    if (LockedBlock<const IonItem> items(result.ionItems); items) {
+      for (std::int32_t k = 0; k < result.ionCount && !w.failed(); ++k) {
+        w.Ion(static_cast<std::size_t>(k) + 1, items[k].ionMass);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
+  // Wide counters: a comparison chromatogram may hold 65535 peaks, and the
+  // sections may be more than that.
+  const std::size_t lcPeaks = in.comparison.GetPeakCount();
+  std::size_t n = 0;  // sections written
+  std::size_t j = 1;  // next LC peak
+  std::size_t i = 0;  // position of the result in the walk
+
+  for (const auto& entry : in.results) {
+    const RetResult& result = entry.second;
+    const double rt = result.retentionTime;
+    ++i;
+    std::optional<PeakValues> lc;
+    while (j <= lcPeaks) {
+      const auto compared = ReadPeak(in.comparison, j);
+      const double window = in.tolerance >= 0.0 ? in.tolerance : -in.tolerance * rt;
+      if (compared && std::fabs(compared->timeMinutes - rt) <= window) {
+        lc = ReadPeak(in.reportedLc, j);
+        ++j;
+        break;
+      }
+      if (compared && compared->timeMinutes >= rt) break;  // after the result: tried again for the next one
+      // Before the result (or unreadable): an LC peak that no result claims.
+      WriteLcOnlySection(w, ++n, ReadPeak(in.reportedLc, j));
+      ++j;
+      if (w.failed()) return n;
+    }
+    WriteResultSection(w, ++n, result, ReadPeak(in.ms, i), lc);
+    if (w.failed()) return n;
+  }
+  for (; j <= lcPeaks; ++j) {
+    WriteLcOnlySection(w, ++n, ReadPeak(in.reportedLc, j));
+    if (w.failed()) return n;
+  }
+  return n;
+}
+
+}  // namespace quillet::resultsfile

@@ -1,0 +1,25 @@
+#pragma once
+// The merge of a chromatogram's results with the peaks of an LC
+// chromatogram into the "Peak" sections of a results file.
+#include <cstddef>
+
+#include "hostapi/objects.hpp"
+#include "results/result_store.hpp"
+#include "resultsfile/results_file_writer.hpp"
+
+namespace quillet::resultsfile {
+
+struct MergeInputs {
+  const RetResultStore& results;           // walked in ascending retention time
+  const hostapi::CDataObject& ms;          // its peak i gives the i-th result's "MSArea"
+  const hostapi::CDataObject& comparison;  // its peak times are matched with the results
+  const hostapi::CDataObject& reportedLc;  // its peak with the same number is written
+  double tolerance;                        // >= 0: window in minutes; < 0: -tolerance x retention time
+};
+
+// Writes "Peak 1", "Peak 2", ... : one section per result and one per LC
+// peak that no result claimed, in time order. Gives the number of sections
+// begun; stops at the first key the writer could not write.
+std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in);
+
+}  // namespace quillet::resultsfile

@@ -1,0 +1,88 @@
+// LCMS_WRITERESULTS: the results of an MS chromatogram, merged with the
+// peaks of an LC chromatogram, written into a results file.
+#include <new>
+#include <string>
+
+#include "platform/files.hpp"
+#include "platform/profile.hpp"
+#include "results/chromatogram_label.hpp"
+#include "resultsfile/peak_sections.hpp"
+#include "resultsfile/results_file_writer.hpp"
+#include "server/entry_guard.hpp"
+#include "server/handlers.hpp"
+#include "server/host_objects.hpp"
+#include "server/instance_data.hpp"
+#include "server/messages.hpp"
+
+namespace quillet::resultsfile {
+namespace {
+
+constexpr double kDefaultTolerance = 0.2;  // minutes
+
+enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
+
+// Creates the file (an existing one is emptied) and closes it again.
+bool CreateEmptyFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+  if (args[kFileName] == nullptr) return Report(cp, msg::kExpectedFileNameParam1);
+  const char* fileName = TextOf(args[kFileName]);
+  if (args[kMsChromatogram] == nullptr || DataOf(args[kMsChromatogram]) == nullptr) {
+    return Report(cp, msg::kExpectedChromatogramParam2);
+  }
+  if (args[kComparison] == nullptr || DataOf(args[kComparison]) == nullptr) {
+    return Report(cp, msg::kExpectedChromatogramParam3);
+  }
+  if (args[kReportedLc] == nullptr || DataOf(args[kReportedLc]) == nullptr) {
+    return Report(cp, msg::kExpectedChromatogramParam4);
+  }
+  const double tolerance = args[kTolerance] != nullptr ? NumberValue(args[kTolerance]) : kDefaultTolerance;
+
+  // One path for creating and for writing: a name without a folder would
+  // otherwise be created in the current directory and written in the
+  // profile folder, and an old file there would not be emptied.
+  const std::string path = platform::ProfilePath(fileName);
+  if (!CreateEmptyFile(path)) return Report(cp, msg::kCannotCreateFile);
+
+  ResultsFileWriter writer(path);
+  writer.BeginSection("Header");
+  writer.Text("Version", "1");
+
+  std::size_t sections = 0;
+  const ChromatogramLabel* label = FindChromatogramLabel(client, args[kMsChromatogram]);
+  if (!writer.failed() && label != nullptr && label->store != nullptr && !label->store->Empty()) {
+    writer.Text("ReportFormat", "2");
+    if (!writer.failed()) {
+      const MergeInputs in{*label->store, *DataOf(args[kMsChromatogram]), *DataOf(args[kComparison]),
+                           *DataOf(args[kReportedLc]), tolerance};
+      sections = WritePeakSections(writer, in);
+    }
+  }
+  if (!writer.failed()) {
+    writer.BeginSection("Header");
+    writer.Count("NumPeaks", static_cast<long long>(sections));
+  }
+  // What was written stays in the file, also when a key could not be written.
+  if (!writer.Finish()) return Report(cp, msg::kFileIoFailed);
+  return hostapi::kOk;
+}
+
+}  // namespace
+}  // namespace quillet::resultsfile
+
+hostapi::Status LCMS_WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
+  quillet::EntryGuard guard;
+  try {
+    return quillet::resultsfile::WriteResults(client, args);
+  } catch (const std::bad_alloc&) {
+    // The file's path could not be held: the file cannot be written.
+    return quillet::Report(quillet::ProcessorOf(client), quillet::msg::kFileIoFailed);
+  }
+}
