@@ -30,6 +30,8 @@ struct LocatorCase {
   hostapi::Status status = 11077;  // what the action returns
 };
 
+void PrintTo(const LocatorCase& c, std::ostream* os) { *os << c.name; }
+
 class FaultLocators : public ResultsTest, public ::testing::WithParamInterface<LocatorCase> {
  public:
   using ResultsTest::AddIon;
@@ -51,7 +53,9 @@ TEST_P(FaultLocators, ReportsItsLocatorAndChangesNothing) {
   const std::size_t stringsAtStart = platform::LiveOleStrings();
   {
     auto cg = Chromatogram({});
-    if (c.setup) ASSERT_EQ(c.setup(*this, cg), 0) << LastRaisedText();
+    if (c.setup) {
+      ASSERT_EQ(c.setup(*this, cg), 0) << LastRaisedText();
+    }
     const StoreDump before = Dump(cg);
     const std::size_t attached = Attached(cg).size();
     const std::size_t blocks = platform::LiveLocalBlocks();
@@ -175,7 +179,7 @@ const LocatorCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AllLocators, FaultLocators, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LocatorCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LocatorCase>& param) { return param.param.name; });
 
 class RefusedHostCalls : public ResultsTest {};
 

@@ -66,7 +66,7 @@ TEST_F(LabelObject, FailedEnumerationMeansNoLabelAndIsWithdrawn) {
   EXPECT_GE(platform::faults::InjectedFailures("host.ObjectOperation"), 1u);
   EXPECT_EQ(Pending(), 0);  // the host counted the failure; the plug-in withdrew it
   EXPECT_EQ(AddIon(cg, 1.0, 300, 1), 11012);
-  EXPECT_EQ(Pending(), 0);
+  EXPECT_EQ(Pending(), 1);  // the raised 11012 only, not the refused enumeration
 }
 
 TEST_F(LabelObject, DisplayNameInBothLanguages) {
@@ -92,7 +92,7 @@ TEST_F(LabelObject, DisplayNameInBothLanguages) {
 TEST_F(LabelObject, UndefinedOperatorsRaise11076) {
   auto cg = Chromatogram({});
   ASSERT_EQ(AddResult(cg, 1.0, 1), 0);
-  for (std::uint16_t code : {3, 4, 5, 6, 7, 8, 10, 11, 0xFFFF}) {
+  for (const std::uint16_t code : std::initializer_list<std::uint16_t>{3, 4, 5, 6, 7, 8, 10, 11, 0xFFFF}) {
     processor().BeginReport();
     EXPECT_EQ(processor().CallOperator(LabelOf(cg), code, 0, 0), 11076) << code;
     EXPECT_EQ(LastRaisedText(), "Operator not defined for operator type(s)");

@@ -184,7 +184,7 @@ TEST_P(MissingArgument, RaisesTheMessageOfItsPosition) {
   else if (command == "ADDRETRESULT")
     status = Call(command, {args[0], args[1], args[2]});
   else
-    status = CallMethod(command, args[0] == nullptr ? nullptr : cg.get(), {args[1], args[2]}).status;
+    status = CallMethod(command, cg, {args[1], args[2]}).status;
   EXPECT_EQ(status, GetParam().message);
   EXPECT_EQ(LastRaisedId(), GetParam().message);
   EXPECT_EQ(Dump(cg), before);
