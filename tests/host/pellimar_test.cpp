@@ -1,0 +1,135 @@
+// libpellimar: messages from the caller's string table raised on the
+// processor, help requests, files, rounding, the function-key inhibitor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/pellimar_hooks.hpp"
+#include "host/status.hpp"
+#include "hostapi/pellimar.hpp"
+#include "platform/module.hpp"
+#include "quillet_fixture.hpp"
+
+namespace {
+
+using quillet::test::HostTest;
+
+constexpr platform::StringResource kTable[] = {
+    {11077, "Memory allocation failed in QUILLET.DLL (locator %d)"},
+    {11001, "Expected spectrum: parameter 1"},
+    {500, "100%s of %n and %d and %d"},
+};
+
+HINSTANCE TestModule() { return platform::ModuleHandleOf(reinterpret_cast<const void*>(&TestModule)); }
+
+class PellimarTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    platform::RegisterStringTable(TestModule(), "en", kTable, std::size(kTable));
+  }
+  void TearDown() override {
+    platform::UnregisterStringTables(TestModule());
+    HostTest::TearDown();
+  }
+};
+
+TEST_F(PellimarTest, FormatErrorRaisesTheTextAndReturnsItsNumber) {
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 11001), 11001);
+  EXPECT_EQ(LastRaisedText(), "Expected spectrum: parameter 1");
+  EXPECT_EQ(processor().LastRaised()->kind, host::RaisedKind::Formatted);
+  EXPECT_EQ(Pending(), 1);
+}
+
+TEST_F(PellimarTest, FormatErrorNumPutsTheNumberInPlaceOfTheFirstPercentD) {
+  const struct {
+    UINT id;
+    std::int32_t number;
+    const char* text;
+  } cases[] = {
+      {11077, 222, "Memory allocation failed in QUILLET.DLL (locator 222)"},
+      {11077, -5, "Memory allocation failed in QUILLET.DLL (locator -5)"},
+      // Other conversions in a table text are text, never a format.
+      {500, 7, "100%s of %n and 7 and %d"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor(), c.id, c.number), c.id);
+    EXPECT_EQ(LastRaisedText(), c.text);
+  }
+  EXPECT_EQ(Pending(), 3);
+}
+
+TEST_F(PellimarTest, AMessageNumberThatCannotBeAStatusIsStillAnError) {
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 0), host::kBadMessageNumber);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 0x10000 + 11001), host::kBadMessageNumber);
+  // A number without a text still raises something readable.
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 12345), 12345);
+  EXPECT_NE(LastRaisedText().find("12345"), std::string::npos);
+  EXPECT_EQ(Pending(), 3);
+}
+
+TEST_F(PellimarTest, GetStringLoadsBoundedText) {
+  char buffer[9];
+  EXPECT_EQ(GetStringEx(TestModule(), buffer, sizeof buffer, 11001), 8);
+  EXPECT_STREQ(buffer, "Expected");
+  EXPECT_EQ(GetStringEx(TestModule(), buffer, 0, 11001), 0);
+  EXPECT_EQ(GetStringEx(TestModule(), buffer, sizeof buffer, 4), 0);
+}
+
+TEST(Pellimar, RoundTakesHalvesAwayFromZero) {
+  const std::pair<double, double> cases[] = {{0.5, 1}, {-0.5, -1}, {1.49, 1}, {2.5, 3}, {-2.5, -3}, {-0.4, -0.0}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(Round(in), out) << in;
+  EXPECT_TRUE(std::isnan(Round(std::nan(""))));
+}
+
+TEST(Pellimar, IsFileIsTrueForRegularFilesOnly) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pellimar_isfile_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "a.svx";
+  std::ofstream(file) << "x";
+  EXPECT_NE(IsFile(file.c_str()), 0);
+  EXPECT_EQ(IsFile(dir.c_str()), 0);
+  EXPECT_EQ(IsFile((dir / "missing").c_str()), 0);
+  EXPECT_EQ(IsFile(nullptr), 0);
+  EXPECT_EQ(IsFile(""), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PellimarTest, DisplayHelpIsRecordedAndShown) {
+  ::testing::internal::CaptureStderr();
+  DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTENTS, 0);
+  DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTEXT, 256);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown, "help: /help/QUILLET.HLP (contents)\nhelp: /help/QUILLET.HLP (topic 256)\n");
+  const auto requests = pellimar::HelpRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].processor, &processor());
+  EXPECT_EQ(requests[1].file, "/help/QUILLET.HLP");
+  EXPECT_EQ(requests[1].command, HELP_CONTEXT);
+  EXPECT_EQ(requests[1].data, 256u);
+}
+
+TEST(Pellimar, FunctionKeysAreBlockedWhileAnInhibitorLives) {
+  EXPECT_EQ(pellimar::FunctionKeyInhibitDepth(), 0);
+  {
+    CMyFunctionKeyInhibitor outer(_iscfr());
+    CMyFunctionKeyInhibitor inner(_iscfr());
+    EXPECT_EQ(pellimar::FunctionKeyInhibitDepth(), 2);
+  }
+  EXPECT_EQ(pellimar::FunctionKeyInhibitDepth(), 0);
+}
+
+TEST(Pellimar, SelectFileBitsAddFlagsAndClearTheHook) {
+  DWORD flags = 0x1;
+  int dummy = 0;
+  void* hook = &dummy;
+  GetKorvaneSelectFileBits(&flags, &hook);
+  EXPECT_EQ(flags, 0x1u | pellimar::kKorvaneSelectFileFlags);
+  EXPECT_EQ(hook, nullptr);
+  GetKorvaneSelectFileBits(nullptr, nullptr);  // tolerated
+}
+
+}  // namespace

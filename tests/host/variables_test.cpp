@@ -1,0 +1,131 @@
+// Macro variables as the plug-in sets and reads them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "host/status.hpp"
+#include "quillet_fixture.hpp"
+
+namespace {
+
+using quillet::test::HostTest;
+using VariablesTest = HostTest;
+
+TEST_F(VariablesTest, NumbersAndTextsReadBackWhateverTheCaseOfTheName) {
+  hostapi::CCommandProcessor& cp = processor();
+  ASSERT_EQ(cp.SetNumericVariable("_InstNum", 3.5), hostapi::kOk);
+  ASSERT_EQ(cp.SetStringVariable("_helppath$", "C:\\help\\"), hostapi::kOk);
+  double number = 0;
+  EXPECT_EQ(cp.GetNumericVariable("_INSTNUM", &number), hostapi::kOk);
+  EXPECT_EQ(number, 3.5);
+  char text[hostapi::kVariableTextSize] = {};
+  EXPECT_EQ(cp.GetStringVariable("_HELPPATH$", text, sizeof text), hostapi::kOk);
+  EXPECT_STREQ(text, "C:\\help\\");
+  EXPECT_EQ(cp.pendingErrorCount, 0);
+  // The name keeps the spelling it was first set with.
+  EXPECT_EQ(processor().FindVariable("_instnum")->name, "_InstNum");
+}
+
+struct RefusedCase {
+  const char* what;
+  hostapi::Status expected;
+  hostapi::Status (*call)(hostapi::CCommandProcessor&);
+};
+
+class RefusedVariableCall : public HostTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedVariableCall, ReturnsItsHostStatusAndCountsAsPending) {
+  ASSERT_EQ(processor().SetNumberVariable("n", 1), hostapi::kOk);
+  ASSERT_EQ(processor().SetTextVariable("t$", "x"), hostapi::kOk);
+  ASSERT_EQ(processor().SetObjectVariable("obj", Number(2)), hostapi::kOk);
+  EXPECT_EQ(GetParam().call(processor()), GetParam().expected);
+  EXPECT_EQ(Pending(), 1);
+  ASSERT_NE(processor().LastRaised(), nullptr);
+  EXPECT_EQ(processor().LastRaised()->kind, host::RaisedKind::HostOperation);
+  EXPECT_EQ(LastRaisedId(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedVariableCall,
+    ::testing::Values(
+        RefusedCase{"number into a $ name", host::kWrongVariableKind,
+                    [](hostapi::CCommandProcessor& cp) { return cp.SetNumericVariable("t$", 1); }},
+        RefusedCase{"text into a plain name", host::kWrongVariableKind,
+                    [](hostapi::CCommandProcessor& cp) { return cp.SetStringVariable("n", "a"); }},
+        RefusedCase{"null text", host::kBadArgument,
+                    [](hostapi::CCommandProcessor& cp) { return cp.SetStringVariable("t$", nullptr); }},
+        RefusedCase{"unknown number", host::kUnknownVariable,
+                    [](hostapi::CCommandProcessor& cp) {
+                      double v;
+                      return cp.GetNumericVariable("nothing", &v);
+                    }},
+        RefusedCase{"number of an object variable", host::kWrongVariableKind,
+                    [](hostapi::CCommandProcessor& cp) {
+                      double v;
+                      return cp.GetNumericVariable("obj", &v);
+                    }},
+        RefusedCase{"text of a number", host::kWrongVariableKind,
+                    [](hostapi::CCommandProcessor& cp) {
+                      char b[8];
+                      return cp.GetStringVariable("n", b, 8);
+                    }},
+        RefusedCase{"text into no room", host::kBadArgument,
+                    [](hostapi::CCommandProcessor& cp) {
+                      char b[1];
+                      return cp.GetStringVariable("t$", b, 0);
+                    }},
+        RefusedCase{"empty name", host::kBadArgument,
+                    [](hostapi::CCommandProcessor& cp) { return cp.SetNumericVariable("", 1); }}),
+    [](const auto& param_info) {
+      std::string name = param_info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(VariablesTest, TextReadIsCutToTheBufferWithoutSplittingACharacter) {
+  ASSERT_EQ(processor().SetTextVariable("t$", "ab\xE8\xAF\xADz"), hostapi::kOk);  // "ab语z"
+  char buffer[8];
+  std::memset(buffer, 'X', sizeof buffer);
+  // Room for 4 bytes: "ab" and then the 3-byte character would not fit whole.
+  ASSERT_EQ(processor().GetStringVariable("t$", buffer, 5), hostapi::kOk);
+  EXPECT_STREQ(buffer, "ab");
+  EXPECT_EQ(buffer[5], 'X');  // nothing written past the given size
+  ASSERT_EQ(processor().GetStringVariable("t$", buffer, 6), hostapi::kOk);
+  EXPECT_STREQ(buffer, "ab\xE8\xAF\xAD");
+}
+
+TEST_F(VariablesTest, AssignmentTakesTheObjectAndSettingANumberReleasesIt) {
+  hostapi::OBJ_BASECLASS* made = nullptr;
+  const double value = 7;
+  ASSERT_EQ(processor().CreateValueObject(hostapi::kNumberTypeId, hostapi::kValueObjectMode, &value, &made),
+            hostapi::kOk);
+  EXPECT_NE(processor().AssignVariableObject("result", made), 0);
+  EXPECT_EQ(ObjectVar("RESULT"), made);
+  EXPECT_EQ(processor().LiveObjects(), 1u);
+  ASSERT_EQ(processor().SetNumericVariable("result", 1), hostapi::kOk);
+  EXPECT_EQ(processor().LiveObjects(), 0u);
+}
+
+TEST_F(VariablesTest, FailedAssignmentLeavesTheObjectToTheCaller) {
+  host::ObjectRef number = Number(1);
+  EXPECT_EQ(processor().AssignVariableObject("text$", number.get()), 0);
+  EXPECT_EQ(processor().AssignVariableObject("x", nullptr), 0);
+  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(processor().FindVariable("text$"), nullptr);
+  EXPECT_EQ(processor().LiveObjects(), 1u);
+  number.Reset();
+  EXPECT_EQ(processor().LiveObjects(), 0u);
+}
+
+TEST_F(VariablesTest, ErasingForgetsTheVariableAndReleasesItsObject) {
+  ASSERT_EQ(processor().SetObjectVariable("a", Array({1, 2})), hostapi::kOk);
+  EXPECT_TRUE(processor().EraseVariable("A"));
+  EXPECT_FALSE(processor().EraseVariable("A"));
+  EXPECT_EQ(processor().LiveObjects(), 0u);
+}
+
+}  // namespace
