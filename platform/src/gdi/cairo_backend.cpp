@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -18,6 +19,21 @@ namespace platform::gdi {
 
 namespace {
 
+// cairo and fontconfig keep font caches for the life of the process; they
+// are given back when the library goes away (once no cairo DC is left), so
+// leak checks see only what is really lost.
+struct CairoCaches {
+  int live = 0;
+  bool used = false;
+  ~CairoCaches() {
+    if (used && live == 0) {
+      cairo_debug_reset_static_data();
+      FcFini();
+    }
+  }
+};
+CairoCaches caches;
+
 void SetColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
@@ -31,12 +47,15 @@ class CairoBackend final : public Backend {
  public:
   CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface)
       : kind_(kind), path_(std::move(path)), surface_(surface), cr_(cairo_create(surface)) {
+    ++caches.live;
+    caches.used = true;
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
   }
   ~CairoBackend() override {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
+    --caches.live;
   }
   CairoBackend(const CairoBackend&) = delete;
   CairoBackend& operator=(const CairoBackend&) = delete;

@@ -1,0 +1,88 @@
+#include "plot/chromatogram_plot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.hpp"
+#include "plot/nice_ticks.hpp"
+#include "plot/plot_drawing.hpp"
+
+namespace host::plot {
+
+namespace {
+
+constexpr int kLeftMargin = 84;
+constexpr int kRightMargin = 28;
+constexpr int kTopMargin = 52;
+constexpr int kBottomMargin = 58;
+
+struct DataRange {
+  double start = 0, end = 1, high = 1;
+};
+
+// What the plot must show: the trace when there is one, else time 0 to a
+// little past the last peak; every peak's apex; abundance from 0.
+DataRange RangeOf(const DataSet& set) {
+  DataRange r;
+  bool any = false;
+  double lo = 0, hi = 0, top = 0;
+  auto take = [&](double t, double a) {
+    if (!std::isfinite(t) || !std::isfinite(a)) return;
+    lo = any ? std::min(lo, t) : t;
+    hi = any ? std::max(hi, t) : t;
+    top = std::max(top, a);
+    any = true;
+  };
+  if (set.trace) {
+    for (std::size_t i = 0; i < set.trace->times.size() && i < set.trace->intensities.size(); ++i)
+      take(set.trace->times[i], set.trace->intensities[i]);
+  }
+  const bool traced = any;
+  for (const auto& peak : set.peaks) take(hostapi::PeakPosition(peak) / 60000.0, hostapi::PeakAbundance(peak));
+  if (!any) return r;
+  if (!traced) {
+    lo = std::min(lo, 0.0);
+    hi += std::max(0.5, (hi - lo) * 0.05);
+  }
+  r.start = lo;
+  r.end = hi > lo ? hi : lo + 1;
+  r.high = top > 0 ? top : 1;
+  return r;
+}
+
+
+}  // namespace
+
+RECT PlotArea(const PlotPage& page) {
+  return {kLeftMargin, kTopMargin, std::max(kLeftMargin + 16, page.width - kRightMargin),
+          std::max(kTopMargin + 16, page.height - kBottomMargin)};
+}
+
+hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
+                                       const PlotPage& page) {
+  const DataContent* data = processor.DataOf(chromatogram);
+  if (data == nullptr) return hostapi::kOk;
+  const DataSet& set = data->set();
+  const RECT area = PlotArea(page);
+  const int plotHeight = area.bottom - area.top;
+
+  // Room above the highest peak for its label: the label sits one text
+  // height above its point, so keep a little over two heights free.
+  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
+  SIZE text{};
+  GetTextExtentPointA(dc, "0", 1, &text);
+  const DataRange range = RangeOf(set);
+  const double free = std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
+  const PlotFrame frame = MakePlotFrame(range.start, range.end, 0.0, range.high / free);
+
+  const PlotGeometry geometry{frame, area};
+  DrawTitle(dc, page, set.description.empty() ? std::string("Chromatogram") : set.description);
+  DrawAxes(dc, geometry);
+  if (set.trace) DrawTrace(dc, geometry, *set.trace);
+  DrawPeakMarks(dc, geometry, set.peaks, set.trace.has_value());
+  return DrawAttachedObjects(processor, *data, dc, geometry, page);
+}
+
+}  // namespace host::plot

@@ -1,0 +1,46 @@
+#pragma once
+// The chromatogram plot: axes in minutes and abundance with ticks, the trace
+// when the chromatogram has one, a mark on every integrated peak, the
+// description as title, and every object attached to the chromatogram drawn
+// by its own type's operator entry (code 9) -- Quillet's labels among them.
+#include <cstdint>
+
+#include "host/processor.hpp"
+#include "hostapi/label_draw.hpp"
+#include "hostapi/objects.hpp"
+#include "platform/win_types.hpp"
+#include "plot/plot_frame.hpp"
+
+namespace host::plot {
+
+struct PlotPage {
+  std::int32_t width = 900;   // device units
+  std::int32_t height = 560;
+  // The printer way: the labels are asked for with the printer flag, in
+  // the plot frame's own logical units put on the DC as a y-up mapping.
+  bool printer = false;
+};
+
+inline constexpr COLORREF kLabelColor = RGB(150, 0, 90);
+inline constexpr COLORREF kTraceColor = RGB(31, 78, 160);
+inline constexpr COLORREF kPeakColor = RGB(200, 60, 40);
+
+// Where the plot area lies on the page, in device units (right and bottom
+// edges inside).
+RECT PlotArea(const PlotPage& page);
+
+// Draws the plot of `chromatogram` on `dc`, a fresh device context of the
+// page's size. Gives the first failing status of an attached object's draw
+// operator (the rest of the plot is drawn all the same), 0 otherwise.
+hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
+                                       const PlotPage& page);
+
+// The draw request for the labels of a plot with this frame on this page:
+// the screen form in the DC's own device units, or the printer form in the
+// frame's logical units, for a DC that has UsePrinterMapping on it.
+hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
+// The printer's coordinates: the frame's logical units, y up, with (0, 0)
+// at the bottom left of the plot area.
+void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
+
+}  // namespace host::plot
