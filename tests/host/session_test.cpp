@@ -178,3 +178,19 @@ TEST(PluginLoad, SessionOpensAndClosesThePlugin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PluginPath, EnvironmentFirstThenTheFallback) {
+  const char* saved = std::getenv("QUILLET_PLUGIN");
+  const std::string restore = saved != nullptr ? saved : "";
+  setenv("QUILLET_PLUGIN", "/x/libq.so", 1);
+  EXPECT_EQ(host::PluginPathFromEnvironment("/fallback.so"), "/x/libq.so");
+  unsetenv("QUILLET_PLUGIN");
+  EXPECT_EQ(host::PluginPathFromEnvironment("/fallback.so"), "/fallback.so");
+  if (saved != nullptr) setenv("QUILLET_PLUGIN", restore.c_str(), 1);
+  // Beside this test binary, where the build puts every library.
+  EXPECT_EQ(host::PluginBesideExecutable("libhost_fake_plugin.so"), FAKE_PLUGIN_PATH);
+}
+
+}  // namespace

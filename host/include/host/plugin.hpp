@@ -28,6 +28,10 @@ class PluginLoadError : public std::runtime_error {
 // The plug-in path tests use: the QUILLET_PLUGIN environment variable, else
 // `fallback`.
 std::string PluginPathFromEnvironment(const std::string& fallback = {});
+// `fileName` in the folder of the running executable (where the build and
+// the installation put the plug-in), or `fileName` alone when that folder
+// cannot be found.
+std::string PluginBesideExecutable(const std::string& fileName = "libquillet.so");
 
 class Plugin {
  public:

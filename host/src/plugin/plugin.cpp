@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "host/status.hpp"
 
@@ -11,6 +13,13 @@ namespace host {
 std::string PluginPathFromEnvironment(const std::string& fallback) {
   const char* path = std::getenv("QUILLET_PLUGIN");
   return path != nullptr && *path != '\0' ? std::string(path) : fallback;
+}
+
+std::string PluginBesideExecutable(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) return fileName;
+  return (self.parent_path() / fileName).string();
 }
 
 Plugin::Plugin(CommandProcessor& processor, const std::string& path) : processor_(processor), path_(path) {
