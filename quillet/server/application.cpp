@@ -16,7 +16,8 @@ HINSTANCE ModuleInstance() { return gModuleInstance; }
 CQuilletDLL::CQuilletDLL() : CWinApp(nullptr) {}
 
 BOOL CQuilletDLL::InitInstance() {
-  gModuleInstance = platform::ModuleHandleOf(this);
+  // The binding below has set the handle of the module this object lives in.
+  gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
   RegisterStringTables(gModuleInstance);
   return CWinApp::InitInstance();
 }

@@ -1,0 +1,105 @@
+// GETCLOSESTPEAK: the peak nearest to a time, its ties and ends, its checks.
+#include <optional>
+#include <vector>
+
+#include "host/status.hpp"
+#include "platform/faults.hpp"
+#include "quillet_fixture.hpp"
+
+namespace {
+
+using quillet::test::Arg;
+using quillet::test::ChromatogramRow;
+
+class GetClosestPeak : public quillet::test::PluginTest {
+ protected:
+  host::ObjectRef PeaksAt(const std::vector<double>& minutes) {
+    std::vector<ChromatogramRow> rows;
+    for (double t : minutes) rows.push_back({t, 1.0, 1.0});
+    return Chromatogram(rows);
+  }
+  quillet::test::MethodResult Closest(const host::ObjectRef& cgram, std::optional<double> minutes) {
+    return CallMethod("GETCLOSESTPEAK", cgram, {minutes ? Arg(*minutes) : Arg(nullptr)});
+  }
+};
+
+TEST_F(GetClosestPeak, PicksTheNearerPeakAndTheLaterOnATie) {
+  host::ObjectRef cgram = PeaksAt({1.0, 2.0});
+  const std::pair<double, double> cases[] = {
+      {1.5, 2.0}, {1.4, 1.0}, {1.6, 2.0}, {0.2, 1.0}, {9.0, 2.0}, {-3.0, 1.0}, {1.0, 1.0}, {2.0, 2.0},
+  };
+  for (const auto& [minutes, expected] : cases) {
+    SCOPED_TRACE(minutes);
+    const quillet::test::MethodResult result = Closest(cgram, minutes);
+    EXPECT_EQ(result.status, hostapi::kOk);
+    EXPECT_EQ(result.number(), expected);
+  }
+}
+
+TEST_F(GetClosestPeak, ChecksAndTheirMessages) {
+  host::ObjectRef withPeakAtZero = PeaksAt({0.0, 1.0});
+  host::ObjectRef empty = PeaksAt({});
+  struct Case {
+    const char* what;
+    const host::ObjectRef& cgram;
+    std::optional<double> minutes;
+    hostapi::Status message;
+  };
+  const Case cases[] = {
+      {"no time", withPeakAtZero, std::nullopt, 11002},
+      {"time 0 with a peak at 0", withPeakAtZero, 0.0, 11002},
+      {"time -0.0", withPeakAtZero, -0.0, 11002},
+      {"no peaks", empty, 1.0, 11005},
+      {"no peaks, time 0", empty, 0.0, 11002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quillet::test::MethodResult result = Closest(c.cgram, c.minutes);
+    EXPECT_EQ(result.status, c.message);
+    EXPECT_EQ(LastRaisedId(), c.message);
+    EXPECT_FALSE(result.value);
+  }
+}
+
+TEST_F(GetClosestPeak, NoChromatogramFailsWith11007) {
+  // The host never calls a method without its object; the handler is called
+  // directly to show what it does when it gets none.
+  const host::MethodInfo* method = processor().FindMethod("GETCLOSESTPEAK", host::kCgramTypeId);
+  ASSERT_NE(method, nullptr);
+  host::ObjectRef time = Number(1.0);
+  hostapi::OBJ_BASECLASS* args[] = {nullptr, time.get()};
+  hostapi::OBJ_BASECLASS* made = nullptr;
+  processor().BeginReport();
+  EXPECT_EQ(method->handler(method->owner, args, &made), 11007);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(LastRaisedText(), "Parameter 1:  expected chromatogram");
+}
+
+TEST_F(GetClosestPeak, TheFullSixteenBitCountOfPeaksIsWalkedToItsEnd) {
+  // 65535 peaks, one a millisecond from 1 ms on: a 16-bit walk counter
+  // would wrap past the last peak and never end.
+  std::vector<double> minutes;
+  for (int i = 1; i <= 65535; ++i) minutes.push_back(i / 60000.0);
+  host::ObjectRef cgram = PeaksAt(minutes);
+  const std::pair<double, double> cases[] = {
+      {100.0, 65535.0},              // after the last
+      {65535 / 60000.0, 65535.0},    // on the last
+      {65534.4 / 60000.0, 65534.0},  // nearer the one before the last
+  };
+  for (const auto& [time, expected] : cases) {
+    SCOPED_TRACE(expected);
+    const quillet::test::MethodResult result = Closest(cgram, time);
+    EXPECT_EQ(result.status, hostapi::kOk);
+    EXPECT_EQ(result.number(), expected);
+  }
+}
+
+TEST_F(GetClosestPeak, ARefusedNumberObjectPassesTheHostsStatusOn) {
+  host::ObjectRef cgram = PeaksAt({1.0});
+  platform::faults::FailEveryCall("host.CreateValueObject");
+  const quillet::test::MethodResult result = Closest(cgram, 1.0);
+  EXPECT_EQ(result.status, host::kInjectedFailure);
+  EXPECT_FALSE(result.value);
+}
+
+}  // namespace

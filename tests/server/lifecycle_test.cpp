@@ -1,0 +1,147 @@
+// The server entry's messages: create-client, create-instance,
+// destroy-instance, and every other number left alone.
+#include <cstring>
+
+#include "host/status.hpp"
+#include "plugin_under_test.hpp"
+
+namespace server_test {
+namespace {
+
+using Lifecycle = PluginUnderTest;
+
+hostapi::ServerBlock FreshBlock(host::CommandProcessor& cp) {
+  hostapi::ServerBlock block{};
+  block.word[0] = 0xB0;
+  block.word[1] = 0xB1;
+  block.word[2] = 0xB2;
+  block.word[3] = 0xB3;
+  block.word[4] = 0xB4;
+  block.word[5] = reinterpret_cast<hostapi::Word>(&cp);
+  return block;
+}
+
+TEST_F(Lifecycle, CreateClientFillsTheBlockAndTheCrossedRecord) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  const hostapi::ServerBlock& block = plugin_->block();
+  EXPECT_EQ(block.word[hostapi::kBlockServerEntry], reinterpret_cast<hostapi::Word>(Export("OOCPSRV")));
+  const auto* client = reinterpret_cast<const hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client, plugin_->client());
+  EXPECT_EQ(client->word[0], host::Plugin::kHostValueB);  // block word 2
+  EXPECT_EQ(client->word[1], host::Plugin::kHostValueA);  // block word 1
+  EXPECT_EQ(client->word[2], 0u);
+  EXPECT_EQ(client->word[3], reinterpret_cast<hostapi::Word>(&processor()));
+}
+
+TEST_F(Lifecycle, OtherMessagesAnswerZeroAndChangeNothing) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  const hostapi::CCpClient before = *plugin_->client();
+  for (std::uint32_t message : {0u, 1u, 4u, 5u, 7u, 8u, 9u, 0x100u, 0xFFFFu, 0x10004u, 0xFFFF0005u}) {
+    SCOPED_TRACE(message);
+    hostapi::ServerBlock block = FreshBlock(processor());
+    const hostapi::ServerBlock blockBefore = block;
+    EXPECT_EQ(plugin_->Send(message, &block), hostapi::kOk);
+    EXPECT_EQ(std::memcmp(&block, &blockBefore, sizeof block), 0);
+    EXPECT_EQ(std::memcmp(plugin_->client(), &before, sizeof before), 0);
+  }
+  EXPECT_TRUE(processor().Commands().empty());
+  EXPECT_TRUE(processor().Methods().empty());
+  EXPECT_TRUE(processor().Raised().empty());
+}
+
+TEST_F(Lifecycle, OnlyTheLowSixteenBitsNameTheMessage) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  ASSERT_EQ(plugin_->Send(0x10003u, nullptr), hostapi::kOk);
+  ASSERT_NE(Instance(), nullptr);
+  EXPECT_NE(processor().FindCommand("LCMSHelp"), nullptr);
+  ASSERT_EQ(plugin_->Send(0xABCD0006u, nullptr), hostapi::kOk);
+  EXPECT_EQ(Instance(), nullptr);
+}
+
+TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  const quillet::INSTDATA* instance = Instance();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
+  EXPECT_EQ(instance->cgramTypeId, host::kCgramTypeId);
+  EXPECT_EQ(instance->arrayTypeId, host::kArrayTypeId);
+  EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 3u);
+  EXPECT_TRUE(instance->runOptions.sorvexFile.empty());
+  EXPECT_EQ(instance->reportOptions.orientation, 2);
+  EXPECT_DOUBLE_EQ(instance->peakAlignment.stretchMsPeak, -1.0);
+}
+
+TEST_F(Lifecycle, AFailedCgramLookupStopsBeforeArrayAndRegistersNothing) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  platform::faults::FailCallWithArgument("host.LookupTypeId", "CGRAM");
+  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
+  const quillet::INSTDATA* instance = Instance();
+  ASSERT_NE(instance, nullptr);  // the record owns it in spite of the failure
+  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
+  EXPECT_EQ(instance->cgramTypeId, 0);
+  EXPECT_EQ(instance->arrayTypeId, 0);
+  EXPECT_EQ(instance->labelTypeId, hostapi::kNoTypeId);
+  EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 2u);  // MS, CGRAM; no ARRAY
+  EXPECT_TRUE(processor().ObjectTypes().empty());
+  EXPECT_TRUE(processor().Methods().empty());
+  EXPECT_TRUE(processor().Commands().empty());
+  // The instance data is still released (a leak would show in the sanitizer run).
+  EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
+  EXPECT_EQ(Instance(), nullptr);
+}
+
+TEST_F(Lifecycle, LabelTypeIdIsNoTypeUntilGclabIsRegistered) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  platform::faults::FailEveryCall("host.RegisterObjectType");
+  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
+  ASSERT_NE(Instance(), nullptr);
+  EXPECT_EQ(Instance()->labelTypeId, hostapi::kNoTypeId);
+  // The object type comes first: nothing after it was attempted.
+  EXPECT_TRUE(processor().Methods().empty());
+  EXPECT_TRUE(processor().Commands().empty());
+}
+
+TEST_F(Lifecycle, LabelTypeIdTakesTheIdTheHostAssigned) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  ASSERT_EQ(processor().ObjectTypes().size(), 1u);
+  EXPECT_EQ(processor().ObjectTypes()[0].name, "GCLAB");
+  EXPECT_EQ(Instance()->labelTypeId, processor().ObjectTypes()[0].typeId);
+  EXPECT_NE(Instance()->labelTypeId, hostapi::kNoTypeId);
+}
+
+TEST_F(Lifecycle, DestroyInstanceReleasesAndClearsTheInstanceData) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  ASSERT_NE(Instance(), nullptr);
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  EXPECT_EQ(Instance(), nullptr);
+  // A second destroy finds nothing to free (a double free would show in the sanitizer run).
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+}
+
+TEST_F(Lifecycle, AFailedClientRecordReportsLocator222AndLeavesTheBlock) {
+  platform::faults::FailNthCall("quillet.client-record", 1);
+  hostapi::ServerBlock block = FreshBlock(processor());
+  const hostapi::ServerBlock before = block;
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), 11077);
+  EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
+  ASSERT_NE(processor().LastRaised(), nullptr);
+  EXPECT_EQ(processor().LastRaised()->text, "Memory allocation failed in QUILLET.DLL (locator 222)");
+  // The next try succeeds.
+  EXPECT_EQ(plugin_->CreateClient(), hostapi::kOk);
+}
+
+TEST_F(Lifecycle, AFailedInstanceDataReportsLocator223AndTouchesNothing) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  platform::faults::FailNthCall("quillet.instance-data", 1);
+  EXPECT_EQ(plugin_->CreateInstance(), 11077);
+  EXPECT_EQ(Instance(), nullptr);
+  ASSERT_NE(processor().LastRaised(), nullptr);
+  EXPECT_EQ(processor().LastRaised()->text, "Memory allocation failed in QUILLET.DLL (locator 223)");
+  EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 0u);
+  EXPECT_TRUE(processor().Commands().empty());
+  EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
+}
+
+}  // namespace
+}  // namespace server_test
