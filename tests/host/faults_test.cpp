@@ -63,12 +63,8 @@ const Operation kOperations[] = {
      }},
     {"AssignVariableObject",
      [](CCommandProcessor& cp, OBJ_BASECLASS* cgram) {
-       // On success the variable takes a reference the test does not own:
-       // hand it one of its own first.
-       static_cast<host::CommandProcessor&>(cp).Retain(cgram);
-       const bool failed = cp.AssignVariableObject("v", cgram) == 0;
-       if (failed) static_cast<host::CommandProcessor&>(cp).Release(cgram);
-       return failed;
+       // An object the caller does not hold: the variable gets a reference of its own.
+       return cp.AssignVariableObject("v", cgram) == 0;
      }},
     {"LookupTypeId",
      [](CCommandProcessor& cp, OBJ_BASECLASS*) {

@@ -235,3 +235,42 @@ TEST_F(ObjectsTest, SetDescriptionThroughTheDataObject) {
 }
 
 }  // namespace
+
+namespace {
+
+using ReferencesTest = quillet::test::HostTest;
+
+TEST_F(ReferencesTest, APluginCannotReleaseWhatAVariableHolds) {
+  ASSERT_EQ(processor().SetObjectVariable("a", Array({1, 2})), hostapi::kOk);
+  hostapi::OBJ_BASECLASS* held = ObjectVar("a");
+  EXPECT_EQ(processor().ObjectOperation(held, hostapi::kOpRelease, 0, 0), host::kUnsupportedOperation);
+  EXPECT_EQ(processor().LiveObjects(), 1u);
+  EXPECT_EQ(host::AsArray(ObjectVar("a"))->count, 2u);
+}
+
+TEST_F(ReferencesTest, AnArgumentPassedOnGetsAReferenceOfItsOwn) {
+  host::ObjectRef argument = Number(4);
+  // A plug-in assigning (or attaching) an argument it was only lent.
+  EXPECT_NE(processor().AssignVariableObject("kept", argument.get()), 0);
+  host::ObjectRef cgram = Chromatogram({});
+  ASSERT_EQ(processor().ObjectOperation(cgram.get(), hostapi::kOpAttach, reinterpret_cast<std::intptr_t>(argument.get()),
+                                        0),
+            hostapi::kOk);
+  argument.Reset();
+  ASSERT_NE(ObjectVar("kept"), nullptr);
+  EXPECT_EQ(host::AsNumber(ObjectVar("kept"))->value, 4.0);
+  EXPECT_EQ(Attached(cgram).size(), 1u);
+  cgram.Reset();
+  EXPECT_TRUE(processor().EraseVariable("kept"));
+  EXPECT_EQ(processor().LiveObjects(), 0u);
+}
+
+TEST_F(ReferencesTest, HostSideAttachPassesItsReferenceOn) {
+  host::ObjectRef cgram = Chromatogram({});
+  ASSERT_EQ(processor().Attach(cgram.get(), Number(1)), hostapi::kOk);
+  EXPECT_EQ(processor().LiveObjects(), 2u);
+  cgram.Reset();
+  EXPECT_EQ(processor().LiveObjects(), 0u);
+}
+
+}  // namespace

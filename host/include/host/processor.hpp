@@ -158,6 +158,12 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
     std::unique_ptr<HostObject> host;      // null for an object of a plug-in type
     std::uint8_t pluginTypeId = hostapi::kNoTypeId;  // kNoTypeId for a host object
     unsigned references = 1;
+    // One of the references is the plug-in's: it made the object through the
+    // value factory or itself, or had it handed back by detach. Only that
+    // reference may be passed on (assign, attach) or released by the plug-in;
+    // any other object it passes on gets a reference of its own, and a
+    // release of an object it does not hold is refused.
+    bool callerHeld = false;
   };
 
   void RaiseMessage(hostapi::Status number, std::string_view text) override;
@@ -171,6 +177,9 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // The slot of `object`, entering an object of a plug-in type on first sight
   // (with the caller's reference); null when the object cannot be known.
   Slot* AcceptReference(hostapi::OBJ_BASECLASS* object);
+  // The plug-in passes `slot`'s object on: its own reference when it holds
+  // one, else a new one.
+  void TakeFromCaller(Slot& slot);
   void Destroy(hostapi::OBJ_BASECLASS* object);
   hostapi::Status ReleaseOperation(hostapi::OBJ_BASECLASS* object);
   hostapi::Status AttachOperation(hostapi::OBJ_BASECLASS* data, hostapi::OBJ_BASECLASS* object);

@@ -37,7 +37,16 @@ CommandProcessor::Slot* CommandProcessor::AcceptReference(hostapi::OBJ_BASECLASS
   if (type == nullptr) return nullptr;
   Slot slot;
   slot.pluginTypeId = type->typeId;
+  slot.callerHeld = true;
   return &table_.emplace(object, std::move(slot)).first->second;
+}
+
+void CommandProcessor::TakeFromCaller(Slot& slot) {
+  if (slot.callerHeld) {
+    slot.callerHeld = false;
+  } else {
+    ++slot.references;
+  }
 }
 
 void CommandProcessor::Retain(hostapi::OBJ_BASECLASS* object) {
@@ -134,7 +143,9 @@ hostapi::Status CommandProcessor::CopyObject(const hostapi::OBJ_BASECLASS* sourc
         type->entry(const_cast<hostapi::OBJ_BASECLASS*>(source), 2, reinterpret_cast<std::intptr_t>(&made), 0,
                     type->owner);
     if (status != hostapi::kOk) return status;
-    if (made == nullptr || AcceptReference(made) == nullptr) return kUnknownObject;
+    Slot* madeSlot = AcceptReference(made);
+    if (madeSlot == nullptr) return kUnknownObject;
+    madeSlot->callerHeld = false;  // the copy is the host's
     *copy = ObjectRef::Adopt(*this, made);
     return hostapi::kOk;
   }
@@ -155,8 +166,15 @@ hostapi::Status CommandProcessor::CopyObject(const hostapi::OBJ_BASECLASS* sourc
 hostapi::Status CommandProcessor::Attach(hostapi::OBJ_BASECLASS* data, ObjectRef object) {
   if (!object) return kBadArgument;
   hostapi::OBJ_BASECLASS* taken = object.Detach();
+  Slot* slot = AcceptReference(taken);
+  if (slot == nullptr) return kUnknownObject;
+  // The reference the host passes on is the one the attachment takes.
+  slot->callerHeld = true;
   const hostapi::Status status = AttachOperation(data, taken);
-  if (status != hostapi::kOk) Release(taken);
+  if (status != hostapi::kOk) {
+    SlotOf(taken)->callerHeld = false;
+    Release(taken);
+  }
   return status;
 }
 
@@ -166,7 +184,9 @@ hostapi::Status CommandProcessor::AttachOperation(hostapi::OBJ_BASECLASS* data, 
   if (object == nullptr || object == data) return kBadArgument;
   auto& list = content->attached_;
   if (std::find(list.begin(), list.end(), object) != list.end()) return kDuplicateName;
-  if (AcceptReference(object) == nullptr) return kUnknownObject;
+  Slot* slot = AcceptReference(object);
+  if (slot == nullptr) return kUnknownObject;
+  TakeFromCaller(*slot);
   list.push_back(object);
   return hostapi::kOk;
 }
@@ -177,7 +197,17 @@ hostapi::Status CommandProcessor::DetachOperation(hostapi::OBJ_BASECLASS* data, 
   auto& list = content->attached_;
   auto it = std::find(list.begin(), list.end(), object);
   if (it == list.end()) return kNotAttached;
-  list.erase(it);  // the reference goes back to the caller
+  list.erase(it);
+  // The attachment's reference goes back to the caller; one that already
+  // holds one keeps that alone.
+  Slot* slot = SlotOf(object);
+  if (slot != nullptr) {
+    if (slot->callerHeld) {
+      --slot->references;  // the caller's own reference keeps it above zero
+    } else {
+      slot->callerHeld = true;
+    }
+  }
   return hostapi::kOk;
 }
 
@@ -195,7 +225,15 @@ hostapi::Status CommandProcessor::EnumerateOperation(hostapi::OBJ_BASECLASS* dat
 
 hostapi::Status CommandProcessor::ReleaseOperation(hostapi::OBJ_BASECLASS* object) {
   if (object == nullptr) return kBadArgument;
-  if (SlotOf(object) == nullptr && PluginTypeOf(object) == nullptr) return kUnknownObject;
+  Slot* slot = SlotOf(object);
+  if (slot == nullptr) {
+    if (PluginTypeOf(object) == nullptr) return kUnknownObject;
+    Release(object);  // never entered: the plug-in's one reference
+    return hostapi::kOk;
+  }
+  // Releasing what a variable or an attachment holds would leave it dangling.
+  if (!slot->callerHeld) return kUnsupportedOperation;
+  slot->callerHeld = false;
   Release(object);
   return hostapi::kOk;
 }
@@ -244,6 +282,7 @@ hostapi::Status CommandProcessor::CreateValueObject(std::uint8_t typeId, int mod
     return Refuse("CreateValueObject", kUnsupportedOperation);
   }
   *result = made.Detach();  // the caller holds the reference now
+  SlotOf(*result)->callerHeld = true;
   return hostapi::kOk;
 }
 

@@ -184,8 +184,15 @@ hostapi::Status CommandProcessor::CallMethod(std::string_view name, hostapi::OBJ
   const hostapi::Status status = method->handler(method->owner, entries.data(), &made);
   if (made != nullptr) {
     // The value is the host's now, whatever the status says.
-    if (AcceptReference(made) == nullptr) return status != hostapi::kOk ? status : kUnknownObject;
-    ObjectRef value = ObjectRef::Adopt(*this, made);
+    Slot* slot = AcceptReference(made);
+    if (slot == nullptr) return status != hostapi::kOk ? status : kUnknownObject;
+    ObjectRef value;
+    if (slot->callerHeld) {
+      slot->callerHeld = false;
+      value = ObjectRef::Adopt(*this, made);
+    } else {
+      value = ObjectRef::Share(*this, made);  // an object the method does not own, e.g. its own argument
+    }
     if (result != nullptr) *result = std::move(value);
   }
   return status;

@@ -159,13 +159,15 @@ int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECL
     Refuse("AssignVariableObject", kWrongVariableKind);
     return 0;
   }
-  if (AcceptReference(object) == nullptr) {
+  Slot* slot = AcceptReference(object);
+  if (slot == nullptr) {
     Refuse("AssignVariableObject", kUnknownObject);
     return 0;
   }
+  TakeFromCaller(*slot);
   Variable& v = PlaceVariable(n);
   if (v.kind == VariableKind::Object && v.object == object) {
-    // The variable already holds it: the caller's reference is surplus.
+    // The variable already holds it: one reference is surplus.
     Release(object);
     return 1;
   }
