@@ -3,6 +3,7 @@
 // tenfold, instead of tenfold.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -21,7 +22,8 @@ double NanosecondsPer(Clock::duration elapsed, std::size_t operations) {
 }  // namespace
 
 int main() {
-  std::printf("%10s %14s %14s %14s\n", "results", "put ns/op", "find ns/op", "nth(n..) ns/op");
+  std::printf("%10s %12s %12s %16s %16s\n", "results", "put ns/op", "find ns/op", "find ns/log2(n)",
+              "nth(1..n) ns/op");
   double checksum = 0;
   for (std::size_t n : {1000u, 10000u, 100000u, 1000000u}) {
     std::vector<quillet::ResultKey> keys(n);
@@ -47,10 +49,14 @@ int main() {
     for (std::size_t i = 1; i <= n; ++i) checksum += store->Nth(i)->retentionTime;
     const auto nthTime = Clock::now() - nthStart;
 
-    std::printf("%10zu %14.1f %14.1f %14.1f\n", n, NanosecondsPer(putTime, n), NanosecondsPer(findTime, n),
-                NanosecondsPer(nthTime, n));
+    const double find = NanosecondsPer(findTime, n);
+    std::printf("%10zu %12.1f %12.1f %16.1f %16.1f\n", n, NanosecondsPer(putTime, n), find,
+                find / std::log2(static_cast<double>(n)), NanosecondsPer(nthTime, n));
     quillet::FreeResultStore(store);
   }
+  // A linear store would cost 1000 times more per operation at 1,000,000
+  // results than at 1,000; beyond the logarithm, the rest of the rise is the
+  // memory cache missing on a map that no longer fits into it.
   std::printf("(checksum %.0f)\n", checksum);
   return 0;
 }
