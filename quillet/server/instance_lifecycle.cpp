@@ -26,6 +26,9 @@ hostapi::Status LookUpTypeIds(hostapi::CCommandProcessor* cp, INSTDATA& instance
 }  // namespace
 
 hostapi::Status CreateInstance(hostapi::CCpClient* client) {
+  // Without a record there is no processor to report on, and no place for
+  // the instance data.
+  if (client == nullptr) return static_cast<hostapi::Status>(msg::kNoInstanceData);
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
   auto* instance = TryNew<INSTDATA>(site::kInstanceData);
   if (instance == nullptr) return ReportAllocationFailure(cp, locator::kInstanceData);
@@ -36,7 +39,9 @@ hostapi::Status CreateInstance(hostapi::CCpClient* client) {
   instance->peakAlignment = PeakAlignment{};
 
   // From here on the client record owns the instance data, whatever follows;
-  // the destroy-instance message releases it.
+  // the destroy-instance message releases it. A record that still holds the
+  // data of an earlier create-instance message gives it up first.
+  delete InstanceOf(client);
   client->word[hostapi::kClientInstanceData] = reinterpret_cast<hostapi::Word>(instance);
 
   if (const hostapi::Status status = LookUpTypeIds(cp, *instance); status != hostapi::kOk) return status;
@@ -44,6 +49,7 @@ hostapi::Status CreateInstance(hostapi::CCpClient* client) {
 }
 
 hostapi::Status DestroyInstance(hostapi::CCpClient* client) {
+  if (client == nullptr) return hostapi::kOk;
   INSTDATA* instance = InstanceOf(client);
   client->word[hostapi::kClientInstanceData] = 0;
   delete instance;

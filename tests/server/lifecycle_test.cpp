@@ -119,6 +119,23 @@ TEST_F(Lifecycle, DestroyInstanceReleasesAndClearsTheInstanceData) {
   EXPECT_EQ(plugin_->Send(hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
 }
 
+TEST_F(Lifecycle, InstanceMessagesWithoutAClientRecordDoNoHarm) {
+  ASSERT_EQ(plugin_->client(), nullptr);
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateInstance, nullptr), 11009);
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  EXPECT_TRUE(processor().Commands().empty());
+}
+
+TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  // The host refuses the second registration of "GCLAB"; the earlier
+  // instance data is freed, not lost (a leak would show in the sanitizer run).
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateInstance, nullptr), host::kDuplicateName);
+  ASSERT_NE(Instance(), nullptr);
+  EXPECT_EQ(Instance()->cgramTypeId, host::kCgramTypeId);
+  EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
+}
+
 TEST_F(Lifecycle, AFailedClientRecordReportsLocator222AndLeavesTheBlock) {
   platform::faults::FailNthCall("quillet.client-record", 1);
   hostapi::ServerBlock block = FreshBlock(processor());
