@@ -84,7 +84,11 @@ std::string Interpreter::Show(const Value& value) const {
   const std::string type = processor_.TypeName(value.object.typeId());
   if (const DataContent* data = processor_.DataOf(object)) {
     const unsigned peaks = data->GetPeakCount();
-    return "<" + type + ", " + std::to_string(peaks) + (peaks == 1 ? " peak>" : " peaks>");
+    std::string out = "<" + type;
+    if (!data->description().empty()) out += " \"" + data->description() + "\"";
+    out += ", " + std::to_string(peaks) + (peaks == 1 ? " peak" : " peaks");
+    if (data->set().trace) out += ", trace of " + std::to_string(data->set().trace->times.size()) + " points";
+    return out + ">";
   }
   return "<" + type + ">";
 }

@@ -71,12 +71,16 @@ class HostCommandContext {
       : processor_(processor), macroFolder_(std::move(macroFolder)) {}
 
   CommandProcessor& processor() { return processor_; }
-  // A file name from the macro: a relative one is taken relative to the
-  // folder of the macro file.
+  // A file the macro reads (a data table): a relative name is taken
+  // relative to the folder of the macro file, so a macro and its data move
+  // together.
   std::filesystem::path ResolvePath(std::string_view name) const {
     std::filesystem::path path(name);
     return path.is_absolute() ? path : macroFolder_ / path;
   }
+  // A file the macro writes (a plot): a relative name is taken from the
+  // current directory, where the plug-in's own files (results files) go too.
+  std::filesystem::path ResolveOutputPath(std::string_view name) const { return std::filesystem::path(name); }
 
  private:
   CommandProcessor& processor_;

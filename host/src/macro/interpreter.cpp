@@ -88,10 +88,13 @@ void Interpreter::RunFor(const Stmt& statement) {
   if (step == 0) Fail("a FOR loop with STEP 0 never ends");
 
   // The counter takes start + k * step at pass k: no rounding drift builds
-  // up, and a body that changes the counter does not change the passes.
+  // up, and a body that changes the counter does not change the passes. A
+  // pass whose value misses the end only by rounding (0.1 * 3 against 0.3)
+  // still runs.
+  const double slack = std::fabs(step) * 1e-9;
   for (double pass = 0;; ++pass) {
     const double value = start + pass * step;
-    const bool more = step > 0 ? value <= limit : value >= limit;
+    const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
     line_ = statement.line;
     if (processor_.SetNumberVariable(statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);

@@ -67,16 +67,15 @@ void ListCommands(const CommandProcessor& processor, std::ostream& out) {
     rows.push_back({"type", t.name, "", "object type " + std::to_string(t.typeId)});
   }
 
-  std::size_t kindWidth = 0, nameWidth = 0, paramsWidth = 0;
+  std::size_t kindWidth = 0, nameWidth = 0;
   for (const Row& r : rows) {
     kindWidth = std::max(kindWidth, r.kind.size());
     nameWidth = std::max(nameWidth, r.name.size());
-    paramsWidth = std::max(paramsWidth, r.params.size());
   }
   for (const Row& r : rows) {
     std::string line = r.kind + std::string(kindWidth - r.kind.size() + 2, ' ') + r.name;
-    if (!r.params.empty() || !r.note.empty()) line += std::string(nameWidth - r.name.size() + 2, ' ') + r.params;
-    if (!r.note.empty()) line += std::string(paramsWidth - r.params.size() + 2, ' ') + "; " + r.note;
+    line += std::string(nameWidth - r.name.size() + 2, ' ') + r.params;
+    if (!r.note.empty()) line += (r.params.empty() ? "; " : "  ; ") + r.note;
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << '\n';
   }

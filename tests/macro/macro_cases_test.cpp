@@ -1,0 +1,181 @@
+// End-to-end macro cases: each tests/macro/cases/NAME.expected (with its
+// macro NAME.mac, when it has one) is run through the built quillet-host in
+// a fresh folder, and the standard output, error output, exit status and
+// the files named in the case must match exactly.
+//
+// NAME.expected:
+//   args: run {macro} --set _INSTNUM=1     (default: run {macro})
+//   exit: 1
+//   --- stdout
+//   ...lines...
+//   --- stderr
+//   ...lines...
+//   --- file results.ini
+//   ...lines...
+//   --- stdout includes
+//   ...lines that must stand among the output's lines, in this order...
+// A missing stdout or stderr section means that stream stays empty. The
+// macro is copied into the run folder, and cases/data is reachable there as
+// data/, so diagnostics read "NAME.mac:LINE: ..." and outputs land beside it.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCasesDir = MACRO_CASES_DIR;
+
+struct MacroCase {
+  std::string name;
+  std::vector<std::string> args;
+  int exit = 0;
+  std::string out;
+  bool outIncludes = false;  // `out` lists lines the output must include
+  std::string err;
+  std::map<std::string, std::string> files;
+};
+
+void PrintTo(const MacroCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+MacroCase ParseCase(const fs::path& expectedFile) {
+  MacroCase c;
+  c.name = expectedFile.stem().string();
+  std::string argsLine = "run {macro}";
+  std::istringstream in(ReadFile(expectedFile));
+  std::string line;
+  std::string* section = nullptr;
+  while (std::getline(in, line)) {
+    if (line.rfind("--- ", 0) == 0) {
+      const std::string what = line.substr(4);
+      if (what == "stdout" || what == "stdout includes") {
+        section = &c.out;
+        c.outIncludes = what != "stdout";
+      } else if (what == "stderr") {
+        section = &c.err;
+      } else if (what.rfind("file ", 0) == 0) {
+        section = &c.files[what.substr(5)];
+      } else {
+        ADD_FAILURE() << expectedFile << ": unknown section " << line;
+      }
+      continue;
+    }
+    if (section != nullptr) {
+      *section += line + "\n";
+    } else if (line.rfind("args:", 0) == 0) {
+      argsLine = line.substr(5);
+    } else if (line.rfind("exit:", 0) == 0) {
+      c.exit = std::stoi(line.substr(5));
+    } else if (!line.empty()) {
+      ADD_FAILURE() << expectedFile << ": unknown line " << line;
+    }
+  }
+  std::istringstream words(argsLine);
+  for (std::string word; words >> word;) {
+    if (word == "{macro}") word = c.name + ".mac";
+    c.args.push_back(word);
+  }
+  return c;
+}
+
+std::vector<MacroCase> AllCases() {
+  std::vector<MacroCase> cases;
+  for (const auto& entry : fs::directory_iterator(kCasesDir)) {
+    if (entry.path().extension() == ".expected") cases.push_back(ParseCase(entry.path()));
+  }
+  std::sort(cases.begin(), cases.end(), [](const MacroCase& a, const MacroCase& b) { return a.name < b.name; });
+  return cases;
+}
+
+struct Outcome {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs quillet-host in `folder` with `args`, its output streams into files.
+Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args) {
+  const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    std::vector<std::string> argv = {QUILLET_HOST_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return outcome;
+  outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = ReadFile(outFile);
+  outcome.err = ReadFile(errFile);
+  return outcome;
+}
+
+class MacroCaseTest : public ::testing::TestWithParam<MacroCase> {};
+
+TEST_P(MacroCaseTest, MatchesItsExpectation) {
+  const MacroCase& c = GetParam();
+  const fs::path folder = fs::temp_directory_path() / ("quillet-macro-case-" + std::to_string(getpid())) / c.name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path macro = kCasesDir / (c.name + ".mac");
+  if (fs::exists(macro)) fs::copy_file(macro, folder / macro.filename());
+  if (fs::exists(kCasesDir / "data")) fs::create_directory_symlink(kCasesDir / "data", folder / "data");
+
+  const Outcome outcome = RunHost(folder, c.args);
+  if (c.outIncludes) {
+    std::istringstream actual(outcome.out), wanted(c.out);
+    std::string want, line;
+    while (std::getline(wanted, want)) {
+      bool found = false;
+      while (!found && std::getline(actual, line)) found = line == want;
+      EXPECT_TRUE(found) << "stdout of " << c.name << " lacks, or has out of order: " << want << "\nstdout:\n"
+                         << outcome.out;
+      if (!found) break;
+    }
+  } else {
+    EXPECT_EQ(outcome.out, c.out) << "stdout of " << c.name;
+  }
+  EXPECT_EQ(outcome.err, c.err) << "stderr of " << c.name;
+  EXPECT_EQ(outcome.exit, c.exit) << "exit status of " << c.name;
+  for (const auto& [name, text] : c.files) {
+    ASSERT_TRUE(fs::exists(folder / name)) << c.name << " wrote no " << name;
+    EXPECT_EQ(ReadFile(folder / name), text) << name << " of " << c.name;
+  }
+  if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MacroCaseTest, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
