@@ -1,6 +1,7 @@
 #pragma once
 // Where device contexts come from: a cairo surface written to a PNG, SVG or
 // PDF file, or a recording that keeps every call for tests to read back.
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +58,17 @@ struct DcState {
   POINT currentPosition;  // logical
   std::string fontFamily;
   int fontPixelHeight;
-  bool operator==(const DcState&) const = default;
 };
+
+inline bool operator==(const DcState& a, const DcState& b) {
+  auto same = [](auto p, auto q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+  return a.mapMode == b.mapMode && same(a.windowExt, b.windowExt) && same(a.viewportExt, b.viewportExt) &&
+         same(a.windowOrg, b.windowOrg) && same(a.viewportOrg, b.viewportOrg) && same(a.clip, b.clip) &&
+         a.textColor == b.textColor && a.bkColor == b.bkColor && a.textAlign == b.textAlign &&
+         a.bkMode == b.bkMode && a.penColor == b.penColor && a.brushColor == b.brushColor &&
+         a.penWidth == b.penWidth && same(a.currentPosition, b.currentPosition) && a.fontFamily == b.fontFamily &&
+         a.fontPixelHeight == b.fontPixelHeight;
+}
 
 struct RecordedText {
   std::string text;

@@ -1,0 +1,189 @@
+// The host's chromatogram plot (SAVEPLOT): the picture files, and the plot
+// drawn on a recording DC, where the plug-in's labels must sit over their
+// peaks inside the plot area, on the screen and on the printed page alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drawing_fixture.hpp"
+#include "macro/host_command.hpp"
+#include "plot/chromatogram_plot.hpp"
+#include "png_file.hpp"
+
+namespace quillet::test {
+namespace {
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right + 1 && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom + 1;
+}
+
+class SavePlot : public DrawingTest {
+ protected:
+  // A run with two labelled peaks, one unlabelled, and a trace.
+  host::ObjectRef LabelledRun() {
+    auto cg = Chromatogram({{2.5, 1000, 52000}, {7.8, 800, 30000}, {12.3, 5000, 250000}}, "Run 7: TIC");
+    host::PlotTrace trace;
+    for (int i = 0; i <= 1500; ++i) {
+      const double t = i / 100.0;
+      double y = 3000;
+      for (const auto& [rt, a] : {std::pair{2.5, 52000.0}, {7.8, 30000.0}, {12.3, 250000.0}})
+        y += a * std::exp(-(t - rt) * (t - rt) / 0.03);
+      trace.times.push_back(t);
+      trace.intensities.push_back(y);
+    }
+    processor().DataOf(cg.get())->set().trace = trace;
+    AddLabelled(cg, 2.5, 55000, 945.67);
+    EXPECT_EQ(AddResult(cg, 12.3, 253000), hostapi::kOk);
+    EXPECT_EQ(AddIon(cg, 12.3, 445.12, 50), hostapi::kOk);
+    EXPECT_EQ(AddIon(cg, 12.3, 300.1, 10), hostapi::kOk);
+    return cg;
+  }
+
+  host::macro::HostOutcome RunSavePlot(const host::ObjectRef& cg, const std::string& name,
+                                       std::vector<double> size = {}) {
+    const host::macro::HostCommand* command = host::macro::HostCommands().Find("saveplot");
+    EXPECT_NE(command, nullptr);
+    if (command == nullptr) return host::macro::HostOutcome::Refuse("no SAVEPLOT");
+    std::vector<host::ObjectRef> keep;
+    keep.push_back(processor().MakeString(name));
+    for (double v : size) keep.push_back(processor().MakeNumber(v));
+    std::vector<hostapi::OBJ_BASECLASS*> args{cg.get()};
+    for (const auto& k : keep) args.push_back(k.get());
+    args.resize(command->params.size(), nullptr);
+    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path());
+    return command->handler(context, args);
+  }
+
+  // Every label on a recording of the plot, with the caret of the peak
+  // mark nearest to it.
+  void ExpectLabelsOverTheirPeaks(const host::plot::PlotPage& page, std::size_t labels) {
+    auto cg = LabelledRun();
+    ScopedDC dc(platform::gdi::CreateRecordingDC(page.width, page.height));
+    ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+    const auto& rec = RecordingOf(dc.get());
+    const RECT area = host::plot::PlotArea(page);
+    // Caret apexes: the middle point of each mark, drawn as two segments.
+    std::vector<POINT> apexes;
+    for (std::size_t i = 0; i + 1 < rec.lines.size(); ++i) {
+      if (rec.lines[i].color == host::plot::kPeakColor && rec.lines[i].to.x == rec.lines[i + 1].from.x &&
+          rec.lines[i].to.y == rec.lines[i + 1].from.y && rec.lines[i + 1].color == host::plot::kPeakColor)
+        apexes.push_back(rec.lines[i].to);
+    }
+    ASSERT_EQ(apexes.size(), 3u);
+    std::size_t found = 0;
+    for (const auto& t : rec.texts) {
+      if (t.color != host::plot::kLabelColor) continue;
+      ++found;
+      EXPECT_TRUE(Inside(t.bounds, area)) << t.text;
+      const POINT* nearest = &apexes[0];
+      for (const POINT& p : apexes)
+        if (std::abs(p.x - t.device.x) < std::abs(nearest->x - t.device.x)) nearest = &p;
+      EXPECT_LE(std::abs(nearest->x - t.device.x), 2) << t.text;
+      EXPECT_LT(t.bounds.bottom, nearest->y) << t.text << " lies over its peak";
+      EXPECT_GT(t.bounds.bottom, nearest->y - 4 * platform::gdi::kRecordingCellHeight) << t.text;
+      EXPECT_EQ(t.align, TA_BOTTOM | TA_CENTER);
+    }
+    EXPECT_EQ(found, labels);
+    std::vector<std::string> texts;
+    for (const auto& t : rec.texts) texts.push_back(t.text);
+    for (const char* expected : {"945.7 M", "445.1 I*", "Run 7: TIC", "Time (min)", "0", "10"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+};
+
+TEST_F(SavePlot, ScreenPlotPutsEachLabelOverItsPeak) { ExpectLabelsOverTheirPeaks({}, 2); }
+
+TEST_F(SavePlot, PrintedPagePutsEachLabelOverItsPeak) {
+  host::plot::PlotPage page;
+  page.width = 842;
+  page.height = 595;
+  page.printer = true;
+  ExpectLabelsOverTheirPeaks(page, 2);
+}
+
+TEST_F(SavePlot, WritesPicturesOfTheRequestedSize) {
+  auto cg = LabelledRun();
+  struct Case {
+    std::vector<double> size;
+    std::uint32_t width, height;
+  };
+  for (const Case& c : {Case{{}, 900, 560}, Case{{640, 400}, 640, 400}}) {
+    const std::string path = TempPath("plot.png");
+    std::filesystem::remove(path);
+    const auto outcome = RunSavePlot(cg, path, c.size);
+    ASSERT_FALSE(outcome.failed()) << outcome.refusal;
+    const PngHeader header = ReadPngHeader(path);
+    ASSERT_TRUE(header.valid);
+    EXPECT_EQ(header.width, c.width);
+    EXPECT_EQ(header.height, c.height);
+    PngPixels png(path);
+    ASSERT_TRUE(png.loaded());
+    EXPECT_GT(png.ColorIn(RECT{0, 0, png.width(), png.height()}, host::plot::kLabelColor), 30);
+  }
+  for (const char* name : {"plot.svg", "plot.pdf"}) {
+    ASSERT_FALSE(RunSavePlot(cg, name).failed()) << name;
+    std::ifstream in(TempPath(name), std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, std::string(name).ends_with("pdf") ? "%PDF-" : "<?xml");
+  }
+}
+
+TEST_F(SavePlot, RefusesOtherFileKindsAndSizes) {
+  auto cg = LabelledRun();
+  EXPECT_NE(RunSavePlot(cg, "plot.bmp").refusal, "");
+  EXPECT_NE(RunSavePlot(cg, "plot.png", {50, 400}).refusal, "");
+  EXPECT_NE(RunSavePlot(cg, "no-such-folder/plot.png").refusal, "");
+}
+
+TEST_F(SavePlot, PlotsAChromatogramWithoutTraceOrLabels) {
+  auto cg = Chromatogram({{1.0, 10, 500}, {3.0, 10, 800}});
+  ScopedDC dc(platform::gdi::CreateRecordingDC(900, 560));
+  ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), {}), hostapi::kOk);
+  const auto& rec = RecordingOf(dc.get());
+  const auto sticks = std::count_if(rec.lines.begin(), rec.lines.end(), [](const platform::gdi::RecordedLine& l) {
+    return l.color == host::plot::kPeakColor && l.from.x == l.to.x;
+  });
+  EXPECT_EQ(sticks, 2);
+  EXPECT_EQ(rec.saveDepth, 0);
+  EXPECT_NE(std::find_if(rec.texts.begin(), rec.texts.end(), [](const auto& t) { return t.text == "Chromatogram"; }),
+            rec.texts.end());
+}
+
+// The plug-in's labels on a real surface: ink where a label was drawn,
+// none where a label was skipped.
+TEST_F(SavePlot, CairoSurfaceHasInkOnlyWhereLabelsWereDrawn) {
+  const std::string path = TempPath("labels.png");
+  auto cg = Chromatogram({});
+  AddLabelled(cg, 2.0, 100, 945.67);  // lx 100, ly 100: drawn
+  AddLabelled(cg, 4.0, 250, 512.3);   // lx 300, ly 250: above ymax, skipped
+  SIZE text{};
+  {
+    ScopedDC dc(platform::gdi::CreateCairoDC(platform::gdi::SurfaceKind::Png, path, 500, 400));
+    ASSERT_NE(dc.get(), nullptr);
+    ASSERT_TRUE(GetTextExtentPointA(dc.get(), "945.7 M", 7, &text));
+    hostapi::LabelDrawRequest r = ScreenRequest(dc.get());
+    r.ymax = 200;
+    ASSERT_EQ(Draw(cg, r), hostapi::kOk);
+    ASSERT_TRUE(platform::gdi::FinishSurface(dc.get()));
+  }
+  PngPixels png(path);
+  ASSERT_TRUE(png.loaded());
+  const LONG footA = kPlot.bottom - 100 - text.cy;
+  const RECT drawn{kPlot.left + 100 - text.cx / 2 - 2, footA - text.cy, kPlot.left + 100 + text.cx / 2 + 2, footA + 1};
+  EXPECT_GT(png.ColorIn(drawn, kTextColor), 20);
+  const int all = png.InkIn(RECT{0, 0, 500, 400});
+  EXPECT_EQ(png.InkIn(drawn), all);  // and nowhere else, so not at the skipped one's place
+  const LONG footB = kPlot.bottom - 250 - text.cy;
+  EXPECT_EQ(png.InkIn(RECT{kPlot.left + 300 - 40, footB - text.cy - 4, kPlot.left + 340, footB + 4}), 0);
+}
+
+}  // namespace
+}  // namespace quillet::test
