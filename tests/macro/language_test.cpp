@@ -94,7 +94,7 @@ TEST_P(LanguageTest, GivesItsOutputAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Macros, LanguageTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Nesting that would exhaust the stack of a naive parser is a syntax error.
 TEST(LanguageLimits, DeepNestingIsASyntaxError) {

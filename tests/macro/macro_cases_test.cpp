@@ -172,8 +172,8 @@ TEST_P(MacroCaseTest, MatchesItsExpectation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacroCaseTest, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& c) {
+                           std::string name = c.param.name;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });

@@ -75,7 +75,7 @@ TEST_P(RefusedTableTest, NamesTheLineAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PeakTables, RefusedTableTest, ::testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PeakTables, ChromatogramColumnsInAnyOrderAndTimesInMilliseconds) {
   auto r = host::data::ChromatogramFromCsv(

@@ -1,7 +1,6 @@
 #include "data/peak_tables.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -48,17 +47,19 @@ std::variant<double, TableError> NumberAt(const CsvTable& table, const TableRow&
   return std::get<double>(parsed);
 }
 
-std::string Shortest(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+// A position the record's 32-bit field holds once scaled and rounded.
+// Values are named in messages as the file writes them.
+std::string Written(const CsvTable& table, const TableRow& row, const char* column) {
+  constexpr std::size_t kLongest = 40;
+  const std::string_view field = row.fields[*table.Column(column)];
+  return field.size() > kLongest ? std::string(field.substr(0, kLongest)) + "..." : std::string(field);
 }
 
-// A position the record's 32-bit field holds once scaled and rounded.
-std::optional<TableError> CheckPosition(const TableRow& row, const char* column, double value, double scale) {
-  if (value < 0) return TableError{row.line, std::string("negative ") + column + " " + Shortest(value)};
+std::optional<TableError> CheckPosition(const CsvTable& table, const TableRow& row, const char* column, double value,
+                                        double scale) {
+  if (value < 0) return TableError{row.line, std::string("negative ") + column + " " + Written(table, row, column)};
   if (std::round(value * scale) > 2147483647.0) {
-    return TableError{row.line, std::string(column) + " " + Shortest(value) + " is too large"};
+    return TableError{row.line, std::string(column) + " " + Written(table, row, column) + " is too large"};
   }
   return std::nullopt;
 }
@@ -89,11 +90,11 @@ std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) {
       if (auto* error = std::get_if<TableError>(&v)) return *error;
       values[i] = std::get<double>(v);
     }
-    if (auto error = CheckPosition(row, "rt_min", values[0], 60000.0)) return *error;
+    if (auto error = CheckPosition(table, row, "rt_min", values[0], 60000.0)) return *error;
     hostapi::PeakRecord record = ChromatogramPeak(values[0], values[1], values[2]);
     const std::int32_t ms = hostapi::PeakPosition(record);
     if (!set.peaks.empty() && ms < previousMs) {
-      return TableError{row.line, "rt_min " + Shortest(values[0]) +
+      return TableError{row.line, "rt_min " + Written(table, row, "rt_min") +
                                       " comes before the previous peak's; peaks must be in ascending retention time"};
     }
     previousMs = ms;
@@ -121,7 +122,7 @@ std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) {
       if (auto* error = std::get_if<TableError>(&v)) return *error;
       values[i] = std::get<double>(v);
     }
-    if (auto error = CheckPosition(row, "mz", values[0], 20.0)) return *error;
+    if (auto error = CheckPosition(table, row, "mz", values[0], 20.0)) return *error;
     set.peaks.push_back(SpectrumPeak(values[0], values[1], values[2]));
   }
   return set;
@@ -149,9 +150,9 @@ std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) {
     auto intensity = NumberAt(table, row, *columns[1]);
     if (auto* error = std::get_if<TableError>(&intensity)) return *error;
     const double t = std::get<double>(time);
-    if (t < 0) return TableError{row.line, "negative time_min " + Shortest(t)};
+    if (t < 0) return TableError{row.line, "negative time_min " + Written(table, row, "time_min")};
     if (!trace.times.empty() && t < trace.times.back()) {
-      return TableError{row.line, "time_min " + Shortest(t) + " comes before the previous point's; points must be "
+      return TableError{row.line, "time_min " + Written(table, row, "time_min") + " comes before the previous point's; points must be "
                                                               "in ascending time"};
     }
     trace.times.push_back(t);
