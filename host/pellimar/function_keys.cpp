@@ -16,5 +16,8 @@ extern "C" int _iscfr() { return inhibitDepth == 0 ? 1 : 0; }
 CMyFunctionKeyInhibitor::CMyFunctionKeyInhibitor(int state) : state_(state) { ++inhibitDepth; }
 
 CMyFunctionKeyInhibitor::~CMyFunctionKeyInhibitor() {
+  // The keys are blocked by depth alone; the state the caller read is kept
+  // only for its own information.
+  static_cast<void>(state_);
   if (inhibitDepth > 0) --inhibitDepth;
 }

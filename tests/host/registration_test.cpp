@@ -72,8 +72,11 @@ TEST_F(RegistrationTest, TypeIdsRunOutWithAStatusNotAWrap) {
   std::uint8_t id = 0;
   int registered = 0;
   Status status = kOk;
-  while ((status = processor().RegisterObjectType(("T" + std::to_string(registered)).c_str(), &Op, &owner, &id)) ==
-         kOk) {
+  for (;;) {
+    std::string name = "T";
+    name += std::to_string(registered);
+    status = processor().RegisterObjectType(name.c_str(), &Op, &owner, &id);
+    if (status != kOk) break;
     ++registered;
   }
   EXPECT_EQ(status, host::kNoTypeIdLeft);
