@@ -181,8 +181,13 @@ std::variant<std::string, std::string> ReadDataFile(const std::filesystem::path&
 
 std::string DescribeTableError(const std::filesystem::path& path, const TableError& error) {
   std::string out = path.string();
-  if (error.line > 0) out += ":" + std::to_string(error.line);
-  return out + ": " + error.reason;
+  if (error.line > 0) {
+    out += ':';
+    out += std::to_string(error.line);
+  }
+  out += ": ";
+  out += error.reason;
+  return out;
 }
 
 }  // namespace host::data
