@@ -75,10 +75,24 @@ int PngPixels::ColorIn(const RECT& a, COLORREF color) const {
   return n;
 }
 
+namespace {
+
+// The test's own folder for the files it writes, removed when the test program ends.
+struct TempFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("quillet-drawing-" + std::to_string(getpid()));
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 std::string TempPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quillet-drawing-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static TempFolder folder;
+  std::filesystem::create_directories(folder.path);
+  return (folder.path / name).string();
 }
 
 }  // namespace quillet::test

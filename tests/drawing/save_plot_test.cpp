@@ -128,7 +128,7 @@ TEST_F(SavePlot, WritesPicturesOfTheRequestedSize) {
     EXPECT_GT(png.ColorIn(RECT{0, 0, png.width(), png.height()}, host::plot::kLabelColor), 30);
   }
   for (const char* name : {"plot.svg", "plot.pdf"}) {
-    ASSERT_FALSE(RunSavePlot(cg, name).failed()) << name;
+    ASSERT_FALSE(RunSavePlot(cg, TempPath(name)).failed()) << name;
     std::ifstream in(TempPath(name), std::ios::binary);
     std::string head(5, '\0');
     in.read(head.data(), 5);
@@ -138,9 +138,9 @@ TEST_F(SavePlot, WritesPicturesOfTheRequestedSize) {
 
 TEST_F(SavePlot, RefusesOtherFileKindsAndSizes) {
   auto cg = LabelledRun();
-  EXPECT_NE(RunSavePlot(cg, "plot.bmp").refusal, "");
-  EXPECT_NE(RunSavePlot(cg, "plot.png", {50, 400}).refusal, "");
-  EXPECT_NE(RunSavePlot(cg, "no-such-folder/plot.png").refusal, "");
+  EXPECT_NE(RunSavePlot(cg, TempPath("plot.bmp")).refusal, "");
+  EXPECT_NE(RunSavePlot(cg, TempPath("plot.png"), {50, 400}).refusal, "");
+  EXPECT_NE(RunSavePlot(cg, TempPath("no-such-folder/plot.png")).refusal, "");
 }
 
 TEST_F(SavePlot, PlotsAChromatogramWithoutTraceOrLabels) {

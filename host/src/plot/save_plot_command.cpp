@@ -62,7 +62,7 @@ HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
   }
   page.printer = printer;
 
-  const std::string path = context.ResolvePath(name).string();
+  const std::string path = context.ResolveOutputPath(name).string();
   OwnedDC dc(platform::gdi::CreateCairoDC(kind, path, page.width, page.height));
   if (dc.get() == nullptr) return HostOutcome::Refuse("cannot create \"" + path + "\"");
   const hostapi::Status status = plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
