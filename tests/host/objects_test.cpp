@@ -274,3 +274,19 @@ TEST_F(ReferencesTest, HostSideAttachPassesItsReferenceOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectsTest, ALabelTheHostKeepsInAVariableGoesWhenItsTypeIsDropped) {
+  // Handed to the host straight from the plug-in, never seen by the table.
+  ASSERT_EQ(processor().SetObjectVariable("lab", host::ObjectRef::Adopt(processor(), NewLabel(labelType))),
+            kOk);
+  EXPECT_EQ(processor().SetObjectVariable("x$", Number(1)), host::kWrongVariableKind);
+  EXPECT_EQ(processor().FindVariable("x$"), nullptr);
+  processor().DropClient(&owner);
+  EXPECT_EQ(opLog.live, 0);
+  EXPECT_EQ(ObjectVar("lab"), nullptr);
+  EXPECT_TRUE(processor().ObjectTypes().empty());
+}
+
+}  // namespace

@@ -59,10 +59,17 @@ hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::st
 hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
   if (name.empty() || !object) return kBadArgument;
   if (IsTextName(name)) return kWrongVariableKind;
+  hostapi::OBJ_BASECLASS* taken = object.get();
+  // An object of a plug-in type enters the table now (as the host's), so
+  // that unloading the plug-in finds it.
+  const bool known = Knows(taken);
+  Slot* slot = AcceptReference(taken);
+  if (slot == nullptr) return kUnknownObject;
+  if (!known) slot->callerHeld = false;
+  object.Detach();
+  // The object may be the one the variable already holds: the new reference
+  // is taken before the old one is given up.
   Variable& v = PlaceVariable(name);
-  // The object may be the one the variable already holds: take the new
-  // reference before giving up the old one.
-  hostapi::OBJ_BASECLASS* taken = object.Detach();
   ClearVariable(v);
   v.kind = VariableKind::Object;
   v.object = taken;
