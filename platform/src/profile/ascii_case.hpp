@@ -2,6 +2,7 @@
 // Profile names compare without regard to case. Only ASCII letters fold:
 // names are byte strings, and other bytes compare as they are.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform::profile {
@@ -32,6 +33,16 @@ struct CaseInsensitiveEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsIgnoringCase(a, b); }
 };
+
+// A short hash of the folded name, for a quick first comparison.
+inline std::uint32_t FoldedHash32(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(FoldCase(c));
+    h *= 16777619u;
+  }
+  return h;
+}
 
 // Blanks around names and values do not count.
 inline std::string_view TrimBlanks(std::string_view s) {

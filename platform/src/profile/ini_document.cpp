@@ -18,9 +18,11 @@ std::optional<std::string_view> SectionNameOf(std::string_view line) {
 
 }  // namespace
 
-IniDocument::Line IniDocument::ParseLine(std::string text) {
+IniDocument::Line IniDocument::AddParsedLine(std::string_view t) {
   Line line;
-  const std::string_view t(text);
+  line.begin = arena_.size();
+  line.length = static_cast<std::uint32_t>(t.size());
+  arena_.append(t);
   std::size_t begin = 0;
   while (begin < t.size() && (t[begin] == ' ' || t[begin] == '\t')) ++begin;
   const auto equals = t.find('=', begin);
@@ -30,42 +32,49 @@ IniDocument::Line IniDocument::ParseLine(std::string text) {
     line.keyBegin = static_cast<std::uint32_t>(begin);
     line.keyEnd = static_cast<std::uint32_t>(end);
     line.equals = static_cast<std::uint32_t>(equals);
+    line.keyHash = FoldedHash32(t.substr(begin, end - begin));
   }
-  line.text = std::move(text);
   return line;
 }
 
-IniDocument::Line IniDocument::KeyLine(std::string_view key, std::string_view value) {
+IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view value) {
   Line line;
-  line.text.reserve(key.size() + 1 + value.size());
-  line.text.append(key).append(1, '=').append(value);
+  line.begin = arena_.size();
+  line.length = static_cast<std::uint32_t>(key.size() + 1 + value.size());
+  arena_.append(key).append(1, '=').append(value);
   line.keyBegin = 0;
   line.keyEnd = static_cast<std::uint32_t>(key.size());
   line.equals = static_cast<std::uint32_t>(key.size());
+  line.keyHash = FoldedHash32(key);
   return line;
 }
 
-std::size_t IniDocument::Section::FindKey(std::string_view key) const {
+std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key) const {
+  return FindKey(arena, key, keys.empty() ? FoldedHash32(key) : 0);
+}
+
+std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const {
   if (!keys.empty()) {
     const auto it = keys.find(key);
     return it == keys.end() ? kNotFound : it->second;
   }
   for (std::size_t i = 0; i < keyEnd; ++i) {
-    if (lines[i].IsKey() && EqualsIgnoringCase(lines[i].Key(), key)) return i;
+    const Line& l = lines[i];
+    if (l.IsKey() && l.keyHash == hash && EqualsIgnoringCase(l.Key(arena), key)) return i;
   }
   return kNotFound;
 }
 
-void IniDocument::Section::AddToIndex(std::string_view key, std::size_t at) {
+void IniDocument::Section::AddToIndex(const std::string& arena, std::string_view key, std::size_t at) {
   ++keyCount;
   if (!keys.empty()) {
     keys.emplace(std::string(key), at);  // a key already present keeps its first place
   } else if (keyCount > kScanLimit) {
-    RebuildIndex();
+    RebuildIndex(arena);
   }
 }
 
-void IniDocument::Section::RebuildIndex() {
+void IniDocument::Section::RebuildIndex(const std::string& arena) {
   keys.clear();
   keyCount = 0;
   keyEnd = 0;
@@ -77,12 +86,13 @@ void IniDocument::Section::RebuildIndex() {
   if (keyCount <= kScanLimit) return;
   keys.reserve(keyCount);
   for (std::size_t i = 0; i < keyEnd; ++i) {
-    if (lines[i].IsKey()) keys.emplace(std::string(lines[i].Key()), i);
+    if (lines[i].IsKey()) keys.emplace(std::string(lines[i].Key(arena)), i);
   }
 }
 
 IniDocument IniDocument::Parse(std::string_view text) {
   IniDocument doc;
+  doc.arena_.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     const auto newline = text.find('\n', pos);
@@ -109,78 +119,83 @@ IniDocument IniDocument::Parse(std::string_view text) {
     } else if (doc.sections_.empty()) {
       doc.preamble_.emplace_back(line);
     } else {
-      doc.sections_.back().lines.push_back(ParseLine(std::string(line)));
+      doc.sections_.back().lines.push_back(doc.AddParsedLine(line));
     }
   }
-  for (auto& s : doc.sections_) s.RebuildIndex();
+  for (auto& s : doc.sections_) s.RebuildIndex(doc.arena_);
   return doc;
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
-  const auto it = sectionIndex_.find(name);
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+  const std::size_t i = FindSectionIndex(name);
+  return i == kNotFound ? nullptr : &sections_[i];
 }
 
 void IniDocument::RebuildSectionIndex() {
+  lastSection_ = kNotFound;
   sectionIndex_.clear();
   for (std::size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].name, i);
 }
 
-IniDocument::Placement IniDocument::PlanSet(std::string_view section, std::string_view key,
-                                            std::string_view value) const {
-  const Section* s = FindSection(section);
-  if (s == nullptr) return canonical_ ? Placement::kAtEnd : Placement::kRewrite;
-  const std::size_t k = s->FindKey(key);
-  if (k != kNotFound) return s->lines[k].Value() == value ? Placement::kUnchanged : Placement::kRewrite;
-  const bool atEnd = canonical_ && s == &sections_.back() && s->keyEnd == s->lines.size();
-  return atEnd ? Placement::kAtEnd : Placement::kRewrite;
+std::size_t IniDocument::FindSectionIndex(std::string_view name) const {
+  // Runs of writes go to one section after the other: the last one found
+  // is asked first.
+  if (lastSection_ < sections_.size() && EqualsIgnoringCase(sections_[lastSection_].name, name)) {
+    return lastSection_;
+  }
+  const auto it = sectionIndex_.find(name);
+  if (it == sectionIndex_.end()) return kNotFound;
+  lastSection_ = it->second;
+  return it->second;
 }
 
 IniDocument::Placement IniDocument::Set(std::string_view section, std::string_view key, std::string_view value,
                                         std::string& appended) {
-  const Placement plan = PlanSet(section, key, value);
-  if (plan == Placement::kUnchanged) return plan;
-
-  const auto it = sectionIndex_.find(section);
-  if (it == sectionIndex_.end()) {
+  const std::size_t si = FindSectionIndex(section);
+  if (si == kNotFound) {
     Section s;
     s.header.reserve(section.size() + 2);
     s.header.append(1, '[').append(section).append(1, ']');
     s.name = std::string(section);
-    s.lines.push_back(KeyLine(key, value));
+    s.lines.reserve(8);
+    s.lines.push_back(AddKeyLine(key, value));
     s.keyEnd = 1;
     s.keyCount = 1;
-    if (plan == Placement::kAtEnd) {
-      appended.append(s.header).append(kLineEnd).append(s.lines.back().text).append(kLineEnd);
+    if (canonical_) {
+      appended.append(s.header).append(kLineEnd).append(s.lines.back().Text(arena_)).append(kLineEnd);
     }
+    lastSection_ = sections_.size();
     sectionIndex_.emplace(s.name, sections_.size());
     sections_.push_back(std::move(s));
-    return plan;
+    return canonical_ ? Placement::kAtEnd : Placement::kRewrite;
   }
 
-  Section& s = sections_[it->second];
-  if (const std::size_t k = s.FindKey(key); k != kNotFound) {
+  Section& s = sections_[si];
+  if (const std::size_t k = s.FindKey(arena_, key); k != kNotFound) {
+    if (s.lines[k].Value(arena_) == value) return Placement::kUnchanged;
     // Replaced where it stands; the key keeps the spelling the file gave it.
-    const std::string existingKey(s.lines[k].Key());
-    s.lines[k] = KeyLine(existingKey, value);
-    return plan;
+    const std::string existingKey(s.lines[k].Key(arena_));
+    s.lines[k] = AddKeyLine(existingKey, value);
+    return Placement::kRewrite;
   }
+  const bool atEnd = canonical_ && si + 1 == sections_.size() && s.keyEnd == s.lines.size();
   const std::size_t at = s.keyEnd;
-  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), KeyLine(key, value));
+  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), AddKeyLine(key, value));
   s.keyEnd = at + 1;
-  s.AddToIndex(key, at);
-  if (plan == Placement::kAtEnd) appended.append(s.lines[at].text).append(kLineEnd);
-  return plan;
+  s.AddToIndex(arena_, key, at);
+  if (!atEnd) return Placement::kRewrite;
+  appended.append(s.lines[at].Text(arena_)).append(kLineEnd);
+  return Placement::kAtEnd;
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   const auto it = sectionIndex_.find(section);
   if (it == sectionIndex_.end()) return false;
   Section& s = sections_[it->second];
-  const std::size_t k = s.FindKey(key);
+  const std::size_t k = s.FindKey(arena_, key);
   if (k == kNotFound) return false;
   s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(k));
-  s.RebuildIndex();
+  s.RebuildIndex(arena_);
   return true;
 }
 
@@ -195,9 +210,9 @@ bool IniDocument::DeleteSection(std::string_view section) {
 std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return std::nullopt;
-  const std::size_t k = s->FindKey(key);
+  const std::size_t k = s->FindKey(arena_, key);
   if (k == kNotFound) return std::nullopt;
-  return s->lines[k].Value();
+  return s->lines[k].Value(arena_);
 }
 
 bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
@@ -213,7 +228,7 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
   std::vector<std::string_view> names;
   if (const Section* s = FindSection(section)) {
     for (const auto& line : s->lines) {
-      if (line.IsKey()) names.push_back(line.Key());
+      if (line.IsKey()) names.push_back(line.Key(arena_));
     }
   }
   return names;
@@ -224,14 +239,14 @@ std::string IniDocument::Serialize() const {
   for (const auto& l : preamble_) size += l.size() + kLineEnd.size();
   for (const auto& s : sections_) {
     size += s.header.size() + kLineEnd.size();
-    for (const auto& l : s.lines) size += l.text.size() + kLineEnd.size();
+    for (const auto& l : s.lines) size += l.length + kLineEnd.size();
   }
   std::string out;
   out.reserve(size);
   for (const auto& l : preamble_) out.append(l).append(kLineEnd);
   for (const auto& s : sections_) {
     out.append(s.header).append(kLineEnd);
-    for (const auto& l : s.lines) out.append(l.text).append(kLineEnd);
+    for (const auto& l : s.lines) out.append(l.Text(arena_)).append(kLineEnd);
   }
   return out;
 }

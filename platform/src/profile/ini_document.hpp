@@ -29,8 +29,6 @@ class IniDocument {
   // Any text parses; lines may end in LF or CRLF.
   static IniDocument Parse(std::string_view text);
 
-  // What Set would do, without doing it.
-  Placement PlanSet(std::string_view section, std::string_view key, std::string_view value) const;
   // Sets the key; when the change lies at the end, the text it adds to the
   // file is appended to `appended`.
   Placement Set(std::string_view section, std::string_view key, std::string_view value, std::string& appended);
@@ -55,14 +53,20 @@ class IniDocument {
   std::optional<std::string_view> LastSectionName() const;
 
  private:
+  // A line of the file: its text lies in the document's arena, which only
+  // grows (a replaced line's old text stays there unused), so that adding a
+  // line costs no allocation of its own.
   struct Line {
-    std::string text;  // without its line end
-    std::uint32_t keyBegin = 0;
-    std::uint32_t keyEnd = 0;  // keyBegin == keyEnd: not a key line
+    std::size_t begin = 0;
+    std::uint32_t length = 0;
+    std::uint32_t keyBegin = 0;  // relative to begin
+    std::uint32_t keyEnd = 0;    // keyBegin == keyEnd: not a key line
     std::uint32_t equals = 0;
+    std::uint32_t keyHash = 0;  // of the folded key: most keys that differ are told apart by it alone
     bool IsKey() const { return keyEnd > keyBegin; }
-    std::string_view Key() const { return std::string_view(text).substr(keyBegin, keyEnd - keyBegin); }
-    std::string_view Value() const { return TrimBlanks(std::string_view(text).substr(equals + 1)); }
+    std::string_view Text(const std::string& arena) const { return std::string_view(arena).substr(begin, length); }
+    std::string_view Key(const std::string& arena) const { return Text(arena).substr(keyBegin, keyEnd - keyBegin); }
+    std::string_view Value(const std::string& arena) const { return TrimBlanks(Text(arena).substr(equals + 1)); }
   };
   using NameIndex = std::unordered_map<std::string, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
@@ -74,19 +78,23 @@ class IniDocument {
     std::size_t keyCount = 0;
     NameIndex keys;  // built once the section is too long to scan
 
-    std::size_t FindKey(std::string_view key) const;
-    void AddToIndex(std::string_view key, std::size_t at);
-    void RebuildIndex();
+    std::size_t FindKey(const std::string& arena, std::string_view key) const;
+    std::size_t FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const;
+    void AddToIndex(const std::string& arena, std::string_view key, std::size_t at);
+    void RebuildIndex(const std::string& arena);
   };
 
-  static Line ParseLine(std::string text);
-  static Line KeyLine(std::string_view key, std::string_view value);
+  Line AddParsedLine(std::string_view text);
+  Line AddKeyLine(std::string_view key, std::string_view value);
   const Section* FindSection(std::string_view name) const;
+  std::size_t FindSectionIndex(std::string_view name) const;
   void RebuildSectionIndex();
 
+  std::string arena_;
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
   NameIndex sectionIndex_;
+  mutable std::size_t lastSection_ = static_cast<std::size_t>(-1);  // the section found last
   bool canonical_ = true;
 };
 

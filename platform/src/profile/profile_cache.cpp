@@ -46,6 +46,18 @@ void Replay(IniDocument& doc, std::optional<std::string> section, std::string_vi
   }
 }
 
+IniDocument::Placement ApplyToDocument(IniDocument& doc, const WriteRequest& r, std::string& appended) {
+  switch (r.kind) {
+    case WriteRequest::Kind::kDeleteKey:
+      return doc.DeleteKey(r.section, r.key) ? IniDocument::Placement::kRewrite : IniDocument::Placement::kUnchanged;
+    case WriteRequest::Kind::kDeleteSection:
+      return doc.DeleteSection(r.section) ? IniDocument::Placement::kRewrite : IniDocument::Placement::kUnchanged;
+    case WriteRequest::Kind::kSet:
+      break;
+  }
+  return doc.Set(r.section, r.key, r.value, appended);
+}
+
 }  // namespace
 
 ProfileCache& ProfileCache::Instance() {
@@ -184,25 +196,39 @@ bool ProfileCache::EndRun() {
   return WritePending(e);
 }
 
-bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
-  switch (r.kind) {
-    case WriteRequest::Kind::kDeleteKey:
-      return !e.doc.DeleteKey(r.section, r.key) || Rewrite(e);
-    case WriteRequest::Kind::kDeleteSection:
-      return !e.doc.DeleteSection(r.section) || Rewrite(e);
-    case WriteRequest::Kind::kSet:
-      break;
+// A change that is not an append: the whole file is written. When the file
+// changed from outside while writes were being collected, the change is
+// made again on the file as it now is, after the collected writes.
+bool ProfileCache::RewriteAfterChange(Entry& e, const WriteRequest& r) {
+  inRun_ = nullptr;
+  if (!e.pending.empty() && !(IdentityOfPath(e.path) == e.identity)) {
+    std::string pending = std::move(e.pending);
+    std::optional<std::string> section = std::move(e.pendingSection);
+    e.pending.clear();
+    if (!Load(e)) {
+      e.pending = std::move(pending);
+      e.pendingSection = std::move(section);
+      e.identity = FileIdentity{};
+      return false;
+    }
+    Replay(e.doc, section, pending);
+    std::string ignored;
+    ApplyToDocument(e.doc, r, ignored);
   }
+  return Rewrite(e);
+}
+
+bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
   const bool startsRun = inRun_ != &e;
   if (e.pending.empty()) {
     const auto last = e.doc.LastSectionName();
     e.pendingSection = last ? std::optional<std::string>(std::string(*last)) : std::nullopt;
   }
-  switch (e.doc.Set(r.section, r.key, r.value, e.pending)) {
+  switch (ApplyToDocument(e.doc, r, e.pending)) {
     case IniDocument::Placement::kUnchanged:
       return true;
     case IniDocument::Placement::kRewrite:
-      return Rewrite(e);
+      return RewriteAfterChange(e, r);
     case IniDocument::Placement::kAtEnd:
       break;
   }
@@ -226,15 +252,10 @@ bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
 bool ProfileCache::Write(std::string_view path, const WriteRequest& r) {
   std::lock_guard lock(mutex_);
   Entry& e = Acquire(path);
-  if (inRun_ == &e) {
-    const bool append = r.kind == WriteRequest::Kind::kSet &&
-                        e.doc.PlanSet(r.section, r.key, r.value) != IniDocument::Placement::kRewrite;
-    if (append) return Apply(e, r);
-    if (!EndRun()) return false;
-  } else {
+  if (inRun_ != &e) {
     EndRun();  // another file's collected writes; a failure stays with them
+    if (!Validate(e)) return false;
   }
-  if (!Validate(e)) return false;
   return Apply(e, r);
 }
 

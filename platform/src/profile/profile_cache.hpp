@@ -56,6 +56,7 @@ class ProfileCache {
   bool WritePending(Entry& e);
   bool EndRun();
   bool Apply(Entry& e, const WriteRequest& request);
+  bool RewriteAfterChange(Entry& e, const WriteRequest& request);
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<Entry>> entries_;

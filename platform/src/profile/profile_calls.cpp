@@ -16,7 +16,19 @@ using platform::profile::ProfileCache;
 using platform::profile::TrimBlanks;
 using platform::profile::WriteRequest;
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+  for (char c : s) {
+    if (c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+// Absolute names are used as they are, without a copy.
+std::string_view ResolvedPath(const char* fileName, std::string& storage) {
+  if (fileName[0] == '/') return fileName;
+  storage = platform::ProfilePath(fileName);
+  return storage;
+}
 
 // Names that would read back as something else are refused.
 bool WritableSection(std::string_view s) { return !HasLineBreak(s) && s.find(']') == std::string_view::npos; }
@@ -71,7 +83,8 @@ extern "C" {
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
   if (fileName == nullptr || *fileName == '\0') return FALSE_;
-  const std::string path = platform::ProfilePath(fileName);
+  std::string storage;
+  const std::string_view path = ResolvedPath(fileName, storage);
   if (section == nullptr) {
     if (key != nullptr || value != nullptr) return FALSE_;
     return ProfileCache::Instance().FlushAndForget(path) ? TRUE_ : FALSE_;
