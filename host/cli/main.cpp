@@ -1,5 +1,6 @@
 // quillet-host: loads the Quillet plug-in into the stand-in host and runs a
 // macro on it, or lists what the macro language offers.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,21 +37,26 @@ void ReportStartFailure(host::CommandProcessor& processor, hostapi::Status statu
   }
 }
 
-void ApplyUiChoice(const UiChoice& ui) {
-  // Dialogs are answered by the platform's dialog front ends; until one is
-  // chosen here every modal dialog is answered as if OK were pressed.
-  if (ui.mode == UiChoice::Mode::Script) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ui.scriptFile, ec)) {
-      std::cerr << "quillet-host: note: dialog script " << ui.scriptFile << " not found\n";
-    }
+// Files and folders the options name must exist before anything starts.
+bool CheckNamedPaths(const CliOptions& options) {
+  std::error_code ec;
+  if (options.iniDir && !std::filesystem::is_directory(*options.iniDir, ec)) {
+    std::cerr << "quillet-host: --ini-dir " << *options.iniDir << ": no such folder\n";
+    return false;
   }
+  if (options.ui.mode == UiChoice::Mode::Script && !std::filesystem::is_regular_file(options.ui.scriptFile, ec)) {
+    std::cerr << "quillet-host: --ui script:" << options.ui.scriptFile << ": no such file\n";
+    return false;
+  }
+  return true;
 }
 
 int Run(const CliOptions& options) {
+  if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  ApplyUiChoice(options.ui);
+  // options.ui is parsed and checked, but no dialog front end is chosen
+  // from it yet: that waits for the platform's dialogs.
 
   std::string pluginPath;
   if (options.plugin) {

@@ -5,6 +5,7 @@
 //
 // NAME.expected:
 //   args: run {macro} --set _INSTNUM=1     (default: run {macro})
+//   mkdir: inis                            (folders made in the run folder first)
 //   exit: 1
 //   --- stdout
 //   ...lines...
@@ -13,7 +14,8 @@
 //   --- file results.ini
 //   ...lines...
 //   --- stdout includes
-//   ...lines that must stand among the output's lines, in this order...
+//   --- file results.ini includes
+//   ...lines that must stand among the output's (file's) lines, in this order...
 // A missing stdout or stderr section means that stream stays empty. The
 // macro is copied into the run folder, and cases/data is reachable there as
 // data/, so diagnostics read "NAME.mac:LINE: ..." and outputs land beside it.
@@ -40,11 +42,17 @@ const fs::path kCasesDir = MACRO_CASES_DIR;
 struct MacroCase {
   std::string name;
   std::vector<std::string> args;
+  std::vector<std::string> folders;
   int exit = 0;
-  std::string out;
-  bool outIncludes = false;  // `out` lists lines the output must include
+  // What a stream or file must hold: exactly `text`, or (includes) these
+  // lines among its own, in order.
+  struct Expectation {
+    std::string text;
+    bool includes = false;
+  };
+  Expectation out;
   std::string err;
-  std::map<std::string, std::string> files;
+  std::map<std::string, Expectation> files;
 };
 
 void PrintTo(const MacroCase& c, std::ostream* os) { *os << c.name; }
@@ -63,16 +71,22 @@ MacroCase ParseCase(const fs::path& expectedFile) {
   std::istringstream in(ReadFile(expectedFile));
   std::string line;
   std::string* section = nullptr;
+  constexpr std::string_view kIncludes = " includes";
   while (std::getline(in, line)) {
     if (line.rfind("--- ", 0) == 0) {
-      const std::string what = line.substr(4);
-      if (what == "stdout" || what == "stdout includes") {
-        section = &c.out;
-        c.outIncludes = what != "stdout";
-      } else if (what == "stderr") {
+      std::string what = line.substr(4);
+      const bool includes =
+          what.size() > kIncludes.size() && what.compare(what.size() - kIncludes.size(), kIncludes.size(), kIncludes) == 0;
+      if (includes) what.resize(what.size() - kIncludes.size());
+      if (what == "stdout") {
+        c.out.includes = includes;
+        section = &c.out.text;
+      } else if (what == "stderr" && !includes) {
         section = &c.err;
       } else if (what.rfind("file ", 0) == 0) {
-        section = &c.files[what.substr(5)];
+        MacroCase::Expectation& file = c.files[what.substr(5)];
+        file.includes = includes;
+        section = &file.text;
       } else {
         ADD_FAILURE() << expectedFile << ": unknown section " << line;
       }
@@ -82,6 +96,9 @@ MacroCase ParseCase(const fs::path& expectedFile) {
       *section += line + "\n";
     } else if (line.rfind("args:", 0) == 0) {
       argsLine = line.substr(5);
+    } else if (line.rfind("mkdir:", 0) == 0) {
+      std::istringstream names(line.substr(6));
+      for (std::string name; names >> name;) c.folders.push_back(name);
     } else if (line.rfind("exit:", 0) == 0) {
       c.exit = std::stoi(line.substr(5));
     } else if (!line.empty()) {
@@ -137,6 +154,21 @@ Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args) {
   return outcome;
 }
 
+void ExpectMatch(const std::string& actual, const MacroCase::Expectation& expected, const std::string& what) {
+  if (!expected.includes) {
+    EXPECT_EQ(actual, expected.text) << what;
+    return;
+  }
+  std::istringstream have(actual), want(expected.text);
+  std::string wanted, line;
+  while (std::getline(want, wanted)) {
+    bool found = false;
+    while (!found && std::getline(have, line)) found = line == wanted || line == wanted + "\r";
+    EXPECT_TRUE(found) << what << " lacks, or has out of order: " << wanted << "\nit holds:\n" << actual;
+    if (!found) return;
+  }
+}
+
 class MacroCaseTest : public ::testing::TestWithParam<MacroCase> {};
 
 TEST_P(MacroCaseTest, MatchesItsExpectation) {
@@ -148,25 +180,14 @@ TEST_P(MacroCaseTest, MatchesItsExpectation) {
   if (fs::exists(macro)) fs::copy_file(macro, folder / macro.filename());
   if (fs::exists(kCasesDir / "data")) fs::create_directory_symlink(kCasesDir / "data", folder / "data");
 
+  for (const std::string& name : c.folders) fs::create_directories(folder / name);
   const Outcome outcome = RunHost(folder, c.args);
-  if (c.outIncludes) {
-    std::istringstream actual(outcome.out), wanted(c.out);
-    std::string want, line;
-    while (std::getline(wanted, want)) {
-      bool found = false;
-      while (!found && std::getline(actual, line)) found = line == want;
-      EXPECT_TRUE(found) << "stdout of " << c.name << " lacks, or has out of order: " << want << "\nstdout:\n"
-                         << outcome.out;
-      if (!found) break;
-    }
-  } else {
-    EXPECT_EQ(outcome.out, c.out) << "stdout of " << c.name;
-  }
+  ExpectMatch(outcome.out, c.out, "stdout of " + c.name);
   EXPECT_EQ(outcome.err, c.err) << "stderr of " << c.name;
   EXPECT_EQ(outcome.exit, c.exit) << "exit status of " << c.name;
-  for (const auto& [name, text] : c.files) {
+  for (const auto& [name, expectation] : c.files) {
     ASSERT_TRUE(fs::exists(folder / name)) << c.name << " wrote no " << name;
-    EXPECT_EQ(ReadFile(folder / name), text) << name << " of " << c.name;
+    ExpectMatch(ReadFile(folder / name), expectation, name + " of " + c.name);
   }
   if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }
