@@ -1,0 +1,110 @@
+// The files LCMS_WRITERESULTS writes, byte for byte.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "results_file_fixture.hpp"
+
+namespace quillet::test {
+namespace {
+
+struct ResultSpec {
+  double rt;
+  std::vector<std::array<double, 4>> mw = {};   // molecular weight, low charge, high charge, abundance
+  std::vector<std::array<double, 2>> ions = {};  // mass, abundance
+};
+
+struct WriteCase {
+  const char* name;
+  std::vector<ChromatogramRow> msPeaks;
+  std::vector<ResultSpec> results;
+  std::vector<ChromatogramRow> comparison;
+  std::optional<std::vector<ChromatogramRow>> reported;  // none: the comparison chromatogram again
+  std::optional<double> tolerance;                        // none: left out
+  std::string expected;
+  std::optional<std::string> before = std::nullopt;  // a file already there
+};
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<ChromatogramRow> kWorkedLc = {{4.0, 100, 1}, {5.1, 200, 1}, {8.0, 300, 1}};
+const std::string kWorkedExpected = Header(true, "4") + LcOnly(1, "4.000000000000000", "100") +
+                                    ResultSection(2, "5.000000000000000", "524", "5.100000000000000", "200") +
+                                    ResultSection(3, "7.000000000000000", "77", "", "") +
+                                    LcOnly(4, "8.000000000000000", "300");
+
+const WriteCase kCases[] = {
+    {"AbsoluteWindow", {{5.0, 523.6, 1}, {7.0, 77.4, 1}}, {{5.0}, {7.0}}, kWorkedLc, std::nullopt, 0.2,
+     kWorkedExpected},
+    // 0.25 minutes around 5.0 takes 5.1; 0.35 around 7.0 misses 8.0.
+    {"RelativeWindow", {{5.0, 523.6, 1}, {7.0, 77.4, 1}}, {{5.0}, {7.0}}, kWorkedLc, std::nullopt, -0.05,
+     kWorkedExpected},
+    {"LeftOutToleranceIsTwoTenths", {}, {{5.0}}, {{5.15, 10, 1}}, std::nullopt, std::nullopt,
+     Header(true, "1") + ResultSection(1, "5.000000000000000", "", "5.150000000000000", "10")},
+    {"FirstPeakInsideTheWindowIsTaken", {}, {{5.0}}, {{4.9, 10, 1}, {5.0, 20, 1}}, std::nullopt, 0.2,
+     Header(true, "2") + ResultSection(1, "5.000000000000000", "", "4.900000000000000", "10") +
+         LcOnly(2, "5.000000000000000", "20")},
+    {"TwoResultsOnePeak", {}, {{5.00}, {5.05}}, {{5.02, 5, 1}}, std::nullopt, 0.2,
+     Header(true, "2") + ResultSection(1, "5.000000000000000", "", "5.020000000000000", "5") +
+         ResultSection(2, "5.050000000000000", "", "", "")},
+    {"ToleranceZeroMatchesOnlyTheSameTime", {}, {{5.0}}, {{4.999, 1, 1}, {5.0, 2, 1}, {5.001, 3, 1}}, std::nullopt,
+     0.0,
+     Header(true, "3") + LcOnly(1, "4.999000000000000", "1") +
+         ResultSection(2, "5.000000000000000", "", "5.000000000000000", "2") + LcOnly(3, "5.001000000000000", "3")},
+    {"ItemsInListOrder",
+     {{12.5, 523.6, 1}},
+     {{12.5, {{600, 2, 2, 10}, {1234.5, 1, 3, 50}}, {{300.1, 5}, {617.254, 100}}}},
+     {},
+     std::nullopt,
+     0.2,
+     Header(true, "1") + ResultSection(1, "12.500000000000000", "524", "", "",
+                                       {"NumMW=2", "MW1=1234.500000000000000,1:3", "MW2=600.000000000000000,2:2",
+                                        "NumIons=2", "Ion1=617.25", "Ion2=300.10"})},
+    {"MoreResultsThanMsPeaks", {{1.0, 10.4, 1}}, {{1.0}, {2.0}}, {}, std::nullopt, 0.2,
+     Header(true, "2") + ResultSection(1, "1.000000000000000", "10", "", "") +
+         ResultSection(2, "2.000000000000000", "", "", "")},
+    {"ReportedChromatogramGivesTheLcValues", {}, {{5.0}}, {{5.0, 1, 1}}, std::vector<ChromatogramRow>{{5.3, 9, 1}},
+     0.2, Header(true, "1") + ResultSection(1, "5.000000000000000", "", "5.300000000000000", "9")},
+    // Its peaks 2 and 3 do not exist: their LC values stay empty.
+    {"ReportedChromatogramWithFewerPeaks", {}, {{5.0}}, {{4.0, 1, 1}, {5.0, 2, 1}, {8.0, 3, 1}},
+     std::vector<ChromatogramRow>{{4.0, 11, 1}}, 0.2,
+     Header(true, "3") + LcOnly(1, "4.000000000000000", "11") + ResultSection(2, "5.000000000000000", "", "", "") +
+         LcOnly(3, "", "")},
+    {"NoResultsReplacesTheOldFile", {{5.0, 1, 1}}, {}, kWorkedLc, std::nullopt, 0.2, Header(false, "0"),
+     "[Old]\r\nkey=1\r\n[Header]\r\nVersion=9\r\nNumPeaks=7\r\n"},
+};
+
+class WriteResultsFile : public ResultsFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteResultsFile, WritesExactlyThisFile) {
+  const WriteCase& c = GetParam();
+  if (c.before) profile_test::WriteBytes(file_, *c.before);
+  auto ms = Chromatogram(c.msPeaks);
+  for (const auto& r : c.results) {
+    ASSERT_EQ(Call("ADDRETRESULT", {ms, r.rt, 100}), 0);
+    for (const auto& m : r.mw) ASSERT_EQ(Call("ADDMWITEM", {ms, r.rt, m[0], m[1], m[2], m[3]}), 0);
+    for (const auto& i : r.ions) ASSERT_EQ(Call("ADDIONITEM", {ms, r.rt, i[0], i[1]}), 0);
+  }
+  auto comparison = Chromatogram(c.comparison);
+  host::ObjectRef reported = c.reported ? Chromatogram(*c.reported) : host::ObjectRef();
+  const Arg tolerance = c.tolerance ? Arg(*c.tolerance) : Arg(nullptr);
+  ASSERT_EQ(WriteResults(ms, comparison, c.reported ? reported : comparison, tolerance), 0) << LastRaisedText();
+  EXPECT_EQ(FileBytes(), c.expected);
+  EXPECT_EQ(Count(ms), static_cast<double>(c.results.size()));  // the results stay as they were
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteResultsFile, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ResultsFileTest, ANameWithoutAFolderIsCreatedAndWrittenInTheProfileFolder) {
+  const std::string inFolder = folder_.File("bare.ini");
+  profile_test::WriteBytes(inFolder, "[Old]\r\nkey=1\r\n");
+  auto ms = Chromatogram({{5.0, 1, 1}});
+  auto lc = Chromatogram({{5.0, 2, 1}});
+  ASSERT_EQ(WriteResults("bare.ini", ms, lc, lc, nullptr), 0);
+  EXPECT_EQ(profile_test::ReadBytes(inFolder), Header(false, "0"));
+}
+
+}  // namespace
+
+}  // namespace quillet::test
