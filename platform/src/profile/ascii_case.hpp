@@ -11,6 +11,7 @@ inline char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case: spelt alike
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }

@@ -37,7 +37,7 @@ IniDocument::Line IniDocument::AddParsedLine(std::string_view t) {
   return line;
 }
 
-IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view value) {
+IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view value, std::uint32_t keyHash) {
   Line line;
   line.begin = arena_.size();
   line.length = static_cast<std::uint32_t>(key.size() + 1 + value.size());
@@ -45,12 +45,12 @@ IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view
   line.keyBegin = 0;
   line.keyEnd = static_cast<std::uint32_t>(key.size());
   line.equals = static_cast<std::uint32_t>(key.size());
-  line.keyHash = FoldedHash32(key);
+  line.keyHash = keyHash;
   return line;
 }
 
 std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key) const {
-  return FindKey(arena, key, keys.empty() ? FoldedHash32(key) : 0);
+  return FindKey(arena, key, FoldedHash32(key));
 }
 
 std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const {
@@ -158,7 +158,7 @@ IniDocument::Placement IniDocument::Set(std::string_view section, std::string_vi
     s.header.append(1, '[').append(section).append(1, ']');
     s.name = std::string(section);
     s.lines.reserve(8);
-    s.lines.push_back(AddKeyLine(key, value));
+    s.lines.push_back(AddKeyLine(key, value, FoldedHash32(key)));
     s.keyEnd = 1;
     s.keyCount = 1;
     if (canonical_) {
@@ -171,16 +171,17 @@ IniDocument::Placement IniDocument::Set(std::string_view section, std::string_vi
   }
 
   Section& s = sections_[si];
-  if (const std::size_t k = s.FindKey(arena_, key); k != kNotFound) {
+  const std::uint32_t keyHash = FoldedHash32(key);
+  if (const std::size_t k = s.FindKey(arena_, key, keyHash); k != kNotFound) {
     if (s.lines[k].Value(arena_) == value) return Placement::kUnchanged;
     // Replaced where it stands; the key keeps the spelling the file gave it.
     const std::string existingKey(s.lines[k].Key(arena_));
-    s.lines[k] = AddKeyLine(existingKey, value);
+    s.lines[k] = AddKeyLine(existingKey, value, keyHash);
     return Placement::kRewrite;
   }
   const bool atEnd = canonical_ && si + 1 == sections_.size() && s.keyEnd == s.lines.size();
   const std::size_t at = s.keyEnd;
-  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), AddKeyLine(key, value));
+  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), AddKeyLine(key, value, keyHash));
   s.keyEnd = at + 1;
   s.AddToIndex(arena_, key, at);
   if (!atEnd) return Placement::kRewrite;

@@ -85,7 +85,7 @@ class IniDocument {
   };
 
   Line AddParsedLine(std::string_view text);
-  Line AddKeyLine(std::string_view key, std::string_view value);
+  Line AddKeyLine(std::string_view key, std::string_view value, std::uint32_t keyHash);
   const Section* FindSection(std::string_view name) const;
   std::size_t FindSectionIndex(std::string_view name) const;
   void RebuildSectionIndex();
