@@ -1,4 +1,4 @@
-#include <map>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,10 +26,33 @@ struct Registry {
   std::unordered_map<std::string, FunctionState, StringHash, std::equal_to<>> functions;
   bool anyArmed = false;
 
+  // Callers name their functions with literals, so the same name usually
+  // arrives at the same address: a small cache with slots chosen by that
+  // address spares hot calls (one per INI key, one per lock) the hashing.
+  // The name itself is still compared, so a reused buffer holding another
+  // name never finds the wrong entry. Map nodes do not move, so cached
+  // entries stay valid until Reset clears the map.
+  struct CacheEntry {
+    const std::string* name = nullptr;
+    FunctionState* state = nullptr;
+  };
+  static constexpr std::size_t kCacheSize = 64;
+  CacheEntry cache[kCacheSize];
+
   FunctionState& state(std::string_view function) {
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(function.data()) >> 3) % kCacheSize;
+    CacheEntry& entry = cache[slot];
+    if (entry.name != nullptr && *entry.name == function) return *entry.state;
     auto it = functions.find(function);
     if (it == functions.end()) it = functions.emplace(std::string(function), FunctionState{}).first;
+    entry = CacheEntry{&it->first, &it->second};
     return it->second;
+  }
+
+  void clear() {
+    functions.clear();
+    for (CacheEntry& entry : cache) entry = CacheEntry{};
+    anyArmed = false;
   }
 };
 
@@ -69,10 +92,7 @@ unsigned long InjectedFailures(std::string_view function) {
   return it == fns.end() ? 0 : it->second.injected;
 }
 
-void Reset() {
-  registry().functions.clear();
-  registry().anyArmed = false;
-}
+void Reset() { registry().clear(); }
 
 bool Enter(std::string_view function, std::string_view argument) {
   auto& s = registry().state(function);
