@@ -1,6 +1,9 @@
 #include "resultsfile/results_file_writer.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/profile.hpp"
 
@@ -11,9 +14,26 @@ namespace {
 constexpr std::size_t kValueRoom = 400;
 constexpr int kTimePrecision = 15;
 constexpr int kIonPrecision = 2;
+
+// Whole numbers are written with to_chars, which gives the same digits as
+// "%d" and "%u" without a format to interpret: a results file has hundreds
+// of thousands of them in its key names and counts.
+template <typename Int>
+char* AppendWhole(char* at, char* end, Int value) {
+  return std::to_chars(at, end, value).ptr;
+}
+
+// `prefix` followed by the number, terminated.
+template <typename Int>
+void NumberedName(char* out, std::size_t size, const char* prefix, Int n) {
+  const std::size_t length = std::strlen(prefix);
+  std::memcpy(out, prefix, length);
+  char* end = AppendWhole(out + length, out + size - 1, n);
+  *end = '\0';
+}
 }  // namespace
 
-void ResultsFileWriter::BeginPeakSection(std::size_t n) { std::snprintf(section_, sizeof section_, "Peak %zu", n); }
+void ResultsFileWriter::BeginPeakSection(std::size_t n) { NumberedName(section_, sizeof section_, "Peak ", n); }
 
 void ResultsFileWriter::BeginSection(const char* name) { std::snprintf(section_, sizeof section_, "%s", name); }
 
@@ -31,23 +51,31 @@ bool ResultsFileWriter::Number(const char* key, double value, int precision) {
 
 bool ResultsFileWriter::Count(const char* key, long long value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%lld", value);
+  *AppendWhole(text, text + sizeof text - 1, value) = '\0';
   return Text(key, text);
 }
 
 bool ResultsFileWriter::MolecularWeight(std::size_t n, double molecularWeight, int lowCharge, int highCharge) {
   char key[32];
-  char weight[kValueRoom];
   char text[kValueRoom + 32];
-  std::snprintf(key, sizeof key, "MW%zu", n);
-  std::snprintf(weight, sizeof weight, "%.*lf", kTimePrecision, molecularWeight);
-  std::snprintf(text, sizeof text, "%s,%d:%d", weight, lowCharge, highCharge);
+  NumberedName(key, sizeof key, "MW", n);
+  // "%s,%d:%d" of the weight at precision 15 and the two charges.
+  const int written = std::snprintf(text, kValueRoom, "%.*lf", kTimePrecision, molecularWeight);
+  // snprintf reports the length it wanted; what it stored is at most kValueRoom - 1.
+  const std::size_t stored = written <= 0 ? 0 : std::min(static_cast<std::size_t>(written), kValueRoom - 1);
+  char* at = text + stored;
+  char* const end = text + sizeof text - 1;
+  *at++ = ',';
+  at = AppendWhole(at, end, lowCharge);
+  *at++ = ':';
+  at = AppendWhole(at, end, highCharge);
+  *at = '\0';
   return Text(key, text);
 }
 
 bool ResultsFileWriter::Ion(std::size_t n, double ionMass) {
   char key[32];
-  std::snprintf(key, sizeof key, "Ion%zu", n);
+  NumberedName(key, sizeof key, "Ion", n);
   return Number(key, ionMass, kIonPrecision);
 }
 
