@@ -1,7 +1,7 @@
 #include "resultsfile/results_file_writer.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <type_traits>
 #include <cstdio>
 #include <cstring>
 
@@ -15,12 +15,27 @@ constexpr std::size_t kValueRoom = 400;
 constexpr int kTimePrecision = 15;
 constexpr int kIonPrecision = 2;
 
-// Whole numbers are written with to_chars, which gives the same digits as
+// Whole numbers are written digit by digit, which gives the same text as
 // "%d" and "%u" without a format to interpret: a results file has hundreds
-// of thousands of them in its key names and counts.
+// of thousands of them in its key names and counts. (std::to_chars would do,
+// but its digit table is a unique symbol that would leave the plug-in
+// exported and impossible to unload.)
 template <typename Int>
 char* AppendWhole(char* at, char* end, Int value) {
-  return std::to_chars(at, end, value).ptr;
+  char digits[24];
+  int n = 0;
+  const bool negative = value < 0;
+  // Work in the unsigned type so that the lowest value has a magnitude too.
+  using Unsigned = std::make_unsigned_t<Int>;
+  Unsigned magnitude = negative ? static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(value))
+                                : static_cast<Unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative && at < end) *at++ = '-';
+  while (n > 0 && at < end) *at++ = digits[--n];
+  return at;
 }
 
 // `prefix` followed by the number, terminated.
