@@ -6,9 +6,9 @@
 1. resultsfile_bench: LCMS_WRITERESULTS through the loaded plug-in (20,000
    results x 5 MW x 5 ions, 25,000 LC peaks), the floor (same bytes made
    with snprintf into one buffer, one write), and 4 times the results.
-2. Python's configparser setting the same sections and keys to the same
-   value texts and writing the file (the texts are given to it ready made,
-   so Python does less than the plug-in does).
+2. Python's configparser doing the same job: formatting the same values in
+   the same number forms, setting the same sections and keys and writing
+   the file. Its file must equal the plug-in's byte for byte.
 
 Targets: plug-in <= 2 x floor; plug-in >= 5 x faster than configparser;
 4 x the results <= 5 x the time. Exit status 1 when one is missed.
@@ -46,21 +46,49 @@ def items_of(path):
     return items
 
 
+# The number form of each key: its value is made from numbers as the
+# plug-in makes it, so that Python formats as much as the plug-in does.
+TIME_KEYS = {"MSTime", "LCTime"}
+AREA_KEYS = {"MSArea", "LCArea"}
+
+
+def recipe(key, value):
+    """(format, arguments) that give back `value` from numbers."""
+    if value == "" or key in ("Version", "ReportFormat"):
+        return "%s", (value,)
+    if key in TIME_KEYS:
+        return "%.15f", (float(value),)
+    if key in AREA_KEYS:
+        return "%.0f", (float(value),)
+    if key.startswith("MW"):
+        weight, _, charges = value.partition(",")
+        low, _, high = charges.partition(":")
+        return "%.15f,%d:%d", (float(weight), int(low), int(high))
+    if key.startswith("Ion"):
+        return "%.2f", (float(value),)
+    return "%d", (int(value),)
+
+
 def configparser_seconds(items, path):
+    recipes = [(section, key) + recipe(key, value) for section, key, value in items]
     best = None
     for _ in range(REPEATS):
         start = time.perf_counter()
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
-        for section, key, value in items:
+        for section, key, form, args in recipes:
             if not parser.has_section(section):
                 parser.add_section(section)
-            parser.set(section, key, value)
+            parser.set(section, key, form % args)
         with open(path, "w", encoding="utf-8", newline="\r\n") as f:
             parser.write(f, space_around_delimiters=False)
         elapsed = time.perf_counter() - start
         best = elapsed if best is None else min(best, elapsed)
     return best
+
+
+def same_items(a, b):
+    return items_of(a) == items_of(b)
 
 
 def main():
@@ -70,7 +98,9 @@ def main():
         path = os.path.join(folder, "results.ini")
         fig = run_native(sys.argv[1], path)
         items = items_of(path)
-        py = configparser_seconds(items, os.path.join(folder, "python.ini"))
+        python_file = os.path.join(folder, "python.ini")
+        py = configparser_seconds(items, python_file)
+        python_same = same_items(path, python_file)
 
     plugin = float(fig["plugin_seconds"])
     floor = float(fig["floor_seconds"])
@@ -84,6 +114,7 @@ def main():
         (f"configparser / plug-in      = {vs_python:5.2f}  (limit >= 5)", vs_python >= 5.0),
         (f"4x results: time grows by   = {growth:5.2f}  (limit <= 5)", growth <= 5.0),
         ("plug-in file == floor file, byte for byte", same),
+        ("configparser wrote the same sections, keys and values", python_same),
     ]
     print(f"{fig['results']} results x 5 MW x 5 ions, {fig['lc_peaks']} LC peaks: "
           f"{len(items)} keys, {int(fig['file_bytes'])} bytes")
