@@ -16,16 +16,17 @@ std::optional<RetResult> RetResultStore::Find(ResultKey key) const {
 }
 
 RetResult* RetResultStore::Put(ResultKey key, const RetResult& record) {
-  // Every write of an entry passes the store-entry site, so that a caller's
-  // "could not store" path can be driven even where a replacement would not
-  // allocate.
-  if (platform::faults::Enter(site::kStoreEntry)) return nullptr;
-  const auto at = entries_.lower_bound(key);
-  if (at != entries_.end() && at->first == key) {
-    at->second = record;
-    return &at->second;
-  }
   try {
+    // Every write of an entry passes the store-entry site, so that a caller's
+    // "could not store" path can be driven even where a replacement would
+    // not allocate. The site's own bookkeeping may allocate as well, so it
+    // stands inside the handler of exhausted memory too.
+    if (platform::faults::Enter(site::kStoreEntry)) return nullptr;
+    const auto at = entries_.lower_bound(key);
+    if (at != entries_.end() && at->first == key) {
+      at->second = record;
+      return &at->second;
+    }
     const auto inserted = entries_.emplace_hint(at, key, record);
     // A new entry before the remembered position moves that position on by one.
     if (cachedIndex_ != 0 && key < cachedEntry_->first) ++cachedIndex_;
