@@ -19,8 +19,8 @@ void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& re
 // The label of one result: the most abundant MW item (first on ties) with
 // " M", or, without MW items, the most abundant ion with " I"; one decimal;
 // "*" when the result holds more items than the one shown. Empty without
-// items, or when the block cannot be locked.
-std::string BuildLabelText(const RetResult& result);
+// items, or when the block cannot be locked or the text cannot get memory.
+std::string BuildLabelText(const RetResult& result) noexcept;
 
 // Scales a difference by a shift: arithmetic right shift by `shift` when it
 // is above 0, left shift by -shift otherwise; the low 32 bits.

@@ -1,4 +1,7 @@
 // Saved states, clipping, colours, alignment and background mode.
+#include <new>
+#include <utility>
+
 #include "gdi/device_context.hpp"
 #include "gdi/mapping.hpp"
 #include "platform/gdi.hpp"
@@ -12,7 +15,12 @@ int SaveDC(HDC dc) {
   auto* d = FindDeviceContext(dc);
   if (d == nullptr) return 0;
   d->Note(Call::SaveDC);
-  d->saved.push_back(d->state);
+  // Like any GDI call, a save that cannot get memory fails (0); it never throws.
+  try {
+    d->saved.push_back(d->state);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   return static_cast<int>(d->saved.size());
 }
 
@@ -23,7 +31,8 @@ BOOL RestoreDC(HDC dc, int saved) {
   const long depth = static_cast<long>(d->saved.size());
   const long level = saved < 0 ? depth + saved + 1 : saved;
   if (saved == 0 || level < 1 || level > depth) return FALSE_;
-  d->state = d->saved[static_cast<std::size_t>(level - 1)];
+  // Moved, not copied: going back needs no memory.
+  d->state = std::move(d->saved[static_cast<std::size_t>(level - 1)]);
   d->saved.resize(static_cast<std::size_t>(level - 1));
   return TRUE_;
 }

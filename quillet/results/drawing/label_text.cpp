@@ -1,5 +1,6 @@
 // The text of one result's label.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/local_memory.hpp"
@@ -39,9 +40,9 @@ std::int32_t MostAbundant(const Item* items, std::int32_t count) {
   return best;
 }
 
-}  // namespace
-
-std::string BuildLabelText(const RetResult& result) {
+// The label text; throws std::bad_alloc when a text too long for the string's
+// own buffer cannot get memory.
+std::string LabelTextOf(const RetResult& result) {
   if (result.mwCount > 0) {
     LockedBlock<MWItem> items(result.mwItems);
     if (!items) return {};
@@ -61,6 +62,18 @@ std::string BuildLabelText(const RetResult& result) {
     return text;
   }
   return {};
+}
+
+}  // namespace
+
+std::string BuildLabelText(const RetResult& result) noexcept {
+  // The draw operator reports nothing and must not throw: a text that
+  // cannot be made is drawn empty, like one whose items cannot be locked.
+  try {
+    return LabelTextOf(result);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 }  // namespace quillet
