@@ -71,6 +71,77 @@ TEST_F(LabelDraw, AbundancesOutsideTheVisibleRangeAreSkipped) {
   EXPECT_EQ(Texts(out.get()), (std::vector<std::string>{"102.0 M", "103.0 M"}));
 }
 
+TEST_F(LabelDraw, TimesAreCutTowardsZeroAndComparedIn64Bits) {
+  struct Case {
+    const char* name;
+    double rt;
+    std::int64_t xmin, xmax;
+    bool drawn;
+    LONG lx;
+  };
+  const std::int64_t beyond32Bits = (std::int64_t{1} << 32) + 150;
+  const Case cases[] = {
+      {"-1.9 units is -1, not -2", -0.019, -1, 199, true, 0},
+      {"199.9 units is 199, not 200", 1.999, -1, 199, true, 200},
+      {"200 units lies above 199", 2.0, -1, 199, false, 0},
+      {"xmax is not cut to 32 bits", 2.0, 0, beyond32Bits, true, 200},
+      {"xmin is not cut to 32 bits", 2.0, -beyond32Bits, 199, false, 0},
+  };
+  for (const Case& c : cases) {
+    auto cg = Chromatogram({});
+    AddLabelled(cg, c.rt, 100, 500);
+    ScopedDC dc(platform::gdi::CreateRecordingDC(500, 400));
+    hostapi::LabelDrawRequest r = ScreenRequest(dc.get());
+    r.xmin = c.xmin;
+    r.xmax = c.xmax;
+    ASSERT_EQ(Draw(cg, r), hostapi::kOk);
+    const auto& texts = RecordingOf(dc.get()).texts;
+    ASSERT_EQ(texts.size(), c.drawn ? 1u : 0u) << c.name;
+    if (c.drawn) {
+      EXPECT_EQ(texts[0].device.x, ScreenX(c.lx)) << c.name;
+    }
+  }
+}
+
+TEST_F(LabelDraw, DevicePointsUse16BitReadingsAndCutTowardsZero) {
+  // Each case changes one thing of WholeMinutes(ScreenRequest): a label at
+  // lx 200 and ly 100 unless said otherwise.
+  struct Case {
+    const char* name;
+    std::int32_t x0, x1, y0;
+    double rt, abundance;
+    LONG x, y;
+  };
+  const Case cases[] = {
+      // Window 600 high on 300 pixels: the text is 32 logical units high, so
+      // y = 581 + 32 = 613 lies 13 above the window's top; 13 * -300 / 600 is
+      // -6.5, cut to -6 (not rounded, not floored to -7).
+      {"negative quotient", 0, 400, 600, 200, 581, kPlot.left + 200, kPlot.top - 6},
+      // A window 40000 wide is read back as the 16-bit -25536:
+      // 200 * 400 / -25536 is -3.13, cut to -3.
+      {"window extent above 32767", 0, 40000, 300, 200, 100, kPlot.left - 3, ScreenY(100)},
+      // A window origin of 40000 is read back as -25536: (200 + 25536) * 400 / 800.
+      {"window origin above 32767", 40000, 40800, 300, 200, 100, kPlot.left + 12868, ScreenY(100)},
+      // 50 + 33000 does not fit in 16 bits: 33050 - 65536.
+      {"device point above 32767", 0, 400, 300, 33000, 100, 33050 - 65536, ScreenY(100)},
+  };
+  for (const Case& c : cases) {
+    auto cg = Chromatogram({});
+    AddLabelled(cg, c.rt, c.abundance, 100);
+    ScopedDC dc(platform::gdi::CreateRecordingDC(500, 400));
+    hostapi::LabelDrawRequest r = WholeMinutes(ScreenRequest(dc.get()));
+    r.x0 = c.x0;
+    r.x1 = c.x1;
+    r.y0 = c.y0;
+    r.xmax = 40000;
+    ASSERT_EQ(Draw(cg, r), hostapi::kOk);
+    const auto& texts = RecordingOf(dc.get()).texts;
+    ASSERT_EQ(texts.size(), 1u) << c.name;
+    EXPECT_EQ(texts[0].device.x, c.x) << c.name;
+    EXPECT_EQ(texts[0].device.y, c.y) << c.name;
+  }
+}
+
 TEST_F(LabelDraw, ShiftsScaleTheDifferencesFromTheLowestVisibleValues) {
   struct Case {
     std::int32_t xShift, yShift;
