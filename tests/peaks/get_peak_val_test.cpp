@@ -70,6 +70,12 @@ TEST_F(GetPeakVal, ChecksInParameterOrderAndChangesNothingOnFailure) {
       {"number 32767 before missing names", true, false, 32767.0, false, false, 11006},
       {"number -32768", true, false, -32768.0, true, true, 11006},
       {"number NaN", true, false, nan, true, true, 11006},
+      // far outside any whole-number type: refused, never converted
+      {"number 1e300", true, false, 1e300, true, true, 11006},
+      {"number -1e300", true, false, -1e300, true, true, 11006},
+      {"number +inf", true, false, std::numeric_limits<double>::infinity(), true, true, 11006},
+      {"number -inf", true, false, -std::numeric_limits<double>::infinity(), true, true, 11006},
+      {"number just above -32768 cuts to -32767", true, false, -32767.5, true, true, 11006},
       {"no first name", true, false, 1.0, false, true, 11003},
       {"no second name", true, false, 1.0, true, false, 11004},
       {"no peaks, no second name", true, true, 1.0, true, false, 11004},

@@ -123,6 +123,84 @@ TEST_F(Registration, ARefusedMethodEndsTheSequenceBeforeTheCommands) {
   EXPECT_TRUE(processor().Commands().empty());
 }
 
+// One registration as the host keeps it; packed 0 for the array form.
+struct Registered {
+  std::string name;
+  std::vector<std::uint8_t> params;
+  host::SignatureForm form;
+  std::uint32_t packed;
+  const char* handler;
+};
+
+constexpr std::uint8_t N = hostapi::kParamNumber;
+constexpr std::uint8_t S = hostapi::kParamString;
+constexpr std::uint8_t V = hostapi::kParamVarName;
+
+// The sequence as far as its commands are built; the option commands take
+// their places 16 to 21 between "LCMSDescription" and "LCMSHelp".
+TEST_F(Registration, TheWholeSequenceHasItsOrderAndExactSignatures) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  constexpr auto kPacked = host::SignatureForm::Packed;
+  constexpr auto kArray = host::SignatureForm::Array;
+
+  ASSERT_EQ(processor().ObjectTypes().size(), 1u);
+  EXPECT_EQ(processor().ObjectTypes()[0].name, "GCLAB");
+  EXPECT_EQ(reinterpret_cast<void*>(processor().ObjectTypes()[0].entry), Export("GCMSLabelObjOpCall"));
+  EXPECT_EQ(processor().ObjectTypes()[0].owner, plugin_->client());
+
+  const MethodCase methods[] = {
+      {"GETNUMPEAKS", kMs, {}, "ms_GetNumPeaks"},        {"GETNUMPEAKS", kCgram, {}, "chro_GetNumPeaks"},
+      {"NUMRETRESULTS", kCgram, {}, "NumRetResults"},    {"GETMWITEM", kCgram, {N, N}, "GetMWItem"},
+      {"GETIONITEM", kCgram, {N, N}, "GetIonItem"},      {"GETCLOSESTPEAK", kCgram, {N}, "GetClosestPeak"},
+  };
+  ASSERT_EQ(processor().Methods().size(), std::size(methods));
+  for (std::size_t i = 0; i < std::size(methods); ++i) {
+    const host::MethodInfo& got = processor().Methods()[i];
+    SCOPED_TRACE(std::to_string(i) + " " + methods[i].name);
+    EXPECT_EQ(got.name, methods[i].name);
+    EXPECT_EQ(got.ownerType, methods[i].owner);
+    EXPECT_EQ(got.params, methods[i].params);
+    EXPECT_EQ(reinterpret_cast<void*>(got.handler), Export(methods[i].handler));
+    EXPECT_EQ(got.owner, plugin_->client());
+  }
+
+  const Registered commands[] = {
+      {"GETPEAKVAL", {kMs, N, V, V}, kPacked, Bytes(kMs, 0, 254, 254), "GetPeakVal"},
+      {"ADDMWITEM", {kCgram, N, N, N, N, N}, kArray, 0, "AddMWItem"},
+      {"ADDIONITEM", {kCgram, N, N, N}, kPacked, Bytes(kCgram, 0, 0, 0), "AddIonItem"},
+      {"ADDRETRESULT", {kCgram, N, N}, kPacked, Bytes(kCgram, 0, 0, 255), "AddRetResult"},
+      {"GETRETRESULT", {kCgram, N, V, V, V, V}, kArray, 0, "GetRetResult"},
+      {"CLEARRETRESULTS", {kCgram}, kPacked, Bytes(kCgram, 255, 0, 0), "ClearRetResults"},
+      {"LCMS_WRITERESULTS", {S, kCgram, kCgram, kCgram, N, N}, kArray, 0, "LCMS_WriteResults"},
+      {"LCMSDescription", {kCgram, S}, kPacked, Bytes(kCgram, 1, 255, 0), "LCMS_Description"},
+      {"LCMSHelp", {}, kPacked, 255u, "LCMS_Help"},
+  };
+  ASSERT_EQ(processor().Commands().size(), std::size(commands));
+  for (std::size_t i = 0; i < std::size(commands); ++i) {
+    const host::CommandInfo& got = processor().Commands()[i];
+    const Registered& want = commands[i];
+    SCOPED_TRACE(std::to_string(i) + " " + want.name);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.params, want.params);
+    EXPECT_EQ(got.form, want.form);
+    EXPECT_EQ(got.packedWord, want.packed);
+    EXPECT_EQ(reinterpret_cast<void*>(got.handler), Export(want.handler));
+    EXPECT_EQ(got.owner, plugin_->client());
+  }
+}
+
+TEST_F(Registration, ARefusedAddMwItemKeepsWhatCameBeforeAndNothingAfter) {
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  platform::faults::FailCallWithArgument("host.RegisterArrayCommand", "ADDMWITEM");
+  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
+  EXPECT_EQ(processor().ObjectTypes().size(), 1u);
+  EXPECT_EQ(processor().Methods().size(), 6u);
+  ASSERT_EQ(processor().Commands().size(), 1u);
+  EXPECT_EQ(processor().Commands()[0].name, "GETPEAKVAL");
+  EXPECT_EQ(platform::faults::CallCount("host.RegisterArrayCommand"), 1u);
+  EXPECT_EQ(platform::faults::CallCount("host.RegisterPackedCommand"), 1u);
+}
+
 hostapi::Status Unrelated(hostapi::CCpClient*, hostapi::OBJ_BASECLASS** const) { return hostapi::kOk; }
 
 TEST_F(Registration, AHostRefusalIsPassedOnUnchanged) {
