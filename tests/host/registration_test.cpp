@@ -132,6 +132,38 @@ TEST_F(RegistrationTest, CommandGetsOneEntryPerParameterWithNullForLeftOut) {
   EXPECT_EQ(processor().CallCommand("NOSUCH", {}), host::kUnknownName);
 }
 
+TEST_F(RegistrationTest, AnArgumentOfAnotherKindIsRefusedBeforeTheHandlerRuns) {
+  const std::uint8_t codes[] = {kParamNumber, kParamString, kParamVarName};
+  const HostString name{"THREE", 5};
+  const HostString help{"", 0};
+  ASSERT_EQ(processor().RegisterArrayCommand(name, &ThreeArgs, 0, 3, codes, help, &owner), kOk);
+  host::ObjectRef n = Number(1);
+  host::ObjectRef t = Text("t");
+  host::ObjectRef v = Var("v");
+  host::ObjectRef cgram = Chromatogram({});
+  const std::vector<OBJ_BASECLASS*> wrong[] = {
+      {t.get(), t.get(), v.get()},  // a string for the number
+      {n.get(), v.get(), v.get()},  // a variable name for the string
+      {n.get(), t.get(), t.get()},  // a string for the variable name
+      {cgram.get()},                // an object for the number
+  };
+  for (const auto& args : wrong) {
+    seenClient = nullptr;
+    EXPECT_EQ(processor().CallCommand("THREE", args), host::kBadArgument);
+    EXPECT_EQ(seenClient, nullptr);
+  }
+  ASSERT_EQ(processor().CallCommand("THREE", std::vector<OBJ_BASECLASS*>{n.get(), t.get(), v.get()}), kOk);
+  EXPECT_EQ(seenClient, &owner);
+
+  // A method's own arguments are checked the same way.
+  const std::uint8_t methodCodes[] = {host::kArrayTypeId, kParamNumber};
+  ASSERT_EQ(processor().RegisterTypeMethod("LEN", &Length, 2, methodCodes, &owner), kOk);
+  host::ObjectRef array = Array({1, 2});
+  host::ObjectRef result;
+  const std::vector<OBJ_BASECLASS*> textForNumber{t.get()};
+  EXPECT_EQ(processor().CallMethod("LEN", array.get(), textForNumber, &result), host::kBadArgument);
+}
+
 TEST_F(RegistrationTest, ArrayFormRefusesWhatItCannotHold) {
   const std::uint8_t codes[] = {kParamNumber, 200};
   const HostString name{"X", 1};

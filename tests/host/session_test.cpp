@@ -70,7 +70,7 @@ TEST_F(SessionTest, LeftOutArgumentsArriveAsNull) {
 }
 
 TEST_F(SessionTest, ReportTellsTheErrorAndTheWarnings) {
-  EXPECT_EQ(Call("TAG", {Number(1)}), 9001);
+  EXPECT_EQ(Call("TAG", {nullptr, 1}), 9001);
   host::CommandReport report = processor().Report(9001);
   ASSERT_TRUE(report.error.has_value());
   EXPECT_EQ(report.error->text, "Parameter 1: expected chromatogram");

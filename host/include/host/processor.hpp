@@ -129,11 +129,13 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // "NUMBER", "STRING", "VARNAME", "MS", "CGRAM", "ARRAY", a registered name, or "TYPE n".
   std::string TypeName(std::uint8_t typeId) const;
   // Calls a registered command. `args` may be shorter than the signature (the
-  // rest is passed as left out) but not longer (kBadArgument). The raised
-  // messages and the pending-error count start afresh for the call.
+  // rest is passed as left out) but not longer, and each given argument must
+  // be of the kind its parameter declares (else kBadArgument, and the handler
+  // is not called). The raised messages and the pending-error count start
+  // afresh for the call.
   hostapi::Status CallCommand(std::string_view name, std::span<hostapi::OBJ_BASECLASS* const> args);
-  // Calls method `name` of `self`'s type with `args` after it; the value the
-  // method makes is handed back in `result`.
+  // Calls method `name` of `self`'s type with `args` after it (checked as
+  // for a command); the value the method makes is handed back in `result`.
   hostapi::Status CallMethod(std::string_view name, hostapi::OBJ_BASECLASS* self,
                              std::span<hostapi::OBJ_BASECLASS* const> args, ObjectRef* result);
   // Destroys every object of the types `client` registered (through their

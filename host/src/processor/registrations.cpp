@@ -21,6 +21,15 @@ constexpr BuiltInType kBuiltInTypes[] = {
 };
 // Only these may be looked up: the scalar codes are parameter codes, not types.
 constexpr std::uint8_t kLookupTypes[] = {kMsTypeId, kCgramTypeId, kArrayTypeId};
+
+// Each given argument is an object of the kind its parameter declares: a
+// handler reads it as that kind without looking.
+bool ArgumentsFit(std::span<const std::uint8_t> params, std::span<hostapi::OBJ_BASECLASS* const> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != nullptr && args[i]->typeId != params[i]) return false;
+  }
+  return true;
+}
 }  // namespace
 
 const ObjectTypeInfo* CommandProcessor::FindObjectType(std::uint8_t typeId) const {
@@ -160,6 +169,7 @@ hostapi::Status CommandProcessor::CallCommand(std::string_view name, std::span<h
   const CommandInfo* command = FindCommand(name);
   if (command == nullptr) return kUnknownName;
   if (args.size() > command->params.size()) return kBadArgument;
+  if (!ArgumentsFit(command->params, args)) return kBadArgument;
   // One entry per declared parameter; what the caller left out is null. An
   // extra entry keeps the array addressable for a command without parameters.
   std::vector<hostapi::OBJ_BASECLASS*> entries(command->params.size() + 1, nullptr);
@@ -177,6 +187,7 @@ hostapi::Status CommandProcessor::CallMethod(std::string_view name, hostapi::OBJ
   const MethodInfo* method = FindMethod(name, self->typeId);
   if (method == nullptr) return kUnknownName;
   if (args.size() > method->params.size()) return kBadArgument;
+  if (!ArgumentsFit(method->params, args)) return kBadArgument;
   std::vector<hostapi::OBJ_BASECLASS*> entries(method->params.size() + 1, nullptr);
   entries[0] = self;
   std::copy(args.begin(), args.end(), entries.begin() + 1);
