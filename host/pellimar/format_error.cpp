@@ -37,9 +37,26 @@ hostapi::Status RaiseText(hostapi::CCommandProcessor* cp, UINT id, const std::st
                                      : static_cast<hostapi::Status>(id);
   if (cp != nullptr) {
     if (cp->pendingErrorCount < std::numeric_limits<std::uint16_t>::max()) ++cp->pendingErrorCount;
-    if (pellimar::ErrorSink* sink = pellimar::SinkOf(cp)) sink->RaiseMessage(status, text);
+    // The callers are plug-in handlers, which must not throw: when the host
+    // cannot note the text, the error still stands in the pending count and
+    // in the status.
+    try {
+      if (pellimar::ErrorSink* sink = pellimar::SinkOf(cp)) sink->RaiseMessage(status, text);
+    } catch (...) {
+    }
   }
   return status;
+}
+
+// The text of `id`, with `number` in it when given; empty when even that
+// cannot be built.
+std::string MessageText(HINSTANCE module, UINT id, const std::int32_t* number) noexcept {
+  try {
+    std::string text = LoadMessage(module, id);
+    return number != nullptr ? WithNumber(std::move(text), *number) : text;
+  } catch (...) {
+    return std::string();
+  }
 }
 
 }  // namespace
@@ -47,11 +64,11 @@ hostapi::Status RaiseText(hostapi::CCommandProcessor* cp, UINT id, const std::st
 extern "C" {
 
 hostapi::Status FormatErrorEx(HINSTANCE module, hostapi::CCommandProcessor* cp, UINT id) {
-  return RaiseText(cp, id, LoadMessage(module, id));
+  return RaiseText(cp, id, MessageText(module, id, nullptr));
 }
 
 hostapi::Status FormatErrorNumEx(HINSTANCE module, hostapi::CCommandProcessor* cp, UINT id, std::int32_t number) {
-  return RaiseText(cp, id, WithNumber(LoadMessage(module, id), number));
+  return RaiseText(cp, id, MessageText(module, id, &number));
 }
 
 int GetStringEx(HINSTANCE module, char* buffer, int size, UINT id) {

@@ -21,7 +21,12 @@ void ClearHelpRequests() { Requests().clear(); }
 
 extern "C" void DisplayHelp(hostapi::CCommandProcessor* cp, const char* file, UINT command, std::uintptr_t data) {
   const char* name = file != nullptr ? file : "";
-  pellimar::Requests().push_back(pellimar::HelpRequest{cp, name, command, data});
+  // Called from plug-in handlers, which must not throw: a request the host
+  // cannot keep is still shown.
+  try {
+    pellimar::Requests().push_back(pellimar::HelpRequest{cp, name, command, data});
+  } catch (...) {
+  }
   if (command == HELP_CONTENTS) {
     std::fprintf(stderr, "help: %s (contents)\n", name);
   } else if (command == HELP_CONTEXT) {

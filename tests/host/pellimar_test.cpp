@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "host/pellimar_hooks.hpp"
 #include "host/status.hpp"
@@ -69,6 +70,28 @@ TEST_F(PellimarTest, AMessageNumberThatCannotBeAStatusIsStillAnError) {
   EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 12345), 12345);
   EXPECT_NE(LastRaisedText().find("12345"), std::string::npos);
   EXPECT_EQ(Pending(), 3);
+}
+
+// A sink whose bookkeeping fails as an exhausted heap would.
+class FailingSink final : public pellimar::ErrorSink {
+ public:
+  void RaiseMessage(hostapi::Status, std::string_view) override {
+    ++calls;
+    throw std::bad_alloc();
+  }
+  int calls = 0;
+};
+
+TEST_F(PellimarTest, NoExceptionLeavesTheFormatterForItsCaller) {
+  // The plug-in calls the formatter from its handlers, which must never
+  // throw: the error is still raised and its status still comes back.
+  FailingSink sink;
+  pellimar::AttachErrorSink(&processor(), &sink);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 11001), 11001);
+  EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor(), 11077, 222), 11077);
+  EXPECT_EQ(sink.calls, 2);
+  EXPECT_EQ(Pending(), 2);
+  pellimar::DetachErrorSink(&processor());
 }
 
 TEST_F(PellimarTest, GetStringLoadsBoundedText) {
