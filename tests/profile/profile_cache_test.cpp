@@ -2,6 +2,9 @@
 // made from outside, and failed writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -58,6 +61,35 @@ TEST_F(ProfileCache, OutsideChangeDuringARunOfWritesIsKept) {
   Flush();
   EXPECT_EQ(ReadBytes(file_), "[S]\r\na=1\r\nb=2\r\n[Ext]\r\nx=1\r\n[T]\r\nc=3\r\n");
 }
+
+// A write that changes the file where it stands, during a run of writes,
+// after a change from outside: the change from outside stays, and the
+// value written is the one in the file.
+struct OutsideChangeCase {
+  const char* name;
+  const char* outside;  // the file as another program leaves it
+  const char* value;    // then written to S/a
+  const char* after;
+};
+void PrintTo(const OutsideChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideChangeThenWriteInPlace : public ProfileCache, public ::testing::WithParamInterface<OutsideChangeCase> {};
+
+TEST_P(OutsideChangeThenWriteInPlace, KeepsTheOutsideChange) {
+  const auto& c = GetParam();
+  ASSERT_TRUE(Put("S", "a", "1"));  // begins a run; on disk at once, nothing collected
+  ReplaceFile(file_, c.outside);
+  ASSERT_TRUE(Put("S", "a", c.value));
+  Flush();
+  EXPECT_EQ(ReadBytes(file_), c.after);
+}
+
+const OutsideChangeCase kOutsideChanges[] = {
+    {"ReplacedValue", "[S]\r\na=1\r\n[Ext]\r\nx=1\r\n", "2", "[S]\r\na=2\r\n[Ext]\r\nx=1\r\n"},
+    {"SameValueAsBefore", "[S]\r\na=5\r\n", "1", "[S]\r\na=1\r\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OutsideChangeThenWriteInPlace, ::testing::ValuesIn(kOutsideChanges),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ProfileCache, TheFirstWriteOfARunIsOnDiskAtOnce) {
   ASSERT_TRUE(Put("S", "a", "1"));
@@ -125,6 +157,40 @@ TEST_F(ProfileCache, AFailedWriteLeavesTheEarlierOnesInTheFile) {
   ASSERT_TRUE(Put("T", "k5", "5"));
   Flush();
   EXPECT_EQ(ReadBytes(file_), "[S]\r\nk1=1\r\nk2=2\r\n[T]\r\nk3=3\r\nk5=5\r\n");
+}
+
+// While it is alive no further file can be opened: the soft limit on open
+// files is lowered to the descriptors already open (this works for root too).
+class NoFileCanBeOpened {
+ public:
+  NoFileCanBeOpened() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int next = ::dup(0);
+    ::close(next);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(next);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~NoFileCanBeOpened() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  NoFileCanBeOpened(const NoFileCanBeOpened&) = delete;
+  NoFileCanBeOpened& operator=(const NoFileCanBeOpened&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// A write the file never got is not read back afterwards.
+TEST_F(ProfileCache, AWriteThatCouldNotOpenTheFileIsNotReadBack) {
+  ASSERT_TRUE(Put("S", "a", "1"));
+  ASSERT_EQ(Get("S", "a", file_), "1");  // the run ends; the file's structure stays cached
+  {
+    NoFileCanBeOpened limit;
+    EXPECT_FALSE(Put("S", "a", "2"));  // in place: the whole file is written
+    EXPECT_FALSE(Put("S", "b", "3"));  // at the end: appended
+  }
+  EXPECT_EQ(Get("S", "a", file_), "1");
+  EXPECT_EQ(Get("S", "b", file_), "(none)");
+  EXPECT_EQ(ReadBytes(file_), "[S]\r\na=1\r\n");
 }
 
 TEST_F(ProfileCache, FailedArgumentIsTheKey) {

@@ -69,9 +69,13 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, SE
     delete handle;
     return INVALID_HANDLE_VALUE;
   }
-  {
+  try {
     std::lock_guard lock(Open().mutex);
     Open().handles.insert(handle);
+  } catch (...) {  // no room to track it: the file is not handed out
+    ::close(handle->fd);
+    delete handle;
+    return INVALID_HANDLE_VALUE;
   }
   return handle;
 }

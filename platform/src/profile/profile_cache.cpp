@@ -65,7 +65,14 @@ ProfileCache& ProfileCache::Instance() {
   return cache;
 }
 
-ProfileCache::~ProfileCache() { EndRun(); }
+ProfileCache::~ProfileCache() {
+  try {
+    EndRun();
+    for (auto& e : entries_) WritePending(*e);  // text kept from an earlier failure
+  } catch (...) {
+    // Out of memory at the end of the process: nothing more can be done.
+  }
+}
 
 ProfileCache::Entry& ProfileCache::Acquire(std::string_view path) {
   ++useClock_;
@@ -135,7 +142,10 @@ bool ProfileCache::Validate(Entry& e) {
 bool ProfileCache::Rewrite(Entry& e) {
   const std::string text = e.doc.Serialize();
   const int fd = ::open(e.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    e.identity = FileIdentity{};  // the structure holds a change the file lacks: read it again next time
+    return false;
+  }
   struct stat st {};
   const bool ok = WriteAll(fd, text) && ::fstat(fd, &st) == 0;
   ::close(fd);
@@ -152,7 +162,10 @@ bool ProfileCache::Rewrite(Entry& e) {
 // The file is known to be as we left it: the collected text goes after it.
 bool ProfileCache::AppendPending(Entry& e) {
   const int fd = ::open(e.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    e.identity = FileIdentity{};
+    return false;
+  }
   struct stat st {};
   bool ok = WriteAll(fd, e.pending);
   if (!ok && e.identity.exists) {
@@ -175,17 +188,13 @@ bool ProfileCache::AppendPending(Entry& e) {
 bool ProfileCache::WritePending(Entry& e) {
   if (e.pending.empty()) return true;
   if (IdentityOfPath(e.path) == e.identity) return AppendPending(e);
-  std::string pending = std::move(e.pending);
-  std::optional<std::string> section = std::move(e.pendingSection);
-  e.pending.clear();
+  // The collected text stays where it is until the file holds it, so that
+  // a failure on the way (of the file or of memory) loses none of it.
   if (Load(e)) {
-    Replay(e.doc, section, pending);
+    Replay(e.doc, e.pendingSection, e.pending);
     if (Rewrite(e)) return true;
   }
-  // Kept for the next attempt; the structure in memory already holds them.
-  e.pending = std::move(pending);
-  e.pendingSection = std::move(section);
-  e.identity = FileIdentity{};
+  e.identity = FileIdentity{};  // kept for the next attempt, on the file as it will be then
   return false;
 }
 
@@ -196,39 +205,38 @@ bool ProfileCache::EndRun() {
   return WritePending(e);
 }
 
-// A change that is not an append: the whole file is written. When the file
-// changed from outside while writes were being collected, the change is
-// made again on the file as it now is, after the collected writes.
-bool ProfileCache::RewriteAfterChange(Entry& e, const WriteRequest& r) {
-  inRun_ = nullptr;
-  if (!e.pending.empty() && !(IdentityOfPath(e.path) == e.identity)) {
-    std::string pending = std::move(e.pending);
-    std::optional<std::string> section = std::move(e.pendingSection);
-    e.pending.clear();
-    if (!Load(e)) {
-      e.pending = std::move(pending);
-      e.pendingSection = std::move(section);
-      e.identity = FileIdentity{};
-      return false;
-    }
-    Replay(e.doc, section, pending);
-    std::string ignored;
-    ApplyToDocument(e.doc, r, ignored);
+// During a run the file's identity is not checked on every write. A write
+// that does not simply add at the end checks it: when the file changed from
+// outside, the collected writes and this one are made again on the file as
+// it now is, so that neither the outside change nor this write is lost.
+bool ProfileCache::ChangedFromOutside(const Entry& e) const { return !(IdentityOfPath(e.path) == e.identity); }
+
+bool ProfileCache::RedoOnCurrentFile(Entry& e, const WriteRequest& r) {
+  if (!Load(e)) {
+    e.identity = FileIdentity{};
+    return false;
   }
+  Replay(e.doc, e.pendingSection, e.pending);
+  std::string ignored;
+  ApplyToDocument(e.doc, r, ignored);
   return Rewrite(e);
 }
 
 bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
-  const bool startsRun = inRun_ != &e;
+  const bool startsRun = inRun_ != &e;  // else the file was not looked at since the run began
   if (e.pending.empty()) {
     const auto last = e.doc.LastSectionName();
     e.pendingSection = last ? std::optional<std::string>(std::string(*last)) : std::nullopt;
   }
   switch (ApplyToDocument(e.doc, r, e.pending)) {
     case IniDocument::Placement::kUnchanged:
-      return true;
+      if (startsRun || !ChangedFromOutside(e)) return true;
+      inRun_ = nullptr;
+      return RedoOnCurrentFile(e, r);
     case IniDocument::Placement::kRewrite:
-      return RewriteAfterChange(e, r);
+      inRun_ = nullptr;
+      if (!startsRun && ChangedFromOutside(e)) return RedoOnCurrentFile(e, r);
+      return Rewrite(e);
     case IniDocument::Placement::kAtEnd:
       break;
   }
@@ -249,40 +257,90 @@ bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
   return false;
 }
 
+// Out of memory part way through a call: no cached structure is trusted
+// any more (each is read again before it is used), and collected text is
+// kept whole, so that the next call writes it to the file as it then is.
+void ProfileCache::ForgetStructures() noexcept {
+  inRun_ = nullptr;
+  for (auto& e : entries_) e->identity = FileIdentity{};
+}
+
 bool ProfileCache::Write(std::string_view path, const WriteRequest& r) {
   std::lock_guard lock(mutex_);
-  Entry& e = Acquire(path);
-  if (inRun_ != &e) {
-    EndRun();  // another file's collected writes; a failure stays with them
-    if (!Validate(e)) return false;
+  Entry* entry = nullptr;
+  std::size_t collected = 0;
+  FileIdentity collectedOn;  // the state of the file the collected text goes after
+  try {
+    Entry& e = Acquire(path);
+    entry = &e;
+    collectedOn = e.identity;
+    if (inRun_ != &e) {
+      EndRun();  // another file's collected writes; a failure stays with them
+      if (!Validate(e)) return false;
+    }
+    collected = e.pending.size();
+    return Apply(e, r);
+  } catch (...) {
+    // This call's own text, perhaps cut short, is dropped; what earlier calls
+    // collected goes to the file now when the file is as it was left (an
+    // append needs no memory), else it waits for the next call.
+    if (entry != nullptr) {
+      if (entry->pending.size() > collected) entry->pending.resize(collected);
+      if (!entry->pending.empty() && IdentityOfPath(entry->path) == collectedOn) {
+        entry->identity = collectedOn;
+        AppendPending(*entry);
+      }
+    }
+    ForgetStructures();
+    throw;
   }
-  return Apply(e, r);
 }
 
 bool ProfileCache::FlushAll() {
   std::lock_guard lock(mutex_);
-  bool ok = EndRun();
-  for (auto& e : entries_) ok = WritePending(*e) && ok;  // text kept from an earlier failure
-  return ok;
+  try {
+    bool ok = EndRun();
+    for (auto& e : entries_) ok = WritePending(*e) && ok;  // text kept from an earlier failure
+    return ok;
+  } catch (...) {
+    ForgetStructures();
+    throw;
+  }
 }
 
 bool ProfileCache::FlushAndForget(std::string_view path) {
   std::lock_guard lock(mutex_);
-  EndRun();
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
-  if (it == entries_.end()) return true;
-  if (!WritePending(**it)) return false;
-  entries_.erase(it);
-  return true;
+  try {
+    EndRun();
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
+    if (it == entries_.end()) return true;
+    if (!WritePending(**it)) return false;
+    entries_.erase(it);
+    return true;
+  } catch (...) {
+    ForgetStructures();
+    throw;
+  }
 }
 
 void ProfileCache::Read(std::string_view path, const std::function<void(const IniDocument*)>& reader) {
   std::lock_guard lock(mutex_);
-  EndRun();
-  Entry& e = Acquire(path);
-  reader(Validate(e) ? &e.doc : nullptr);
+  try {
+    EndRun();
+    Entry& e = Acquire(path);
+    reader(Validate(e) ? &e.doc : nullptr);
+  } catch (...) {
+    ForgetStructures();
+    throw;
+  }
 }
 
-bool FlushAllProfiles() { return ProfileCache::Instance().FlushAll(); }
+bool FlushAllProfiles() noexcept {
+  try {
+    return ProfileCache::Instance().FlushAll();
+  } catch (...) {
+    return false;
+  }
+}
 
 }  // namespace platform::profile

@@ -30,6 +30,7 @@ class ProfileCache {
   static ProfileCache& Instance();
   ~ProfileCache();
 
+  // Each call may throw std::bad_alloc; the cache stays sound when one does.
   bool Write(std::string_view path, const WriteRequest& request);
   // Ends every append run; false when collected writes could not be written.
   bool FlushAll();
@@ -56,7 +57,9 @@ class ProfileCache {
   bool WritePending(Entry& e);
   bool EndRun();
   bool Apply(Entry& e, const WriteRequest& request);
-  bool RewriteAfterChange(Entry& e, const WriteRequest& request);
+  bool ChangedFromOutside(const Entry& e) const;
+  void ForgetStructures() noexcept;
+  bool RedoOnCurrentFile(Entry& e, const WriteRequest& request);
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<Entry>> entries_;
@@ -66,6 +69,6 @@ class ProfileCache {
 
 // For CreateFileA: a file about to be opened must not have collected
 // writes waiting for it.
-bool FlushAllProfiles();
+bool FlushAllProfiles() noexcept;
 
 }  // namespace platform::profile

@@ -77,11 +77,7 @@ DWORD CopyNameList(const std::vector<std::string_view>& names, LPSTR buffer, DWO
   return static_cast<DWORD>(at);
 }
 
-}  // namespace
-
-extern "C" {
-
-BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
   if (fileName == nullptr || *fileName == '\0') return FALSE_;
   std::string storage;
   const std::string_view path = ResolvedPath(fileName, storage);
@@ -113,9 +109,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   return FALSE_;
 }
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                               LPCSTR fileName) {
-  if (buffer == nullptr || size == 0) return 0;
+DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                       LPCSTR fileName) {
   std::string_view fallback = TrimBlanks(defaultValue != nullptr ? defaultValue : "");
   if (fileName == nullptr || *fileName == '\0') return CopyText(fallback, buffer, size);
   DWORD copied = 0;
@@ -135,7 +130,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   return copied;
 }
 
-UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
   if (section == nullptr || key == nullptr || fileName == nullptr) return static_cast<UINT>(defaultValue);
   std::string text;
   bool found = false;
@@ -162,8 +157,45 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
   return static_cast<UINT>(v);
 }
 
+}  // namespace
+
+// No exception leaves a profile call: running out of memory is a call that
+// failed (a write not made, a read that gives the default).
+extern "C" {
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  try {
+    return WriteProfileString(section, key, value, fileName);
+  } catch (...) {
+    return FALSE_;
+  }
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+  if (buffer == nullptr || size == 0) return 0;
+  try {
+    return GetProfileString(section, key, defaultValue, buffer, size, fileName);
+  } catch (...) {
+    if (section != nullptr && key != nullptr) {
+      return CopyText(TrimBlanks(defaultValue != nullptr ? defaultValue : ""), buffer, size);
+    }
+    buffer[0] = '\0';  // an empty list
+    if (size >= 2) buffer[1] = '\0';
+    return 0;
+  }
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+  try {
+    return GetProfileInt(section, key, defaultValue, fileName);
+  } catch (...) {
+    return static_cast<UINT>(defaultValue);
+  }
+}
+
 }  // extern "C"
 
 namespace platform {
-bool FlushProfiles() { return profile::ProfileCache::Instance().FlushAll(); }
+bool FlushProfiles() { return profile::FlushAllProfiles(); }
 }  // namespace platform
