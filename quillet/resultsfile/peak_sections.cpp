@@ -85,7 +85,8 @@ std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
         ++j;
         break;
       }
-      if (compared && compared->timeMinutes >= rt) break;  // after the result: tried again for the next one
+      // Not before the result: tried again for the next one.
+      if (compared && !(compared->timeMinutes < rt)) break;
       // Before the result (or unreadable): an LC peak that no result claims.
       WriteLcOnlySection(w, ++n, ReadPeak(in.reportedLc, j));
       ++j;

@@ -1,6 +1,5 @@
 // LCMS_WRITERESULTS: the results of an MS chromatogram, merged with the
 // peaks of an LC chromatogram, written into a results file.
-#include <new>
 #include <string>
 
 #include "platform/files.hpp"
@@ -81,8 +80,10 @@ hostapi::Status LCMS_WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASEC
   quillet::EntryGuard guard;
   try {
     return quillet::resultsfile::WriteResults(client, args);
-  } catch (const std::bad_alloc&) {
-    // The file's path could not be held: the file cannot be written.
+  } catch (...) {
+    // Out of memory (the file's path, say): the file cannot be written, and
+    // what was written of it stays there.
+    platform::FlushProfiles();
     return quillet::Report(quillet::ProcessorOf(client), quillet::msg::kFileIoFailed);
   }
 }

@@ -56,6 +56,9 @@ TEST_F(ResultsFileTest, BothReadersReadTheSameFile) {
   auto lc = Chromatogram({{4.0, 100, 1}, {5.1, 200, 1}, {8.0, 300, 1}});
   ASSERT_EQ(WriteResults(ms, lc, lc, 0.2), 0) << LastRaisedText();
 
+  // Python reads first: another program reading the file as soon as the
+  // command has returned sees it whole, with no profile call between.
+  const std::string python = DumpWithPython(file_);
   const std::string ours = DumpWithProfileReader(file_);
   EXPECT_EQ(ours,
             "Header|Version=1\nHeader|ReportFormat=2\nHeader|NumPeaks=4\n"
@@ -66,7 +69,7 @@ TEST_F(ResultsFileTest, BothReadersReadTheSameFile) {
             "Peak 3|MSTime=7.000000000000000\nPeak 3|MSArea=77\nPeak 3|LCTime=\nPeak 3|LCArea=\nPeak 3|NumMW=0\n"
             "Peak 3|NumIons=0\n"
             "Peak 4|MSTime=\nPeak 4|MSArea=\nPeak 4|LCTime=8.000000000000000\nPeak 4|LCArea=300\n");
-  EXPECT_EQ(DumpWithPython(file_), ours);
+  EXPECT_EQ(python, ours);
 }
 
 }  // namespace

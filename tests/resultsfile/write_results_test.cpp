@@ -1,5 +1,6 @@
 // The files LCMS_WRITERESULTS writes, byte for byte.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ const WriteCase kCases[] = {
      std::vector<ChromatogramRow>{{4.0, 11, 1}}, 0.2,
      Header(true, "3") + LcOnly(1, "4.000000000000000", "11") + ResultSection(2, "5.000000000000000", "", "", "") +
          LcOnly(3, "", "")},
+    // A time that compares with nothing: no LC peak lies before it, so the
+    // peaks follow the result.
+    {"ResultTimeNotANumber", {}, {{std::numeric_limits<double>::quiet_NaN()}}, {{4.0, 10, 1}}, std::nullopt, 0.2,
+     Header(true, "2") + ResultSection(1, "nan", "", "", "") + LcOnly(2, "4.000000000000000", "10")},
     {"NoResultsReplacesTheOldFile", {{5.0, 1, 1}}, {}, kWorkedLc, std::nullopt, 0.2, Header(false, "0"),
      "[Old]\r\nkey=1\r\n[Header]\r\nVersion=9\r\nNumPeaks=7\r\n"},
 };
