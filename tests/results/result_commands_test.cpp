@@ -1,6 +1,9 @@
 // The eight result commands as a macro calls them.
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 
 #include "platform/local_memory.hpp"
 #include "results_fixture.hpp"
@@ -48,6 +51,37 @@ TEST_F(ResultCommands, WalkIsInAscendingRetentionTime) {
   // An earlier result shifts the numbers of all later ones.
   ASSERT_EQ(AddResult(cg, 0.5, 1), 0);
   EXPECT_EQ(Dump(cg)[1].retentionTime, 1.0);
+}
+
+// GETRETRESULT by number after results were added before, after and at the
+// place read last, checked against the times in ascending order.
+TEST_F(ResultCommands, ResultNumbersStayRightAroundTheLastOneRead) {
+  auto cg = Chromatogram({});
+  std::map<int, double> model;  // key -> retention time
+  auto add = [&](double rt) {
+    ASSERT_EQ(AddResult(cg, rt, 1), 0);
+    model[static_cast<int>(std::lround(rt * 100))] = rt;
+  };
+  auto expectAt = [&](int n) {
+    SetNumberVar("rt", -1);
+    ASSERT_EQ(Call("GETRETRESULT", {cg, n, Var("rt")}), 0);
+    EXPECT_EQ(NumberVar("rt"), std::next(model.begin(), n - 1)->second) << "result " << n;
+  };
+  for (int i = 1; i <= 10; ++i) add(i);
+  expectAt(5);
+  add(0.5);  // before the place read last
+  expectAt(6);
+  expectAt(5);
+  expectAt(8);
+  add(7.5);  // after it
+  expectAt(9);
+  expectAt(10);
+  add(7.999);  // replaces the result read last (key 800)
+  expectAt(10);
+  add(0.2);  // before it again
+  expectAt(11);
+  expectAt(12);
+  expectAt(10);
 }
 
 struct AbundanceCase {
@@ -262,6 +296,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultNumber,
                                            NumberCase{-1, false, 0}, NumberCase{3e9, false, 0},
                                            NumberCase{std::numeric_limits<double>::quiet_NaN(), false, 0},
                                            NumberCase{1.9, true, 1}, NumberCase{3, true, 3}));
+
+struct OrderCase {
+  const char* name;
+  bool withResult;  // a result at 1 minute with one MW item and one ion
+  std::function<hostapi::Status(ResultsTest&, const host::ObjectRef&)> action;
+  hostapi::Status raised;    // the one message raised
+  hostapi::Status returned;  // the status the command returns
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckOrder : public ResultsTest, public ::testing::WithParamInterface<OrderCase> {
+ public:
+  using ResultsTest::Call;
+  using ResultsTest::CallMethod;
+  using ResultsTest::Var;
+};
+
+// Which check comes first where two could fail: the number range before the
+// results are looked up, the cut whole number only after; every argument
+// before the result is looked for.
+TEST_P(CheckOrder, FirstFailingCheckDecides) {
+  const OrderCase& c = GetParam();
+  auto cg = Chromatogram({});
+  if (c.withResult) {
+    ASSERT_EQ(AddResult(cg, 1.0, 1), 0);
+    ASSERT_EQ(AddMw(cg, 1.0, 500, 1, 1, 1), 0);
+    ASSERT_EQ(AddIon(cg, 1.0, 300, 1), 0);
+  }
+  const StoreDump before = Dump(cg);
+  const std::size_t attached = Attached(cg).size();
+  EXPECT_EQ(c.action(*this, cg), c.returned);
+  EXPECT_EQ(RaisedIds(), std::vector<hostapi::Status>{c.raised});
+  EXPECT_EQ(Dump(cg), before);
+  EXPECT_EQ(Attached(cg).size(), attached);
+}
+
+auto GetRetResultWith(double number) {
+  return [number](ResultsTest& t, const host::ObjectRef& cg) {
+    auto& self = static_cast<CheckOrder&>(t);
+    return self.Call("GETRETRESULT", {cg, number, self.Var("rt")});
+  };
+}
+
+auto GetItemWith(const char* method, double rt, double number) {
+  return [method, rt, number](ResultsTest& t, const host::ObjectRef& cg) {
+    return static_cast<CheckOrder&>(t).CallMethod(method, cg, {rt, number}).status;
+  };
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const OrderCase kOrderCases[] = {
+    {"GetRetResultZeroBeforeLabel", false, GetRetResultWith(0), 11016, 0},
+    {"GetRetResultAboveRangeBeforeLabel", false, GetRetResultWith(3e9), 11016, 0},
+    {"GetRetResultCutToZeroAfterLabel", false, GetRetResultWith(0.5), 11017, 0},
+    {"GetMwItemZeroBeforeFind", false, GetItemWith("GETMWITEM", 1.0, 0), 11016, 11016},
+    {"GetMwItemCutToZeroAfterFind", false, GetItemWith("GETMWITEM", 1.0, 0.5), 11012, 11012},
+    {"GetIonItemNaNBeforeFind", false, GetItemWith("GETIONITEM", 1.0, kNaN), 11016, 11016},
+    {"GetIonItemCutToZeroAfterFind", false, GetItemWith("GETIONITEM", 1.0, 0.5), 11012, 11012},
+    {"GetMwItemFindBeforeCount", true, GetItemWith("GETMWITEM", 2.0, 5), 11012, 11012},
+    {"GetIonItemCountAfterFind", true, GetItemWith("GETIONITEM", 1.0, 2), 11016, 11016},
+    {"AddMwItemChargeBeforeFind", false,
+     [](ResultsTest& t, const host::ObjectRef& cg) {
+       return static_cast<CheckOrder&>(t).Call("ADDMWITEM", {cg, 1.0, 500, 1, nullptr, 1});
+     },
+     11048, 11048},
+    {"AddIonItemMassBeforeFind", false,
+     [](ResultsTest& t, const host::ObjectRef& cg) {
+       return static_cast<CheckOrder&>(t).Call("ADDIONITEM", {cg, 1.0, nullptr, 1});
+     },
+     11013, 11013},
+    {"AddRetResultAbundanceBeforeLabel", false,
+     [](ResultsTest& t, const host::ObjectRef& cg) {
+       return static_cast<CheckOrder&>(t).Call("ADDRETRESULT", {cg, 1.0, nullptr});
+     },
+     11014, 11014},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& param) { return param.param.name; });
 
 TEST_F(ResultCommands, GetRetResultWritesOnlyTheVariablesGiven) {
   auto cg = Chromatogram({});
