@@ -22,14 +22,16 @@ constexpr std::uint16_t kOpCopy = 2;
 constexpr std::uint16_t kOpDraw = 9;
 
 // Text 11078 from our own string table, whole: the buffer grows until the
-// text fits with room to spare.
+// text fits with room to spare. A cut text fills the buffer to one short of
+// its end, or two short when the cut would have split a surrogate pair, so
+// only a text shorter than that is known to be whole.
 bool LoadDisplayName(std::u16string& text) {
   try {
     for (std::size_t size = 64;; size *= 2) {
       text.assign(size, u'\0');
       const int stored = LoadStringW(ModuleInstance(), msg::kLabelDisplayName, text.data(), static_cast<int>(size));
       if (stored < 0) return false;
-      if (static_cast<std::size_t>(stored) + 1 < size) {
+      if (static_cast<std::size_t>(stored) + 2 < size) {
         text.resize(static_cast<std::size_t>(stored));
         return true;
       }
