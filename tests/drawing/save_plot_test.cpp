@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "drawing_fixture.hpp"
 #include "macro/host_command.hpp"
 #include "plot/chromatogram_plot.hpp"
+#include "plot/plot_frame.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {
@@ -183,6 +185,24 @@ TEST_F(SavePlot, CairoSurfaceHasInkOnlyWhereLabelsWereDrawn) {
   EXPECT_EQ(png.InkIn(drawn), all);  // and nowhere else, so not at the skipped one's place
   const LONG footB = kPlot.bottom - 250 - text.cy;
   EXPECT_EQ(png.InkIn(RECT{kPlot.left + 300 - 40, footB - text.cy - 4, kPlot.left + 340, footB + 4}), 0);
+}
+
+TEST(PlotFrame, FarOffTimesGiveAFrameWithinTheLabelsTimeRange) {
+  // Times read from a data file can be anything finite; the frame must stay
+  // where a result's time, cut to 32 bits, can still be compared with it.
+  struct Case {
+    double start, end;
+  };
+  for (const Case& c : {Case{-1e300, 1e300}, Case{0, 1e300}, Case{-1e300, 0}, Case{1e300, 1e300}, Case{0, 12}}) {
+    const host::plot::PlotFrame f = host::plot::MakePlotFrame(c.start, c.end, 0, 100);
+    EXPECT_GE(f.timeScale, 1) << c.start << " to " << c.end;
+    EXPECT_LT(f.xmin, f.xmax) << c.start << " to " << c.end;
+    EXPECT_GE(f.xmin, std::numeric_limits<std::int32_t>::min()) << c.start << " to " << c.end;
+    EXPECT_LE(f.xmax, std::numeric_limits<std::int32_t>::max()) << c.start << " to " << c.end;
+    EXPECT_GE(f.logicalWidth, 8192) << c.start << " to " << c.end;
+    EXPECT_LE(f.logicalWidth, 16383) << c.start << " to " << c.end;
+    EXPECT_LE(f.startMinutes, std::max(c.start, -1e9)) << c.start << " to " << c.end;
+  }
 }
 
 }  // namespace

@@ -38,13 +38,20 @@ double PlotFrame::LogicalY(double abundance) const {
 PlotFrame MakePlotFrame(double start, double end, double low, double high) {
   PlotFrame f;
   if (!std::isfinite(start) || !std::isfinite(end)) start = 0, end = 1;
+  // Times beyond what even one unit per minute keeps inside 32 bits are
+  // held there: the plug-in cuts a result's time to 32 bits, and a far-off
+  // time read from a file must not overflow the frame's own whole numbers.
+  start = std::clamp(start, -kTimeUnitLimit, kTimeUnitLimit);
+  end = std::clamp(end, -kTimeUnitLimit, kTimeUnitLimit);
   if (end - start < 1e-3) end = start + 1e-3;
   if (!std::isfinite(low) || !std::isfinite(high)) low = 0, high = 1;
   low = std::clamp(low, -1.0e15, 1.0e15);
   high = std::clamp(high, low + 1, 2.0e15);
 
   std::int32_t scale = kMillisecondsPerMinute;
-  while (scale > 1 && std::max(std::abs(start), std::abs(end)) * scale > kTimeUnitLimit) scale /= 10;
+  // Down by tens, but never below one unit per minute (60000 / 10^5 would be 0).
+  while (scale > 1 && std::max(std::abs(start), std::abs(end)) * scale > kTimeUnitLimit)
+    scale = std::max<std::int32_t>(1, scale / 10);
   f.timeScale = scale;
   f.xmin = static_cast<std::int64_t>(std::floor(start * scale));
   f.xmax = std::max(f.xmin + 1, static_cast<std::int64_t>(std::ceil(end * scale)));
