@@ -60,7 +60,11 @@ int Run(const CliOptions& options) {
 
   std::string pluginPath;
   if (options.plugin) {
-    pluginPath = *options.plugin;
+    // Always a path with a folder: a bare file name would send the loader
+    // down the library search path instead of to the file the user named.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*options.plugin, ec);
+    pluginPath = ec ? *options.plugin : absolute.string();
   } else if (auto found = FindPluginBesideExecutable()) {
     pluginPath = found->string();
   } else {
@@ -85,7 +89,8 @@ int Run(const CliOptions& options) {
   try {
     started = session.Open(pluginPath);
   } catch (const host::PluginLoadError& error) {
-    std::cerr << "quillet-host: cannot load the plug-in " << pluginPath << ": " << error.what() << '\n';
+    std::cerr << "quillet-host: cannot load the plug-in " << options.plugin.value_or(pluginPath) << ": "
+              << error.what() << '\n';
     return kExitUnusable;
   }
   if (started != hostapi::kOk) {

@@ -192,6 +192,24 @@ TEST_P(MacroCaseTest, MatchesItsExpectation) {
   if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }
 
+// `--plugin NAME` without a folder names the file in the current folder; the
+// library search path (which would find the built plug-in through the
+// executable's run path) is never asked.
+TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-plugin-option-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "libquillet.so") << "not a library\n";
+  std::ofstream(folder / "one.mac") << "PRINT 1\n";
+  const Outcome outcome = RunHost(folder, {"run", "one.mac", "--plugin", "libquillet.so"});
+  EXPECT_EQ(outcome.exit, 2) << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("quillet-host: cannot load the plug-in libquillet.so: "), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find((folder / "libquillet.so").string()), std::string::npos) << outcome.err;
+  fs::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MacroCaseTest, ::testing::ValuesIn(AllCases()),
                          [](const auto& c) {
                            std::string name = c.param.name;
