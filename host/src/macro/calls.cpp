@@ -23,6 +23,7 @@ void Interpreter::RunCommand(const Stmt& statement) {
 
 void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared) {
   if (given <= declared) return;
+  if (declared == 0) FailArgument(who, 1, "no arguments", "one");
   FailArgument(who, declared + 1, "no more than " + std::to_string(declared) + " argument" + (declared == 1 ? "" : "s"),
                "another");
 }
