@@ -68,6 +68,8 @@ const LanguageCase kCases[] = {
     {"ThenMissing", "IF 1\nENDIF\n", "", "m.mac:1: syntax error: expected THEN, found the end of the line\n", 2},
     {"UnterminatedText", "PRINT \"abc\n", "", "m.mac:1: syntax error: text has no closing '\"'\n", 2},
     {"StrayCharacter", "PRINT 1 # 2\n", "", "m.mac:1: syntax error: unexpected '#'\n", 2},
+    {"StrayByte", "caf\xC3\xA9 = 1\n", "", "m.mac:1: syntax error: unexpected byte 0xC3\n", 2},
+    {"LetterAfterNumber", "x = 2x\n", "", "m.mac:1: syntax error: unexpected 'x' after the number 2\n", 2},
     {"KeywordIsNoVariable", "PRINT = 1\n", "", "m.mac:1: syntax error: expected an expression, found '='\n", 2},
     {"UnknownCommand", "PRINT 1\nFROBNICATE x, 2\n", "", "m.mac:2: error: unknown command FROBNICATE\n", 2},
     {"UnknownMethod", "x = 1\nn = x.NOSUCH()\n", "", "m.mac:2: error: unknown method NOSUCH\n", 2},

@@ -19,7 +19,7 @@ std::string ShowChar(char c) {
   if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "0x%02X", u);
-  return std::string("the byte ") + buffer;
+  return std::string("byte ") + buffer;
 }
 
 class LineLexer {
