@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "drawing_fixture.hpp"
 #include "failing_allocator.hpp"
@@ -65,6 +66,33 @@ TEST_F(DrawingOutOfMemory, TheSameLabelIsDrawnWhenMemoryIsThere) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_GT(texts[0].size(), kLongTextBytes);
   EXPECT_EQ(texts[0].substr(texts[0].size() - 4), ".0 M");
+}
+
+TEST_F(DrawingOutOfMemory, ASaveThatFailsLeavesTheHostsOwnSavedStateAlone) {
+  auto cg = Chromatogram({});
+  AddLabelled(cg, 2.0, 100, 502);
+  ScopedDC out(platform::gdi::CreateRecordingDC(500, 400));
+  ScopedDC attribute(platform::gdi::CreateRecordingDC(500, 400));
+  // The host has saved each DC once; saving again must grow the saved-state
+  // lists, which needs more memory than drawing a short label does.
+  ASSERT_EQ(SaveDC(out.get()), 1);
+  ASSERT_EQ(SaveDC(attribute.get()), 1);
+  const auto request = ScreenRequest(out.get(), attribute.get());
+  hostapi::Status status = 0xFFFF;
+  bool threw = false;
+  {
+    RefuseAllocationsFrom refuse(200);
+    try {
+      status = Draw(cg, request);
+    } catch (...) {
+      threw = true;
+    }
+  }
+  EXPECT_FALSE(threw);
+  EXPECT_EQ(status, hostapi::kOk);
+  EXPECT_EQ(Texts(out.get()), std::vector<std::string>{"502.0 M"});
+  EXPECT_EQ(RecordingOf(out.get()).saveDepth, 1);
+  EXPECT_EQ(RecordingOf(attribute.get()).saveDepth, 1);
 }
 
 TEST(DeviceContextOutOfMemory, CallsThatCannotGetMemoryFailInsteadOfThrowing) {

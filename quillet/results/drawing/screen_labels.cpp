@@ -20,8 +20,10 @@ void DrawLabelsOnScreen(const RetResultStore& store, const hostapi::LabelDrawReq
   const HDC attribute = request.attributeDC != nullptr ? request.attributeDC : out;
   const bool separate = attribute != out;
 
-  SaveDC(out);
-  if (separate) SaveDC(attribute);
+  // A save that failed is not undone: RestoreDC(-1) would then take back a
+  // state the host saved for itself.
+  const bool outSaved = SaveDC(out) != 0;
+  const bool attributeSaved = separate && SaveDC(attribute) != 0;
   IntersectClipRect(out, request.plot.left, request.plot.top, OnePast(request.plot.right),
                     OnePast(request.plot.bottom));
   SetPlotMapping(request, out);
@@ -39,8 +41,8 @@ void DrawLabelsOnScreen(const RetResultStore& store, const hostapi::LabelDrawReq
     TextOutUnscaled(request, point->x, drawing::Low32(static_cast<std::int64_t>(point->y) + extent.cy), text);
   }
 
-  if (separate) RestoreDC(attribute, -1);
-  RestoreDC(out, -1);
+  if (attributeSaved) RestoreDC(attribute, -1);
+  if (outSaved) RestoreDC(out, -1);
 }
 
 }  // namespace quillet
