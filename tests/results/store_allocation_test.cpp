@@ -72,16 +72,20 @@ TEST_F(StoreWithoutMemory, NewEntryThatCannotBeAllocatedIsARefusedPut) {
   EXPECT_EQ(store_.Nth(3)->abundance, 300);
 }
 
-TEST_F(StoreWithoutMemory, FaultSiteBookkeepingWithoutMemoryIsARefusedPut) {
+TEST_F(StoreWithoutMemory, FaultSiteBookkeepingWithoutMemoryStillStoresTheResult) {
   // A registry that has forgotten every name must allocate to count the
-  // store-entry site again; that allocation fails.
+  // store-entry site again; that allocation fails. The fault registry then
+  // neither counts nor fails the call, so the store goes on and takes the
+  // record, and nothing is thrown at the caller.
   platform::faults::Reset();
   g_failingAllocation = 1;
-  RetResult* stored = reinterpret_cast<RetResult*>(1);
+  RetResult* stored = nullptr;
   EXPECT_NO_THROW(stored = store_.Put(200, At(2.0, 200)));
-  EXPECT_EQ(stored, nullptr);
   EXPECT_EQ(g_failingAllocation, 0) << "the armed allocation was not reached";
-  ExpectUnchanged();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(store_.Count(), 3u);
+  EXPECT_EQ(store_.Nth(2)->abundance, 200);
+  EXPECT_EQ(store_.Nth(3)->abundance, 300);
 }
 
 }  // namespace

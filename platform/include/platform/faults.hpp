@@ -25,7 +25,8 @@ PLATFORM_API unsigned long InjectedFailures(std::string_view function);
 PLATFORM_API void Reset();
 
 // Called at the entry of every faultable call: counts it and answers
-// whether this call must fail.
-PLATFORM_API bool Enter(std::string_view function, std::string_view argument = {});
+// whether this call must fail. Never throws: a call that cannot be counted
+// is not failed.
+PLATFORM_API bool Enter(std::string_view function, std::string_view argument = {}) noexcept;
 
 }  // namespace platform::faults

@@ -15,8 +15,9 @@ extern "C" {
 PLATFORM_API AFX_MODULE_STATE* AfxGetModuleState();
 // The state of the process itself, the one current outside every module.
 PLATFORM_API AFX_MODULE_STATE* AfxGetAppModuleState();
-// The one state of `module`, made on first use.
-PLATFORM_API AFX_MODULE_STATE* AfxModuleStateOf(HINSTANCE module);
+// The one state of `module`, made on first use; null only when that first
+// use cannot allocate. Never throws.
+PLATFORM_API AFX_MODULE_STATE* AfxModuleStateOf(HINSTANCE module) noexcept;
 PLATFORM_API void AfxSetModuleState(AFX_MODULE_STATE* state);
 PLATFORM_API HINSTANCE AfxGetInstanceHandle();
 PLATFORM_API HINSTANCE AfxGetResourceHandle();

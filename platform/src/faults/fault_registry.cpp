@@ -94,7 +94,8 @@ unsigned long InjectedFailures(std::string_view function) {
 
 void Reset() { registry().clear(); }
 
-bool Enter(std::string_view function, std::string_view argument) {
+namespace {
+bool EnterCounted(std::string_view function, std::string_view argument) {
   auto& s = registry().state(function);
   const unsigned long call = ++s.calls;
   if (!registry().anyArmed) return false;
@@ -106,6 +107,19 @@ bool Enter(std::string_view function, std::string_view argument) {
   if (!fail && !s.failingArguments.empty() && s.failingArguments.count(argument) != 0) fail = true;
   if (fail) ++s.injected;
   return fail;
+}
+
+}  // namespace
+
+bool Enter(std::string_view function, std::string_view argument) noexcept {
+  // Called at the top of calls that must not throw (LocalAlloc, a handler's
+  // allocation sites): when the registry itself cannot grow, the call is
+  // simply not counted and not failed.
+  try {
+    return EnterCounted(function, argument);
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace platform::faults
