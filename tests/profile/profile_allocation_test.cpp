@@ -14,7 +14,7 @@ namespace {
 using profile_test::ReadBytes;
 using profile_test::TempFolder;
 
-std::string Key(int i) { return "k" + std::to_string(i); }
+std::string Key(int i) { return std::string("k").append(std::to_string(i)); }
 const std::string kValue(40, 'v');
 
 TEST(ProfileWithoutMemory, AFailedWriteLeavesTheEarlierOnesInTheFile) {

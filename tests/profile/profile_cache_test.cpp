@@ -138,10 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Triggers, CollectedWrites, ::testing::ValuesIn(kTrigger
 
 TEST_F(ProfileCache, ALongRunIsWrittenInPiecesOfBoundedSize) {
   const std::string value(40, 'v');
-  for (int i = 1; i <= 5000; ++i) ASSERT_TRUE(Put("S", ("k" + std::to_string(i)).c_str(), value.c_str()));
+  // (std::string("k").append(...) rather than "k" + ...: GCC 12 at -O3 warns
+  // falsely about the latter.)
+  for (int i = 1; i <= 5000; ++i) ASSERT_TRUE(Put("S", std::string("k").append(std::to_string(i)).c_str(), value.c_str()));
   const auto onDisk = ReadBytes(file_).size();
   std::string whole = "[S]\r\n";
-  for (int i = 1; i <= 5000; ++i) whole += "k" + std::to_string(i) + "=" + value + "\r\n";
+  for (int i = 1; i <= 5000; ++i) whole.append("k").append(std::to_string(i)).append("=").append(value).append("\r\n");
   EXPECT_GE(onDisk + 64 * 1024, whole.size());  // at most 64 KiB wait for a flush
   Flush();
   EXPECT_EQ(ReadBytes(file_), whole);

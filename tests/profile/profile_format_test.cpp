@@ -96,7 +96,7 @@ const FormatCase kFormatCases[] = {
      std::nullopt,
      [] {
        std::vector<Write> w;
-       for (int i = 1; i <= 30; ++i) w.push_back({"S", "K" + std::to_string(i), std::to_string(i)});
+       for (int i = 1; i <= 30; ++i) w.push_back({"S", std::string("K").append(std::to_string(i)), std::to_string(i)});
        w.push_back({"s", "k3", "three"});
        w.push_back({"s", "k30", std::nullopt});
        w.push_back({"s", "k31", "31"});
@@ -104,7 +104,7 @@ const FormatCase kFormatCases[] = {
      }(),
      [] {
        std::string s = "[S]\r\n";
-       for (int i = 1; i <= 29; ++i) s += "K" + std::to_string(i) + "=" + (i == 3 ? "three" : std::to_string(i)) + "\r\n";
+       for (int i = 1; i <= 29; ++i) s.append("K").append(std::to_string(i)).append("=").append(i == 3 ? "three" : std::to_string(i)).append("\r\n");
        return s + "k31=31\r\n";
      }()},
 };
