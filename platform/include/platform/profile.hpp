@@ -22,6 +22,8 @@
 //   - when the process ends normally.
 // A file changed from outside while writes were collected keeps that
 // change: the collected writes are applied to the file as it now is.
+// No call throws: running out of memory is a call that fails, and the keys
+// collected before it are written to the file at once.
 #include <string>
 #include <string_view>
 
