@@ -23,7 +23,8 @@
 // A file changed from outside while writes were collected keeps that
 // change: the collected writes are applied to the file as it now is.
 // No call throws: running out of memory is a call that fails, and the keys
-// collected before it are written to the file at once.
+// collected before it reach the file at once (by the next call when the
+// file was changed from outside meanwhile).
 #include <string>
 #include <string_view>
 
