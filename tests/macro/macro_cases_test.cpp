@@ -128,14 +128,15 @@ struct Outcome {
   std::string err;
 };
 
-// Runs quillet-host in `folder` with `args`, its output streams into files.
-Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args) {
+// Runs quillet-host in `folder` with `args`, its output streams into files
+// (into one file, `out`, with `oneStream`, as a terminal or `2>&1` shows them).
+Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bool oneStream = false) {
   const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = oneStream ? dup(out) : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
     std::vector<std::string> argv = {QUILLET_HOST_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -150,7 +151,7 @@ Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args) {
   if (child < 0 || waitpid(child, &status, 0) != child) return outcome;
   outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   outcome.out = ReadFile(outFile);
-  outcome.err = ReadFile(errFile);
+  if (!oneStream) outcome.err = ReadFile(errFile);
   return outcome;
 }
 
@@ -207,6 +208,21 @@ TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
   EXPECT_NE(outcome.err.find("quillet-host: cannot load the plug-in libquillet.so: "), std::string::npos)
       << outcome.err;
   EXPECT_NE(outcome.err.find((folder / "libquillet.so").string()), std::string::npos) << outcome.err;
+  fs::remove_all(folder);
+}
+
+// With both streams in one file, what the macro printed stands before what a
+// command writes to the error stream, and each diagnostic after it.
+TEST(OutputOrder, PrintedLinesStandBeforeWhatTheNextCommandWrites) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-output-order-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "order.mac") << "PRINT \"one\"\nLCMSHelp\nPRINT \"two\"\nLCMSHelp 1\n";
+  const Outcome outcome = RunHost(folder, {"run", "order.mac", "--set", "_HELPPATH$=/h/"}, true);
+  EXPECT_EQ(outcome.exit, 1);
+  EXPECT_EQ(outcome.out,
+            "one\nhelp: /h/QUILLET.HLP (contents)\ntwo\n"
+            "order.mac:4: error: LCMSHelp: argument 1: expected no arguments, found one\n");
   fs::remove_all(folder);
 }
 

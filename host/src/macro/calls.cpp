@@ -38,6 +38,7 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
     args[i] = held.back().get();
   }
   line_ = statement.line;
+  FlushPrinted();
   const hostapi::Status status = processor_.CallCommand(command.name, args);
   Emit(processor_.Report(status));
 }
@@ -57,6 +58,7 @@ void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& comma
     args[i] = held.back().get();
   }
   line_ = statement.line;
+  FlushPrinted();
   processor_.BeginReport();
   const HostOutcome outcome = command.handler(hostContext_, args);
   CommandReport report = processor_.Report(outcome.refusal.empty() ? outcome.status : hostapi::kOk);
@@ -84,6 +86,7 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
     args[i] = held.back().get();
   }
   ObjectRef result;
+  FlushPrinted();
   const hostapi::Status status = processor_.CallMethod(method->name, self.object.get(), args, &result);
   Emit(processor_.Report(status));
   if (!result) Fail(who + " gave no value");

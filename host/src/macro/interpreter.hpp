@@ -67,6 +67,9 @@ class Interpreter {
   void Emit(const CommandReport& report);
   [[noreturn]] void Fail(const std::string& text);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
+  // What PRINT wrote goes out before a command runs: the plug-in and the
+  // host's own libraries may write to the error stream themselves.
+  void FlushPrinted() { out_.flush(); }
   std::string Describe(const Value& value) const;
   std::string DescribeCode(std::uint8_t code) const;
   std::string DescribeSpec(const ParamSpec& spec) const;
