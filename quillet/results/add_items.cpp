@@ -13,6 +13,36 @@
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
 
+namespace quillet {
+namespace {
+
+// What both commands do once their item is made: find the result, insert
+// the item into the copy's list, and store the copy back; a copy that
+// cannot be stored back takes its insertion out again.
+template <typename Item>
+hostapi::Status InsertIntoResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args, const Item& item,
+                                 HLOCAL RetResult::*block, std::int32_t RetResult::*count,
+                                 hostapi::Status (*insert)(const Item&, HLOCAL&, std::int32_t&,
+                                                           hostapi::CCommandProcessor*, std::int32_t*),
+                                 void (*takeBack)(HLOCAL&, std::int32_t, std::int32_t), std::int32_t storeBackLocator) {
+  hostapi::CCommandProcessor* cp = ProcessorOf(client);
+  FoundResult found;
+  if (const hostapi::Status status = FindResult(client, args[0], NumberValue(args[1]), found); status != hostapi::kOk)
+    return status;
+  RetResult& result = found.copy;
+  std::int32_t position = kNotInserted;
+  if (const hostapi::Status status = insert(item, result.*block, result.*count, cp, &position); status != hostapi::kOk)
+    return status;
+  if (found.store->Put(MakeResultKey(result.retentionTime), result) == nullptr) {
+    takeBack(result.*block, result.*count, position);
+    return ReportAllocationFailure(cp, storeBackLocator);
+  }
+  return hostapi::kOk;
+}
+
+}  // namespace
+}  // namespace quillet
+
 QUILLET_EXPORT hostapi::Status AddMWItem(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
   EntryGuard guard;
@@ -32,19 +62,8 @@ QUILLET_EXPORT hostapi::Status AddMWItem(hostapi::CCpClient* client, hostapi::OB
   item.lowCharge = chargeA < chargeB ? chargeA : chargeB;
   item.highCharge = chargeA < chargeB ? chargeB : chargeA;
 
-  FoundResult found;
-  if (const hostapi::Status status = FindResult(client, args[0], NumberValue(args[1]), found); status != hostapi::kOk)
-    return status;
-  RetResult& result = found.copy;
-  std::int32_t position = kNotInserted;
-  if (const hostapi::Status status = InsertMWItem(item, result.mwItems, result.mwCount, cp, &position);
-      status != hostapi::kOk)
-    return status;
-  if (found.store->Put(MakeResultKey(result.retentionTime), result) == nullptr) {
-    TakeBackMWItem(result.mwItems, result.mwCount, position);
-    return ReportAllocationFailure(cp, locator::kAddMwItemStoreBack);
-  }
-  return hostapi::kOk;
+  return InsertIntoResult(client, args, item, &RetResult::mwItems, &RetResult::mwCount, &InsertMWItem, &TakeBackMWItem,
+                          locator::kAddMwItemStoreBack);
 }
 
 QUILLET_EXPORT hostapi::Status AddIonItem(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
@@ -60,17 +79,6 @@ QUILLET_EXPORT hostapi::Status AddIonItem(hostapi::CCpClient* client, hostapi::O
   item.ionMass = NumberValue(args[2]);
   item.abundance = args[3] != nullptr ? ItemAbundance(NumberValue(args[3])) : 0;
 
-  FoundResult found;
-  if (const hostapi::Status status = FindResult(client, args[0], NumberValue(args[1]), found); status != hostapi::kOk)
-    return status;
-  RetResult& result = found.copy;
-  std::int32_t position = kNotInserted;
-  if (const hostapi::Status status = InsertIonItem(item, result.ionItems, result.ionCount, cp, &position);
-      status != hostapi::kOk)
-    return status;
-  if (found.store->Put(MakeResultKey(result.retentionTime), result) == nullptr) {
-    TakeBackIonItem(result.ionItems, result.ionCount, position);
-    return ReportAllocationFailure(cp, locator::kAddIonItemStoreBack);
-  }
-  return hostapi::kOk;
+  return InsertIntoResult(client, args, item, &RetResult::ionItems, &RetResult::ionCount, &InsertIonItem,
+                          &TakeBackIonItem, locator::kAddIonItemStoreBack);
 }

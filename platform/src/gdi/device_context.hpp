@@ -3,6 +3,7 @@
 // draws, and how often each call reached it.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gdi/backend.hpp"
@@ -49,5 +50,25 @@ HDC RegisterDeviceContext(std::unique_ptr<DeviceContext> dc);
 // The device context of a handle, or null for a handle that names none.
 DeviceContext* FindDeviceContext(HDC handle);
 bool DeleteDeviceContext(HDC handle);
+
+// The shape of most state calls: set one field of the current state and
+// give back the value it had, or `failed` for a handle that names no
+// device context.
+template <typename T>
+T ExchangeState(HDC handle, Call call, T DcState::*field, T value, T failed) {
+  DeviceContext* d = FindDeviceContext(handle);
+  if (d == nullptr) return failed;
+  d->Note(call);
+  return std::exchange(d->state.*field, value);
+}
+
+// The reading counterpart: one field of the current state, or `failed`.
+template <typename T>
+T ReadState(HDC handle, Call call, T DcState::*field, T failed) {
+  DeviceContext* d = FindDeviceContext(handle);
+  if (d == nullptr) return failed;
+  d->Note(call);
+  return d->state.*field;
+}
 
 }  // namespace platform::gdi

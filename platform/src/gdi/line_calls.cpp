@@ -6,27 +6,18 @@
 #include "platform/gdi.hpp"
 
 using platform::gdi::Call;
+using platform::gdi::DcState;
 using platform::gdi::DeviceContext;
 using platform::gdi::FindDeviceContext;
 
 extern "C" {
 
 COLORREF SetDCPenColor(HDC dc, COLORREF color) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return CLR_INVALID;
-  d->Note(Call::SetDCPenColor);
-  const COLORREF previous = d->state.penColor;
-  d->state.penColor = color;
-  return previous;
+  return platform::gdi::ExchangeState<COLORREF>(dc, Call::SetDCPenColor, &DcState::penColor, color, CLR_INVALID);
 }
 
 COLORREF SetDCBrushColor(HDC dc, COLORREF color) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return CLR_INVALID;
-  d->Note(Call::SetDCBrushColor);
-  const COLORREF previous = d->state.brushColor;
-  d->state.brushColor = color;
-  return previous;
+  return platform::gdi::ExchangeState<COLORREF>(dc, Call::SetDCBrushColor, &DcState::brushColor, color, CLR_INVALID);
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {

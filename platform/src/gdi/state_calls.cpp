@@ -7,6 +7,7 @@
 #include "platform/gdi.hpp"
 
 using platform::gdi::Call;
+using platform::gdi::DcState;
 using platform::gdi::FindDeviceContext;
 
 extern "C" {
@@ -47,60 +48,32 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return CLR_INVALID;
-  d->Note(Call::SetTextColor);
-  const COLORREF previous = d->state.textColor;
-  d->state.textColor = color;
-  return previous;
+  return platform::gdi::ExchangeState<COLORREF>(dc, Call::SetTextColor, &DcState::textColor, color, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC dc) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return CLR_INVALID;
-  d->Note(Call::GetTextColor);
-  return d->state.textColor;
+  return platform::gdi::ReadState<COLORREF>(dc, Call::GetTextColor, &DcState::textColor, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return CLR_INVALID;
-  d->Note(Call::SetBkColor);
-  const COLORREF previous = d->state.bkColor;
-  d->state.bkColor = color;
-  return previous;
+  return platform::gdi::ExchangeState<COLORREF>(dc, Call::SetBkColor, &DcState::bkColor, color, CLR_INVALID);
 }
 
 UINT SetTextAlign(HDC dc, UINT align) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return GDI_ERROR;
-  d->Note(Call::SetTextAlign);
-  const UINT previous = d->state.textAlign;
-  d->state.textAlign = align;
-  return previous;
+  return platform::gdi::ExchangeState<UINT>(dc, Call::SetTextAlign, &DcState::textAlign, align, GDI_ERROR);
 }
 
 UINT GetTextAlign(HDC dc) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return GDI_ERROR;
-  d->Note(Call::GetTextAlign);
-  return d->state.textAlign;
+  return platform::gdi::ReadState<UINT>(dc, Call::GetTextAlign, &DcState::textAlign, GDI_ERROR);
 }
 
 int SetBkMode(HDC dc, int mode) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  d->Note(Call::SetBkMode);
-  const int previous = d->state.bkMode;
-  d->state.bkMode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return platform::gdi::ExchangeState<int>(dc, Call::SetBkMode, &DcState::bkMode, mode, 0);
 }
 
 int GetBkMode(HDC dc) {
-  auto* d = FindDeviceContext(dc);
-  if (d == nullptr) return 0;
-  d->Note(Call::GetBkMode);
-  return d->state.bkMode;
+  return platform::gdi::ReadState<int>(dc, Call::GetBkMode, &DcState::bkMode, 0);
 }
 
 BOOL PtInRect(const RECT* rect, POINT p) {
