@@ -38,6 +38,16 @@ class Interpreter {
   void RunIf(const Stmt& statement);
   void RunFor(const Stmt& statement);
 
+  // The place of variable number `variable` of the program, resolved when
+  // the run began; `name` finds it for a reference the program did not
+  // number.
+  CommandProcessor::VariablePlace PlaceOf(int variable, const std::string& name) {
+    if (variable >= 0 && static_cast<std::size_t>(variable) < places_.size()) {
+      return places_[static_cast<std::size_t>(variable)];
+    }
+    return processor_.PlaceOf(name);
+  }
+
   // Expressions (evaluate.cpp)
   Value Evaluate(const Expr& expr);
   Value EvaluateVariable(const Expr& expr);
@@ -46,6 +56,10 @@ class Interpreter {
   Value EvaluateBinary(const Expr& expr);
   Value EvaluateArrayLiteral(const Expr& expr);
   double EvaluateNumber(const Expr& expr, const char* what);
+  // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
+  // value in `out`, or false where the ordinary evaluation must decide.
+  bool TryNumber(const Expr& expr, double& out);
+  bool TryBinaryNumber(const Expr& expr, double& out);
   Value NumberResult(double value);
 
   // Calls (calls.cpp)
@@ -66,6 +80,7 @@ class Interpreter {
   // and stops with exit status 1.
   void Emit(const CommandReport& report);
   [[noreturn]] void Fail(const std::string& text);
+  [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
   // What PRINT wrote goes out before a command runs: the plug-in and the
   // host's own libraries may write to the error stream themselves.
@@ -81,6 +96,8 @@ class Interpreter {
   std::ostream& out_;
   std::ostream& err_;
   int line_ = 0;
+  // The places of the program's variables, by their numbers.
+  std::vector<CommandProcessor::VariablePlace> places_;
 };
 
 }  // namespace host::macro

@@ -19,10 +19,18 @@ std::size_t FittingBytes(std::string_view text, std::size_t room) {
 }
 }  // namespace
 
-Variable& CommandProcessor::PlaceVariable(std::string_view name) {
-  auto [it, inserted] = variables_.try_emplace(UpperName(name));
-  if (inserted) it->second.name = std::string(name);
-  return it->second;
+CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name) {
+  if (name.empty()) return VariablePlace();
+  return VariablePlace(&*variables_.try_emplace(UpperName(name)).first);
+}
+
+Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
+  VariableEntry& place = entry.second;
+  if (!place.holdsValue) {
+    place.holdsValue = true;
+    place.variable.name = std::string(spelling);
+  }
+  return place.variable;
 }
 
 void CommandProcessor::ClearVariable(Variable& variable) {
@@ -34,31 +42,56 @@ void CommandProcessor::ClearVariable(Variable& variable) {
   if (object != nullptr) Release(object);
 }
 
+void CommandProcessor::Vacate(VariableEntry& entry) {
+  entry.holdsValue = false;
+  entry.variable = Variable{};
+}
+
 // ---- host side ----
 
 hostapi::Status CommandProcessor::SetNumberVariable(std::string_view name, double value) {
   if (name.empty()) return kBadArgument;
   if (IsTextName(name)) return kWrongVariableKind;
-  Variable& v = PlaceVariable(name);
+  return SetNumberVariable(PlaceOf(name), name, value);
+}
+
+hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::string_view text) {
+  if (name.empty()) return kBadArgument;
+  if (!IsTextName(name)) return kWrongVariableKind;
+  return SetTextVariable(PlaceOf(name), name, text);
+}
+
+hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
+  if (name.empty() || !object) return kBadArgument;
+  if (IsTextName(name)) return kWrongVariableKind;
+  return SetObjectVariable(PlaceOf(name), name, std::move(object));
+}
+
+hostapi::Status CommandProcessor::SetNumberInPlace(VariablePlace place, std::string_view spelling, double value) {
+  if (!place) return kBadArgument;
+  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Number;
   v.number = value;
   return hostapi::kOk;
 }
 
-hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::string_view text) {
-  if (name.empty()) return kBadArgument;
-  if (!IsTextName(name)) return kWrongVariableKind;
-  Variable& v = PlaceVariable(name);
+hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::string_view spelling,
+                                                  std::string_view text) {
+  if (!place) return kBadArgument;
+  if (!IsTextName(place.entry_->first)) return kWrongVariableKind;
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Text;
-  v.text = std::string(text);
+  v.text.assign(text);
   return hostapi::kOk;
 }
 
-hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
-  if (name.empty() || !object) return kBadArgument;
-  if (IsTextName(name)) return kWrongVariableKind;
+hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
+                                                    ObjectRef object) {
+  if (!place || !object) return kBadArgument;
+  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
   hostapi::OBJ_BASECLASS* taken = object.get();
   // An object of a plug-in type enters the table now (as the host's), so
   // that unloading the plug-in finds it.
@@ -69,7 +102,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, Objec
   object.Detach();
   // The object may be the one the variable already holds: the new reference
   // is taken before the old one is given up.
-  Variable& v = PlaceVariable(name);
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Object;
   v.object = taken;
@@ -78,16 +111,17 @@ hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, Objec
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
   auto it = variables_.find(UpperName(name));
-  if (it == variables_.end()) return false;
-  hostapi::OBJ_BASECLASS* object = it->second.object;
-  variables_.erase(it);
+  if (it == variables_.end() || !it->second.holdsValue) return false;
+  hostapi::OBJ_BASECLASS* object = it->second.variable.object;
+  Vacate(it->second);
   if (object != nullptr) Release(object);
   return true;
 }
 
 const Variable* CommandProcessor::FindVariable(std::string_view name) const {
   auto it = variables_.find(UpperName(name));
-  return it == variables_.end() ? nullptr : &it->second;
+  if (it == variables_.end() || !it->second.holdsValue) return nullptr;
+  return &it->second.variable;
 }
 
 std::optional<double> CommandProcessor::NumberVariable(std::string_view name) const {
@@ -110,7 +144,9 @@ hostapi::OBJ_BASECLASS* CommandProcessor::ObjectVariable(std::string_view name) 
 std::vector<const Variable*> CommandProcessor::Variables() const {
   std::vector<const Variable*> all;
   all.reserve(variables_.size());
-  for (const auto& [key, v] : variables_) all.push_back(&v);
+  for (const auto& [key, entry] : variables_) {
+    if (entry.holdsValue) all.push_back(&entry.variable);
+  }
   return all;
 }
 
@@ -172,7 +208,7 @@ int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECL
     return 0;
   }
   TakeFromCaller(*slot);
-  Variable& v = PlaceVariable(n);
+  Variable& v = Occupy(*PlaceOf(n).entry_, n);
   if (v.kind == VariableKind::Object && v.object == object) {
     // The variable already holds it: one reference is surplus.
     Release(object);
