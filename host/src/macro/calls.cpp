@@ -31,6 +31,7 @@ void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, 
 void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& command) {
   CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
   std::vector<ObjectRef> held;
+  held.reserve(statement.arguments.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
   for (std::size_t i = 0; i < statement.arguments.size(); ++i) {
     if (!statement.arguments[i].value) continue;
@@ -46,6 +47,7 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
 void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {
   CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
   std::vector<ObjectRef> held;
+  held.reserve(command.params.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
   for (std::size_t i = 0; i < command.params.size(); ++i) {
     const ParamSpec& spec = command.params[i];
@@ -79,6 +81,7 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   const std::string who = processor_.TypeName(type) + "." + method->name;
   CheckArgumentCount(who, expr.arguments.size(), method->params.size());
   std::vector<ObjectRef> held;
+  held.reserve(expr.arguments.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(method->params.size(), nullptr);
   for (std::size_t i = 0; i < expr.arguments.size(); ++i) {
     if (!expr.arguments[i].value) continue;
@@ -107,6 +110,22 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   if (code == hostapi::kParamVarName) {
     if (expr.kind != ExprKind::Variable) FailArgument(who, position, DescribeCode(code), "an expression");
     return processor_.MakeVarName(expr.name);
+  }
+  // The usual arguments are made straight from what they name: a number
+  // computed without a Value, a variable's text or object taken from the
+  // variable itself rather than from a copy.
+  if (code == hostapi::kParamNumber) {
+    double quick = 0;
+    if (TryNumber(expr, quick)) return processor_.MakeNumber(quick);
+  } else if (expr.kind == ExprKind::Variable) {
+    const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+    if (variable != nullptr) {
+      if (code == hostapi::kParamString) {
+        if (variable->kind == VariableKind::Text) return processor_.MakeString(variable->text);
+      } else if (variable->kind == VariableKind::Object && variable->object->typeId == code) {
+        return ObjectRef::Share(processor_, variable->object);
+      }
+    }
   }
   Value value = Evaluate(expr);
   switch (code) {
