@@ -94,6 +94,13 @@ const LanguageCase kCases[] = {
      "m.mac:2: error: '-' cannot combine a text with a number\n", 1},
     {"NumberExpressionIntoTextVariable", "x = 1\nx$ = x + 1\n", "",
      "m.mac:2: error: the text variable x$ cannot hold a number\n", 1},
+    // Arguments taken straight from variables are checked as any other.
+    {"TextArgumentFromNumberVariable", "n = 1\nLOADCGRAM cg, n\n", "",
+     "m.mac:2: error: LOADCGRAM: argument 2: expected a text, found a number\n", 1},
+    {"TextArgumentFromTextVariable", "f$ = \"none.csv\"\nLOADCGRAM cg, f$\n", "",
+     "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
+    {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
+     "m.mac:2: error: SAVEPLOT: argument 1: expected a chromatogram (CGRAM), found an array (ARRAY)\n", 1},
     {"AndOrLookRightOnlyWhenItDecides", "x = 0 AND nothing\ny = 1 OR nothing\nPRINT x, y\nz = 1 AND nothing\n",
      "0 1\n", "m.mac:4: error: the variable nothing has no value\n", 1},
 };
