@@ -60,6 +60,7 @@ class Interpreter {
   // value in `out`, or false where the ordinary evaluation must decide.
   bool TryNumber(const Expr& expr, double& out);
   bool TryBinaryNumber(const Expr& expr, double& out);
+  bool TryOperand(const Expr& expr, double& out);
   Value NumberResult(double value);
 
   // Calls (calls.cpp)

@@ -12,6 +12,22 @@
 
 namespace host::macro {
 
+// The leaves of most arithmetic, taken here without a call; anything else
+// goes through TryNumber.
+inline bool Interpreter::TryOperand(const Expr& expr, double& out) {
+  if (expr.kind == ExprKind::Variable) {
+    const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+    if (variable == nullptr || variable->kind != VariableKind::Number) return false;
+    out = variable->number;
+    return true;
+  }
+  if (expr.kind == ExprKind::Number) {
+    out = expr.number;
+    return true;
+  }
+  return TryNumber(expr, out);
+}
+
 bool Interpreter::TryNumber(const Expr& expr, double& out) {
   switch (expr.kind) {
     case ExprKind::Number: out = expr.number; return true;
@@ -40,7 +56,7 @@ bool Interpreter::TryNumber(const Expr& expr, double& out) {
 
 bool Interpreter::TryBinaryNumber(const Expr& expr, double& out) {
   double left = 0;
-  if (!TryNumber(*expr.operands[0], left)) return false;
+  if (!TryOperand(*expr.operands[0], left)) return false;
   // AND and OR look at the right side only when it decides.
   if (expr.op == BinaryOp::And && left == 0) {
     out = 0;
@@ -51,7 +67,7 @@ bool Interpreter::TryBinaryNumber(const Expr& expr, double& out) {
     return true;
   }
   double right = 0;
-  if (!TryNumber(*expr.operands[1], right)) return false;
+  if (!TryOperand(*expr.operands[1], right)) return false;
   double result = 0;
   switch (expr.op) {
     case BinaryOp::Add: result = left + right; break;
