@@ -115,6 +115,8 @@ struct InsertionOrder {
   std::vector<ResultKey> (*keys)(ResultKey count);
 };
 
+void PrintTo(const InsertionOrder& order, std::ostream* os) { *os << order.name; }
+
 class TreeShape : public ::testing::TestWithParam<InsertionOrder> {};
 
 TEST_P(TreeShape, StaysBalancedAndCountsEveryPosition) {
