@@ -9,10 +9,13 @@ namespace quillet_host {
 const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
     "       quillet-host commands [--plugin PATH] [--lang en|zh-CN]\n"
+    "       quillet-host results FILE [--csv]\n"
     "       quillet-host --help | --version\n"
     "\n"
     "  run MACRO          load the plug-in, run the macro file, unload the plug-in\n"
     "  commands           list every command and method the macro language offers\n"
+    "  results FILE       show a results file (written by LCMS_WRITERESULTS) as a\n"
+    "                     table, one row per peak; --csv writes the rows as CSV\n"
     "\n"
     "options:\n"
     "  --plugin PATH      the plug-in library (default: libquillet.so beside quillet-host,\n"
@@ -93,6 +96,10 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       positional.push_back(arg);
       continue;
     }
+    if (arg == "--csv") {
+      options.csv = true;
+      continue;
+    }
     // --name VALUE or --name=VALUE
     std::string value;
     bool haveValue = false;
@@ -126,17 +133,22 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
     }
   }
 
-  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO' or 'commands'"};
+  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO', 'commands' or 'results FILE'"};
   if (positional[0] == "run") {
     if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
     options.action = Action::Run;
     options.macroFile = positional[1];
+  } else if (positional[0] == "results") {
+    if (positional.size() != 2) return UsageError{"'results' takes one results file"};
+    options.action = Action::ShowResults;
+    options.resultsFile = positional[1];
   } else if (positional[0] == "commands") {
     if (positional.size() != 1) return UsageError{"'commands' takes no file"};
     options.action = Action::ListCommands;
   } else {
-    return UsageError{"unknown command '" + positional[0] + "' (use 'run' or 'commands')"};
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'commands' or 'results')"};
   }
+  if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
   return options;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
 #include "plugin_location.hpp"
+#include "results_file_rows.hpp"
+#include "results_table.hpp"
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
@@ -49,6 +51,29 @@ bool CheckNamedPaths(const CliOptions& options) {
     return false;
   }
   return true;
+}
+
+// Needs no plug-in: the file is read as any INI reader would read it.
+int ShowResults(const CliOptions& options) {
+  auto read = ReadResultsFile(options.resultsFile);
+  if (auto* error = std::get_if<ResultsFileError>(&read)) {
+    std::cerr << "quillet-host: " << error->message << '\n';
+    return kExitUnusable;
+  }
+  const ResultsTable& table = std::get<ResultsTable>(read);
+  if (options.csv) {
+    PrintResultsCsv(table, std::cout);
+  } else {
+    PrintResultsTable(table, std::cout);
+  }
+  std::cout.flush();
+  if (!table.complete) {
+    std::cerr << "quillet-host: " << options.resultsFile
+              << ": incomplete: [Header] has no NumPeaks (the writer stopped early); the rows shown are the "
+              << "whole Peak sections before that\n";
+    return kExitMacroError;
+  }
+  return kExitOk;
 }
 
 int Run(const CliOptions& options) {
@@ -128,7 +153,7 @@ int main(int argc, char** argv) {
     default: break;
   }
   try {
-    return Run(options);
+    return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
   } catch (const std::exception& error) {
     std::cerr << "quillet-host: " << error.what() << '\n';
     return host::macro::kExitMacroError;

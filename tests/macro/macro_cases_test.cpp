@@ -226,6 +226,43 @@ TEST(OutputOrder, PrintedLinesStandBeforeWhatTheNextCommandWrites) {
   fs::remove_all(folder);
 }
 
+// What LCMS_WRITERESULTS writes, `results` shows: each result in its row
+// with its MS area, matched LC peak, charge ranges and ions, and the LC peak
+// no result claimed in a row of its own.
+TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-results-command-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "ms.csv") << "rt_min,area,abundance\n2.5,1200.4,10\n6.0,880,8\n";
+  std::ofstream(folder / "lc.csv") << "rt_min,area,abundance\n1.0,50,1\n2.45,99.6,2\n";
+  std::ofstream(folder / "write.mac") << "LOADCGRAM ms, \"ms.csv\"\nLOADCGRAM lc, \"lc.csv\"\n"
+                                         "ADDRETRESULT ms, 2.5, 10\nADDMWITEM ms, 2.5, 1500.25, 2, 4, 5\n"
+                                         "ADDIONITEM ms, 2.5, 751.13, 5\nADDIONITEM ms, 2.5, 501.09, 3\n"
+                                         "ADDRETRESULT ms, 6.0, 8\n"
+                                         "LCMS_WRITERESULTS \"out.ini\", ms, lc, lc, 0.1, 0\n";
+  const Outcome written = RunHost(folder, {"run", "write.mac"});
+  ASSERT_EQ(written.exit, 0) << written.out << written.err;
+
+  const Outcome table = RunHost(folder, {"results", "out.ini"});
+  EXPECT_EQ(table.exit, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.out,
+            "3 rows: 2 results, 1 LC peak without a result; times in minutes\n"
+            "Peak  MS time  MS area  LC time  LC area  MW (charges)      Ions (m/z)\n"
+            "   1        -        -    1.000       50  -                 -\n"
+            "   2    2.500     1200    2.450      100  1500.25 (2+..4+)  751.13, 501.09\n"
+            "   3    6.000      880        -        -  -                 -\n");
+
+  const Outcome csv = RunHost(folder, {"results", "--csv", "out.ini"});
+  EXPECT_EQ(csv.exit, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "peak,ms_time_min,ms_area,lc_time_min,lc_area,mw,ions\n"
+            "1,,,1,50,,\n"
+            "2,2.5,1200,2.45,100,1500.25 (2+..4+),751.13; 501.09\n"
+            "3,6,880,,,,\n");
+  fs::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MacroCaseTest, ::testing::ValuesIn(AllCases()),
                          [](const auto& c) {
                            std::string name = c.param.name;
