@@ -89,6 +89,11 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       return options;
     }
     if (arg == "--version") {
+      // Alone: "quillet-host --version extra" is a slip, not a request.
+      if (args.size() != 1) {
+        const std::string& other = args[i == 0 ? 1 : 0];
+        return UsageError{"--version takes nothing else, found '" + other + "'"};
+      }
       options.action = Action::Version;
       return options;
     }

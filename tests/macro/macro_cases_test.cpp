@@ -205,9 +205,10 @@ TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
   const Outcome outcome = RunHost(folder, {"run", "one.mac", "--plugin", "libquillet.so"});
   EXPECT_EQ(outcome.exit, 2) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err.find("quillet-host: cannot load the plug-in libquillet.so: "), std::string::npos)
-      << outcome.err;
-  EXPECT_NE(outcome.err.find((folder / "libquillet.so").string()), std::string::npos) << outcome.err;
+  // The name as given, the file it stands for, and the loader's reason,
+  // each once.
+  EXPECT_EQ(outcome.err, "quillet-host: cannot load the plug-in libquillet.so (" +
+                             (folder / "libquillet.so").string() + "): file too short\n");
   fs::remove_all(folder);
 }
 
