@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -130,11 +131,17 @@ struct Outcome {
 
 // Runs quillet-host in `folder` with `args`, its output streams into files
 // (into one file, `out`, with `oneStream`, as a terminal or `2>&1` shows them).
-Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bool oneStream = false) {
+// It runs without a display, so help opens no window, unless `environment`
+// gives one (NAME=VALUE pairs set for it).
+Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bool oneStream = false,
+                const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = oneStream ? dup(out) : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
@@ -222,7 +229,7 @@ TEST(OutputOrder, PrintedLinesStandBeforeWhatTheNextCommandWrites) {
   const Outcome outcome = RunHost(folder, {"run", "order.mac", "--set", "_HELPPATH$=/h/"}, true);
   EXPECT_EQ(outcome.exit, 1);
   EXPECT_EQ(outcome.out,
-            "one\nhelp: /h/QUILLET.HLP (contents)\ntwo\n"
+            "one\nhelp: no help file /h/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\ntwo\n"
             "order.mac:4: error: LCMSHelp: argument 1: expected no arguments, found one\n");
   fs::remove_all(folder);
 }
@@ -261,6 +268,34 @@ TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
             "1,,,1,50,,\n"
             "2,2.5,1200,2.45,100,1500.25 (2+..4+),751.13; 501.09\n"
             "3,6,880,,,,\n");
+  fs::remove_all(folder);
+}
+
+// With a display, LCMSHelp hands the contents page of the help index to the
+// desktop's opener (here a stand-in that notes what it was given) and the
+// macro goes on without waiting for it.
+TEST(HelpOpener, OpensTheContentsPageWhereADisplayIsPresent) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-help-opener-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "bin");
+  fs::create_directories(folder / "help");
+  std::ofstream(folder / "help" / "QUILLET.HLP") << "[Contents]\nPage=start.md\n";
+  std::ofstream(folder / "help" / "start.md") << "# Help\n";
+  const fs::path opener = folder / "bin" / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (folder / "opened.tmp").string() << "\"\nmv \""
+                        << (folder / "opened.tmp").string() << "\" \"" << (folder / "opened").string() << "\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  std::ofstream(folder / "h.mac") << "LCMSHelp\nPRINT \"went on\"\n";
+  const char* path = std::getenv("PATH");
+  const Outcome outcome =
+      RunHost(folder, {"run", "h.mac", "--set", "_HELPPATH$=help/"}, false,
+              {{"DISPLAY", ":97"}, {"PATH", (folder / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}});
+  EXPECT_EQ(outcome.exit, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "went on\n");
+  EXPECT_EQ(outcome.err, "help: opening help/start.md (contents)\n");
+  // The opener runs on its own; give it a moment to have written its note.
+  for (int i = 0; i < 200 && !fs::exists(folder / "opened"); ++i) usleep(10000);
+  EXPECT_EQ(ReadFile(folder / "opened"), (folder / "help" / "start.md").string() + "\n");
   fs::remove_all(folder);
 }
 
