@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix and runs the example from there:
 # the installed quillet-host must find the installed plug-in on its own.
 # The example and the help pages are the installed ones too.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -P run_installed_example.cmake
+# The contract headers must compile from the installed include folder alone.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DCXX=... -P run_installed_example.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE installed OUTPUT_QUIET ERROR_VARIABLE install_errors)
@@ -29,5 +30,19 @@ endif()
 foreach(written lcms-run.png lcms-run-results.ini)
   if(NOT EXISTS ${run_dir}/${written})
     message(FATAL_ERROR "the example wrote no ${written}")
+  endif()
+endforeach()
+
+file(GLOB contract_headers ${PREFIX}/include/hostapi/*.hpp)
+if(NOT contract_headers)
+  message(FATAL_ERROR "no contract headers installed in ${PREFIX}/include/hostapi")
+endif()
+foreach(header ${contract_headers})
+  get_filename_component(name ${header} NAME)
+  file(WRITE ${run_dir}/include-${name}.cpp "#include \"hostapi/${name}\"\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${PREFIX}/include ${run_dir}/include-${name}.cpp
+                  RESULT_VARIABLE compiled ERROR_VARIABLE compile_errors)
+  if(NOT compiled EQUAL 0)
+    message(FATAL_ERROR "the installed hostapi/${name} does not compile on its own:\n${compile_errors}")
   endif()
 endforeach()
