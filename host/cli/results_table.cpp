@@ -91,7 +91,7 @@ std::string CsvField(const std::string& text) {
 
 void PrintResultsTable(const ResultsTable& table, std::ostream& out) {
   if (table.rows.empty()) {
-    out << "no rows: the MS chromatogram carried no results\n";
+    out << (table.complete ? "no rows: the MS chromatogram carried no results\n" : "no rows\n");
     return;
   }
   std::size_t results = 0;
