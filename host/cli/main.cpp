@@ -12,6 +12,8 @@
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
 #include "plugin_location.hpp"
+#include "results_file_rows.hpp"
+#include "results_table.hpp"
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
@@ -41,7 +43,8 @@ void ReportStartFailure(host::CommandProcessor& processor, hostapi::Status statu
 bool CheckNamedPaths(const CliOptions& options) {
   std::error_code ec;
   if (options.iniDir && !std::filesystem::is_directory(*options.iniDir, ec)) {
-    std::cerr << "quillet-host: --ini-dir " << *options.iniDir << ": no such folder\n";
+    const bool exists = std::filesystem::exists(*options.iniDir, ec);
+    std::cerr << "quillet-host: --ini-dir " << *options.iniDir << (exists ? ": not a folder\n" : ": no such folder\n");
     return false;
   }
   if (options.ui.mode == UiChoice::Mode::Script && !std::filesystem::is_regular_file(options.ui.scriptFile, ec)) {
@@ -49,6 +52,29 @@ bool CheckNamedPaths(const CliOptions& options) {
     return false;
   }
   return true;
+}
+
+// Needs no plug-in: the file is read as any INI reader would read it.
+int ShowResults(const CliOptions& options) {
+  auto read = ReadResultsFile(options.resultsFile);
+  if (auto* error = std::get_if<ResultsFileError>(&read)) {
+    std::cerr << "quillet-host: " << error->message << '\n';
+    return kExitUnusable;
+  }
+  const ResultsTable& table = std::get<ResultsTable>(read);
+  if (options.csv) {
+    PrintResultsCsv(table, std::cout);
+  } else {
+    PrintResultsTable(table, std::cout);
+  }
+  std::cout.flush();
+  if (!table.complete) {
+    std::cerr << "quillet-host: " << options.resultsFile
+              << ": incomplete: [Header] has no NumPeaks (the writer stopped early); the rows shown are the "
+              << "whole Peak sections before that\n";
+    return kExitMacroError;
+  }
+  return kExitOk;
 }
 
 int Run(const CliOptions& options) {
@@ -89,8 +115,11 @@ int Run(const CliOptions& options) {
   try {
     started = session.Open(pluginPath);
   } catch (const host::PluginLoadError& error) {
-    std::cerr << "quillet-host: cannot load the plug-in " << options.plugin.value_or(pluginPath) << ": "
-              << error.what() << '\n';
+    // The name as the user gave it, and where that led when it differs.
+    const std::string named = options.plugin.value_or(pluginPath);
+    std::cerr << "quillet-host: cannot load the plug-in " << named;
+    if (named != pluginPath) std::cerr << " (" << pluginPath << ")";
+    std::cerr << ": " << error.reason() << '\n';
     return kExitUnusable;
   }
   if (started != hostapi::kOk) {
@@ -118,7 +147,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<UsageError>(&parsed)) {
-    std::cerr << "quillet-host: " << error->message << "\n\n" << kUsageText;
+    // One line that says what is wrong; the whole usage is one option away.
+    std::cerr << "quillet-host: " << error->message << "; see quillet-host --help\n";
     return host::macro::kExitUnusable;
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
@@ -128,7 +158,7 @@ int main(int argc, char** argv) {
     default: break;
   }
   try {
-    return Run(options);
+    return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
   } catch (const std::exception& error) {
     std::cerr << "quillet-host: " << error.what() << '\n';
     return host::macro::kExitMacroError;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/objects.hpp"
+#include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/parser.hpp"
 
@@ -41,7 +42,7 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
   line_ = statement.line;
   FlushPrinted();
   const hostapi::Status status = processor_.CallCommand(command.name, args);
-  Emit(processor_.Report(status));
+  Emit(processor_.Report(status), FileFailureNote(command.name, args, status));
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
@@ -79,7 +80,8 @@ class Interpreter {
   // Reporting (diagnostics.cpp)
   // Writes the warnings of `report`; when it carries an error, writes it
   // and stops with exit status 1.
-  void Emit(const CommandReport& report);
+  // `note`, when given, follows the error as a line of its own.
+  void Emit(const CommandReport& report, const std::optional<std::string>& note = std::nullopt);
   [[noreturn]] void Fail(const std::string& text);
   [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);

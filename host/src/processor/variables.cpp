@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
@@ -16,6 +17,15 @@ std::size_t FittingBytes(std::string_view text, std::size_t room) {
   std::size_t n = room;
   while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
   return n;
+}
+
+// A refused variable call says which variable it was about:
+// "GetStringVariable _HELPPATH$".
+std::string AboutVariable(std::string_view operation, std::string_view name) {
+  std::string text(operation);
+  text += ' ';
+  text += name.empty() ? std::string_view("(no name)") : name;
+  return text;
 }
 }  // namespace
 
@@ -155,25 +165,25 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
-  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse("SetNumericVariable", s);
+  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
-  if (text == nullptr) return Refuse("SetStringVariable", kBadArgument);
-  if (hostapi::Status s = SetTextVariable(n, text)) return Refuse("SetStringVariable", s);
+  if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
+  if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
-  if (value == nullptr) return Refuse("GetNumericVariable", kBadArgument);
+  if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
-  if (v == nullptr) return Refuse("GetNumericVariable", kUnknownVariable);
-  if (v->kind != VariableKind::Number) return Refuse("GetNumericVariable", kWrongVariableKind);
+  if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
+  if (v->kind != VariableKind::Number) return Refuse(AboutVariable("GetNumericVariable", n), kWrongVariableKind);
   *value = v->number;
   return hostapi::kOk;
 }
@@ -181,10 +191,10 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
-  if (buffer == nullptr || size <= 0) return Refuse("GetStringVariable", kBadArgument);
+  if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
-  if (v == nullptr) return Refuse("GetStringVariable", kUnknownVariable);
-  if (v->kind != VariableKind::Text) return Refuse("GetStringVariable", kWrongVariableKind);
+  if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
+  if (v->kind != VariableKind::Text) return Refuse(AboutVariable("GetStringVariable", n), kWrongVariableKind);
   const std::size_t bytes = FittingBytes(v->text, static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, v->text.data(), bytes);
   buffer[bytes] = '\0';
@@ -195,16 +205,16 @@ int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECL
   const std::string_view n = NameOf(name);
   if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
-    Refuse("AssignVariableObject", kBadArgument);
+    Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;
   }
   if (IsTextName(n)) {
-    Refuse("AssignVariableObject", kWrongVariableKind);
+    Refuse(AboutVariable("AssignVariableObject", n), kWrongVariableKind);
     return 0;
   }
   Slot* slot = AcceptReference(object);
   if (slot == nullptr) {
-    Refuse("AssignVariableObject", kUnknownObject);
+    Refuse(AboutVariable("AssignVariableObject", n), kUnknownObject);
     return 0;
   }
   TakeFromCaller(*slot);
