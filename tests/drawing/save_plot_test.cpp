@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ class SavePlot : public DrawingTest {
     std::vector<hostapi::OBJ_BASECLASS*> args{cg.get()};
     for (const auto& k : keep) args.push_back(k.get());
     args.resize(command->params.size(), nullptr);
-    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path());
+    std::ostringstream out;
+    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path(), out);
     return command->handler(context, args);
   }
 

@@ -60,14 +60,9 @@ RECT PlotArea(const PlotPage& page) {
           std::max(kTopMargin + 16, page.height - kBottomMargin)};
 }
 
-hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
-                                       const PlotPage& page) {
-  const DataContent* data = processor.DataOf(chromatogram);
-  if (data == nullptr) return hostapi::kOk;
-  const DataSet& set = data->set();
+PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const RECT area = PlotArea(page);
   const int plotHeight = area.bottom - area.top;
-
   // Room above the highest peak for its label: the label sits one text
   // height above its point, so keep a little over two heights free.
   platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
@@ -75,9 +70,19 @@ hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ
   GetTextExtentPointA(dc, "0", 1, &text);
   const DataRange range = RangeOf(set);
   const double free = std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
-  const PlotFrame frame = MakePlotFrame(range.start, range.end, 0.0, range.high / free);
+  return {range.start, range.end, 0.0, range.high / free};
+}
 
-  const PlotGeometry geometry{frame, area};
+PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }
+
+hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
+                                       const PlotPage& page, const PlotRange* range) {
+  const DataContent* data = processor.DataOf(chromatogram);
+  if (data == nullptr) return hostapi::kOk;
+  const DataSet& set = data->set();
+  const PlotFrame frame = FrameFor(range != nullptr ? *range : WholeRunRange(set, page, dc));
+
+  const PlotGeometry geometry{frame, PlotArea(page)};
   DrawTitle(dc, page, set.description.empty() ? std::string("Chromatogram") : set.description);
   DrawAxes(dc, geometry);
   if (set.trace) DrawTrace(dc, geometry, *set.trace);
