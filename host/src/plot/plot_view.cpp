@@ -48,7 +48,7 @@ PlotPoint PointAt(const PlotRange& range, const PlotPage& page, double x, double
           f.lowAbundance + (g.area.bottom - y) / height * (f.highAbundance - f.lowAbundance)};
 }
 
-PlotPoint DeviceOf(const PlotRange& range, const PlotPage& page, double minutes, double abundance) {
+DevicePoint DeviceOf(const PlotRange& range, const PlotPage& page, double minutes, double abundance) {
   const PlotGeometry g = GeometryOf(range, page);
   return {g.DeviceX(minutes), g.DeviceY(abundance)};
 }

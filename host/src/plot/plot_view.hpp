@@ -16,11 +16,16 @@ struct PlotPoint {
   double abundance = 0;
 };
 
+struct DevicePoint {
+  double x = 0;
+  double y = 0;
+};
+
 // The time and abundance at a device position of a plot of `range` on
 // `page` (outside the plot area too, extrapolated).
 PlotPoint PointAt(const PlotRange& range, const PlotPage& page, double x, double y);
 // The device position of a time and an abundance.
-PlotPoint DeviceOf(const PlotRange& range, const PlotPage& page, double minutes, double abundance);
+DevicePoint DeviceOf(const PlotRange& range, const PlotPage& page, double minutes, double abundance);
 
 // The range spanned by two corners (in any order), widened to the narrowest
 // spans around its centre when smaller.
