@@ -162,7 +162,7 @@ void PlotCanvas::SaveView() {
 void PlotCanvas::TellPointer(int x, int y) {
   if (!hooks_.status) return;
   const plot::PlotPoint p = plot::PointAt(range_, Page(), LocalX(x), LocalY(y));
-  hooks_.status(Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) +
+  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) +
                 "      drag: zoom   wheel: zoom   right drag, arrows: move   Home, double click: whole run   "
                 "s: save   q, Esc: close");
 }
@@ -238,7 +238,12 @@ int PlotCanvas::handle(int event) {
       const plot::PlotPoint b = plot::PointAt(range_, page, LocalX(dragX1_), LocalY(dragY1_));
       plot::PlotRange box = plot::RangeBetween(a, b);
       if (!wide) box.start = range_.start, box.end = range_.end;
-      if (!tall) box.low = range_.low, box.high = range_.high;
+      if (!tall) {
+        box.low = range_.low, box.high = range_.high;
+      } else if (frame_ != nullptr) {
+        // As for the whole run: a peak at the box's top keeps its label whole.
+        box = plot::WithLabelRoom(box, plot::ShareBelowLabelRoom(page, frame_));
+      }
       ShowRange(box);
       return 1;
     }

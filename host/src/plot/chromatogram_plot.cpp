@@ -60,17 +60,24 @@ RECT PlotArea(const PlotPage& page) {
           std::max(kTopMargin + 16, page.height - kBottomMargin)};
 }
 
-PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
+double ShareBelowLabelRoom(const PlotPage& page, HDC dc) {
   const RECT area = PlotArea(page);
   const int plotHeight = area.bottom - area.top;
-  // Room above the highest peak for its label: the label sits one text
-  // height above its point, so keep a little over two heights free.
   platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
   SIZE text{};
   GetTextExtentPointA(dc, "0", 1, &text);
+  return std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
+}
+
+PlotRange WithLabelRoom(const PlotRange& range, double shareBelow) {
+  PlotRange r = range;
+  if (shareBelow > 0) r.high = r.low + (r.high - r.low) / shareBelow;
+  return r;
+}
+
+PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const DataRange range = RangeOf(set);
-  const double free = std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
-  return {range.start, range.end, 0.0, range.high / free};
+  return WithLabelRoom({range.start, range.end, 0.0, range.high}, ShareBelowLabelRoom(page, dc));
 }
 
 PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }

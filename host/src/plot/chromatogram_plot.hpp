@@ -37,6 +37,13 @@ struct PlotRange {
   double high = 1;
 };
 
+// The share of the plot's height left below the room its labels need at
+// the top (the highest label sits a little over two text heights above
+// its point). `dc` measures the label font.
+double ShareBelowLabelRoom(const PlotPage& page, HDC dc);
+// `range` with that room added above its top.
+PlotRange WithLabelRoom(const PlotRange& range, double shareBelow);
+
 // The range that shows the whole run on this page: the trace, or time 0 to
 // a little past the last peak; abundance from 0 with room above the highest
 // peak for its label. `dc` measures the label font.
