@@ -15,12 +15,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plot_windows.hpp"
 #include "platform/faults.hpp"
+#include "platform/gdi.hpp"
 #include "plot/chromatogram_plot.hpp"
 #include "png_file.hpp"
 #include "quillet_fixture.hpp"
@@ -163,10 +165,22 @@ class ShowPlotWindow : public PluginTest {
   std::string Tool(const std::vector<std::string>& argv) { return RunTool(*display_, argv); }
   // The id of the shown window with this title, waiting for it to appear.
   std::string WindowNamed(const std::string& title) {
-    std::string id = Tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+    std::string id =
+        Tool({"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
     return id.substr(0, id.find('\n'));
   }
   void Key(const std::string& window, const std::string& key) { Tool({"xdotool", "key", "--window", window, key}); }
+  // When a step fails: every window closed, so the macro can end.
+  void CloseEveryWindow() {
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(200ms);
+      std::stringstream ids(Tool({"xdotool", "search", "--onlyvisible", "--name", "."}));
+      std::string id;
+      bool any = false;
+      while (ids >> id) any = true, Key(id, "q");
+      if (!any) return;
+    }
+  }
 
   bool WaitForFile(const fs::path& path) {
     for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(100ms);
@@ -197,7 +211,7 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
       Macro("SHOWPLOT cg, \"Zoom test\"\nPRINT \"between\"\nSHOWPLOT cg, \"Second window\"\nPRINT \"after\"\n"), [&] {
         const std::string w = WindowNamed("Zoom test");
         sawWhole = log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &whole);
-        if (!sawWhole) return;
+        if (!sawWhole) return CloseEveryWindow();
         // A box from 3.5 to 5.0 minutes, from above the tallest of the two
         // peaks down to the axis: the results at 4.0 and 4.6 minutes.
         const std::size_t seen = log_.size();
@@ -208,6 +222,7 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
               y1, "mouseup", "1"});
         sawZoom = log_.WaitFor(seen, [&](const DrawnFrame& f) { return f.startMinutes > whole.startMinutes + 1; },
                                &zoomed);
+        if (!sawZoom) return CloseEveryWindow();
         // The first save cannot write its file and says so; the second one does.
         platform::faults::FailNthCall("WriteImagePng", 1);
         Key(w, "s");
@@ -218,6 +233,7 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
         savedFile = WaitForFile(saved);
         Key(w, "q");
         Key(WindowNamed("Second window"), "Escape");
+        CloseEveryWindow();  // none is left unless a step above missed
       });
   ASSERT_EQ(status, 0) << err_.str();
   ASSERT_TRUE(sawWhole);
@@ -249,6 +265,22 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
   EXPECT_EQ(png.width(), zoomed.width);
   EXPECT_EQ(png.height(), zoomed.height);
   for (const auto& label : zoomed.labels) EXPECT_GT(png.ColorIn(label.bounds, host::plot::kLabelColor), 0) << label.text;
+
+  // The whole run's labels are those SAVEPLOT draws on a page of the
+  // window's size: the same texts at the same points, in the same order.
+  host::plot::PlotPage page;
+  page.width = whole.width;
+  page.height = whole.height;
+  HDC picture = platform::gdi::CreateImageDC(page.width, page.height);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(host::plot::RenderChromatogramPlot(processor(), ObjectVar("cg"), picture, page), hostapi::kOk);
+  std::vector<std::pair<std::string, std::pair<LONG, LONG>>> onPicture, shown;
+  for (const auto& t : *platform::gdi::TextsDrawnOn(picture))
+    if (t.color == host::plot::kLabelColor) onPicture.push_back({t.text, {t.device.x, t.device.y}});
+  for (const auto& t : whole.labels) shown.push_back({t.text, {t.device.x, t.device.y}});
+  DeleteDC(picture);
+  EXPECT_EQ(shown, onPicture);
+  EXPECT_EQ(shown.size(), kResults.size());
 
   // Both windows were closed and the macro went on after each.
   EXPECT_NE(out_.str().find("between\n"), std::string::npos);
@@ -284,7 +316,10 @@ TEST_F(ShowPlotWindow, KeysAndTheWheelMoveTheViewAndHomeShowsTheWholeRunAgain) {
   std::vector<DrawnFrame> shown;
   const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Keys\"\nPRINT \"after\"\n"), [&] {
     const std::string w = WindowNamed("Keys");
-    if (!log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &whole)) return failures.push_back("no first frame");
+    if (!log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &whole)) {
+      failures.push_back("no first frame");
+      return CloseEveryWindow();
+    }
     // The pointer over 4.3 minutes, for the wheel.
     Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, 4.3)),
           std::to_string(DeviceY(whole, 40000))});
@@ -308,6 +343,7 @@ TEST_F(ShowPlotWindow, KeysAndTheWheelMoveTheViewAndHomeShowsTheWholeRunAgain) {
       before = after;
     }
     Key(w, "q");
+    CloseEveryWindow();
   });
   ASSERT_EQ(status, 0) << err_.str();
   EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);

@@ -49,10 +49,11 @@ bool XvfbDisplay::ToolInstalled(const std::string& tool) { return OnPath(tool); 
 bool XvfbDisplay::Start(int width, int height) {
   Stop();
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error_ = "cannot make a pipe";
     return false;
   }
+  fcntl(pipeFds[1], F_SETFD, 0);  // the server's end, and only that, goes to the server
   // Xvfb writes the display number it chose to this descriptor once it
   // accepts connections: no guessing of free numbers, no race with others.
   const std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
@@ -107,7 +108,7 @@ void XvfbDisplay::Stop() {
 std::string RunTool(const XvfbDisplay& display, const std::vector<std::string>& argv, int* status) {
   if (status != nullptr) *status = -1;
   int pipeFds[2];
-  if (argv.empty() || pipe(pipeFds) != 0) return {};
+  if (argv.empty() || pipe2(pipeFds, O_CLOEXEC) != 0) return {};
   // The environment is made here, not in the child: tests call this from a
   // second thread while the first one runs windows.
   std::vector<std::string> environment;
