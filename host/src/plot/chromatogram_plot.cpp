@@ -19,19 +19,22 @@ constexpr int kTopMargin = 52;
 constexpr int kBottomMargin = 58;
 
 struct DataRange {
-  double start = 0, end = 1, high = 1;
+  double start = 0, end = 1, low = 0, high = 1;
 };
 
 // What the plot must show: the trace when there is one, else time 0 to a
-// little past the last peak; every peak's apex; abundance from 0.
+// little past the last peak; every peak's apex; abundance from 0, or from
+// the lowest value when the trace or a peak lies below 0 (a baseline-
+// subtracted trace).
 DataRange RangeOf(const DataSet& set) {
   DataRange r;
   bool any = false;
-  double lo = 0, hi = 0, top = 0;
+  double lo = 0, hi = 0, bottom = 0, top = 0;
   auto take = [&](double t, double a) {
     if (!std::isfinite(t) || !std::isfinite(a)) return;
     lo = any ? std::min(lo, t) : t;
     hi = any ? std::max(hi, t) : t;
+    bottom = std::min(bottom, a);
     top = std::max(top, a);
     any = true;
   };
@@ -48,7 +51,8 @@ DataRange RangeOf(const DataSet& set) {
   }
   r.start = lo;
   r.end = hi > lo ? hi : lo + 1;
-  r.high = top > 0 ? top : 1;
+  r.low = bottom;
+  r.high = top > bottom ? top : bottom + 1;
   return r;
 }
 
@@ -77,7 +81,7 @@ PlotRange WithLabelRoom(const PlotRange& range, double shareBelow) {
 
 PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const DataRange range = RangeOf(set);
-  return WithLabelRoom({range.start, range.end, 0.0, range.high}, ShareBelowLabelRoom(page, dc));
+  return WithLabelRoom({range.start, range.end, range.low, range.high}, ShareBelowLabelRoom(page, dc));
 }
 
 PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }

@@ -18,7 +18,7 @@ enum class SurfaceKind { Png, Svg, Pdf };
 PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind);
 
 // A device context drawing on a white page of `width` x `height` device
-// units (pixels for PNG; points for SVG and PDF) that is written to `path`
+// units (pixels for PNG and SVG; points for PDF) that is written to `path`
 // by FinishSurface. Null when the surface cannot be made. Texts are measured
 // with the font's real metrics: DejaVu Sans by default, and the first
 // installed CJK family for texts with Chinese characters.

@@ -189,7 +189,12 @@ class CairoBackend final : public Backend {
 cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   switch (kind) {
     case SurfaceKind::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    case SurfaceKind::Svg: return cairo_svg_surface_create(path.c_str(), width, height);
+    case SurfaceKind::Svg: {
+      // Sized in pixels, so a browser shows it as large as the PNG.
+      cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), width, height);
+      cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+      return svg;
+    }
     case SurfaceKind::Pdf: return cairo_pdf_surface_create(path.c_str(), width, height);
   }
   return nullptr;
