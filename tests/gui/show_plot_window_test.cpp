@@ -287,31 +287,57 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
   EXPECT_NE(out_.str().find("after\n"), std::string::npos);
 }
 
-TEST_F(ShowPlotWindow, KeysAndTheWheelMoveTheViewAndHomeShowsTheWholeRunAgain) {
+TEST_F(ShowPlotWindow, TheWheelArrowsRightDragHomeAndResizingEachDrawTheirRangesLabels) {
+  using Input = std::function<std::vector<std::string>(const std::string& window, const DrawnFrame& before)>;
   struct Step {
     const char* what;
-    std::vector<std::string> input;  // xdotool arguments after the window id is known
+    Input input;  // the xdotool command
     std::function<bool(const DrawnFrame& before, const DrawnFrame& after)> holds;
   };
   auto span = [](const DrawnFrame& f) { return f.endMinutes - f.startMinutes; };
   auto near = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
+  auto key = [](const char* name) -> Input {
+    return [name](const std::string& w, const DrawnFrame&) {
+      return std::vector<std::string>{"xdotool", "key", "--window", w, name};
+    };
+  };
+  constexpr double kPointer = 4.3;  // minutes under the pointer for the wheel
+  DrawnFrame whole;
   const std::vector<Step> steps = {
       {"wheel up zooms in around the pointer",
-       {"click", "4"},
-       [&](const DrawnFrame& b, const DrawnFrame& a) { return span(a) < span(b) * 0.9 && a.startMinutes > b.startMinutes; }},
-      {"the right arrow moves a tenth later",
-       {"key", "Right"},
+       [](const std::string&, const DrawnFrame&) { return std::vector<std::string>{"xdotool", "click", "4"}; },
+       [&](const DrawnFrame& b, const DrawnFrame& a) {
+         return span(a) < span(b) * 0.9 &&
+                near((kPointer - a.startMinutes) / span(a), (kPointer - b.startMinutes) / span(b), 0.01);
+       }},
+      {"the right arrow moves a tenth later", key("Right"),
        [&](const DrawnFrame& b, const DrawnFrame& a) {
          return near(a.startMinutes - b.startMinutes, span(b) * 0.1, 0.01) && near(span(a), span(b), 0.01);
        }},
-      {"the up arrow moves a tenth higher",
-       {"key", "Up"},
+      {"the up arrow moves a tenth higher", key("Up"),
        [&](const DrawnFrame& b, const DrawnFrame& a) {
          return a.lowAbundance > b.lowAbundance && near(a.startMinutes, b.startMinutes, 1e-9);
        }},
-      {"Home shows the whole run", {"key", "Home"}, nullptr},
+      {"a right-button drag to the left moves the view later by as much",
+       [](const std::string& w, const DrawnFrame& b) {
+         const std::string y = std::to_string((b.plotArea.top + b.plotArea.bottom) / 2);
+         return std::vector<std::string>{"xdotool", "mousemove", "--window", w, "500", y, "mousedown", "3",
+                                         "mousemove", "--window", w, "400", y, "mouseup", "3"};
+       },
+       [&](const DrawnFrame& b, const DrawnFrame& a) {
+         const double moved = 100.0 / (b.plotArea.right - b.plotArea.left) * span(b);
+         return near(a.startMinutes - b.startMinutes, moved, span(b) * 0.01) && near(span(a), span(b), 0.01);
+       }},
+      {"Home shows the whole run", key("Home"),
+       [&](const DrawnFrame&, const DrawnFrame& a) {
+         return a.xmin == whole.xmin && a.xmax == whole.xmax && a.ymax == whole.ymax;
+       }},
+      {"a smaller window draws the plot afresh at its size",
+       [](const std::string& w, const DrawnFrame&) {
+         return std::vector<std::string>{"xdotool", "windowsize", w, "700", "450"};
+       },
+       [&](const DrawnFrame&, const DrawnFrame& a) { return a.width == 700 && a.xmin == whole.xmin; }},
   };
-  DrawnFrame whole;
   std::vector<std::string> failures;
   std::vector<DrawnFrame> shown;
   const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Keys\"\nPRINT \"after\"\n"), [&] {
@@ -320,25 +346,17 @@ TEST_F(ShowPlotWindow, KeysAndTheWheelMoveTheViewAndHomeShowsTheWholeRunAgain) {
       failures.push_back("no first frame");
       return CloseEveryWindow();
     }
-    // The pointer over 4.3 minutes, for the wheel.
-    Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, 4.3)),
+    Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, kPointer)),
           std::to_string(DeviceY(whole, 40000))});
     DrawnFrame before = whole;
     for (const Step& step : steps) {
       const std::size_t seen = log_.size();
-      std::vector<std::string> argv{"xdotool"};
-      argv.push_back(step.input[0]);
-      if (step.input[0] == "key") argv.insert(argv.end(), {"--window", w});
-      argv.insert(argv.end(), step.input.begin() + 1, step.input.end());
-      Tool(argv);
+      Tool(step.input(w, before));
       DrawnFrame after;
-      if (!log_.WaitFor(seen, [](const DrawnFrame&) { return true; }, &after)) {
-        failures.push_back(std::string(step.what) + ": no new drawing");
+      if (!log_.WaitFor(seen, [&](const DrawnFrame& f) { return step.holds(before, f); }, &after)) {
+        failures.push_back(step.what);
         break;
       }
-      if (step.holds && !step.holds(before, after)) failures.push_back(step.what);
-      if (!step.holds && (after.xmin != whole.xmin || after.xmax != whole.xmax || after.ymax != whole.ymax))
-        failures.push_back(step.what);
       shown.push_back(after);
       before = after;
     }

@@ -167,6 +167,13 @@ void PlotCanvas::TellPointer(int x, int y) {
                 "s: save   q, Esc: close");
 }
 
+void PlotCanvas::PanToDragEnd() {
+  const plot::PlotPage page = Page();
+  const plot::PlotPoint from = plot::PointAt(dragRange_, page, LocalX(dragX0_), LocalY(dragY0_));
+  const plot::PlotPoint to = plot::PointAt(dragRange_, page, LocalX(dragX1_), LocalY(dragY1_));
+  ShowRange(plot::Shift(dragRange_, from.minutes - to.minutes, from.abundance - to.abundance));
+}
+
 bool PlotCanvas::Key(int key) {
   switch (key) {
     case FL_Escape:
@@ -213,12 +220,7 @@ int PlotCanvas::handle(int event) {
       dragY1_ = Fl::event_y();
       TellPointer(dragX1_, dragY1_);
       if (drag_ == Drag::Box) redraw();
-      if (drag_ == Drag::Pan) {
-        const plot::PlotPage page = Page();
-        const plot::PlotPoint from = plot::PointAt(dragRange_, page, LocalX(dragX0_), LocalY(dragY0_));
-        const plot::PlotPoint to = plot::PointAt(dragRange_, page, LocalX(dragX1_), LocalY(dragY1_));
-        ShowRange(plot::Shift(dragRange_, from.minutes - to.minutes, from.abundance - to.abundance));
-      }
+      if (drag_ == Drag::Pan) PanToDragEnd();
       return 1;
     }
     case FL_RELEASE: {
@@ -226,6 +228,7 @@ int PlotCanvas::handle(int event) {
       dragX1_ = Fl::event_x();
       dragY1_ = Fl::event_y();
       const Drag ended = std::exchange(drag_, Drag::None);
+      if (ended == Drag::Pan) PanToDragEnd();
       if (ended != Drag::Box) return 1;
       const bool wide = std::abs(dragX1_ - dragX0_) >= kSmallestBox;
       const bool tall = std::abs(dragY1_ - dragY0_) >= kSmallestBox;

@@ -46,6 +46,8 @@ class PlotCanvas final : public Fl_Widget {
   void ShowWholeRun();
   void SaveView();
   void TellPointer(int x, int y);
+  // The view moved so that the point under the drag's start lies under its end.
+  void PanToDragEnd();
   bool Key(int key);
   // Widget positions relative to the plot's own top left.
   double LocalX(int x) const { return x - this->x(); }
