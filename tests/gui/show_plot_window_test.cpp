@@ -85,7 +85,7 @@ std::multiset<std::string> LabelsOf(const DrawnFrame& frame) {
   return texts;
 }
 
-// What the screen path must draw for this range: each result whose time,
+// The labels that must be drawn for this range: each result whose time,
 // cut to whole units, and abundance lie inside it.
 std::multiset<std::string> ExpectedLabels(const DrawnFrame& frame) {
   std::multiset<std::string> texts;
