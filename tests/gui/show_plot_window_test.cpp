@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/gui/display.hpp"
 #include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plot_windows.hpp"

@@ -12,7 +12,6 @@
 #include "platform/gdi_surfaces.hpp"
 #include "plot/chromatogram_plot.hpp"
 #include "plot_canvas.hpp"
-#include "x_display.hpp"
 
 namespace host::gui {
 

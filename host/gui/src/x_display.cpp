@@ -2,14 +2,13 @@
 // clash with the host's own.
 #include <FL/x.H>
 
-#include "x_display.hpp"
+#include "host/gui/display.hpp"
 
 namespace host::gui {
 
 bool OpenToolkitDisplay() {
   if (fl_display != nullptr) return true;
-  // Opened here and handed over: the toolkit would end the process when
-  // it cannot connect.
+  // Opened here and handed over, so a failure is ours to report.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   fl_open_display(display);

@@ -18,4 +18,13 @@ struct DisplayCheck {
 // Asks every time: a display may come and go during a long run.
 DisplayCheck CheckDisplay();
 
+// Connects the toolkit (FLTK, on X) to the display DISPLAY names, unless it
+// is connected already; false when no connection can be made. Every window
+// of the host opens only after this said true: the toolkit itself would
+// end the process when it cannot connect.
+bool OpenToolkitDisplay();
+// Ends the toolkit's connection, if open (a test does so before its display
+// server stops).
+void CloseDisplay();
+
 }  // namespace host::gui

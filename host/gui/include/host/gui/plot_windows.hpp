@@ -42,8 +42,4 @@ class FltkPlotWindows final : public PlotWindows {
   std::function<void(const DrawnFrame&)> observer_;
 };
 
-// Ends the toolkit's connection to the display, if open (a test does so
-// before its display server stops).
-void CloseDisplay();
-
 }  // namespace host::gui
