@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_options.hpp"
+#include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
@@ -97,6 +98,13 @@ int Run(const CliOptions& options) {
     std::cerr << "quillet-host: libquillet.so not found beside quillet-host; give it with --plugin PATH\n";
     return kExitUnusable;
   }
+
+  // SHOWPLOT's windows; whether a display is there is asked when one opens.
+  host::gui::FltkPlotWindows plotWindows;
+  host::InstallPlotWindows(&plotWindows);
+  struct Uninstall {
+    ~Uninstall() { host::InstallPlotWindows(nullptr); }
+  } uninstall;
 
   host::Session session;
   host::CommandProcessor& processor = session.processor();

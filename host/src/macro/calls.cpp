@@ -69,6 +69,7 @@ void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& comma
     Emit(report);  // warnings only: the refusal is the error
     Fail(command.name + ": " + outcome.refusal);
   }
+  if (!outcome.warning.empty()) WriteDiagnostic("warning", command.name + ": " + outcome.warning);
   Emit(report);
 }
 

@@ -13,7 +13,7 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
                          std::ostream& out, std::ostream& err)
     : processor_(processor),
       displayName_(std::move(displayName)),
-      hostContext_(processor, std::move(folder)),
+      hostContext_(processor, std::move(folder), out),
       out_(out),
       err_(err) {}
 
