@@ -28,6 +28,9 @@ const char* const kUsageText =
     "  --lang en|zh-CN    language of the plug-in's messages and dialogs (default: en)\n"
     "  --ui MODE          how modal dialogs are answered: gui, ok, cancel or\n"
     "                     script:FILE (default: ok, which says when it answers)\n"
+    "  --interface REV    drive the plug-in through the current or the older host\n"
+    "                     interface (default: the one the plug-in declares); a\n"
+    "                     plug-in built for the other one is refused\n"
     "\n"
     "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
     "command, unreadable file or bad command line\n";
@@ -113,7 +116,8 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       arg = arg.substr(0, equals);
       haveValue = true;
     }
-    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui") {
+    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui" &&
+        arg != "--interface") {
       return UsageError{"unknown option " + arg};
     }
     if (!haveValue) {
@@ -131,6 +135,11 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
     } else if (arg == "--lang") {
       if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
       options.language = value;
+    } else if (arg == "--interface") {
+      if (value != "current" && value != "older") {
+        return UsageError{"--interface takes current or older, found '" + value + "'"};
+      }
+      options.interface = value;
     } else {
       auto ui = ParseUi(value);
       if (auto* error = std::get_if<UsageError>(&ui)) return *error;

@@ -5,6 +5,7 @@
 
 #include "results/locked_block.hpp"
 #include "resultsfile/peak_values.hpp"
+#include "server/variant.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -64,7 +65,8 @@ void WriteResultSection(ResultsFileWriter& w, std::size_t n, const RetResult& re
 
 }  // namespace
 
-std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
+std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in, bool* readFailed) {
+  if (readFailed != nullptr) *readFailed = false;
   // Wide counters: a comparison chromatogram may hold 65535 peaks, and the
   // sections may be more than that.
   const std::size_t lcPeaks = in.comparison.GetPeakCount();
@@ -73,9 +75,17 @@ std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
   std::size_t i = 0;  // position of the result in the walk
 
   for (const auto& entry : in.results) {
-    const RetResult& result = entry.second;
-    const double rt = result.retentionTime;
     ++i;
+    std::optional<RetResult> fetched;
+    if constexpr (variant::kOlderHost) {
+      fetched = in.results.Fetch(i);
+      if (!fetched) {
+        if (readFailed != nullptr) *readFailed = true;
+        return n;
+      }
+    }
+    const RetResult& result = fetched ? *fetched : entry.second;
+    const double rt = result.retentionTime;
     std::optional<PeakValues> lc;
     while (j <= lcPeaks) {
       const auto compared = ReadPeak(in.comparison, j);

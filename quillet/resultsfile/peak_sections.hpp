@@ -19,7 +19,9 @@ struct MergeInputs {
 
 // Writes "Peak 1", "Peak 2", ... : one section per result and one per LC
 // peak that no result claimed, in time order. Gives the number of sections
-// begun; stops at the first key the writer could not write.
-std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in);
+// begun; stops at the first key the writer could not write. The older-host
+// variant reads each result by its position; a read that fails stops the
+// merge there and sets `*readFailed` (the sections before it stay).
+std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in, bool* readFailed = nullptr);
 
 }  // namespace quillet::resultsfile

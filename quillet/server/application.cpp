@@ -2,7 +2,9 @@
 
 #include "platform/module.hpp"
 #include "resources/string_tables.hpp"
+#include "server/client_list.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
@@ -19,11 +21,15 @@ BOOL CQuilletDLL::InitInstance() {
   // The binding below has set the handle of the module this object lives in.
   gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
   RegisterStringTables(gModuleInstance);
+  // Without its list the older-host variant can make no client record; the
+  // create-client message then fails.
+  if constexpr (variant::kOlderHost) clients::Create();
   return CWinApp::InitInstance();
 }
 
 int CQuilletDLL::ExitInstance() {
   const int result = CWinApp::ExitInstance();
+  if constexpr (variant::kOlderHost) clients::Destroy();
   platform::UnregisterStringTables(gModuleInstance);
   gModuleInstance = nullptr;
   return result;

@@ -13,7 +13,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 # The entries that must be there.
-set(required OOCPSRV GetPeakVal ms_GetNumPeaks chro_GetNumPeaks GetClosestPeak LCMS_Description LCMS_Help)
+set(required OOCPSRV OOCPSRV_REVISION GetPeakVal ms_GetNumPeaks chro_GetNumPeaks GetClosestPeak LCMS_Description LCMS_Help)
 # Every name the plug-in may export: the server entry, the label operator
 # entry and the command handlers.
 set(allowed ${required}

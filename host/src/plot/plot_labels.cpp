@@ -11,8 +11,6 @@ namespace host::plot {
 
 namespace {
 
-constexpr std::uint16_t kDrawOperator = 9;
-
 // The characters labels are made of, for the printer's average width.
 constexpr char kLabelCharacters[] = "0123456789. MI*";
 
@@ -73,7 +71,7 @@ hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataConte
   for (hostapi::OBJ_BASECLASS* object : attached) {
     if (processor.FindObjectType(object->typeId) == nullptr) continue;  // host objects draw nothing
     const hostapi::Status status =
-        processor.CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&request), 0);
+        processor.DrawObject(object, request);
     if (status != hostapi::kOk && first == hostapi::kOk) first = status;
   }
   RestoreDC(dc, -1);

@@ -6,6 +6,7 @@
 
 #include "host/status.hpp"
 #include "platform/faults.hpp"
+#include "processor/older_interface.hpp"
 
 namespace host {
 
@@ -17,10 +18,83 @@ CommandProcessor::CommandProcessor() {
 CommandProcessor::~CommandProcessor() {
   DestroyEverything();
   pellimar::DetachErrorSink(this);
+  if (older_) pellimar::DetachErrorSink(older_.get());
+}
+
+void CommandProcessor::UseInterface(hostapi::Revision revision) {
+  if (revision == hostapi::Revision::Older && !older_) {
+    older_ = std::make_unique<OlderInterface>(*this);
+    pellimar::AttachErrorSink(older_.get(), this, /*sinkCounts=*/true);
+  }
+  if (revision == revision_) return;
+  const std::uint16_t pending = PendingCount();
+  revision_ = revision;
+  PendingCount() = pending;
+  if (older_) older_->ownerWindow = ownerWindow;
+  for (auto& [record, slot] : table_) {
+    if (slot.host) slot.host->Lay(revision_);
+  }
+}
+
+hostapi::Word CommandProcessor::InterfaceAddress() {
+  if (revision_ == hostapi::Revision::Older) {
+    return reinterpret_cast<hostapi::Word>(static_cast<hostapi::older::CCommandProcessor*>(older_.get()));
+  }
+  return reinterpret_cast<hostapi::Word>(static_cast<hostapi::CCommandProcessor*>(this));
+}
+
+std::uint16_t& CommandProcessor::PendingCount() {
+  return revision_ == hostapi::Revision::Older ? older_->pendingErrorCount : pendingErrorCount;
+}
+
+std::uint16_t CommandProcessor::PendingCount() const {
+  return revision_ == hostapi::Revision::Older ? older_->pendingErrorCount : pendingErrorCount;
+}
+
+void CommandProcessor::SetOwnerWindow(HWND window) {
+  ownerWindow = window;
+  if (older_) older_->ownerWindow = window;
+}
+
+hostapi::Status CommandProcessor::DrawObject(hostapi::OBJ_BASECLASS* object,
+                                             const hostapi::LabelDrawRequest& request) {
+  constexpr std::uint16_t kDrawOperator = 9;
+  if (revision_ != hostapi::Revision::Older) {
+    return CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&request), 0);
+  }
+  // The older request: the same fields, the visible limits in 32 bits.
+  auto low32 = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+  hostapi::older::LabelDrawRequest older{};
+  older.kind = request.kind;
+  older.printer = request.printer;
+  older.unused1 = request.unused1;
+  older.outputDC = request.outputDC;
+  older.attributeDC = request.attributeDC;
+  older.textColor = request.textColor;
+  older.plot = request.plot;
+  older.x0 = request.x0;
+  older.y0 = request.y0;
+  older.x1 = request.x1;
+  older.y1 = request.y1;
+  older.xmin = low32(request.xmin);
+  older.ymin = low32(request.ymin);
+  older.xmax = low32(request.xmax);
+  older.ymax = low32(request.ymax);
+  older.unused2 = request.unused2;
+  older.timeScale = request.timeScale;
+  older.unused3 = request.unused3;
+  older.yShift = request.yShift;
+  older.xShift = request.xShift;
+  older.viewportWidth = request.viewportWidth;
+  older.viewportHeight = request.viewportHeight;
+  older.averageCharWidth = request.averageCharWidth;
+  older.yOffset = request.yOffset;
+  return CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&older), 0);
 }
 
 void CommandProcessor::BumpPending() {
-  if (pendingErrorCount < std::numeric_limits<std::uint16_t>::max()) ++pendingErrorCount;
+  std::uint16_t& pending = PendingCount();
+  if (pending < std::numeric_limits<std::uint16_t>::max()) ++pending;
 }
 
 bool CommandProcessor::Injected(std::string_view operation, std::string_view argument) {
@@ -44,19 +118,22 @@ hostapi::Status CommandProcessor::RefuseIfInjected(std::string_view operation, s
 }
 
 void CommandProcessor::RaiseMessage(hostapi::Status number, std::string_view text) {
-  // The formatter has raised the pending count itself (it works on the bare
-  // processor too); only the text is noted here.
+  // The formatter has counted a message raised on the current revision's
+  // processor itself (it works on a bare processor too); the older face
+  // leaves that to us. Counted first: the error stands even when its text
+  // cannot be noted.
+  if (revision_ == hostapi::Revision::Older) BumpPending();
   raised_.push_back(RaisedMessage{number, std::string(text), RaisedKind::Formatted});
 }
 
 void CommandProcessor::Raise(hostapi::Status number, std::string_view text) {
-  BumpPending();
+  if (revision_ != hostapi::Revision::Older) BumpPending();
   RaiseMessage(number, text);
 }
 
 void CommandProcessor::BeginReport() {
   raised_.clear();
-  pendingErrorCount = 0;
+  PendingCount() = 0;
 }
 
 CommandReport CommandProcessor::Report(hostapi::Status returned) const {
@@ -84,7 +161,8 @@ CommandReport CommandProcessor::Report(hostapi::Status returned) const {
   }
   // Host failures still pending beyond the formatted messages were neither
   // returned nor withdrawn by the plug-in: the newest of them are reported.
-  std::size_t unwithdrawn = pendingErrorCount > formatted ? pendingErrorCount - formatted : 0;
+  const std::size_t pending = PendingCount();
+  std::size_t unwithdrawn = pending > formatted ? pending - formatted : 0;
   std::vector<bool> keep(raised_.size(), false);
   for (std::size_t i = raised_.size(); i-- > 0;) {
     if (raised_[i].kind == RaisedKind::Formatted) {
