@@ -96,7 +96,7 @@ class DrawingTest : public PluginTest {
     hostapi::OBJ_BASECLASS* label = LabelOf(cg);
     EXPECT_NE(label, nullptr);
     if (label == nullptr) return 0xFFFF;
-    return processor().CallOperator(label, 9, reinterpret_cast<std::intptr_t>(&request), 0);
+    return processor().DrawObject(label, request);
   }
 
   static const platform::gdi::Recording& RecordingOf(HDC dc) {
