@@ -1,4 +1,5 @@
 // How LCMS_WRITERESULTS refuses and fails, and its counters past 16 bits.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,33 @@ TEST_F(ResultsFileTest, CountsPastSixteenBits) {
 }
 
 }  // namespace
+// ---- The older-host variant ----
+
+TEST_F(ResultsFileTest, OlderHostAResultNotReadEndsTheWriteWithLocator28) {
+  QUILLET_OLDER_HOST_ONLY();
+  auto ms = Chromatogram({{5.0, 523.6, 1}, {7.0, 77.4, 1}});
+  ASSERT_EQ(Call("ADDRETRESULT", {ms, 5.0, 100}), 0);
+  ASSERT_EQ(Call("ADDRETRESULT", {ms, 7.0, 100}), 0);
+  auto lc = Chromatogram({{4.0, 100, 1}, {5.1, 200, 1}, {8.0, 300, 1}});
+  // The second result cannot be read: the sections before it stay, and
+  // "NumPeaks" is not written.
+  platform::faults::FailNthCall("quillet.store-fetch", 2);
+  EXPECT_EQ(WriteResults(ms, lc, lc, 0.2), 11077);
+  EXPECT_EQ(LastRaisedText(), "Memory allocation failed in QUILLET.DLL (locator 28)");
+  EXPECT_EQ(FileBytes(), kHeaderStart + kPeak1 + kPeak2);
+}
+
+TEST_F(ResultsFileTest, TheOlderHostCutsTheFileNameTo259Characters) {
+  // A name of more than 259 characters, in folders that exist.
+  const std::filesystem::path folder = std::filesystem::path(folder_.path()) / std::string(200, 'a');
+  std::filesystem::create_directories(folder);
+  const std::string name = (folder / std::string(120, 'b')).string() + ".ini";
+  ASSERT_GT(name.size(), 259u);
+  auto cg = Chromatogram({});
+  ASSERT_EQ(WriteResults(name.c_str(), cg, cg, cg, nullptr), 0);
+  const std::string cut = name.substr(0, 259);
+  EXPECT_EQ(std::filesystem::exists(cut), OlderHost());
+  EXPECT_EQ(std::filesystem::exists(name), !OlderHost());
+}
+
 }  // namespace quillet::test
