@@ -23,6 +23,8 @@ constexpr Row kRows[] = {
     Packed(13, "CLEARRETRESULTS", ClearRetResults,  {CGRAM}),
     Array(14,  "LCMS_WRITERESULTS", LCMS_WriteResults, {S, CGRAM, CGRAM, CGRAM, N, N}),
     Packed(15, "LCMSDescription", LCMS_Description, {CGRAM, S}),
+    Array(18,  "LCMSGetRunOptions", LCMS_GetRunOptions, CodeList::Repeat(V, 12)),
+    Array(19,  "LCMSSetRunOptions", LCMS_SetRunOptions, {N, N, N, N, N, N, N, N, N, N, N, S, N}),
     Packed(22, "LCMSHelp",        LCMS_Help,        {}),
     // clang-format on
 };

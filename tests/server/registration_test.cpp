@@ -173,6 +173,8 @@ TEST_F(Registration, TheWholeSequenceHasItsOrderAndExactSignatures) {
       {"CLEARRETRESULTS", {kCgram}, kPacked, Bytes(kCgram, 255, 0, 0), "ClearRetResults"},
       {"LCMS_WRITERESULTS", {S, kCgram, kCgram, kCgram, N, N}, kArray, 0, "LCMS_WriteResults"},
       {"LCMSDescription", {kCgram, S}, kPacked, Bytes(kCgram, 1, 255, 0), "LCMS_Description"},
+      {"LCMSGetRunOptions", std::vector<std::uint8_t>(12, V), kArray, 0, "LCMS_GetRunOptions"},
+      {"LCMSSetRunOptions", {N, N, N, N, N, N, N, N, N, N, N, S, N}, kArray, 0, "LCMS_SetRunOptions"},
       {"LCMSHelp", {}, kPacked, 255u, "LCMS_Help"},
   };
   ASSERT_EQ(processor().Commands().size(), std::size(commands));
