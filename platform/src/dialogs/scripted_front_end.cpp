@@ -125,6 +125,10 @@ void ScriptedFrontEnd::Play(DialogWindow& dialog, const ScriptLine& line) {
     Expect(dialog, line);
     return;
   }
+  if (Is(w[0], "enter")) {
+    if (!dialog.PressEnter()) Fail(&line, Describe(dialog) + " has no default button to press");
+    return;
+  }
   DialogControl* control = Control(dialog, line, 1);
   if (control == nullptr) return;
   const std::string who = "control " + w[1].text + " (" + KindName(control->kind()) + ")";
