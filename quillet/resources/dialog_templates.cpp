@@ -4,12 +4,14 @@
 
 namespace quillet {
 
-void RegisterOptionDialogTemplates(HINSTANCE module) {
-  platform::RegisterDialogTemplate(module, resources::kEnglish, resources::EnglishPeakAlignmentDialog());
-  platform::RegisterDialogTemplate(module, resources::kSimplifiedChinese,
-                                   resources::SimplifiedChinesePeakAlignmentDialog());
-  platform::RegisterDialogTemplate(module, resources::kEnglish, resources::EnglishReportDialog());
-  platform::RegisterDialogTemplate(module, resources::kSimplifiedChinese, resources::SimplifiedChineseReportDialog());
+void RegisterDialogTemplates(HINSTANCE module) {
+  using namespace resources;
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishRunOptionsTemplate());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChineseRunOptionsTemplate());
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishPeakAlignmentDialog());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChinesePeakAlignmentDialog());
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishReportDialog());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChineseReportDialog());
 }
 
 }  // namespace quillet

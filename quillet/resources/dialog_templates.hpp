@@ -7,6 +7,8 @@
 
 namespace quillet::resources {
 
+const platform::DialogResource& EnglishRunOptionsTemplate();
+const platform::DialogResource& SimplifiedChineseRunOptionsTemplate();
 const platform::DialogResource& EnglishPeakAlignmentDialog();
 const platform::DialogResource& SimplifiedChinesePeakAlignmentDialog();
 const platform::DialogResource& EnglishReportDialog();
@@ -15,6 +17,6 @@ const platform::DialogResource& SimplifiedChineseReportDialog();
 }  // namespace quillet::resources
 
 namespace quillet {
-// Gives `module` the templates of the peak-alignment and print-options dialogs.
-void RegisterOptionDialogTemplates(HINSTANCE module);
+// Gives `module` every dialog template of the plug-in.
+void RegisterDialogTemplates(HINSTANCE module);
 }  // namespace quillet
