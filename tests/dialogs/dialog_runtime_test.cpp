@@ -1,6 +1,10 @@
 // The runtime under a framework dialog: templates, clicks and radio groups,
 // focus loss, the modal result, data exchange and its failures, message
 // boxes, centring, and the immediate front ends.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/dialog_calls.hpp"
@@ -205,6 +209,31 @@ TEST_F(DialogRuntimeTest, CentresOverItsOwnerAndFallsBackToTheMainWindow) {
   platform::ForgetWindow(owner);
   platform::ForgetWindow(main);
   EXPECT_EQ(Failure(), "");
+}
+
+// Width and height from a PNG file's header.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto word = [&](int at) {
+    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+           (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(DialogRuntimeTest, APictureShowsTheWholeDialogAtItsScale) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("quillet-dialog-" + std::to_string(getpid()) + ".png")).string();
+  Script("picture \"" + path + "\"\npicture \"/no/such/folder/x.png\"\n");
+  SampleDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(Failure(), "test.ui:2: the picture /no/such/folder/x.png cannot be written");
+  const LONG width = 184 * 6 / 4 + 6;
+  const LONG height = 100 * 13 / 8 + 6 + 22;
+  EXPECT_EQ(PngSize(path), std::make_pair(std::uint32_t(width * 2), std::uint32_t(height * 2)));
+  std::filesystem::remove(path);
 }
 
 TEST_F(DialogRuntimeTest, ImmediateOkPressesOkAndAnnouncesOnce) {

@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableScript{"# fine\n\nclik 10\n",
                          "s.ui:3: unknown action 'clik' (dialog, click, press, enter, type, append, focus, message, file, "
-                         "expect)"},
+                         "expect, picture)"},
         UnreadableScript{"type 30 \"open\n", "s.ui:1: a text in quotes is not closed"},
         UnreadableScript{"type 30\n", "s.ui:1: expected type CONTROL \"TEXT\""},
         UnreadableScript{"click Browse\n", "s.ui:1: 'Browse' names no control (a number, OK or Cancel)"},

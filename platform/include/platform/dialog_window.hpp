@@ -165,4 +165,11 @@ class PLATFORM_API DialogWindow {
 // The open dialog a handle names; null for any other handle.
 PLATFORM_API DialogWindow* DialogFromHandle(HWND window);
 
+// Draws the dialog as it now stands (caption, controls with their texts,
+// states and enabling) into a PNG file at `scale` pixels a screen pixel;
+// false when the file cannot be written. The template's font is stood in
+// for by the drawing's own: DejaVu Sans, and for Chinese texts the CJK font
+// the machine has.
+PLATFORM_API bool SaveDialogPicture(const DialogWindow& dialog, const std::string& path, int scale = 2);
+
 }  // namespace platform

@@ -84,6 +84,7 @@ std::optional<std::string> CheckLine(const std::vector<ScriptWord>& w) {
     return std::nullopt;
   }
   if (Is(w[0], "file")) return count(2, "file \"PATH\" or file Cancel");
+  if (Is(w[0], "picture")) return count(2, "picture \"FILE.png\"");
   if (Is(w[0], "expect")) {
     if (w.size() < 2) return std::string("expected expect WHAT ...");
     const ScriptWord& what = w[1];
@@ -99,7 +100,7 @@ std::optional<std::string> CheckLine(const std::vector<ScriptWord>& w) {
     if (Is(what, "message")) return count(4, "expect message \"CAPTION\" \"TEXT\"");
     return "unknown check '" + what.text + "' (text, selected, checked, unchecked, enabled, disabled, focus, message)";
   }
-  return "unknown action '" + verb + "' (dialog, click, press, enter, type, append, focus, message, file, expect)";
+  return "unknown action '" + verb + "' (dialog, click, press, enter, type, append, focus, message, file, expect, picture)";
 }
 
 }  // namespace

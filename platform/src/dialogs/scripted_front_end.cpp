@@ -129,6 +129,10 @@ void ScriptedFrontEnd::Play(DialogWindow& dialog, const ScriptLine& line) {
     if (!dialog.PressEnter()) Fail(&line, Describe(dialog) + " has no default button to press");
     return;
   }
+  if (Is(w[0], "picture")) {
+    if (!SaveDialogPicture(dialog, w[1].text)) Fail(&line, "the picture " + w[1].text + " cannot be written");
+    return;
+  }
   DialogControl* control = Control(dialog, line, 1);
   if (control == nullptr) return;
   const std::string who = "control " + w[1].text + " (" + KindName(control->kind()) + ")";
