@@ -3,6 +3,7 @@
 // of range are ignored or limited silently; an array too short for what it
 // must give ends the command with message 11021 naming the missing element,
 // after the elements before it, and without the dialog.
+#include "options/report_dialog.hpp"
 #include "options/report_options_array.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
@@ -27,7 +28,10 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
 
   const bool showDialog = in.OptFlag(3, 1) != 0;
   if (showDialog) {
-    // The print-options dialog joins here with the dialog runtime.
+    hostapi::CCommandProcessor* cp = ProcessorOf(client);
+    CReportDialog dialog(client, cp->ownerWindow);
+    const auto result = dialog.DoModal();
+    cp->SetNumericVariable("_BUTTON", static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;
 }

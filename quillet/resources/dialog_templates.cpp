@@ -5,9 +5,13 @@
 namespace quillet {
 
 void RegisterDialogTemplates(HINSTANCE module) {
-  platform::RegisterDialogTemplate(module, resources::kEnglish, resources::EnglishRunOptionsTemplate());
-  platform::RegisterDialogTemplate(module, resources::kSimplifiedChinese,
-                                   resources::SimplifiedChineseRunOptionsTemplate());
+  using namespace resources;
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishRunOptionsTemplate());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChineseRunOptionsTemplate());
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishPeakAlignmentDialog());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChinesePeakAlignmentDialog());
+  platform::RegisterDialogTemplate(module, kEnglish, EnglishReportDialog());
+  platform::RegisterDialogTemplate(module, kSimplifiedChinese, SimplifiedChineseReportDialog());
 }
 
 }  // namespace quillet

@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableScriptTest,
     ::testing::Values(
         UnreadableScript{"# fine\n\nclik 10\n",
-                         "s.ui:3: unknown action 'clik' (dialog, click, press, type, append, focus, message, file, "
+                         "s.ui:3: unknown action 'clik' (dialog, click, press, enter, type, append, focus, message, file, "
                          "expect, picture)"},
         UnreadableScript{"type 30 \"open\n", "s.ui:1: a text in quotes is not closed"},
         UnreadableScript{"type 30\n", "s.ui:1: expected type CONTROL \"TEXT\""},

@@ -134,6 +134,9 @@ class PLATFORM_API DialogWindow {
   // Types into an edit box: the focus moves into it, then the text replaces
   // the whole content (append false) or goes at its end, cut at the limit.
   bool Type(int id, std::string_view text, bool append);
+  // The Enter key: the default push button's command, with the focus left
+  // where it is (so an edit box keeps it and hears no focus loss).
+  bool PressEnter();
   // Moves the focus (as Tab or a click would): KillFocus to the control that
   // had it, SetFocus to the new one.
   bool MoveFocus(int id);

@@ -169,6 +169,17 @@ bool DialogWindow::Click(int id) {
   return true;
 }
 
+bool DialogWindow::PressEnter() {
+  if (ended_) return false;
+  for (const auto& control : controls_) {
+    if (control->kind() != ControlKind::DefaultPushButton) continue;
+    if (!control->enabled()) return false;
+    Notify(control->id(), DialogNotification::Clicked);
+    return true;
+  }
+  return false;
+}
+
 bool DialogWindow::Type(int id, std::string_view text, bool append) {
   DialogControl* control = Find(id);
   if (control == nullptr || !control->enabled() || control->kind() != ControlKind::EditBox || ended_) return false;
