@@ -1,6 +1,8 @@
 #include "server/application.hpp"
 
+#include "platform/dialog_resources.hpp"
 #include "platform/module.hpp"
+#include "resources/dialog_templates.hpp"
 #include "resources/string_tables.hpp"
 #include "server/client_list.hpp"
 #include "server/messages.hpp"
@@ -21,6 +23,7 @@ BOOL CQuilletDLL::InitInstance() {
   // The binding below has set the handle of the module this object lives in.
   gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
   RegisterStringTables(gModuleInstance);
+  RegisterDialogTemplates(gModuleInstance);
   // Without its list the older-host variant can make no client record; the
   // create-client message then fails.
   if constexpr (variant::kOlderHost) clients::Create();
@@ -31,6 +34,7 @@ int CQuilletDLL::ExitInstance() {
   const int result = CWinApp::ExitInstance();
   if constexpr (variant::kOlderHost) clients::Destroy();
   platform::UnregisterStringTables(gModuleInstance);
+  platform::UnregisterDialogTemplates(gModuleInstance);
   gModuleInstance = nullptr;
   return result;
 }
