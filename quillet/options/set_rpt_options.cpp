@@ -5,6 +5,7 @@
 // after the elements before it, and without the dialog.
 #include "options/report_dialog.hpp"
 #include "options/report_options_array.hpp"
+#include "options/show_options_dialog.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -29,8 +30,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
   const bool showDialog = in.OptFlag(3, 1) != 0;
   if (showDialog) {
     hostapi::CCommandProcessor* cp = ProcessorOf(client);
-    CReportDialog dialog(client, cp->ownerWindow);
-    const auto result = dialog.DoModal();
+    const auto result = ShowOptionsDialog<CReportDialog>(client, kReportTemplate);
     cp->SetNumericVariable("_BUTTON", static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;

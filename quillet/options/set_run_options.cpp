@@ -12,7 +12,7 @@
 
 QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
-  EntryGuard guard;
+  EntryGuard guard(kEveryVariant);
   const CommandArguments in(client, args);
   RunOptions& run = InstanceOf(client)->runOptions;
 

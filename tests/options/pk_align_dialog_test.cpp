@@ -66,28 +66,34 @@ press Cancel
   // 0 and 4: the 0 shows as an empty box, so OK finds one stretch peak missing.
   ASSERT_EQ(SetWithDialog({{1, 2}, {4, 0}, {5, 4}}), hostapi::kOk);
   ExpectScriptPlayed();
-  EXPECT_EQ(NumberVar("_BUTTON"), 2);
+  EXPECT_EQ(NumberVar("_BUTTON"), OlderHost() ? 0 : 2);  // the older host's procedure closes with 0
   EXPECT_EQ(Get(), (std::vector<double>{2, 0, 0.2, 0, 4, 0.2}));
 }
 
 struct LeaveCase {
   int box;
-  const char* typed;
-  const char* shown;
+  std::string typed;
+  std::string shown;
+  std::string olderShown = {};  // where the older-host variant's plain reading shows another text
 };
 
 TEST_F(PkAlignDialogTest, EveryBoxHasItsLeaveRule) {
   const LeaveCase cases[] = {
       {600, "", "0.00"},    {600, "-2", "0.00"},  {600, "abc", "0.00"}, {610, "1.234", "1.23"},
-      {610, " 7x", "7.00"}, {620, "", "0.20"},    {620, "-2", "0.20"},  {620, "abc", "0.00"},
-      {650, "-0.5", "0.20"}, {650, "1e400", "0.00"}, {630, "", ""},      {630, "-1", ""},
+      {610, " 7x", "7.00", "0.70"}, {620, "", "0.20"},    {620, "-2", "0.20"},  {620, "abc", "0.00"},
+      {650, "-0.5", "0.20"}, {650, "1e400", "0.00", "1.40"}, {630, "", ""},      {630, "-1", ""},
       {640, "abc", ""},     {640, "0", ""},       {630, "2.5", "2.50"},
+      // The unlimited boxes: the older host's plain reading stays finite
+      // (its whole part saturates), the scan gives no number past a double.
+      {600, "99999999999999999999.5", "100000000000000000000.00", "2147483647.50"},
+      {610, "1" + std::string(400, '0'), "0.00", "2147483647.00"},
   };
   std::string lines;
   for (const LeaveCase& c : cases) {
     const int other = c.box == 600 ? 610 : 600;
     lines += "type " + std::to_string(c.box) + " \"" + c.typed + "\"\nfocus " + std::to_string(other) +
-             "\nexpect text " + std::to_string(c.box) + " \"" + c.shown + "\"\n";
+             "\nexpect text " + std::to_string(c.box) + " \"" +
+             (OlderHost() && !c.olderShown.empty() ? c.olderShown : c.shown) + "\"\n";
   }
   Script(lines + "press Cancel\n");
   ASSERT_EQ(SetWithDialog({}), hostapi::kOk);

@@ -64,6 +64,9 @@ TEST_F(Lifecycle, OnlyTheLowSixteenBitsNameTheMessage) {
 }
 
 TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   const quillet::INSTDATA* instance = Instance();
   ASSERT_NE(instance, nullptr);
@@ -77,6 +80,9 @@ TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
 }
 
 TEST_F(Lifecycle, AFailedCgramLookupStopsBeforeArrayAndRegistersNothing) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailCallWithArgument("host.LookupTypeId", "CGRAM");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
@@ -133,6 +139,9 @@ TEST_F(Lifecycle, InstanceMessagesWithoutAClientRecordDoNoHarm) {
 }
 
 TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   // The host refuses the second registration of "GCLAB"; the earlier
   // instance data is freed, not lost (a leak would show in the sanitizer run).

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "hostapi/revision.hpp"
 #include "hostapi/status.hpp"
@@ -38,6 +39,9 @@ namespace current {
 struct TextObject : OBJ_BASECLASS {
   HostString string;
   const char* Text() const { return string.text; }
+  std::string_view View() const {
+    return string.text != nullptr ? std::string_view(string.text, string.length) : std::string_view();
+  }
 };
 }  // namespace current
 
@@ -48,6 +52,7 @@ namespace older {
 struct TextObject : OBJ_BASECLASS {
   char text[2];
   const char* Text() const { return text; }
+  std::string_view View() const { return std::string_view(Text()); }
 };
 inline constexpr std::size_t kInlineTextOffset = 2;
 }  // namespace older

@@ -32,6 +32,9 @@ PELLIMAR_API void GetKorvaneSelectFileBits(DWORD* flags, void** hook);
 // limit + 1 bytes. Gives `dest`. A negative limit copies nothing and
 // leaves `dest` untouched.
 PELLIMAR_API char* lstrncpyz(char* dest, const char* source, int limit);
+// Centres an open dialog over the window that owns it (the screen when that
+// is not placed), as the older interface offers it.
+PELLIMAR_API void CenterDialog(HWND dialog);
 }
 
 inline constexpr UINT HELP_CONTEXT = 1;
