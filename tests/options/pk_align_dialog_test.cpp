@@ -1,10 +1,13 @@
 // The Peak Alignment dialog, opened by LCMSSetPkAlign and played by scripts.
+#include <dlfcn.h>
+
 #include <string>
 
 #include "dialog_fixture.hpp"
 #include "host/processor.hpp"
 #include "host/pellimar_hooks.hpp"
 #include "platform/dialog_calls.hpp"
+#include "platform/dialog_procedure.hpp"
 #include "platform/module.hpp"
 
 namespace options_test {
@@ -155,6 +158,25 @@ TEST_F(PkAlignDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
   EXPECT_EQ(observer.font, "SimSun");
   EXPECT_EQ(observer.fontPoints, 9);
   EXPECT_EQ(observer.helpText, "帮助(&H)");
+}
+
+TEST_F(PkAlignDialogTest, OlderHostExportsAPlainDialogProcedureRunWithTheClient) {
+  QUILLET_OLDER_HOST_ONLY();
+  // The host could run it itself: the exported procedure, the plug-in's
+  // template 101 and the client record as the creation parameter.
+  auto* procedure = reinterpret_cast<DLGPROC>(dlsym(plugin().library(), "PkAlignDlg"));
+  ASSERT_NE(procedure, nullptr);
+  Script(R"(dialog 101
+expect text 600 "0.00"
+type 600 "3.25"
+type 610 "1"
+press OK
+)");
+  const HINSTANCE module = platform::ModuleHandleOf(dlsym(plugin().library(), "OOCPSRV"));
+  EXPECT_EQ(DialogBoxParamA(module, 101, processor().ownerWindow, procedure, reinterpret_cast<std::intptr_t>(client())),
+            IDOK);
+  ExpectScriptPlayed();
+  EXPECT_EQ(Get(), (std::vector<double>{3.25, 1, 0.2, -1, -1, 0.2}));
 }
 
 }  // namespace

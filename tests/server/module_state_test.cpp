@@ -3,10 +3,14 @@
 // object see which state is current.
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/pellimar_hooks.hpp"
+#include "platform/dialog_calls.hpp"
+#include "platform/dialog_front_end.hpp"
+#include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/module_state.hpp"
 #include "plugin_under_test.hpp"
@@ -190,6 +194,17 @@ TEST_F(ModuleState, OlderHostSwitchesOnlyInTheResultsFileTheLabelOperatorAndTheR
   hostapi::OBJ_BASECLASS* label = processor().DataOf(results.get())->attached().at(0);
   EXPECT_EQ(processor().CallOperator(label, 77, 0, 0), 11076);
   EXPECT_EQ(AfxGetModuleState(), callerState);
+
+  // And LCMSSetRunOptions: its dialog's template is found in the plug-in's
+  // module only under the plug-in's state; the answer Cancel shows that the
+  // dialog opened.
+  std::ostringstream notes;
+  platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
+  platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(&cancel);
+  EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
+  platform::SetDialogFrontEnd(before);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+  EXPECT_EQ(processor().NumberVariable("_BUTTON"), IDCANCEL);  // -1 when its template was not found
 
   ASSERT_EQ(sink.seen.size(), 3u);
   EXPECT_EQ(sink.seen[0], callerState->instance);
