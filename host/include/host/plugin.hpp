@@ -78,7 +78,8 @@ class Plugin {
   hostapi::Status Connect();
   // Message 6 (once; Plugin's end sends it when it was not sent).
   hostapi::Status DestroyInstance();
-  // Any message with the client record (or null) and a block (or null).
+  // Any message with the client record (or null) and a block (or null). A
+  // destroy-instance message counts as sent (Plugin's end sends no other).
   hostapi::Status Send(std::uint32_t message, hostapi::ServerBlock* block);
 
   hostapi::ServerEntry entry() const { return entry_; }
