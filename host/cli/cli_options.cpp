@@ -8,7 +8,7 @@ namespace quillet_host {
 
 const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
-    "       quillet-host commands [--plugin PATH] [--lang en|zh-CN]\n"
+    "       quillet-host commands [--plugin PATH] [--interface REV] [--lang en|zh-CN]\n"
     "       quillet-host results FILE [--csv]\n"
     "       quillet-host --help | --version\n"
     "\n"
