@@ -149,8 +149,7 @@ std::size_t IniDocument::FindSectionIndex(std::string_view name) const {
   return it->second;
 }
 
-IniDocument::Placement IniDocument::Set(std::string_view section, std::string_view key, std::string_view value,
-                                        std::string& appended) {
+IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   const std::size_t si = FindSectionIndex(section);
   if (si == kNotFound) {
     Section s;
@@ -161,32 +160,27 @@ IniDocument::Placement IniDocument::Set(std::string_view section, std::string_vi
     s.lines.push_back(AddKeyLine(key, value, FoldedHash32(key)));
     s.keyEnd = 1;
     s.keyCount = 1;
-    if (canonical_) {
-      appended.append(s.header).append(kLineEnd).append(s.lines.back().Text(arena_)).append(kLineEnd);
-    }
-    lastSection_ = sections_.size();
     sectionIndex_.emplace(s.name, sections_.size());
     sections_.push_back(std::move(s));
-    return canonical_ ? Placement::kAtEnd : Placement::kRewrite;
+    lastSection_ = sections_.size() - 1;
+    return Edit::kAddedSectionAtEnd;
   }
 
   Section& s = sections_[si];
   const std::uint32_t keyHash = FoldedHash32(key);
   if (const std::size_t k = s.FindKey(arena_, key, keyHash); k != kNotFound) {
-    if (s.lines[k].Value(arena_) == value) return Placement::kUnchanged;
+    if (s.lines[k].Value(arena_) == value) return Edit::kNone;
     // Replaced where it stands; the key keeps the spelling the file gave it.
     const std::string existingKey(s.lines[k].Key(arena_));
     s.lines[k] = AddKeyLine(existingKey, value, keyHash);
-    return Placement::kRewrite;
+    return Edit::kChangedInside;
   }
-  const bool atEnd = canonical_ && si + 1 == sections_.size() && s.keyEnd == s.lines.size();
+  const bool atEnd = si + 1 == sections_.size() && s.keyEnd == s.lines.size();
   const std::size_t at = s.keyEnd;
   s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), AddKeyLine(key, value, keyHash));
   s.keyEnd = at + 1;
   s.AddToIndex(arena_, key, at);
-  if (!atEnd) return Placement::kRewrite;
-  appended.append(s.lines[at].Text(arena_)).append(kLineEnd);
-  return Placement::kAtEnd;
+  return atEnd ? Edit::kAddedKeyAtEnd : Edit::kChangedInside;
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
@@ -250,11 +244,6 @@ std::string IniDocument::Serialize() const {
     for (const auto& l : s.lines) out.append(l.Text(arena_)).append(kLineEnd);
   }
   return out;
-}
-
-std::optional<std::string_view> IniDocument::LastSectionName() const {
-  if (sections_.empty()) return std::nullopt;
-  return sections_.back().name;
 }
 
 }  // namespace platform::profile

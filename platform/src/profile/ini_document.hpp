@@ -3,6 +3,8 @@
 // then each section with its lines, exactly as read, so that writing it back
 // changes only what a call changed. Lookups go through case-insensitive
 // indexes; a section or key that occurs twice is found at its first place.
+// The document knows nothing of files: it parses text, answers look-ups,
+// takes changes and gives its text back.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,19 +21,21 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 class IniDocument {
  public:
-  // What a change does to the file's text.
-  enum class Placement {
-    kUnchanged,  // nothing to write
-    kAtEnd,      // text added after the file's last byte, nothing else moved
-    kRewrite,    // the file has to be written anew
+  // What a change did to the document's text.
+  enum class Edit {
+    kNone,               // the text is as it was
+    kAddedKeyAtEnd,      // one key line was added after the last line
+    kAddedSectionAtEnd,  // a section with one key was added after the last line
+    kChangedInside,      // anything else
   };
 
   // Any text parses; lines may end in LF or CRLF.
   static IniDocument Parse(std::string_view text);
 
-  // Sets the key; when the change lies at the end, the text it adds to the
-  // file is appended to `appended`.
-  Placement Set(std::string_view section, std::string_view key, std::string_view value, std::string& appended);
+  // Sets the key: replaced where it stands, or added after the section's
+  // last key, or added with a new section at the end. A key added at the end
+  // reads "key=value"; a new section's line reads "[section]".
+  Edit Set(std::string_view section, std::string_view key, std::string_view value);
   // False when there was nothing to delete.
   bool DeleteKey(std::string_view section, std::string_view key);
   bool DeleteSection(std::string_view section);
@@ -46,11 +50,8 @@ class IniDocument {
   // The whole file, every line ended by CRLF.
   std::string Serialize() const;
   // True when Serialize gives back exactly the text that was parsed (every
-  // line ended by CRLF): only then can a change be written as an append.
+  // line ended by CRLF).
   bool Canonical() const { return canonical_; }
-  void MarkCanonical() { canonical_ = true; }
-  // The name of the section the file ends in, if any.
-  std::optional<std::string_view> LastSectionName() const;
 
  private:
   // A line of the file: its text lies in the document's arena, which only
