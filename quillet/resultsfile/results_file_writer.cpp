@@ -94,9 +94,4 @@ bool ResultsFileWriter::Ion(std::size_t n, double ionMass) {
   return Number(key, ionMass, kIonPrecision);
 }
 
-bool ResultsFileWriter::Finish() {
-  const bool flushed = WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()) != 0;
-  return flushed && !failed_;
-}
-
 }  // namespace quillet::resultsfile

@@ -45,9 +45,9 @@ PLATFORM_API BOOL CloseHandle(HANDLE handle);
 // Renames `existingName` to `newName` in one step: a reader sees the old
 // file or the new one, never neither. MOVEFILE_REPLACE_EXISTING lets it
 // replace a file of that name (else an existing one is a failure);
-// MOVEFILE_WRITE_THROUGH also flushes the folders to disk before it
-// returns (a rename made cannot be taken back, so a failure of that flush
-// is not reported). Profile writes waiting for `existingName` reach it
+// MOVEFILE_WRITE_THROUGH flushes the file to disk before it is renamed (a
+// failure of that is the call's failure) and the folders after (a rename
+// made cannot be taken back, so a failure of that flush is not reported). Profile writes waiting for `existingName` reach it
 // first; those waiting for `newName` are dropped with the file they were
 // for. Faultable as "MoveFileExA", the argument being `existingName`.
 PLATFORM_API BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags);

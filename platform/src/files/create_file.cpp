@@ -127,6 +127,8 @@ BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
     const std::string to = AbsoluteName(newName);
     // The file moves with every profile write made to it.
     if (!platform::profile::ProfileCache::Instance().FlushAndForget(from)) return FALSE_;
+    // Written through: what the file holds is on disk before its new name is.
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !platform::files::SyncFile(existingName)) return FALSE_;
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
       if (::renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL || Exists(newName) || ::rename(existingName, newName) != 0) return FALSE_;

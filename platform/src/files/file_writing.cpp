@@ -94,6 +94,12 @@ class Descriptor {
 
 }  // namespace
 
+bool SyncFile(const std::string& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  return ::fsync(file.get()) == 0;
+}
+
 bool SyncFolderOf(const std::string& path) {
   Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return false;

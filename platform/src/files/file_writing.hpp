@@ -25,6 +25,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view text);
 // the caller last saw it.
 bool AppendToFile(const std::string& path, std::string_view text, off_t sizeBefore);
 
+// Flushes the file's contents to disk.
+bool SyncFile(const std::string& path);
+
 // Flushes the folder holding `path`, so that a rename in it lasts.
 bool SyncFolderOf(const std::string& path);
 
