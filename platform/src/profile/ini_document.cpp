@@ -54,10 +54,7 @@ std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_
 }
 
 std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const {
-  if (!keys.empty()) {
-    const auto it = keys.find(key);
-    return it == keys.end() ? kNotFound : it->second;
-  }
+  if (!keys.Empty()) return keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); });
   for (std::size_t i = 0; i < keyEnd; ++i) {
     const Line& l = lines[i];
     if (l.IsKey() && l.keyHash == hash && EqualsIgnoringCase(l.Key(arena), key)) return i;
@@ -67,15 +64,16 @@ std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_
 
 void IniDocument::Section::AddToIndex(const std::string& arena, std::string_view key, std::size_t at) {
   ++keyCount;
-  if (!keys.empty()) {
-    keys.emplace(std::string(key), at);  // a key already present keeps its first place
+  if (!keys.Empty()) {
+    const std::uint32_t hash = lines[at].keyHash;
+    if (keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); }) == kNotFound) keys.Insert(hash, at);
   } else if (keyCount > kScanLimit) {
     RebuildIndex(arena);
   }
 }
 
 void IniDocument::Section::RebuildIndex(const std::string& arena) {
-  keys.clear();
+  keys.Clear();
   keyCount = 0;
   keyEnd = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -84,9 +82,13 @@ void IniDocument::Section::RebuildIndex(const std::string& arena) {
     keyEnd = i + 1;
   }
   if (keyCount <= kScanLimit) return;
-  keys.reserve(keyCount);
   for (std::size_t i = 0; i < keyEnd; ++i) {
-    if (lines[i].IsKey()) keys.emplace(std::string(lines[i].Key(arena)), i);
+    if (!lines[i].IsKey()) continue;
+    const std::uint32_t hash = lines[i].keyHash;
+    // A key that occurs twice is found at its first place.
+    if (keys.Find(lines[i].Key(arena), hash, [&](std::size_t k) { return lines[k].Key(arena); }) == kNotFound) {
+      keys.Insert(hash, i);
+    }
   }
 }
 
@@ -114,8 +116,9 @@ IniDocument IniDocument::Parse(std::string_view text) {
       Section s;
       s.header = std::string(line);
       s.name = std::string(*name);
-      doc.sectionIndex_.emplace(s.name, doc.sections_.size());
+      s.nameHash = FoldedHash32(s.name);
       doc.sections_.push_back(std::move(s));
+      doc.IndexSection(doc.sections_.size() - 1);
     } else if (doc.sections_.empty()) {
       doc.preamble_.emplace_back(line);
     } else {
@@ -126,6 +129,13 @@ IniDocument IniDocument::Parse(std::string_view text) {
   return doc;
 }
 
+// A section named twice is found at its first place.
+void IniDocument::IndexSection(std::size_t i) {
+  const Section& s = sections_[i];
+  const auto nameAt = [&](std::size_t k) { return std::string_view(sections_[k].name); };
+  if (sectionIndex_.Find(s.name, s.nameHash, nameAt) == kNotFound) sectionIndex_.Insert(s.nameHash, i);
+}
+
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
   const std::size_t i = FindSectionIndex(name);
   return i == kNotFound ? nullptr : &sections_[i];
@@ -133,8 +143,8 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
 
 void IniDocument::RebuildSectionIndex() {
   lastSection_ = kNotFound;
-  sectionIndex_.clear();
-  for (std::size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].name, i);
+  sectionIndex_.Clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i) IndexSection(i);
 }
 
 std::size_t IniDocument::FindSectionIndex(std::string_view name) const {
@@ -143,10 +153,11 @@ std::size_t IniDocument::FindSectionIndex(std::string_view name) const {
   if (lastSection_ < sections_.size() && EqualsIgnoringCase(sections_[lastSection_].name, name)) {
     return lastSection_;
   }
-  const auto it = sectionIndex_.find(name);
-  if (it == sectionIndex_.end()) return kNotFound;
-  lastSection_ = it->second;
-  return it->second;
+  const std::size_t i = sectionIndex_.Find(name, FoldedHash32(name), [&](std::size_t k) {
+    return std::string_view(sections_[k].name);
+  });
+  if (i != kNotFound) lastSection_ = i;
+  return i;
 }
 
 IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -160,9 +171,10 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
     s.lines.push_back(AddKeyLine(key, value, FoldedHash32(key)));
     s.keyEnd = 1;
     s.keyCount = 1;
-    sectionIndex_.emplace(s.name, sections_.size());
+    s.nameHash = FoldedHash32(s.name);
     sections_.push_back(std::move(s));
     lastSection_ = sections_.size() - 1;
+    sectionIndex_.Insert(sections_.back().nameHash, lastSection_);
     return Edit::kAddedSectionAtEnd;
   }
 
@@ -184,9 +196,9 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
-  const auto it = sectionIndex_.find(section);
-  if (it == sectionIndex_.end()) return false;
-  Section& s = sections_[it->second];
+  const std::size_t si = FindSectionIndex(section);
+  if (si == kNotFound) return false;
+  Section& s = sections_[si];
   const std::size_t k = s.FindKey(arena_, key);
   if (k == kNotFound) return false;
   s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(k));
@@ -195,9 +207,9 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniDocument::DeleteSection(std::string_view section) {
-  const auto it = sectionIndex_.find(section);
-  if (it == sectionIndex_.end()) return false;
-  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+  const std::size_t si = FindSectionIndex(section);
+  if (si == kNotFound) return false;
+  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
   RebuildSectionIndex();
   return true;
 }

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "profile/ascii_case.hpp"
+#include "profile/name_index.hpp"
 
 namespace platform::profile {
 
@@ -69,7 +69,6 @@ class IniDocument {
     std::string_view Key(const std::string& arena) const { return Text(arena).substr(keyBegin, keyEnd - keyBegin); }
     std::string_view Value(const std::string& arena) const { return TrimBlanks(Text(arena).substr(equals + 1)); }
   };
-  using NameIndex = std::unordered_map<std::string, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
   struct Section {
     std::string header;  // the "[name]" line as it stands
@@ -78,6 +77,7 @@ class IniDocument {
     std::size_t keyEnd = 0;  // one past the last key line
     std::size_t keyCount = 0;
     NameIndex keys;  // built once the section is too long to scan
+    std::uint32_t nameHash = 0;
 
     std::size_t FindKey(const std::string& arena, std::string_view key) const;
     std::size_t FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const;
@@ -90,6 +90,7 @@ class IniDocument {
   const Section* FindSection(std::string_view name) const;
   std::size_t FindSectionIndex(std::string_view name) const;
   void RebuildSectionIndex();
+  void IndexSection(std::size_t i);
 
   std::string arena_;
   std::vector<std::string> preamble_;

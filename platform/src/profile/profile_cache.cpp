@@ -103,11 +103,8 @@ bool ProfileCache::Load(Entry& e) { return ReadDocument(e.path, e.doc, e.identit
 
 // Makes the document true to the file before it is read or a run begins.
 bool ProfileCache::Validate(Entry& e) {
-  if (e.Dirty()) {
-    // Left from a failed attempt, or a temporary file's writes.
-    if (e.temporary && IdentityOfPath(e.path) == e.identity) return true;
-    return WriteOut(e);
-  }
+  if (e.temporary && e.temporaryDirty) return true;  // its writes wait for a flush point
+  if (e.Dirty()) return WriteOut(e);  // left from a failed attempt
   if (IdentityOfPath(e.path) == e.identity) return true;
   return Load(e);
 }
@@ -152,6 +149,13 @@ bool ProfileCache::RedoOnCurrentFile(Entry& e) {
 // at its end, else the whole document in one piece. Nothing changes in the
 // entry when it fails, so a later call can try again.
 bool ProfileCache::WriteOut(Entry& e) {
+  if (e.temporary) {
+    if (!e.temporaryDirty) return true;
+    if (!files::ReplaceFileContents(e.path, e.doc.Serialize())) return false;
+    e.temporaryDirty = false;
+    e.identity = IdentityOfPath(e.path);
+    return true;
+  }
   if (!e.Dirty()) return true;
   if (!(IdentityOfPath(e.path) == e.identity)) return RedoOnCurrentFile(e);
   if (!e.changedInside && e.tail.empty()) {
@@ -186,6 +190,12 @@ bool ProfileCache::OverBound(const Entry& e) const {
 }
 
 bool ProfileCache::Apply(Entry& e, const EditRequest& r, bool startsRun) {
+  if (e.temporary) {
+    // Nobody else writes it, and it is written whole at a flush point:
+    // there is nothing to make again and no text to add at the end.
+    if (ApplyEdit(e.doc, r) != IniDocument::Edit::kNone) e.temporaryDirty = true;
+    return true;
+  }
   e.unwritten.Add(r);
   switch (ApplyEdit(e.doc, r)) {
     case IniDocument::Edit::kNone:
@@ -261,11 +271,13 @@ bool ProfileCache::Write(std::string_view path, const EditRequest& r) {
 // calls before it wrote reaches the file now (an append needs no memory).
 // The document may hold part of the edit, so it is read again next time.
 void ProfileCache::Recover(Entry& e, std::size_t logBefore, std::size_t tailBefore) noexcept {
-  if (!e.changedInside) {
+  if (e.temporary) {
+    e.temporaryDirty = false;  // the writer is told its write failed, and the file is read again
+  } else if (!e.changedInside) {
     if (e.unwritten.Size() > logBefore) e.unwritten.Truncate(logBefore);
     if (e.tail.size() > tailBefore) e.tail.resize(tailBefore);
     if (!e.temporary && e.fileIsText && !e.tail.empty() && IdentityOfPath(e.path) == e.identity) WriteTail(e);
-  } else if (!e.temporary) {
+  } else {
     try {
       e.unwritten.Truncate(std::min(logBefore, e.unwritten.Size()));
       RedoOnCurrentFile(e);

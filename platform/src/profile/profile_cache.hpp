@@ -37,8 +37,9 @@ class ProfileCache {
   void Read(std::string_view path, const std::function<void(const IniDocument*)>& reader);
 
   // A file made for temporary storage: its writes wait for a flush point
-  // however many they are (nothing else reads it, and its text is useless
-  // until it is renamed).
+  // however many they are, and it is written whole then (it belongs to the
+  // process that made it: a change from outside is not merged but
+  // replaced).
   void MarkTemporary(std::string_view path);
 
  private:
@@ -52,8 +53,9 @@ class ProfileCache {
     bool changedInside = false;       // one of them changed the text before its end
     std::size_t unwrittenBytes = 0;   // about how much text they change
     bool temporary = false;
+    bool temporaryDirty = false;      // a temporary file's document holds what the file lacks
     unsigned long long lastUse = 0;
-    bool Dirty() const { return !unwritten.Empty(); }
+    bool Dirty() const { return !unwritten.Empty() || temporaryDirty; }
   };
 
   Entry& Acquire(std::string_view path);
