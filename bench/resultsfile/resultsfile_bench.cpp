@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,18 @@ std::vector<Peak> ReadPeaks(host::CommandProcessor& p, const host::ObjectRef& cg
   return peaks;
 }
 
+// "%.*lf" into `out`: with snprintf (the floor), or with std::to_chars,
+// which gives the same text faster (the plug-in formats so).
+void Fixed(char* out, std::size_t size, double x, int precision, bool toChars) {
+  if (toChars) {
+    *std::to_chars(out, out + size - 1, x, std::chars_format::fixed, precision).ptr = '\0';
+  } else {
+    std::snprintf(out, size, "%.*lf", precision, x);
+  }
+}
+
 // The floor: the whole file in one buffer, one write.
-std::string FormatFloor(const Values& v) {
+std::string FormatFloor(const Values& v, bool toChars) {
   std::string body;
   body.reserve(v.resultTimes.size() * 600);
   char value[512];
@@ -79,7 +90,7 @@ std::string FormatFloor(const Values& v) {
   std::size_t n = 0;
   auto key = [&](const char* k, const char* text) { body.append(k).append(1, '=').append(text).append("\r\n"); };
   auto number = [&](const char* k, double x, int precision) {
-    std::snprintf(value, sizeof value, "%.*lf", precision, x);
+    Fixed(value, sizeof value, x, precision, toChars);
     key(k, value);
   };
   auto beginSection = [&]() {
@@ -120,7 +131,7 @@ std::string FormatFloor(const Values& v) {
     for (int k = kItems - 1, m = 1; k >= 0; --k, ++m) {  // the list is in descending weight
       char weight[400];
       char name[16];
-      std::snprintf(weight, sizeof weight, "%.*lf", 15, Mw(static_cast<int>(i), k));
+      Fixed(weight, sizeof weight, Mw(static_cast<int>(i), k), 15, toChars);
       std::snprintf(value, sizeof value, "%s,%d:%d", weight, k, k + 2);
       std::snprintf(name, sizeof name, "MW%d", m);
       key(name, value);
@@ -219,9 +230,9 @@ struct Run {
     return seconds;
   }
 
-  double Floor(bool lasting, std::string* text = nullptr) {
+  double Floor(bool lasting, std::string* text = nullptr, bool toChars = false) {
     const auto start = Clock::now();
-    const std::string bytes = FormatFloor(values);
+    const std::string bytes = FormatFloor(values, toChars);
     if (!WriteFile(path + ".floor", bytes, lasting)) {
       std::fprintf(stderr, "the floor's file could not be written\n");
       std::exit(1);
@@ -331,7 +342,9 @@ int main(int argc, char** argv) {
     std::string floorText;
     run.Floor(true, &floorText);
     const std::string written = ReadFile(path);
-    sameBytes = written == floorText;
+    std::string toCharsText;
+    run.Floor(true, &toCharsText, true);
+    sameBytes = written == floorText && toCharsText == floorText;
     bytes = written.size();
     PythonTurns py;
     if (!py.Start(path)) {
@@ -342,6 +355,7 @@ int main(int argc, char** argv) {
         {"LCMS_WRITERESULTS", [&] { return run.Plugin(); }, {}},
         {"floor (snprintf, 1 write, fsync)", [&] { return run.Floor(true); }, {}},
         {"floor without fsync", [&] { return run.Floor(false); }, {}},
+        {"floor made with to_chars, fsync", [&] { return run.Floor(true, nullptr, true); }, {}},
         {"configparser", [&] {
            const double s = py.Turn(path + ".python");
            if (s < 0) pythonSame = false;
@@ -354,8 +368,9 @@ int main(int argc, char** argv) {
     Print(series);
     plugin = series[0].Median();
     floor = series[1].Median();
-    python = series[3].Median();
+    python = series[4].Median();
     std::printf("  plug-in / floor without fsync      %.2f (at the median)\n", plugin / series[2].Median());
+    std::printf("  plug-in / floor made with to_chars %.2f (at the median)\n", plugin / series[3].Median());
     ::unlink((path + ".floor").c_str());
     ::unlink((path + ".python").c_str());
     ::unlink(path.c_str());
@@ -380,7 +395,7 @@ int main(int argc, char** argv) {
   }
 
   struct Check {
-    char text[96];
+    char text[112];
     bool ok;
   };
   std::vector<Check> checks(5);
@@ -393,7 +408,7 @@ int main(int argc, char** argv) {
   std::snprintf(checks[2].text, sizeof checks[2].text, "4x results: time grows by   = %5.2f  (limit <= 4.5)",
                 plugin4 / plugin);
   checks[2].ok = plugin4 / plugin <= 4.5;
-  std::snprintf(checks[3].text, sizeof checks[3].text, "plug-in file == floor file, byte for byte (both sizes)");
+  std::snprintf(checks[3].text, sizeof checks[3].text, "plug-in file == floor file, byte for byte (both sizes; also the to_chars floor)");
   checks[3].ok = sameBytes;
   std::snprintf(checks[4].text, sizeof checks[4].text, "configparser wrote the same sections, keys and values");
   checks[4].ok = pythonSame;
