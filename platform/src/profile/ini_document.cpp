@@ -66,7 +66,11 @@ void IniDocument::Section::AddToIndex(const std::string& arena, std::string_view
   ++keyCount;
   if (!keys.Empty()) {
     const std::uint32_t hash = lines[at].keyHash;
-    if (keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); }) == kNotFound) keys.Insert(hash, at);
+    if (keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); }) == kNotFound) {
+      keys.Insert(hash, at);
+    } else {
+      duplicateKeys = true;
+    }
   } else if (keyCount > kScanLimit) {
     RebuildIndex(arena);
   }
@@ -76,20 +80,31 @@ void IniDocument::Section::RebuildIndex(const std::string& arena) {
   keys.Clear();
   keyCount = 0;
   keyEnd = 0;
+  duplicateKeys = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].IsKey()) continue;
     ++keyCount;
     keyEnd = i + 1;
   }
-  if (keyCount <= kScanLimit) return;
+  const bool indexed = keyCount > kScanLimit;
+  NameIndex seen;  // when scanned, only to tell whether a key occurs twice
+  NameIndex& index = indexed ? keys : seen;
   for (std::size_t i = 0; i < keyEnd; ++i) {
     if (!lines[i].IsKey()) continue;
     const std::uint32_t hash = lines[i].keyHash;
     // A key that occurs twice is found at its first place.
-    if (keys.Find(lines[i].Key(arena), hash, [&](std::size_t k) { return lines[k].Key(arena); }) == kNotFound) {
-      keys.Insert(hash, i);
+    if (index.Find(lines[i].Key(arena), hash, [&](std::size_t k) { return lines[k].Key(arena); }) == kNotFound) {
+      index.Insert(hash, i);
+    } else {
+      duplicateKeys = true;
     }
   }
+}
+
+void IniDocument::Section::DropRemovedLines(const std::string& arena) {
+  std::erase_if(lines, [](const Line& l) { return l.removed; });
+  removedLines = 0;
+  RebuildIndex(arena);
 }
 
 IniDocument IniDocument::Parse(std::string_view text) {
@@ -132,8 +147,13 @@ IniDocument IniDocument::Parse(std::string_view text) {
 // A section named twice is found at its first place.
 void IniDocument::IndexSection(std::size_t i) {
   const Section& s = sections_[i];
+  if (s.removed) return;
   const auto nameAt = [&](std::size_t k) { return std::string_view(sections_[k].name); };
-  if (sectionIndex_.Find(s.name, s.nameHash, nameAt) == kNotFound) sectionIndex_.Insert(s.nameHash, i);
+  if (sectionIndex_.Find(s.name, s.nameHash, nameAt) == kNotFound) {
+    sectionIndex_.Insert(s.nameHash, i);
+  } else {
+    duplicateSections_ = true;
+  }
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
@@ -144,6 +164,7 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
 void IniDocument::RebuildSectionIndex() {
   lastSection_ = kNotFound;
   sectionIndex_.Clear();
+  duplicateSections_ = false;
   for (std::size_t i = 0; i < sections_.size(); ++i) IndexSection(i);
 }
 
@@ -184,7 +205,9 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
     if (s.lines[k].Value(arena_) == value) return Edit::kNone;
     // Replaced where it stands; the key keeps the spelling the file gave it.
     const std::string existingKey(s.lines[k].Key(arena_));
+    deadArena_ += s.lines[k].length;
     s.lines[k] = AddKeyLine(existingKey, value, keyHash);
+    CompactArena();
     return Edit::kChangedInside;
   }
   const bool atEnd = si + 1 == sections_.size() && s.keyEnd == s.lines.size();
@@ -195,23 +218,65 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
   return atEnd ? Edit::kAddedKeyAtEnd : Edit::kChangedInside;
 }
 
+void IniDocument::Forget(const Line& line) { deadArena_ += line.length; }
+
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   const std::size_t si = FindSectionIndex(section);
   if (si == kNotFound) return false;
   Section& s = sections_[si];
   const std::size_t k = s.FindKey(arena_, key);
   if (k == kNotFound) return false;
-  s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(k));
-  s.RebuildIndex(arena_);
+  Line& line = s.lines[k];
+  if (!s.keys.Empty()) s.keys.Erase(line.keyHash, k);
+  Forget(line);
+  line = Line{};
+  line.removed = true;
+  --s.keyCount;
+  ++s.removedLines;
+  if (k + 1 == s.keyEnd) {
+    while (s.keyEnd > 0 && !s.lines[s.keyEnd - 1].IsKey()) --s.keyEnd;
+  }
+  // A key that occurs again further down is found from now on.
+  if (s.duplicateKeys || s.removedLines > s.lines.size() / 2 + 16) s.DropRemovedLines(arena_);
+  CompactArena();
   return true;
 }
 
 bool IniDocument::DeleteSection(std::string_view section) {
   const std::size_t si = FindSectionIndex(section);
   if (si == kNotFound) return false;
-  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
-  RebuildSectionIndex();
+  Section& s = sections_[si];
+  sectionIndex_.Erase(s.nameHash, si);
+  for (const Line& line : s.lines) Forget(line);
+  s.lines = {};
+  s.keys.Clear();
+  s.removed = true;
+  ++removedSections_;
+  lastSection_ = kNotFound;
+  // A section named again further down is found from now on.
+  if (duplicateSections_ || removedSections_ > sections_.size() / 2 + 16) {
+    std::erase_if(sections_, [](const Section& x) { return x.removed; });
+    removedSections_ = 0;
+    RebuildSectionIndex();
+  }
+  CompactArena();
   return true;
+}
+
+void IniDocument::CompactArena() {
+  if (deadArena_ < 64 * 1024 || deadArena_ < arena_.size() / 2) return;
+  std::string arena;
+  arena.reserve(arena_.size() - deadArena_);
+  for (auto& s : sections_) {
+    for (auto& line : s.lines) {
+      if (line.removed) continue;
+      const std::size_t begin = arena.size();
+      arena.append(line.Text(arena_));
+      line.begin = begin;
+    }
+  }
+  arena_.swap(arena);
+  deadArena_ = 0;
 }
 
 std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const {
@@ -227,7 +292,9 @@ bool IniDocument::HasSection(std::string_view section) const { return FindSectio
 std::vector<std::string_view> IniDocument::SectionNames() const {
   std::vector<std::string_view> names;
   names.reserve(sections_.size());
-  for (const auto& s : sections_) names.emplace_back(s.name);
+  for (const auto& s : sections_) {
+    if (!s.removed) names.emplace_back(s.name);
+  }
   return names;
 }
 
@@ -245,15 +312,19 @@ std::string IniDocument::Serialize() const {
   std::size_t size = 0;
   for (const auto& l : preamble_) size += l.size() + kLineEnd.size();
   for (const auto& s : sections_) {
+    if (s.removed) continue;
     size += s.header.size() + kLineEnd.size();
-    for (const auto& l : s.lines) size += l.length + kLineEnd.size();
+    for (const auto& l : s.lines) size += l.removed ? 0 : l.length + kLineEnd.size();
   }
   std::string out;
   out.reserve(size);
   for (const auto& l : preamble_) out.append(l).append(kLineEnd);
   for (const auto& s : sections_) {
+    if (s.removed) continue;
     out.append(s.header).append(kLineEnd);
-    for (const auto& l : s.lines) out.append(l.Text(arena_)).append(kLineEnd);
+    for (const auto& l : s.lines) {
+      if (!l.removed) out.append(l.Text(arena_)).append(kLineEnd);
+    }
   }
   return out;
 }

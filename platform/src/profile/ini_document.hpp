@@ -54,9 +54,12 @@ class IniDocument {
   bool Canonical() const { return canonical_; }
 
  private:
-  // A line of the file: its text lies in the document's arena, which only
-  // grows (a replaced line's old text stays there unused), so that adding a
-  // line costs no allocation of its own.
+  // A line of the file: its text lies in the document's arena, so that
+  // adding a line costs no allocation of its own. A replaced or deleted
+  // line's old text stays there unused until that is half the arena; then
+  // the arena is made again from the lines in use. Deleted lines and
+  // sections are marked and dropped in the same way, so that a run of
+  // deletions costs what it deletes.
   struct Line {
     std::size_t begin = 0;
     std::uint32_t length = 0;
@@ -64,6 +67,7 @@ class IniDocument {
     std::uint32_t keyEnd = 0;    // keyBegin == keyEnd: not a key line
     std::uint32_t equals = 0;
     std::uint32_t keyHash = 0;  // of the folded key: most keys that differ are told apart by it alone
+    bool removed = false;       // deleted: no longer part of the text
     bool IsKey() const { return keyEnd > keyBegin; }
     std::string_view Text(const std::string& arena) const { return std::string_view(arena).substr(begin, length); }
     std::string_view Key(const std::string& arena) const { return Text(arena).substr(keyBegin, keyEnd - keyBegin); }
@@ -78,11 +82,15 @@ class IniDocument {
     std::size_t keyCount = 0;
     NameIndex keys;  // built once the section is too long to scan
     std::uint32_t nameHash = 0;
+    bool duplicateKeys = false;    // a key occurs twice: a deletion makes the later one found
+    std::size_t removedLines = 0;  // deleted lines still held
+    bool removed = false;          // deleted: no longer part of the text
 
     std::size_t FindKey(const std::string& arena, std::string_view key) const;
     std::size_t FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const;
     void AddToIndex(const std::string& arena, std::string_view key, std::size_t at);
     void RebuildIndex(const std::string& arena);
+    void DropRemovedLines(const std::string& arena);
   };
 
   Line AddParsedLine(std::string_view text);
@@ -91,6 +99,8 @@ class IniDocument {
   std::size_t FindSectionIndex(std::string_view name) const;
   void RebuildSectionIndex();
   void IndexSection(std::size_t i);
+  void Forget(const Line& line);
+  void CompactArena();
 
   std::string arena_;
   std::vector<std::string> preamble_;
@@ -98,6 +108,9 @@ class IniDocument {
   NameIndex sectionIndex_;
   mutable std::size_t lastSection_ = static_cast<std::size_t>(-1);  // the section found last
   bool canonical_ = true;
+  bool duplicateSections_ = false;  // a section name occurs twice
+  std::size_t removedSections_ = 0;
+  std::size_t deadArena_ = 0;  // bytes of the arena no line uses any more
 };
 
 }  // namespace platform::profile

@@ -35,6 +35,29 @@ class NameIndex {
     ++count_;
   }
 
+  // Forgets `position`, stored under `hash`.
+  void Erase(std::uint32_t hash, std::size_t position) {
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].position != position + 1) {
+      if (slots_[i].position == 0) return;
+      i = (i + 1) & mask;
+    }
+    // Later slots of the same probe run move up, so that no search stops
+    // early at the hole.
+    for (std::size_t j = (i + 1) & mask; slots_[j].position != 0; j = (j + 1) & mask) {
+      const std::size_t home = slots_[j].hash & mask;
+      const bool homeInHole = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+      if (homeInHole) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Slot{};
+    --count_;
+  }
+
   void Clear() {
     slots_.clear();
     count_ = 0;
