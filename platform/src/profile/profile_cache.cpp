@@ -214,7 +214,7 @@ bool ProfileCache::Apply(Entry& e, const EditRequest& r, bool startsRun) {
       }
       [[fallthrough]];
     case IniDocument::Edit::kChangedInside:
-      if (!e.changedInside && !e.temporary && !e.tail.empty() && e.fileIsText &&
+      if (!e.changedInside && !e.tail.empty() && e.fileIsText &&
           IdentityOfPath(e.path) == e.identity) {
         // The text waiting at the end goes first, for what it costs to
         // write it, so that the file is never more than the bound behind.
@@ -223,6 +223,7 @@ bool ProfileCache::Apply(Entry& e, const EditRequest& r, bool startsRun) {
         if (WriteTail(e)) {
           e.identity = IdentityOfPath(e.path);
           e.unwritten = std::move(rest);
+          e.unwrittenBytes = 0;
         }
       }
       e.changedInside = true;
@@ -272,7 +273,9 @@ bool ProfileCache::Write(std::string_view path, const EditRequest& r) {
 // The document may hold part of the edit, so it is read again next time.
 void ProfileCache::Recover(Entry& e, std::size_t logBefore, std::size_t tailBefore) noexcept {
   if (e.temporary) {
-    e.temporaryDirty = false;  // the writer is told its write failed, and the file is read again
+    // Its earlier writes go too: the document cannot be trusted, and the
+    // writer learns from this call that its file is not what it wrote.
+    e.temporaryDirty = false;
   } else if (!e.changedInside) {
     if (e.unwritten.Size() > logBefore) e.unwritten.Truncate(logBefore);
     if (e.tail.size() > tailBefore) e.tail.resize(tailBefore);
