@@ -287,8 +287,6 @@ std::optional<std::string_view> IniDocument::Find(std::string_view section, std:
   return s->lines[k].Value(arena_);
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
-
 std::vector<std::string_view> IniDocument::SectionNames() const {
   std::vector<std::string_view> names;
   names.reserve(sections_.size());

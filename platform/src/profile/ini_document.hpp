@@ -42,7 +42,6 @@ class IniDocument {
 
   // The value as it stands after the '=', blanks around it removed.
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
-  bool HasSection(std::string_view section) const;
   // Names in file order; a name that occurs twice is listed twice.
   std::vector<std::string_view> SectionNames() const;
   std::vector<std::string_view> KeyNames(std::string_view section) const;
