@@ -20,9 +20,8 @@ std::optional<std::string_view> SectionNameOf(std::string_view line) {
 
 IniDocument::Line IniDocument::AddParsedLine(std::string_view t) {
   Line line;
-  line.begin = arena_.size();
+  line.text = arena_.Append({t});
   line.length = static_cast<std::uint32_t>(t.size());
-  arena_.append(t);
   std::size_t begin = 0;
   while (begin < t.size() && (t[begin] == ' ' || t[begin] == '\t')) ++begin;
   const auto equals = t.find('=', begin);
@@ -39,9 +38,8 @@ IniDocument::Line IniDocument::AddParsedLine(std::string_view t) {
 
 IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view value, std::uint32_t keyHash) {
   Line line;
-  line.begin = arena_.size();
+  line.text = arena_.Append({key, "=", value});
   line.length = static_cast<std::uint32_t>(key.size() + 1 + value.size());
-  arena_.append(key).append(1, '=').append(value);
   line.keyBegin = 0;
   line.keyEnd = static_cast<std::uint32_t>(key.size());
   line.equals = static_cast<std::uint32_t>(key.size());
@@ -49,34 +47,34 @@ IniDocument::Line IniDocument::AddKeyLine(std::string_view key, std::string_view
   return line;
 }
 
-std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key) const {
-  return FindKey(arena, key, FoldedHash32(key));
+std::size_t IniDocument::Section::FindKey(std::string_view key) const {
+  return FindKey(key, FoldedHash32(key));
 }
 
-std::size_t IniDocument::Section::FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const {
-  if (!keys.Empty()) return keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); });
+std::size_t IniDocument::Section::FindKey(std::string_view key, std::uint32_t hash) const {
+  if (!keys.Empty()) return keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(); });
   for (std::size_t i = 0; i < keyEnd; ++i) {
     const Line& l = lines[i];
-    if (l.IsKey() && l.keyHash == hash && EqualsIgnoringCase(l.Key(arena), key)) return i;
+    if (l.IsKey() && l.keyHash == hash && EqualsIgnoringCase(l.Key(), key)) return i;
   }
   return kNotFound;
 }
 
-void IniDocument::Section::AddToIndex(const std::string& arena, std::string_view key, std::size_t at) {
+void IniDocument::Section::AddToIndex(std::string_view key, std::size_t at) {
   ++keyCount;
   if (!keys.Empty()) {
     const std::uint32_t hash = lines[at].keyHash;
-    if (keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(arena); }) == kNotFound) {
+    if (keys.Find(key, hash, [&](std::size_t i) { return lines[i].Key(); }) == kNotFound) {
       keys.Insert(hash, at);
     } else {
       duplicateKeys = true;
     }
   } else if (keyCount > kScanLimit) {
-    RebuildIndex(arena);
+    RebuildIndex();
   }
 }
 
-void IniDocument::Section::RebuildIndex(const std::string& arena) {
+void IniDocument::Section::RebuildIndex() {
   keys.Clear();
   keyCount = 0;
   keyEnd = 0;
@@ -93,7 +91,7 @@ void IniDocument::Section::RebuildIndex(const std::string& arena) {
     if (!lines[i].IsKey()) continue;
     const std::uint32_t hash = lines[i].keyHash;
     // A key that occurs twice is found at its first place.
-    if (index.Find(lines[i].Key(arena), hash, [&](std::size_t k) { return lines[k].Key(arena); }) == kNotFound) {
+    if (index.Find(lines[i].Key(), hash, [&](std::size_t k) { return lines[k].Key(); }) == kNotFound) {
       index.Insert(hash, i);
     } else {
       duplicateKeys = true;
@@ -101,15 +99,15 @@ void IniDocument::Section::RebuildIndex(const std::string& arena) {
   }
 }
 
-void IniDocument::Section::DropRemovedLines(const std::string& arena) {
+void IniDocument::Section::DropRemovedLines() {
   std::erase_if(lines, [](const Line& l) { return l.removed; });
   removedLines = 0;
-  RebuildIndex(arena);
+  RebuildIndex();
 }
 
 IniDocument IniDocument::Parse(std::string_view text) {
   IniDocument doc;
-  doc.arena_.reserve(text.size());
+  doc.arena_.Reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     const auto newline = text.find('\n', pos);
@@ -140,7 +138,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
       doc.sections_.back().lines.push_back(doc.AddParsedLine(line));
     }
   }
-  for (auto& s : doc.sections_) s.RebuildIndex(doc.arena_);
+  for (auto& s : doc.sections_) s.RebuildIndex();
   return doc;
 }
 
@@ -201,10 +199,10 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
 
   Section& s = sections_[si];
   const std::uint32_t keyHash = FoldedHash32(key);
-  if (const std::size_t k = s.FindKey(arena_, key, keyHash); k != kNotFound) {
-    if (s.lines[k].Value(arena_) == value) return Edit::kNone;
+  if (const std::size_t k = s.FindKey(key, keyHash); k != kNotFound) {
+    if (s.lines[k].Value() == value) return Edit::kNone;
     // Replaced where it stands; the key keeps the spelling the file gave it.
-    const std::string existingKey(s.lines[k].Key(arena_));
+    const std::string existingKey(s.lines[k].Key());
     deadArena_ += s.lines[k].length;
     s.lines[k] = AddKeyLine(existingKey, value, keyHash);
     CompactArena();
@@ -214,7 +212,7 @@ IniDocument::Edit IniDocument::Set(std::string_view section, std::string_view ke
   const std::size_t at = s.keyEnd;
   s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), AddKeyLine(key, value, keyHash));
   s.keyEnd = at + 1;
-  s.AddToIndex(arena_, key, at);
+  s.AddToIndex(key, at);
   return atEnd ? Edit::kAddedKeyAtEnd : Edit::kChangedInside;
 }
 
@@ -224,7 +222,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   const std::size_t si = FindSectionIndex(section);
   if (si == kNotFound) return false;
   Section& s = sections_[si];
-  const std::size_t k = s.FindKey(arena_, key);
+  const std::size_t k = s.FindKey(key);
   if (k == kNotFound) return false;
   Line& line = s.lines[k];
   if (!s.keys.Empty()) s.keys.Erase(line.keyHash, k);
@@ -237,7 +235,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     while (s.keyEnd > 0 && !s.lines[s.keyEnd - 1].IsKey()) --s.keyEnd;
   }
   // A key that occurs again further down is found from now on.
-  if (s.duplicateKeys || s.removedLines > s.lines.size() / 2 + 16) s.DropRemovedLines(arena_);
+  if (s.duplicateKeys || s.removedLines > s.lines.size() / 2 + 16) s.DropRemovedLines();
   CompactArena();
   return true;
 }
@@ -264,27 +262,24 @@ bool IniDocument::DeleteSection(std::string_view section) {
 }
 
 void IniDocument::CompactArena() {
-  if (deadArena_ < 64 * 1024 || deadArena_ < arena_.size() / 2) return;
-  std::string arena;
-  arena.reserve(arena_.size() - deadArena_);
+  if (deadArena_ < 64 * 1024 || deadArena_ < arena_.Used() / 2) return;
+  TextArena arena;
+  arena.Reserve(arena_.Used() - deadArena_);  // the one allocation: nothing below can fail
   for (auto& s : sections_) {
     for (auto& line : s.lines) {
-      if (line.removed) continue;
-      const std::size_t begin = arena.size();
-      arena.append(line.Text(arena_));
-      line.begin = begin;
+      if (!line.removed) line.text = arena.Append({line.Text()});
     }
   }
-  arena_.swap(arena);
+  arena_ = std::move(arena);
   deadArena_ = 0;
 }
 
 std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return std::nullopt;
-  const std::size_t k = s->FindKey(arena_, key);
+  const std::size_t k = s->FindKey(key);
   if (k == kNotFound) return std::nullopt;
-  return s->lines[k].Value(arena_);
+  return s->lines[k].Value();
 }
 
 std::vector<std::string_view> IniDocument::SectionNames() const {
@@ -300,7 +295,7 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
   std::vector<std::string_view> names;
   if (const Section* s = FindSection(section)) {
     for (const auto& line : s->lines) {
-      if (line.IsKey()) names.push_back(line.Key(arena_));
+      if (line.IsKey()) names.push_back(line.Key());
     }
   }
   return names;
@@ -321,7 +316,7 @@ std::string IniDocument::Serialize() const {
     if (s.removed) continue;
     out.append(s.header).append(kLineEnd);
     for (const auto& l : s.lines) {
-      if (!l.removed) out.append(l.Text(arena_)).append(kLineEnd);
+      if (!l.removed) out.append(l.Text()).append(kLineEnd);
     }
   }
   return out;

@@ -14,6 +14,7 @@
 
 #include "profile/ascii_case.hpp"
 #include "profile/name_index.hpp"
+#include "profile/text_arena.hpp"
 
 namespace platform::profile {
 
@@ -60,7 +61,7 @@ class IniDocument {
   // sections are marked and dropped in the same way, so that a run of
   // deletions costs what it deletes.
   struct Line {
-    std::size_t begin = 0;
+    const char* text = nullptr;  // in the arena
     std::uint32_t length = 0;
     std::uint32_t keyBegin = 0;  // relative to begin
     std::uint32_t keyEnd = 0;    // keyBegin == keyEnd: not a key line
@@ -68,9 +69,9 @@ class IniDocument {
     std::uint32_t keyHash = 0;  // of the folded key: most keys that differ are told apart by it alone
     bool removed = false;       // deleted: no longer part of the text
     bool IsKey() const { return keyEnd > keyBegin; }
-    std::string_view Text(const std::string& arena) const { return std::string_view(arena).substr(begin, length); }
-    std::string_view Key(const std::string& arena) const { return Text(arena).substr(keyBegin, keyEnd - keyBegin); }
-    std::string_view Value(const std::string& arena) const { return TrimBlanks(Text(arena).substr(equals + 1)); }
+    std::string_view Text() const { return {text, length}; }
+    std::string_view Key() const { return Text().substr(keyBegin, keyEnd - keyBegin); }
+    std::string_view Value() const { return TrimBlanks(Text().substr(equals + 1)); }
   };
 
   struct Section {
@@ -85,11 +86,11 @@ class IniDocument {
     std::size_t removedLines = 0;  // deleted lines still held
     bool removed = false;          // deleted: no longer part of the text
 
-    std::size_t FindKey(const std::string& arena, std::string_view key) const;
-    std::size_t FindKey(const std::string& arena, std::string_view key, std::uint32_t hash) const;
-    void AddToIndex(const std::string& arena, std::string_view key, std::size_t at);
-    void RebuildIndex(const std::string& arena);
-    void DropRemovedLines(const std::string& arena);
+    std::size_t FindKey(std::string_view key) const;
+    std::size_t FindKey(std::string_view key, std::uint32_t hash) const;
+    void AddToIndex(std::string_view key, std::size_t at);
+    void RebuildIndex();
+    void DropRemovedLines();
   };
 
   Line AddParsedLine(std::string_view text);
@@ -101,7 +102,7 @@ class IniDocument {
   void Forget(const Line& line);
   void CompactArena();
 
-  std::string arena_;
+  TextArena arena_;
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
   NameIndex sectionIndex_;
