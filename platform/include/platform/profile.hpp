@@ -33,8 +33,12 @@
 // reader or a crash never sees half a file and a failure leaves the old
 // file as it was.
 // A file made by CreateFileA with FILE_ATTRIBUTE_TEMPORARY has no bound
-// and no first write: its writes wait for the flush form, FlushProfiles or
-// the end of the process, and reads of it are answered from the document.
+// and no first write: its writes wait for the flush form, FlushProfiles,
+// CreateFileA opening any file, MoveFileExA moving it or the end of the
+// process, and are then written whole; reads of it are answered from the
+// document. DeleteFileA drops its writes with it.
+// A file at the end of a symbolic link is replaced at its own place; the
+// link stays.
 // A file changed from outside while writes were unwritten keeps that
 // change: the unwritten writes are made again on the file as it now is.
 // No call throws: running out of memory is a call that fails, and the keys
