@@ -1,6 +1,8 @@
 #include "resultsfile/replacement_file.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.hpp"
 #include "platform/profile.hpp"
@@ -17,6 +19,12 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Create() {
+  // A folder, device or pipe in the results file's place cannot be
+  // replaced by a file: that is a file that cannot be created, as when it
+  // was opened for writing in place.
+  std::error_code ec;
+  const auto status = std::filesystem::status(target_, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
   for (int n = 1; n <= kNamesTried; ++n) {
     // (snprintf, not std::to_string: its digit table would be a unique
     // symbol that keeps the plug-in from being unloaded.)
