@@ -5,6 +5,7 @@
 
 #include "results/locked_block.hpp"
 #include "resultsfile/peak_values.hpp"
+#include "server/messages.hpp"
 #include "server/variant.hpp"
 
 namespace quillet::resultsfile {
@@ -44,29 +45,27 @@ void WriteResultSection(ResultsFileWriter& w, std::size_t n, const RetResult& re
   WriteLcValues(w, lc);
 
   w.Count("NumMW", result.mwCount);
-  if (result.mwCount > 0 && result.mwItems != nullptr) {
-    // A list that cannot be locked keeps its count key and loses its items.
-    if (LockedBlock<const MWItem> items(result.mwItems); items) {
-      for (std::int32_t k = 0; k < result.mwCount && !w.failed(); ++k) {
-        w.MolecularWeight(static_cast<std::size_t>(k) + 1, items[k].molecularWeight, items[k].lowCharge,
-                          items[k].highCharge);
-      }
+  if (result.mwCount > 0 && result.mwItems != nullptr && !w.failed()) {
+    LockedBlock<const MWItem> items(result.mwItems);
+    if (!items) return w.FailWithLocator(locator::kResultsFileMwListLock);
+    for (std::int32_t k = 0; k < result.mwCount && !w.failed(); ++k) {
+      w.MolecularWeight(static_cast<std::size_t>(k) + 1, items[k].molecularWeight, items[k].lowCharge,
+                        items[k].highCharge);
     }
   }
   w.Count("NumIons", result.ionCount);
-  if (result.ionCount > 0 && result.ionItems != nullptr) {
-    if (LockedBlock<const IonItem> items(result.ionItems); items) {
-      for (std::int32_t k = 0; k < result.ionCount && !w.failed(); ++k) {
-        w.Ion(static_cast<std::size_t>(k) + 1, items[k].ionMass);
-      }
+  if (result.ionCount > 0 && result.ionItems != nullptr && !w.failed()) {
+    LockedBlock<const IonItem> items(result.ionItems);
+    if (!items) return w.FailWithLocator(locator::kResultsFileIonListLock);
+    for (std::int32_t k = 0; k < result.ionCount && !w.failed(); ++k) {
+      w.Ion(static_cast<std::size_t>(k) + 1, items[k].ionMass);
     }
   }
 }
 
 }  // namespace
 
-std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in, bool* readFailed) {
-  if (readFailed != nullptr) *readFailed = false;
+std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
   // Wide counters: a comparison chromatogram may hold 65535 peaks, and the
   // sections may be more than that.
   const std::size_t lcPeaks = in.comparison.GetPeakCount();
@@ -78,9 +77,11 @@ std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in, bool*
     ++i;
     std::optional<RetResult> fetched;
     if constexpr (variant::kOlderHost) {
+      // The older-host variant reads each result by its position; a read
+      // that fails stops the merge there (the sections before it stay).
       fetched = in.results.Fetch(i);
       if (!fetched) {
-        if (readFailed != nullptr) *readFailed = true;
+        w.FailWithLocator(locator::kWriteResultsRead);
         return n;
       }
     }

@@ -19,9 +19,9 @@ struct MergeInputs {
 
 // Writes "Peak 1", "Peak 2", ... : one section per result and one per LC
 // peak that no result claimed, in time order. Gives the number of sections
-// begun; stops at the first key the writer could not write. The older-host
-// variant reads each result by its position; a read that fails stops the
-// merge there and sets `*readFailed` (the sections before it stay).
-std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in, bool* readFailed = nullptr);
+// begun; stops at the first key the writer could not write, and at an item
+// list that cannot be locked (the writer is then stopped with the list's
+// locator: a count key without its items would contradict them).
+std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in);
 
 }  // namespace quillet::resultsfile

@@ -85,6 +85,9 @@ inline constexpr std::int32_t kCopyStoreRead = 22;
 inline constexpr std::int32_t kCopyStoreResult = 23;
 inline constexpr std::int32_t kWriteResultsRead = 28;
 inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
+// LCMS_WRITERESULTS: a result's MW list, ion list not locked.
+inline constexpr std::int32_t kResultsFileMwListLock = 29;
+inline constexpr std::int32_t kResultsFileIonListLock = 30;
 inline constexpr std::int32_t kClientRecord = 222;  // not in the older-host variant
 // The instance data not allocated at the create-instance message; the number
 // beside the client record's, since both belong to the server entry.
