@@ -31,8 +31,10 @@ set(linker _init _fini _edata _end __bss_start)
 string(REPLACE "\n" ";" lines "${listing}")
 set(exported "")
 foreach(line IN LISTS lines)
-  # The address sanitizer marks each exported variable with an indicator.
-  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] __odr_asan")
+  # The address sanitizer marks each exported variable with an indicator,
+  # and an unoptimised build keeps weak copies of the standard library's
+  # inline functions (declared with default visibility there).
+  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] __odr_asan" OR line MATCHES "^[0-9a-fA-F]* *[WV] _ZN?K?St")
     continue()
   endif()
   if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([^ ]+)$")
