@@ -1,13 +1,10 @@
 #include "data/peak_tables.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <system_error>
 #include <vector>
+
+#include "files/whole_file.hpp"
 
 namespace host::data {
 namespace {
@@ -163,20 +160,11 @@ std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) {
 
 std::variant<std::string, std::string> ReadDataFile(const std::filesystem::path& path) {
   using Result = std::variant<std::string, std::string>;
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return Result(std::in_place_index<1>, "no such file");
-  if (std::filesystem::is_directory(status)) return Result(std::in_place_index<1>, "is a folder, not a file");
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kLargestDataFile) {
-    return Result(std::in_place_index<1>, "larger than " + std::to_string(kLargestDataFile >> 20) + " MiB");
+  auto read = files::ReadWholeFile(path, kLargestDataFile);
+  if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
+    return Result(std::in_place_index<1>, files::DescribeReadFailure(*failure, kLargestDataFile));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Result(std::in_place_index<1>, std::string("cannot be opened: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Result(std::in_place_index<1>, "cannot be read");
-  return Result(std::in_place_index<0>, std::move(text).str());
+  return Result(std::in_place_index<0>, std::move(std::get<std::string>(read)));
 }
 
 std::string DescribeTableError(const std::filesystem::path& path, const TableError& error) {

@@ -1,8 +1,8 @@
 #include "host/macro/run_macro.hpp"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
+
+#include "files/whole_file.hpp"
 
 #include "macro/interpreter.hpp"
 #include "macro/name_check.hpp"
@@ -27,22 +27,20 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
 
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
                  std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    err << file.string() << ": cannot read the macro: it is a folder\n";
-    return kExitUnusable;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    err << file.string() << ": cannot read the macro: " << (std::filesystem::exists(file, ec) ? "not readable" : "no such file")
-        << '\n';
+  auto read = files::ReadWholeFile(file, kLargestMacroFile);
+  if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
+    err << file.string() << ": cannot read the macro: ";
+    switch (failure->fault) {
+      case files::ReadFault::Folder: err << "it is a folder"; break;
+      case files::ReadFault::NotOpened: err << "not readable"; break;
+      default: err << files::DescribeReadFailure(*failure, kLargestMacroFile); break;
+    }
+    err << '\n';
     return kExitUnusable;
   }
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  return RunMacroText(processor, text.str(), file.string(), folder, out, err);
+  return RunMacroText(processor, std::get<std::string>(read), file.string(), folder, out, err);
 }
 
 }  // namespace host::macro

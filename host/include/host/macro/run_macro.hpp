@@ -8,6 +8,8 @@
 // read. Diagnostics go to `err` as "FILE:LINE: error NNNNN: TEXT",
 // "FILE:LINE: warning NNNNN: TEXT", "FILE:LINE: error: TEXT" or
 // "FILE:LINE: syntax error: TEXT"; PRINT writes to `out`.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -20,6 +22,11 @@ namespace host::macro {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitMacroError = 1;
 inline constexpr int kExitUnusable = 2;
+
+// A macro file larger than this is not read.
+inline constexpr std::uintmax_t kLargestMacroFile = 16u * 1024u * 1024u;
+// No text a macro makes (a literal, a join) may be longer than this many bytes.
+inline constexpr std::size_t kLongestText = 1024u * 1024u;
 
 // Runs `source`. `displayName` names the macro in diagnostics; relative data
 // file names are resolved in `folder`.
