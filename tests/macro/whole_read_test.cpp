@@ -78,4 +78,20 @@ TEST_F(WholeReadTest, AMacroFileThatCannotBeHeldDoesNotRunInPart) {
   EXPECT_EQ(out.str(), "first\nlast\n");
 }
 
+// Memory that runs out while a macro runs ends it on its line, exit status 1.
+TEST_F(WholeReadTest, RunningOutOfMemoryIsAnErrorOnTheLine) {
+  const std::string text(400u << 10, 'x');
+  host::CommandProcessor processor;
+  std::ostringstream out, err;
+  const std::string source = "a$ = \"" + text + "\"\nPRINT LEN(a$)\nb$ = a$ + a$\nPRINT 2\n";
+  int status = 0;
+  {
+    quillet::test::RefuseAllocationsFrom refuse(600u << 10);
+    status = host::macro::RunMacroText(processor, source, "m.mac", dir_, out, err);
+  }
+  EXPECT_EQ(status, host::macro::kExitMacroError);
+  EXPECT_EQ(out.str(), "409600\n");
+  EXPECT_EQ(err.str(), "m.mac:3: error: out of memory\n");
+}
+
 }  // namespace

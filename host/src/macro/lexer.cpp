@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "host/macro/run_macro.hpp"
+
 namespace host::macro {
 namespace {
 
@@ -109,6 +111,7 @@ class LineLexer {
         break;
       }
       if (c == '\0') return std::string("text holds the byte 0x00");
+      if (content.size() == kLongestText) return "a text longer than " + std::to_string(kLongestText) + " bytes";
       content += c;
     }
     token.kind = TokenKind::Text;

@@ -1,5 +1,6 @@
 #include "host/macro/run_macro.hpp"
 
+#include <new>
 #include <ostream>
 
 #include "files/whole_file.hpp"
@@ -12,17 +13,27 @@ namespace host::macro {
 
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
                  const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseMacro(source);
-  if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
-    err << displayName << ':' << error->line << ": syntax error: " << error->message << '\n';
-    return kExitUnusable;
+  // A byte-order mark is how some editors begin a UTF-8 file; it is no
+  // part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) source.remove_prefix(kByteOrderMark.size());
+  try {
+    auto parsed = ParseMacro(source);
+    if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
+      err << displayName << ':' << error->line << ": syntax error: " << error->message << '\n';
+      return kExitUnusable;
+    }
+    const Program& program = std::get<Program>(parsed);
+    if (auto unknown = FindUnknownName(program, processor)) {
+      err << displayName << ':' << unknown->line << ": error: " << unknown->message << '\n';
+      return kExitUnusable;
+    }
+    return Interpreter(processor, displayName, folder, out, err).Run(program);
+  } catch (const std::bad_alloc&) {
+    // Only reading the macro can get here: the run reports its own line.
+    err << displayName << ": error: out of memory while reading the macro\n";
+    return kExitMacroError;
   }
-  const Program& program = std::get<Program>(parsed);
-  if (auto unknown = FindUnknownName(program, processor)) {
-    err << displayName << ':' << unknown->line << ": error: " << unknown->message << '\n';
-    return kExitUnusable;
-  }
-  return Interpreter(processor, displayName, folder, out, err).Run(program);
 }
 
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
