@@ -1,10 +1,12 @@
 // Command and method calls: each given argument is checked against the
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
+#include <cmath>
 #include <vector>
 
 #include "host/objects.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_format.hpp"
 #include "macro/parser.hpp"
 
 namespace host::macro {
@@ -111,7 +113,12 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   Value value = Evaluate(expr);
   switch (code) {
     case hostapi::kParamNumber:
-      if (value.kind == Value::Kind::Number) return processor_.MakeNumber(value.number);
+      if (value.kind == Value::Kind::Number) {
+        // However a number was made (a variable a plug-in wrote, say), one
+        // that is not finite is never handed to a command.
+        if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
+        return processor_.MakeNumber(value.number);
+      }
       break;
     case hostapi::kParamString:
       if (value.kind == Value::Kind::Text) return processor_.MakeString(value.text);

@@ -115,6 +115,11 @@ void Interpreter::RunFor(const Stmt& statement) {
     const double value = start + pass * step;
     const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
     line_ = statement.line;
+    // The counter is a number like any other: past the largest double it
+    // is an error, not infinity handed on to the commands that read it.
+    if (!std::isfinite(value)) {
+      Fail("the loop counter " + statement.name + " would take " + FormatNumber(value) + ", not a finite number");
+    }
     if (processor_.SetNumberVariable(statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);
     }
