@@ -1,0 +1,145 @@
+// Every host operation an operation makes, failed in turn: variable writes
+// and look-ups, registrations, type look-ups, object operations (attach,
+// detach, enumerate, release), variable assignments and the value-object
+// factory. For each row and each host operation the n-th call fails for
+// n = 1, 2, ... until the row makes no more. Each failed run must end in one
+// of the outcomes the plug-in's rules allow:
+//   passed on  - the host's own failing status returned unchanged;
+//   reported   - one of the plug-in's messages raised and its status returned;
+//   withdrawn  - status 0, the tolerated failure withdrawn from the
+//                pending-error count;
+//   left       - status 0 with the failure (or a message raised for it)
+//                left on the pending-error count, only where the command's
+//                own rules say so (kLeftPending).
+// A failed run (status not 0) leaves the results, the attached objects, the
+// options and the files as they were and nothing allocated behind. The
+// outcomes are printed per operation, with the figures.
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "host/status.hpp"
+#include "server/messages.hpp"
+#include "sweep_run.hpp"
+
+namespace quillet::test {
+namespace {
+
+// Every operation the host can be made to fail.
+const char* const kHostOperations[] = {
+    "host.SetNumericVariable",  "host.SetStringVariable",  "host.GetNumericVariable", "host.GetStringVariable",
+    "host.LookupTypeId",        "host.RegisterObjectType", "host.RegisterTypeMethod", "host.RegisterPackedCommand",
+    "host.RegisterArrayCommand", "host.ObjectOperation",   "host.AssignVariableObject", "host.CreateValueObject",
+};
+
+// Host operations no row makes yet, with the reason; one that is made and
+// listed here fails the sweep.
+const std::map<std::string, const char*> kNotYetMade = {
+    {"host.SetStringVariable", "written only by the option get commands, not registered yet"},
+    {"host.GetNumericVariable", "read only by the run options commands, not registered yet"},
+    {"host.AssignVariableObject", "used only by the report options commands, not registered yet"},
+};
+
+// Where a command returns 0 and leaves the failure for the host to show.
+struct RowOperation {
+  std::string row, operation;
+  auto operator<=>(const RowOperation&) const = default;
+};
+const std::map<RowOperation, const char*> kLeftPending = {
+    {{"GetRetResult", "host.SetNumericVariable"},
+     "GETRETRESULT returns 0 in every case; a failed write ends it and is not withdrawn"},
+    {{"GetRetResult", "host.ObjectOperation"},
+     "a failed enumeration is no label: GETRETRESULT raises 11017 and returns 0"},
+    {{"ClearRetResults", "host.ObjectOperation"}, "CLEARRETRESULTS does not look at the detach and release statuses"},
+    {{"Help", "host.GetStringVariable"}, "a _HELPPATH$ that cannot be read is an empty folder, not withdrawn"},
+};
+
+enum class Outcome { PassedOn, Reported, Withdrawn, Left };
+
+const char* Name(Outcome o) {
+  switch (o) {
+    case Outcome::PassedOn: return "passed on";
+    case Outcome::Reported: return "reported";
+    case Outcome::Withdrawn: return "withdrawn";
+    case Outcome::Left: return "left pending";
+  }
+  return "?";
+}
+
+class HostOperationSweep : public SweepTest {};
+
+TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay) {
+  // operation -> outcome -> rows
+  std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
+  std::set<RowOperation> leftSeen;
+  unsigned long runs = 0;
+  for (const SweepRow& row : SweepRows()) {
+    for (const char* operation : kHostOperations) {
+      hostapi::Status clean = 0;
+      const unsigned long calls = CountCalls(*this, row, operation, &clean);
+      ASSERT_EQ(clean, hostapi::kOk) << row.name << " fails with nothing failed";
+      for (unsigned long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(std::string(row.name) + ", call " + std::to_string(n) + " of " + operation);
+        const FailedRun run = RunFailing(*this, row, operation, n);
+        ++runs;
+        ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
+        Outcome outcome;
+        if (run.status == host::kInjectedFailure) {
+          outcome = Outcome::PassedOn;
+        } else if (run.status >= 11001 && run.status <= 11078) {
+          outcome = Outcome::Reported;
+          ASSERT_FALSE(run.raised.empty());
+          EXPECT_EQ(run.raised.back().number, run.status) << "the status is not the message raised last";
+        } else {
+          ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
+          outcome = run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
+          if (outcome == Outcome::Left) {
+            leftSeen.insert({row.name, operation});
+            EXPECT_TRUE(kLeftPending.count({row.name, operation}))
+                << "a tolerated failure was not withdrawn from the pending-error count";
+          }
+        }
+        table[operation][outcome].insert(row.name);
+        if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
+          EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+        }
+      }
+    }
+    if (row.kind == RowKind::ServerMessage) {
+      ReloadUnconnected();
+      ASSERT_EQ(ConnectNow(), hostapi::kOk);
+    }
+  }
+
+  std::ostringstream out;
+  out << "host operation sweep: " << runs << " failed runs over " << SweepRows().size() << " operations\n";
+  std::size_t swept = 0;
+  for (const char* operation : kHostOperations) {
+    const auto it = table.find(operation);
+    out << "  " << operation << ": ";
+    if (it == table.end()) {
+      const auto pending = kNotYetMade.find(operation);
+      out << "NOT MADE" << (pending != kNotYetMade.end() ? std::string(" (") + pending->second + ")" : "") << "\n";
+      EXPECT_TRUE(pending != kNotYetMade.end()) << operation << " was made by no row";
+      continue;
+    }
+    ++swept;
+    EXPECT_FALSE(kNotYetMade.count(operation)) << operation << " is made: take it off the list";
+    const char* separator = "";
+    for (const auto& [outcome, rows] : it->second) {
+      out << separator << Name(outcome) << " by " << rows.size() << " (" << *rows.begin()
+          << (rows.size() > 1 ? ", ..." : "") << ")";
+      separator = "; ";
+    }
+    out << "\n";
+  }
+  for (const auto& [which, reason] : kLeftPending) {
+    EXPECT_TRUE(leftSeen.count(which)) << which.row << " no longer leaves " << which.operation
+                                       << " pending: take it off the list";
+  }
+  out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
+  std::cout << out.str();
+}
+
+}  // namespace
+}  // namespace quillet::test
