@@ -21,7 +21,7 @@ namespace {
 const char* const kAllocationKinds[] = {
     "LocalAlloc",           "LocalReAlloc",          "LocalLock",           "quillet.store-entry",
     "quillet.result-store", "quillet.label-object",  "SysAllocString",      "quillet.client-record",
-    "quillet.instance-data",
+    "quillet.instance-data", kPluginOperatorNew,
 };
 
 // Every locator of message 11077.
@@ -69,17 +69,32 @@ const std::map<std::string, const char*> kKnownTolerated = {
      "results file writer, being mended there)"},
 };
 
+// Rows whose failed runs change files today, with the reason; the same
+// rules as for kKnownTolerated keep the list true.
+const std::map<std::string, const char*> kKnownFileDamage = {
+    {"WriteResults",
+     "the old results file is emptied before the new one is written, so a failure leaves it empty (being mended "
+     "with the results file writer: temporary file and rename)"},
+};
+
 int LocatorOf(const std::string& text) {
   static const std::regex pattern(R"(\(locator (-?\d+)\))");
   std::smatch m;
   return std::regex_search(text, m, pattern) ? std::stoi(m[1]) : -1;
 }
 
-class AllocationSweep : public SweepTest {};
+class AllocationSweep : public SweepTest {
+ protected:
+  void SetUp() override {
+    SweepTest::SetUp();
+    WatchPluginAllocations(reinterpret_cast<const void*>(plugin().entry()));
+  }
+};
 
 TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   std::map<int, std::set<std::string>> met;  // locator -> rows that met it
   std::map<std::string, int> tolerated;       // row -> failed calls that still succeeded
+  std::set<std::string> damaged;              // rows whose failed runs changed files
   unsigned long runs = 0;
   for (const SweepRow& row : SweepRows()) {
     for (const char* kind : kAllocationKinds) {
@@ -97,7 +112,10 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
           ++tolerated[row.name];
           continue;
         }
-        ASSERT_FALSE(run.raised.empty()) << "status " << run.status << " without a message";
+        if (run.raised.empty()) {
+          ADD_FAILURE() << "status " << run.status << " without a message";
+          continue;
+        }
         const host::RaisedMessage& first = run.raised.front();
         EXPECT_GE(first.number, 11001) << first.text;
         EXPECT_LE(first.number, 11078) << first.text;
@@ -108,6 +126,13 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
           met[locator].insert(std::string(row.name) + " (" + kind + ")");
         } else {
           met[-static_cast<int>(first.number)].insert(std::string(row.name) + " (" + kind + ")");
+        }
+        if (kKnownFileDamage.count(row.name) && run.after.files != run.before.files) {
+          damaged.insert(row.name);
+          Snapshot after = run.after;
+          after.files = run.before.files;
+          EXPECT_EQ(after, run.before) << "the failed run changed the state it met";
+          continue;
         }
         EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
       }
@@ -145,6 +170,10 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   }
   for (const auto& [name, reason] : kKnownTolerated) {
     EXPECT_TRUE(tolerated.count(name)) << name << " tolerates no failure any more: take it off the list";
+  }
+  for (const auto& [name, reason] : kKnownFileDamage) {
+    table << "  files changed by a failed " << name << ": " << reason << "\n";
+    EXPECT_TRUE(damaged.count(name)) << name << " no longer changes files when it fails: take it off the list";
   }
   table << "locators met: " << metCount << " of " << kAllLocators.size() << "\n";
   std::cout << table.str();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/faults.hpp"
+#include "plugin_allocator.hpp"
 #include "sweep_rows.hpp"
 
 namespace quillet::test {
@@ -26,7 +27,10 @@ inline unsigned long CountCalls(SweepTest& t, const SweepRow& row, const char* f
   }
   platform::faults::Reset();
   t.Processor().BeginReport();
-  *status = row.action(t, world);
+  {
+    ArmPluginAllocations armed;
+    *status = row.action(t, world);
+  }
   const unsigned long calls = platform::faults::CallCount(fault);
   platform::faults::Reset();
   return calls;
@@ -45,7 +49,13 @@ inline FailedRun RunFailing(SweepTest& t, const SweepRow& row, const char* fault
   platform::faults::Reset();
   platform::faults::FailNthCall(fault, nth);
   t.Processor().BeginReport();
-  run.status = row.action(t, world);
+  try {
+    ArmPluginAllocations armed;
+    run.status = row.action(t, world);
+  } catch (const std::bad_alloc&) {
+    ADD_FAILURE() << "std::bad_alloc came out of the plug-in";
+    run.status = 0xFFFF;
+  }
   run.reached = platform::faults::InjectedFailures(fault) > 0;
   platform::faults::Reset();
   run.raised = t.Processor().Raised();
