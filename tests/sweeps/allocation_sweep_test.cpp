@@ -61,9 +61,10 @@ const std::map<int, const char*> kNotYetReachable = {
 };
 
 // Rows whose operation goes on with status 0 when an allocation fails, with
-// the reason. A row that tolerates a failure and is not listed, or is listed
+// the reason (its own rule, or a known fault being mended elsewhere). A row that tolerates a failure and is not listed, or is listed
 // and tolerates none, fails the sweep.
 const std::map<std::string, const char*> kKnownTolerated = {
+    {"LabelDraw", "a label whose text cannot be made is drawn without it; drawing has no status to fail with"},
     {"WriteResults",
      "an item list that cannot be locked is written as no items and the command returns 0 (a known fault of the "
      "results file writer, being mended there)"},

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "drawing_fixture.hpp"
+#include "platform/gdi.hpp"
 #include "platform/ole_strings.hpp"
 
 namespace quillet::test {
@@ -37,6 +39,14 @@ hostapi::Status DisplayName(SweepTest& t, World& w) {
   const hostapi::Status status = t.Processor().CallOperator(t.LabelOf(w.cg), 1, reinterpret_cast<std::intptr_t>(&name), 0);
   if (name != nullptr) SysFreeString(name);
   return status;
+}
+
+// The host's redraw of the plot: the label's draw operator on a recording
+// device context.
+hostapi::Status DrawLabels(SweepTest& t, World& w) {
+  ScopedDC dc(platform::gdi::CreateRecordingDC(500, 400));
+  const hostapi::LabelDrawRequest request = ScreenRequest(dc.get());
+  return t.Processor().CallOperator(t.LabelOf(w.cg), 9, reinterpret_cast<std::intptr_t>(&request), 0);
 }
 
 hostapi::Status Method(SweepTest& t, const char* name, const host::ObjectRef& self, std::initializer_list<Arg> args) {
@@ -93,6 +103,7 @@ const SweepRow kSweepRows[] = {
     // The label's operators, as the host calls them.
     {"LabelCopy", RowKind::LabelOperator, "GCLAB copy (COPYOBJ)", WithResults, CopyChromatogram},
     {"LabelDisplayName", RowKind::LabelOperator, "GCLAB display name", BareResult, DisplayName},
+    {"LabelDraw", RowKind::LabelOperator, "GCLAB draw", WithResults, DrawLabels},
 };
 
 }  // namespace
