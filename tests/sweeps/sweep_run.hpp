@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/faults.hpp"
-#include "plugin_allocator.hpp"
+#include "failing_allocator.hpp"
 #include "sweep_rows.hpp"
 
 namespace quillet::test {
