@@ -9,8 +9,9 @@
 //   withdrawn  - status 0, the tolerated failure withdrawn from the
 //                pending-error count;
 //   left       - status 0 with the failure (or a message raised for it)
-//                left on the pending-error count, only where the command's
-//                own rules say so (kLeftPending).
+//                left on the pending-error count, where the command's own
+//                rules say so.
+// Which of them each call's failure must give is written in Documented().
 // A failed run (status not 0) leaves the results, the attached objects, the
 // options and the files as they were and nothing allocated behind. The
 // outcomes are printed per operation, with the figures.
@@ -40,19 +41,66 @@ const std::map<std::string, const char*> kNotYetMade = {
     {"host.AssignVariableObject", "used only by the report options commands, not registered yet"},
 };
 
-// Where a command returns 0 and leaves the failure for the host to show.
 struct RowOperation {
   std::string row, operation;
   auto operator<=>(const RowOperation&) const = default;
 };
-const std::map<RowOperation, const char*> kLeftPending = {
-    {{"GetRetResult", "host.SetNumericVariable"},
-     "GETRETRESULT returns 0 in every case; a failed write ends it and is not withdrawn"},
-    {{"GetRetResult", "host.ObjectOperation"},
-     "a failed enumeration is no label: GETRETRESULT raises 11017 and returns 0"},
-    {{"ClearRetResults", "host.ObjectOperation"}, "CLEARRETRESULTS does not look at the detach and release statuses"},
-    {{"Help", "host.GetStringVariable"}, "a _HELPPATH$ that cannot be read is an empty folder, not withdrawn"},
-};
+
+std::string Times(int count, const std::string& outcome) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i > 0 ? ", " : "") + outcome;
+  return out;
+}
+
+// The documented outcome of each call failed in turn (call 1, 2, ...), for
+// every row and host operation the rows make. A swept pair missing here,
+// or an outcome other than the one written, fails the sweep.
+const std::map<RowOperation, std::string>& Documented() {
+  static const std::map<RowOperation, std::string> table = {
+      // The create-instance message ends at the first failed look-up or
+      // registration, with its status.
+      {{"Connect", "host.LookupTypeId"}, Times(3, "passed on")},
+      {{"Connect", "host.RegisterObjectType"}, "passed on"},
+      {{"Connect", "host.RegisterTypeMethod"}, Times(6, "passed on")},
+      {{"Connect", "host.RegisterPackedCommand"}, Times(6, "passed on")},
+      {{"Connect", "host.RegisterArrayCommand"}, Times(3, "passed on")},
+      // GETPEAKVAL returns a failed write's status at once.
+      {{"GetPeakVal", "host.SetNumericVariable"}, "passed on, passed on"},
+      // A failed enumeration is no label (withdrawn): ADDRETRESULT makes a
+      // new one; a refused attachment is 11010.
+      {{"AddRetResultFirst", "host.ObjectOperation"}, "withdrawn, reported 11010"},
+      {{"AddRetResultNewKey", "host.ObjectOperation"}, "withdrawn"},
+      {{"AddRetResultReplace", "host.ObjectOperation"}, "withdrawn"},
+      // Without a label there is no result to add to or read: 11012.
+      {{"AddMwItemFirst", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddMwItemMiddle", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddIonItemFirst", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddIonItemMiddle", "host.ObjectOperation"}, "reported 11012"},
+      {{"GetMwItem", "host.ObjectOperation"}, "reported 11012"},
+      {{"GetIonItem", "host.ObjectOperation"}, "reported 11012"},
+      // GETRETRESULT returns 0 in every case: a failed write ends it and
+      // stays pending; no label raises 11017.
+      {{"GetRetResult", "host.SetNumericVariable"}, Times(4, "left pending")},
+      {{"GetRetResult", "host.ObjectOperation"}, "left pending"},
+      // CLEARRETRESULTS: no label is nothing to clear; the statuses of the
+      // detach and the release are not looked at.
+      {{"ClearRetResults", "host.ObjectOperation"}, "withdrawn, left pending, left pending"},
+      // No label: a results file with no results.
+      {{"WriteResults", "host.ObjectOperation"}, "withdrawn"},
+      // A _HELPPATH$ that cannot be read is an empty folder, not withdrawn.
+      {{"Help", "host.GetStringVariable"}, "left pending"},
+      // The value-object factory's status is the method's.
+      {{"MsGetNumPeaks", "host.CreateValueObject"}, "passed on"},
+      {{"CgramGetNumPeaks", "host.CreateValueObject"}, "passed on"},
+      {{"NumRetResults", "host.CreateValueObject"}, "passed on"},
+      {{"GetMwItem", "host.CreateValueObject"}, "passed on"},
+      {{"GetIonItem", "host.CreateValueObject"}, "passed on"},
+      {{"GetClosestPeak", "host.CreateValueObject"}, "passed on"},
+      // No label counts no results.
+      {{"NumRetResults", "host.ObjectOperation"}, "withdrawn"},
+  };
+  return table;
+}
 
 enum class Outcome { PassedOn, Reported, Withdrawn, Left };
 
@@ -71,7 +119,7 @@ class HostOperationSweep : public SweepTest {};
 TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay) {
   // operation -> outcome -> rows
   std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
-  std::set<RowOperation> leftSeen;
+  std::map<RowOperation, std::string> observed;
   unsigned long runs = 0;
   for (const SweepRow& row : SweepRows()) {
     for (const char* operation : kHostOperations) {
@@ -93,13 +141,11 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
         } else {
           ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
           outcome = run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
-          if (outcome == Outcome::Left) {
-            leftSeen.insert({row.name, operation});
-            EXPECT_TRUE(kLeftPending.count({row.name, operation}))
-                << "a tolerated failure was not withdrawn from the pending-error count";
-          }
         }
         table[operation][outcome].insert(row.name);
+        std::string& seen = observed[{row.name, operation}];
+        seen += (seen.empty() ? "" : ", ") + std::string(Name(outcome)) +
+                (outcome == Outcome::Reported ? " " + std::to_string(run.status) : "");
         if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
           EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
         }
@@ -133,9 +179,17 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
     }
     out << "\n";
   }
-  for (const auto& [which, reason] : kLeftPending) {
-    EXPECT_TRUE(leftSeen.count(which)) << which.row << " no longer leaves " << which.operation
-                                       << " pending: take it off the list";
+  for (const auto& [which, outcomes] : observed) {
+    const auto documented = Documented().find(which);
+    if (documented == Documented().end()) {
+      ADD_FAILURE() << which.row << " with " << which.operation << " failing: " << outcomes
+                    << "; no documented outcome";
+    } else {
+      EXPECT_EQ(outcomes, documented->second) << which.row << " with " << which.operation << " failing";
+    }
+  }
+  for (const auto& [which, outcomes] : Documented()) {
+    EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
   }
   out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
   std::cout << out.str();
