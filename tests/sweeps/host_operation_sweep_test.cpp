@@ -66,11 +66,11 @@ const std::map<RowOperation, std::string>& Documented() {
       {{"Connect", "host.RegisterArrayCommand"}, Times(3, "passed on")},
       // GETPEAKVAL returns a failed write's status at once.
       {{"GetPeakVal", "host.SetNumericVariable"}, "passed on, passed on"},
-      // A failed enumeration is no label (withdrawn): ADDRETRESULT makes a
-      // new one; a refused attachment is 11010.
-      {{"AddRetResultFirst", "host.ObjectOperation"}, "withdrawn, reported 11010"},
-      {{"AddRetResultNewKey", "host.ObjectOperation"}, "withdrawn"},
-      {{"AddRetResultReplace", "host.ObjectOperation"}, "withdrawn"},
+      // ADDRETRESULT makes no label beside one it could not see: a refused
+      // enumeration is 11010, and so is a refused attachment.
+      {{"AddRetResultFirst", "host.ObjectOperation"}, "reported 11010, reported 11010"},
+      {{"AddRetResultNewKey", "host.ObjectOperation"}, "reported 11010"},
+      {{"AddRetResultReplace", "host.ObjectOperation"}, "reported 11010"},
       // Without a label there is no result to add to or read: 11012.
       {{"AddMwItemFirst", "host.ObjectOperation"}, "reported 11012"},
       {{"AddMwItemMiddle", "host.ObjectOperation"}, "reported 11012"},
