@@ -9,10 +9,13 @@ namespace quillet_host {
 const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
     "       quillet-host commands [--plugin PATH] [--lang en|zh-CN]\n"
+    "       quillet-host results FILE [--csv]\n"
     "       quillet-host --help | --version\n"
     "\n"
     "  run MACRO          load the plug-in, run the macro file, unload the plug-in\n"
     "  commands           list every command and method the macro language offers\n"
+    "  results FILE       show a results file (written by LCMS_WRITERESULTS) as a\n"
+    "                     table, one row per peak; --csv writes the rows as CSV\n"
     "\n"
     "options:\n"
     "  --plugin PATH      the plug-in library (default: libquillet.so beside quillet-host,\n"
@@ -86,11 +89,20 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       return options;
     }
     if (arg == "--version") {
+      // Alone: "quillet-host --version extra" is a slip, not a request.
+      if (args.size() != 1) {
+        const std::string& other = args[i == 0 ? 1 : 0];
+        return UsageError{"--version takes nothing else, found '" + other + "'"};
+      }
       options.action = Action::Version;
       return options;
     }
     if (arg.rfind("--", 0) != 0 || arg == "--") {
       positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--csv") {
+      options.csv = true;
       continue;
     }
     // --name VALUE or --name=VALUE
@@ -126,17 +138,22 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
     }
   }
 
-  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO' or 'commands'"};
+  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO', 'commands' or 'results FILE'"};
   if (positional[0] == "run") {
     if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
     options.action = Action::Run;
     options.macroFile = positional[1];
+  } else if (positional[0] == "results") {
+    if (positional.size() != 2) return UsageError{"'results' takes one results file"};
+    options.action = Action::ShowResults;
+    options.resultsFile = positional[1];
   } else if (positional[0] == "commands") {
     if (positional.size() != 1) return UsageError{"'commands' takes no file"};
     options.action = Action::ListCommands;
   } else {
-    return UsageError{"unknown command '" + positional[0] + "' (use 'run' or 'commands')"};
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'commands' or 'results')"};
   }
+  if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
   return options;
 }
 

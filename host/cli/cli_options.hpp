@@ -7,7 +7,7 @@
 
 namespace quillet_host {
 
-enum class Action { Run, ListCommands, Help, Version };
+enum class Action { Run, ListCommands, ShowResults, Help, Version };
 
 // How a modal dialog is answered: by a real window, by pressing OK or
 // Cancel at once, or by a script of clicks and keys.
@@ -28,6 +28,8 @@ struct HostVariable {
 struct CliOptions {
   Action action = Action::Help;
   std::string macroFile;                // Action::Run
+  std::string resultsFile;              // Action::ShowResults
+  bool csv = false;                     // --csv: the results as CSV
   std::optional<std::string> plugin;    // --plugin PATH
   std::vector<HostVariable> variables;  // --set NAME=VALUE, in order
   std::optional<std::string> iniDir;    // --ini-dir DIR

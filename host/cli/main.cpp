@@ -2,16 +2,22 @@
 // macro on it, or lists what the macro language offers.
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_options.hpp"
+#include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
+#include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
 #include "plugin_location.hpp"
+#include "results_file_rows.hpp"
+#include "results_table.hpp"
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
@@ -41,7 +47,8 @@ void ReportStartFailure(host::CommandProcessor& processor, hostapi::Status statu
 bool CheckNamedPaths(const CliOptions& options) {
   std::error_code ec;
   if (options.iniDir && !std::filesystem::is_directory(*options.iniDir, ec)) {
-    std::cerr << "quillet-host: --ini-dir " << *options.iniDir << ": no such folder\n";
+    const bool exists = std::filesystem::exists(*options.iniDir, ec);
+    std::cerr << "quillet-host: --ini-dir " << *options.iniDir << (exists ? ": not a folder\n" : ": no such folder\n");
     return false;
   }
   if (options.ui.mode == UiChoice::Mode::Script && !std::filesystem::is_regular_file(options.ui.scriptFile, ec)) {
@@ -51,12 +58,71 @@ bool CheckNamedPaths(const CliOptions& options) {
   return true;
 }
 
+// Needs no plug-in: the file is read as any INI reader would read it.
+int ShowResults(const CliOptions& options) {
+  auto read = ReadResultsFile(options.resultsFile);
+  if (auto* error = std::get_if<ResultsFileError>(&read)) {
+    std::cerr << "quillet-host: " << error->message << '\n';
+    return kExitUnusable;
+  }
+  const ResultsTable& table = std::get<ResultsTable>(read);
+  if (options.csv) {
+    PrintResultsCsv(table, std::cout);
+  } else {
+    PrintResultsTable(table, std::cout);
+  }
+  std::cout.flush();
+  if (!table.complete) {
+    std::cerr << "quillet-host: " << options.resultsFile
+              << ": incomplete: [Header] has no NumPeaks (the writer stopped early); the rows shown are the "
+              << "whole Peak sections before that\n";
+    return kExitMacroError;
+  }
+  return kExitOk;
+}
+
+// Who answers the plug-in's dialogs; null (said on stderr) when it cannot
+// be made.
+std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
+  using platform::ImmediateFrontEnd;
+  switch (ui.mode) {
+    case UiChoice::Mode::Ok:
+      return std::make_unique<ImmediateFrontEnd>(
+          ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ",
+          ui.given ? std::string() : std::string("no --ui given: dialogs are answered as if OK were pressed"));
+    case UiChoice::Mode::Cancel:
+      return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Cancel, std::cerr, "quillet-host: ");
+    case UiChoice::Mode::Script: {
+      std::string error;
+      auto script = platform::ScriptedFrontEnd::FromFile(ui.scriptFile, &error);
+      if (!script) std::cerr << "quillet-host: --ui script:" << error << '\n';
+      return script;
+    }
+    case UiChoice::Mode::Gui: break;
+  }
+  std::cerr << "quillet-host: --ui gui: this build has no window front end; use ok, cancel or script:FILE\n";
+  return nullptr;
+}
+
+// The front end answers dialogs while it lives.
+class FrontEndInstalled {
+ public:
+  explicit FrontEndInstalled(platform::DialogFrontEnd* frontEnd) : previous_(platform::SetDialogFrontEnd(frontEnd)) {}
+  ~FrontEndInstalled() { platform::SetDialogFrontEnd(previous_); }
+  FrontEndInstalled(const FrontEndInstalled&) = delete;
+  FrontEndInstalled& operator=(const FrontEndInstalled&) = delete;
+
+ private:
+  platform::DialogFrontEnd* previous_;
+};
+
 int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  // options.ui is parsed and checked, but no dialog front end is chosen
-  // from it yet: that waits for the platform's dialogs.
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
+  if (!frontEnd) return kExitUnusable;
+  const FrontEndInstalled installed(frontEnd.get());
 
   std::string pluginPath;
   if (options.plugin) {
@@ -71,6 +137,13 @@ int Run(const CliOptions& options) {
     std::cerr << "quillet-host: libquillet.so not found beside quillet-host; give it with --plugin PATH\n";
     return kExitUnusable;
   }
+
+  // SHOWPLOT's windows; whether a display is there is asked when one opens.
+  host::gui::FltkPlotWindows plotWindows;
+  host::InstallPlotWindows(&plotWindows);
+  struct Uninstall {
+    ~Uninstall() { host::InstallPlotWindows(nullptr); }
+  } uninstall;
 
   host::Session session;
   host::CommandProcessor& processor = session.processor();
@@ -89,8 +162,11 @@ int Run(const CliOptions& options) {
   try {
     started = session.Open(pluginPath);
   } catch (const host::PluginLoadError& error) {
-    std::cerr << "quillet-host: cannot load the plug-in " << options.plugin.value_or(pluginPath) << ": "
-              << error.what() << '\n';
+    // The name as the user gave it, and where that led when it differs.
+    const std::string named = options.plugin.value_or(pluginPath);
+    std::cerr << "quillet-host: cannot load the plug-in " << named;
+    if (named != pluginPath) std::cerr << " (" << pluginPath << ")";
+    std::cerr << ": " << error.reason() << '\n';
     return kExitUnusable;
   }
   if (started != hostapi::kOk) {
@@ -103,6 +179,16 @@ int Run(const CliOptions& options) {
     host::macro::ListCommands(processor, std::cout);
   } else {
     exitStatus = host::macro::RunMacroFile(processor, options.macroFile, std::cout, std::cerr);
+    // Lines of a dialog script that no dialog used mean the script and the
+    // macro do not fit together.
+    if (auto* script = dynamic_cast<platform::ScriptedFrontEnd*>(frontEnd.get());
+        script != nullptr && exitStatus == kExitOk) {
+      if (std::optional<std::string> leftover = script->Leftover()) {
+        std::cout.flush();
+        std::cerr << "quillet-host: " << *leftover << '\n';
+        exitStatus = kExitMacroError;
+      }
+    }
   }
   session.Close();
   platform::FlushProfiles();
@@ -118,7 +204,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<UsageError>(&parsed)) {
-    std::cerr << "quillet-host: " << error->message << "\n\n" << kUsageText;
+    // One line that says what is wrong; the whole usage is one option away.
+    std::cerr << "quillet-host: " << error->message << "; see quillet-host --help\n";
     return host::macro::kExitUnusable;
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
@@ -128,7 +215,7 @@ int main(int argc, char** argv) {
     default: break;
   }
   try {
-    return Run(options);
+    return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
   } catch (const std::exception& error) {
     std::cerr << "quillet-host: " << error.what() << '\n';
     return host::macro::kExitMacroError;

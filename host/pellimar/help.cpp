@@ -1,8 +1,10 @@
-// Help requests. There is no help viewer in this host: a request is kept
-// for the host to read and shown to the user as one line on stderr.
+// Help requests: each is kept for the host to read, resolved to a page of
+// the help index (help_pages.hpp), opened where a display is present, and
+// told to the user as one line on stderr.
 #include <cstdio>
 #include <vector>
 
+#include "help_pages.hpp"
 #include "host/pellimar_hooks.hpp"
 
 namespace pellimar {
@@ -25,13 +27,17 @@ extern "C" void DisplayHelp(hostapi::CCommandProcessor* cp, const char* file, UI
   // cannot keep is still shown.
   try {
     pellimar::Requests().push_back(pellimar::HelpRequest{cp, name, command, data});
+    const pellimar::HelpPage help = pellimar::ResolveHelpPage(name, command, data);
+    if (!help.found) {
+      std::fprintf(stderr, "help: %s\n", help.problem.c_str());
+    } else if (!pellimar::DisplayPresent()) {
+      std::fprintf(stderr, "help: %s (%s; no display to open it on)\n", help.shown.c_str(), help.what.c_str());
+    } else if (pellimar::OpenDetached("xdg-open", help.page)) {
+      std::fprintf(stderr, "help: opening %s (%s)\n", help.shown.c_str(), help.what.c_str());
+    } else {
+      std::fprintf(stderr, "help: %s (%s; xdg-open could not be started)\n", help.shown.c_str(), help.what.c_str());
+    }
   } catch (...) {
-  }
-  if (command == HELP_CONTENTS) {
-    std::fprintf(stderr, "help: %s (contents)\n", name);
-  } else if (command == HELP_CONTEXT) {
-    std::fprintf(stderr, "help: %s (topic %ju)\n", name, static_cast<std::uintmax_t>(data));
-  } else {
     std::fprintf(stderr, "help: %s (command %u, data %ju)\n", name, command, static_cast<std::uintmax_t>(data));
   }
 }

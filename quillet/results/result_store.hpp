@@ -6,18 +6,17 @@
 // FreeResultStore frees them; Put replaces records by value and never frees
 // a block itself (the caller decides which blocks a replacement gives up).
 #include <cstddef>
-#include <map>
 #include <optional>
 
 #include "results/result_key.hpp"
 #include "results/result_records.hpp"
+#include "results/result_store_tree.hpp"
 
 namespace quillet {
 
 class RetResultStore {
  public:
-  using Map = std::map<ResultKey, RetResult>;
-  using const_iterator = Map::const_iterator;
+  using const_iterator = ResultTree::const_iterator;
 
   RetResultStore() = default;
   RetResultStore(const RetResultStore&) = delete;
@@ -33,8 +32,8 @@ class RetResultStore {
   // the store is then exactly as before.
   RetResult* Put(ResultKey key, const RetResult& record);
 
-  std::size_t Count() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
+  std::size_t Count() const { return entries_.Size(); }
+  bool Empty() const { return entries_.Size() == 0; }
 
   // The walk: ascending key order. Each element is a
   // std::pair<const ResultKey, RetResult>.
@@ -42,17 +41,13 @@ class RetResultStore {
   const_iterator end() const { return entries_.end(); }
 
   // The n-th result of the walk, counted from 1; null when n is 0 or above
-  // Count(). Reading n = 1, 2, ... N in turn costs O(1) per step: the last
-  // position reached is remembered and kept right by Put.
-  const RetResult* Nth(std::size_t n) const;
+  // Count(). O(log n) for any n, in whatever order the positions are read.
+  const RetResult* Nth(std::size_t n) const { return entries_.Nth(n); }
 
  private:
   friend void FreeResultStore(RetResultStore* store);
 
-  Map entries_;
-  // The position last reached by Nth: 1-based index and its entry.
-  mutable std::size_t cachedIndex_ = 0;  // 0: nothing cached
-  mutable const_iterator cachedEntry_{};
+  ResultTree entries_;
 };
 
 // A new empty store, or null when it cannot be had (fault site

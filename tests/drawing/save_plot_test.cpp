@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ class SavePlot : public DrawingTest {
     std::vector<hostapi::OBJ_BASECLASS*> args{cg.get()};
     for (const auto& k : keep) args.push_back(k.get());
     args.resize(command->params.size(), nullptr);
-    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path());
+    std::ostringstream out;
+    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path(), out);
     return command->handler(context, args);
   }
 
@@ -157,6 +159,76 @@ TEST_F(SavePlot, PlotsAChromatogramWithoutTraceOrLabels) {
   EXPECT_EQ(rec.saveDepth, 0);
   EXPECT_NE(std::find_if(rec.texts.begin(), rec.texts.end(), [](const auto& t) { return t.text == "Chromatogram"; }),
             rec.texts.end());
+}
+
+// A baseline-subtracted trace dips below 0: the axis starts below its
+// lowest point, and every point of the trace lies inside the plot area.
+TEST_F(SavePlot, TheAbundanceAxisTakesValuesBelowZero) {
+  auto cg = Chromatogram({{2.0, 10, 40000}, {5.0, 10, -2000}});
+  host::PlotTrace trace;
+  for (int i = 0; i <= 80; ++i) {
+    trace.times.push_back(i / 10.0);
+    trace.intensities.push_back(i == 50 ? -2000 : (i == 60 ? -9000 : (i == 20 ? 40000 : 100)));
+  }
+  processor().DataOf(cg.get())->set().trace = trace;
+  const host::plot::PlotPage page;
+  ScopedDC dc(platform::gdi::CreateRecordingDC(page.width, page.height));
+  const host::plot::PlotRange range = host::plot::WholeRunRange(processor().DataOf(cg.get())->set(), page, dc.get());
+  EXPECT_LE(range.low, -9000);
+  EXPECT_GE(range.high, 40000);
+  ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+  const RECT area = host::plot::PlotArea(page);
+  int traceSegments = 0;
+  for (const auto& line : RecordingOf(dc.get()).lines) {
+    if (line.color != host::plot::kTraceColor) continue;
+    ++traceSegments;
+    EXPECT_LE(line.to.y, area.bottom);
+    EXPECT_GE(line.to.y, area.top);
+  }
+  EXPECT_EQ(traceSegments, 80);
+  // A run with nothing below 0 still starts at 0.
+  auto positive = Chromatogram({{1.0, 10, 500}});
+  EXPECT_EQ(host::plot::WholeRunRange(processor().DataOf(positive.get())->set(), page, dc.get()).low, 0);
+}
+
+TEST_F(SavePlot, ALongDescriptionIsShortenedWithAnEllipsis) {
+  const host::plot::PlotPage page;
+  struct Case {
+    std::string description;
+    bool shortened;
+  };
+  const std::string longText = "QC-03 " + std::string(200, 'x') + " end";
+  const std::string chinese = "样品" + std::string(150, 'y') + "结束";
+  for (const Case& c : {Case{"Run 7: TIC", false}, Case{longText, true}, Case{chinese, true}}) {
+    auto cg = Chromatogram({{1.0, 10, 500}}, c.description);
+    ScopedDC dc(platform::gdi::CreateRecordingDC(page.width, page.height));
+    ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+    const auto& texts = RecordingOf(dc.get()).texts;
+    ASSERT_FALSE(texts.empty());
+    const auto& title = texts.front();
+    if (!c.shortened) {
+      EXPECT_EQ(title.text, c.description);
+      continue;
+    }
+    // The beginning kept, whole characters only, the ellipsis at the end,
+    // and all of it on the page.
+    ASSERT_TRUE(title.text.ends_with("\u2026")) << title.text;
+    const std::string kept = title.text.substr(0, title.text.size() - std::string("\u2026").size());
+    EXPECT_EQ(c.description.rfind(kept, 0), 0u) << title.text;
+    EXPECT_GT(kept.size(), 50u);
+    EXPECT_GE(title.bounds.left, 0);
+    EXPECT_LE(title.bounds.right, page.width);
+  }
+}
+
+TEST_F(SavePlot, SvgIsSizedInPixels) {
+  auto cg = LabelledRun();
+  const std::string path = TempPath("pixels.svg");
+  ASSERT_FALSE(RunSavePlot(cg, path, {640, 400}).failed());
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("width=\"640px\" height=\"400px\""), std::string::npos) << text.str().substr(0, 300);
 }
 
 // The plug-in's labels on a real surface: ink where a label was drawn,

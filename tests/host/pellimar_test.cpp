@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -121,18 +122,78 @@ TEST(Pellimar, IsFileIsTrueForRegularFilesOnly) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(PellimarTest, DisplayHelpIsRecordedAndShown) {
+// Runs `request` with no display, so that nothing is opened; gives what it
+// told the user.
+template <typename Request>
+std::string HelpShownWithoutDisplay(Request request) {
+  const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+  const std::string wayland = std::getenv("WAYLAND_DISPLAY") != nullptr ? std::getenv("WAYLAND_DISPLAY") : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
   ::testing::internal::CaptureStderr();
-  DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTENTS, 0);
-  DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTEXT, 256);
+  request();
   const std::string shown = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(shown, "help: /help/QUILLET.HLP (contents)\nhelp: /help/QUILLET.HLP (topic 256)\n");
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  return shown;
+}
+
+TEST_F(PellimarTest, DisplayHelpIsRecordedAndAMissingFileIsSaidSo) {
+  const std::string shown = HelpShownWithoutDisplay([&] {
+    DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTENTS, 0);
+    DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTEXT, 256);
+  });
+  EXPECT_EQ(shown,
+            "help: no help file /help/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\n"
+            "help: no help file /help/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\n");
   const auto requests = pellimar::HelpRequests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].processor, &processor());
   EXPECT_EQ(requests[1].file, "/help/QUILLET.HLP");
   EXPECT_EQ(requests[1].command, HELP_CONTEXT);
   EXPECT_EQ(requests[1].data, 256u);
+}
+
+// The help shipped in docs/ has a page for every request Quillet makes: the
+// contents (LCMSHelp) and the topics of the three option dialogs.
+TEST_F(PellimarTest, TheShippedHelpHasAPageForEveryRequest) {
+  const std::string index = std::string(QUILLET_DOCS_DIR) + "/QUILLET.HLP";
+  struct Request {
+    UINT command;
+    std::uintptr_t data;
+    const char* page;
+    const char* what;
+  };
+  for (const Request& r : {Request{HELP_CONTENTS, 0, "commands.md", "contents"},
+                           Request{HELP_CONTEXT, 256, "run-options.md", "topic 256"},
+                           Request{HELP_CONTEXT, 512, "report-options.md", "topic 512"},
+                           Request{HELP_CONTEXT, 768, "peak-alignment.md", "topic 768"}}) {
+    const std::string page = std::string(QUILLET_DOCS_DIR) + "/" + r.page;
+    EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor(), index.c_str(), r.command, r.data); }),
+              "help: " + page + " (" + r.what + "; no display to open it on)\n");
+  }
+}
+
+TEST_F(PellimarTest, HelpSaysWhatItCannotOpen) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pellimar_help_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string index = (dir / "QUILLET.HLP").string();
+  std::ofstream(index) << "[Contents]\nPage=../secret.md\n[Topics]\n256=gone.md\n";
+  struct Case {
+    UINT command;
+    std::uintptr_t data;
+    std::string shown;
+  };
+  for (const Case& c : {Case{HELP_CONTENTS, 0, index + " names '../secret.md' for its contents, which is not a file beside it"},
+                        Case{HELP_CONTEXT, 256, index + " names gone.md for its topic 256, and there is no such page"},
+                        Case{HELP_CONTEXT, 999, index + " has no page for its topic 999"},
+                        Case{257, 0, "help command 257 is not one this host opens"}}) {
+    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor(), index.c_str(), c.command, c.data); }),
+              "help: " + c.shown + "\n");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Pellimar, FunctionKeysAreBlockedWhileAnInhibitorLives) {

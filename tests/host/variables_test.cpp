@@ -128,4 +128,47 @@ TEST_F(VariablesTest, ErasingForgetsTheVariableAndReleasesItsObject) {
   EXPECT_EQ(processor().LiveObjects(), 0u);
 }
 
+// A place resolved once by name (as the macro interpreter does) reads and
+// writes the same variable as every setter by name, before the variable
+// exists, after it is erased and when it is set again.
+TEST_F(VariablesTest, APlaceShowsWhatIsStoredUnderItsNameThroughErasing) {
+  host::CommandProcessor& p = processor();
+  const std::size_t listed = p.Variables().size();
+  const host::CommandProcessor::VariablePlace place = p.PlaceOf("Rt");
+  EXPECT_EQ(place.get(), nullptr);
+  EXPECT_EQ(p.FindVariable("rt"), nullptr);
+  EXPECT_EQ(p.Variables().size(), listed);
+
+  ASSERT_EQ(p.SetNumericVariable("RT", 2.5), hostapi::kOk);  // as the plug-in writes
+  ASSERT_NE(place.get(), nullptr);
+  EXPECT_EQ(place.get()->number, 2.5);
+  ASSERT_EQ(p.SetNumberVariable(place, "rt", 4), hostapi::kOk);
+  double read = 0;
+  EXPECT_EQ(p.GetNumericVariable("rT", &read), hostapi::kOk);
+  EXPECT_EQ(read, 4);
+  EXPECT_EQ(p.FindVariable("rt")->name, "RT");
+
+  EXPECT_TRUE(p.EraseVariable("rt"));
+  EXPECT_EQ(place.get(), nullptr);
+  EXPECT_EQ(p.Variables().size(), listed);
+  ASSERT_EQ(p.SetNumberVariable("rT", 5), hostapi::kOk);
+  ASSERT_NE(place.get(), nullptr);
+  EXPECT_EQ(place.get()->number, 5);
+  EXPECT_EQ(place.get()->name, "rT");  // set anew, with its new spelling
+
+  // The same checks as by name; a number set over an object releases it.
+  EXPECT_EQ(p.SetTextVariable(place, "rt", "x"), host::kWrongVariableKind);
+  const host::CommandProcessor::VariablePlace text = p.PlaceOf("t$");
+  EXPECT_EQ(p.SetNumberVariable(text, "t$", 1), host::kWrongVariableKind);
+  EXPECT_EQ(p.SetObjectVariable(text, "t$", Number(1)), host::kWrongVariableKind);
+  EXPECT_EQ(text.get(), nullptr);
+  EXPECT_EQ(p.SetNumberVariable(host::CommandProcessor::VariablePlace(), "", 1), host::kBadArgument);
+  const std::size_t objects = p.LiveObjects();
+  ASSERT_EQ(p.SetObjectVariable(place, "rt", Array({1, 2})), hostapi::kOk);
+  EXPECT_EQ(p.LiveObjects(), objects + 1);
+  ASSERT_EQ(p.SetNumberVariable(place, "rt", 6), hostapi::kOk);
+  EXPECT_EQ(p.LiveObjects(), objects);
+  EXPECT_EQ(NumberVar("RT"), 6);
+}
+
 }  // namespace

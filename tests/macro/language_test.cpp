@@ -85,6 +85,28 @@ const LanguageCase kCases[] = {
      "m.mac:1: error: LOADMS: argument 1: expected a variable name, found an expression\n", 1},
     {"ReleaseForgetsTheVariable", "a = [1]\nRELEASE a\nRELEASE a\n", "",
      "m.mac:3: error: RELEASE: the variable a has no value\n", 1},
+    {"ReleasedVariableIsSetAgain", "a = [1]\nRELEASE a\nA = 2\nPRINT a + 1\nRELEASE a\nPRINT a\n", "3\n",
+     "m.mac:6: error: the variable a has no value\n", 1},
+    // Arithmetic on numbers fails the same way wherever its value goes.
+    {"DivisionByZeroInAssignment", "x = 0\ny = 1 / x\n", "", "m.mac:2: error: division by zero\n", 1},
+    {"DivisionByZeroInCondition", "x = 0\nIF 2 * (1 / x) THEN\nENDIF\n", "", "m.mac:2: error: division by zero\n", 1},
+    {"OverflowInLoopEnd", "x = 1e308\nFOR i = 1 TO x * 10\nNEXT\n", "",
+     "m.mac:2: error: the result inf is not a finite number\n", 1},
+    {"UnsetVariableInAssignment", "x = 1\ny = x + nothing\n", "",
+     "m.mac:2: error: the variable nothing has no value\n", 1},
+    {"TextInArithmeticAssignment", "a$ = \"t\"\nx = 2 * (a$ - 1)\n", "",
+     "m.mac:2: error: '-' cannot combine a text with a number\n", 1},
+    {"NumberExpressionIntoTextVariable", "x = 1\nx$ = x + 1\n", "",
+     "m.mac:2: error: the text variable x$ cannot hold a number\n", 1},
+    // Arguments taken straight from variables are checked as any other.
+    {"TextArgumentFromNumberVariable", "n = 1\nLOADCGRAM cg, n\n", "",
+     "m.mac:2: error: LOADCGRAM: argument 2: expected a text, found a number\n", 1},
+    {"TextArgumentFromTextVariable", "f$ = \"none.csv\"\nLOADCGRAM cg, f$\n", "",
+     "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
+    {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
+     "m.mac:2: error: SAVEPLOT: argument 1: expected a chromatogram (CGRAM), found an array (ARRAY)\n", 1},
+    {"AndOrLookRightOnlyWhenItDecides", "x = 0 AND nothing\ny = 1 OR nothing\nPRINT x, y\nz = 1 AND nothing\n",
+     "0 1\n", "m.mac:4: error: the variable nothing has no value\n", 1},
 };
 
 class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,11 +134,17 @@ struct Outcome {
 
 // Runs quillet-host in `folder` with `args`, its output streams into files
 // (into one file, `out`, with `oneStream`, as a terminal or `2>&1` shows them).
-Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bool oneStream = false) {
+// It runs without a display, so help opens no window, unless `environment`
+// gives one (NAME=VALUE pairs set for it).
+Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bool oneStream = false,
+                const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = oneStream ? dup(out) : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
@@ -208,9 +215,10 @@ TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
   const Outcome outcome = RunHost(folder, {"run", "one.mac", "--plugin", "libquillet.so"});
   EXPECT_EQ(outcome.exit, 2) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err.find("quillet-host: cannot load the plug-in libquillet.so: "), std::string::npos)
-      << outcome.err;
-  EXPECT_NE(outcome.err.find((folder / "libquillet.so").string()), std::string::npos) << outcome.err;
+  // The name as given, the file it stands for, and the loader's reason,
+  // each once.
+  EXPECT_EQ(outcome.err, "quillet-host: cannot load the plug-in libquillet.so (" +
+                             (folder / "libquillet.so").string() + "): file too short\n");
   fs::remove_all(folder);
 }
 
@@ -224,8 +232,73 @@ TEST(OutputOrder, PrintedLinesStandBeforeWhatTheNextCommandWrites) {
   const Outcome outcome = RunHost(folder, {"run", "order.mac", "--set", "_HELPPATH$=/h/"}, true);
   EXPECT_EQ(outcome.exit, 1);
   EXPECT_EQ(outcome.out,
-            "one\nhelp: /h/QUILLET.HLP (contents)\ntwo\n"
+            "one\nhelp: no help file /h/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\ntwo\n"
             "order.mac:4: error: LCMSHelp: argument 1: expected no arguments, found one\n");
+  fs::remove_all(folder);
+}
+
+// What LCMS_WRITERESULTS writes, `results` shows: each result in its row
+// with its MS area, matched LC peak, charge ranges and ions, and the LC peak
+// no result claimed in a row of its own.
+TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-results-command-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "ms.csv") << "rt_min,area,abundance\n2.5,1200.4,10\n6.0,880,8\n";
+  std::ofstream(folder / "lc.csv") << "rt_min,area,abundance\n1.0,50,1\n2.45,99.6,2\n";
+  std::ofstream(folder / "write.mac") << "LOADCGRAM ms, \"ms.csv\"\nLOADCGRAM lc, \"lc.csv\"\n"
+                                         "ADDRETRESULT ms, 2.5, 10\nADDMWITEM ms, 2.5, 1500.25, 2, 4, 5\n"
+                                         "ADDIONITEM ms, 2.5, 751.13, 5\nADDIONITEM ms, 2.5, 501.09, 3\n"
+                                         "ADDRETRESULT ms, 6.0, 8\n"
+                                         "LCMS_WRITERESULTS \"out.ini\", ms, lc, lc, 0.1, 0\n";
+  const Outcome written = RunHost(folder, {"run", "write.mac"});
+  ASSERT_EQ(written.exit, 0) << written.out << written.err;
+
+  const Outcome table = RunHost(folder, {"results", "out.ini"});
+  EXPECT_EQ(table.exit, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(table.out,
+            "3 rows: 2 results, 1 LC peak without a result; times in minutes\n"
+            "Peak  MS time  MS area  LC time  LC area  MW (charges)      Ions (m/z)\n"
+            "   1        -        -    1.000       50  -                 -\n"
+            "   2    2.500     1200    2.450      100  1500.25 (2+..4+)  751.13, 501.09\n"
+            "   3    6.000      880        -        -  -                 -\n");
+
+  const Outcome csv = RunHost(folder, {"results", "--csv", "out.ini"});
+  EXPECT_EQ(csv.exit, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "peak,ms_time_min,ms_area,lc_time_min,lc_area,mw,ions\n"
+            "1,,,1,50,,\n"
+            "2,2.5,1200,2.45,100,1500.25 (2+..4+),751.13; 501.09\n"
+            "3,6,880,,,,\n");
+  fs::remove_all(folder);
+}
+
+// With a display, LCMSHelp hands the contents page of the help index to the
+// desktop's opener (here a stand-in that notes what it was given) and the
+// macro goes on without waiting for it.
+TEST(HelpOpener, OpensTheContentsPageWhereADisplayIsPresent) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-help-opener-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "bin");
+  fs::create_directories(folder / "help");
+  std::ofstream(folder / "help" / "QUILLET.HLP") << "[Contents]\nPage=start.md\n";
+  std::ofstream(folder / "help" / "start.md") << "# Help\n";
+  const fs::path opener = folder / "bin" / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (folder / "opened.tmp").string() << "\"\nmv \""
+                        << (folder / "opened.tmp").string() << "\" \"" << (folder / "opened").string() << "\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  std::ofstream(folder / "h.mac") << "LCMSHelp\nPRINT \"went on\"\n";
+  const char* path = std::getenv("PATH");
+  const Outcome outcome =
+      RunHost(folder, {"run", "h.mac", "--set", "_HELPPATH$=help/"}, false,
+              {{"DISPLAY", ":97"}, {"PATH", (folder / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}});
+  EXPECT_EQ(outcome.exit, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "went on\n");
+  EXPECT_EQ(outcome.err, "help: opening help/start.md (contents)\n");
+  // The opener runs on its own; give it a moment to have written its note.
+  for (int i = 0; i < 200 && !fs::exists(folder / "opened"); ++i) usleep(10000);
+  EXPECT_EQ(ReadFile(folder / "opened"), (folder / "help" / "start.md").string() + "\n");
   fs::remove_all(folder);
 }
 

@@ -1,6 +1,8 @@
 # Installs the build into a fresh prefix and runs the example from there:
 # the installed quillet-host must find the installed plug-in on its own.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DEXAMPLE=... -P run_installed_example.cmake
+# The example and the help pages are the installed ones too.
+# The contract headers must compile from the installed include folder alone.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DCXX=... -P run_installed_example.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE installed OUTPUT_QUIET ERROR_VARIABLE install_errors)
@@ -10,7 +12,10 @@ endif()
 
 set(run_dir ${PREFIX}/run)
 file(MAKE_DIRECTORY ${run_dir})
-execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${EXAMPLE} --ini-dir ${run_dir} --set _INSTNUM=1
+set(example ${PREFIX}/share/quillet/examples/lcms-run.mac)
+set(help_dir ${PREFIX}/share/quillet/help/)
+execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${example} --ini-dir ${run_dir} --set _INSTNUM=1
+                        "--set=_HELPPATH$=${help_dir}"
                 WORKING_DIRECTORY ${run_dir}
                 RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT ran EQUAL 0)
@@ -19,8 +24,25 @@ endif()
 if(NOT out MATCHES "\nDone\\.\n$")
   message(FATAL_ERROR "the example did not run to its end:\n${out}")
 endif()
+if(NOT err MATCHES "help: ${help_dir}commands\\.md \\(contents")
+  message(FATAL_ERROR "the help request did not find the installed help:\n${err}")
+endif()
 foreach(written lcms-run.png lcms-run-results.ini)
   if(NOT EXISTS ${run_dir}/${written})
     message(FATAL_ERROR "the example wrote no ${written}")
+  endif()
+endforeach()
+
+file(GLOB contract_headers ${PREFIX}/include/hostapi/*.hpp)
+if(NOT contract_headers)
+  message(FATAL_ERROR "no contract headers installed in ${PREFIX}/include/hostapi")
+endif()
+foreach(header ${contract_headers})
+  get_filename_component(name ${header} NAME)
+  file(WRITE ${run_dir}/include-${name}.cpp "#include \"hostapi/${name}\"\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${PREFIX}/include ${run_dir}/include-${name}.cpp
+                  RESULT_VARIABLE compiled ERROR_VARIABLE compile_errors)
+  if(NOT compiled EQUAL 0)
+    message(FATAL_ERROR "the installed hostapi/${name} does not compile on its own:\n${compile_errors}")
   endif()
 endforeach()

@@ -1,7 +1,8 @@
 // The store's own pieces, reached directly: the key, the ordered map with its
-// position cache, and the item lists' block discipline.
+// positions, and the item lists' block discipline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "results/locked_block.hpp"
 #include "results/result_key.hpp"
 #include "results/result_store.hpp"
+#include "results/result_store_tree.hpp"
 #include "results/store_copy.hpp"
 
 namespace quillet {
@@ -104,6 +106,70 @@ TEST(RetResultStore, NthStaysRightWhilePutsMoveThePositions) {
   std::size_t n = model.size();
   for (auto it = model.rbegin(); it != model.rend(); ++it, --n) EXPECT_EQ(store.Nth(n)->abundance, it->second);
 }
+
+// Whatever the order of insertion, the tree stays within the height of a
+// weight-balanced tree (each child at most 3/4 of its parent's weight), and
+// the walk and every position agree with the keys.
+struct InsertionOrder {
+  const char* name;
+  std::vector<ResultKey> (*keys)(ResultKey count);
+};
+
+void PrintTo(const InsertionOrder& order, std::ostream* os) { *os << order.name; }
+
+class TreeShape : public ::testing::TestWithParam<InsertionOrder> {};
+
+TEST_P(TreeShape, StaysBalancedAndCountsEveryPosition) {
+  constexpr ResultKey kCount = 20000;
+  const std::vector<ResultKey> keys = GetParam().keys(kCount);
+  ResultTree tree;
+  for (ResultKey k : keys) tree.Put(k, At(k / 100.0, k));
+  ASSERT_EQ(tree.Size(), static_cast<std::size_t>(kCount));
+  const double bound = std::log(kCount + 1.0) / std::log(4.0 / 3.0);
+  EXPECT_LE(static_cast<double>(tree.Height()), bound);
+  ResultKey expected = 0;
+  for (const auto& [key, result] : tree) {
+    ASSERT_EQ(key, expected);
+    ASSERT_EQ(result.abundance, expected);
+    ++expected;
+  }
+  EXPECT_EQ(expected, kCount);
+  for (ResultKey n = 1; n <= kCount; ++n) ASSERT_EQ(tree.Nth(static_cast<std::size_t>(n))->abundance, n - 1) << n;
+  EXPECT_EQ(tree.Nth(kCount + 1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TreeShape,
+    ::testing::Values(InsertionOrder{"Ascending",
+                                     [](ResultKey count) {
+                                       std::vector<ResultKey> keys(static_cast<std::size_t>(count));
+                                       for (ResultKey i = 0; i < count; ++i) keys[static_cast<std::size_t>(i)] = i;
+                                       return keys;
+                                     }},
+                      InsertionOrder{"Descending",
+                                     [](ResultKey count) {
+                                       std::vector<ResultKey> keys;
+                                       for (ResultKey i = count - 1; i >= 0; --i) keys.push_back(i);
+                                       return keys;
+                                     }},
+                      // From both ends towards the middle.
+                      InsertionOrder{"Zigzag",
+                                     [](ResultKey count) {
+                                       std::vector<ResultKey> keys;
+                                       for (ResultKey lo = 0, hi = count - 1; lo <= hi; ++lo, --hi) {
+                                         keys.push_back(lo);
+                                         if (lo != hi) keys.push_back(hi);
+                                       }
+                                       return keys;
+                                     }},
+                      InsertionOrder{"Random",
+                                     [](ResultKey count) {
+                                       std::vector<ResultKey> keys(static_cast<std::size_t>(count));
+                                       for (ResultKey i = 0; i < count; ++i) keys[static_cast<std::size_t>(i)] = i;
+                                       std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+                                       return keys;
+                                     }}),
+    [](const ::testing::TestParamInfo<InsertionOrder>& order) { return std::string(order.param.name); });
 
 class ItemBlocks : public ::testing::Test {
  protected:

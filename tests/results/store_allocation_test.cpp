@@ -44,11 +44,11 @@ class StoreWithoutMemory : public ::testing::Test {
   void SetUp() override {
     platform::faults::Reset();
     for (ResultKey k : {100, 300}) ASSERT_NE(store_.Put(k, At(k / 100.0, k)), nullptr);
-    ASSERT_EQ(store_.Nth(2)->abundance, 300);  // the position cache now points past key 200
+    ASSERT_EQ(store_.Nth(2)->abundance, 300);  // 200 would go in before this position
   }
   void TearDown() override { g_failingAllocation = 0; }
 
-  // The store still holds 100 and 300 only, and the cache is right.
+  // The store still holds 100 and 300 only, and the positions count only them.
   void ExpectUnchanged() {
     EXPECT_EQ(store_.Count(), 2u);
     EXPECT_FALSE(store_.Find(200).has_value());
@@ -66,7 +66,7 @@ TEST_F(StoreWithoutMemory, NewEntryThatCannotBeAllocatedIsARefusedPut) {
   EXPECT_EQ(stored, nullptr);
   EXPECT_EQ(g_failingAllocation, 0) << "the armed allocation was not reached";
   ExpectUnchanged();
-  // With memory back, the same Put goes in before the cached position.
+  // With memory back, the same Put goes in before the second position.
   ASSERT_NE(store_.Put(200, At(2.0, 200)), nullptr);
   EXPECT_EQ(store_.Nth(2)->abundance, 200);
   EXPECT_EQ(store_.Nth(3)->abundance, 300);

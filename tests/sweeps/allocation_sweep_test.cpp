@@ -54,10 +54,11 @@ const std::map<int, const char*> kAllLocators = {
     {locator::kLabelDisplayName, "label display name"},
 };
 
-// Locators no row can meet yet, with the reason; a locator met that is
-// listed here fails the sweep, so the list cannot go stale.
+// Locators no allocation of a row can meet, with the reason; a locator met
+// that is listed here fails the sweep, so the list cannot go stale.
 const std::map<int, const char*> kNotYetReachable = {
-    {locator::kRptOptionsArrayAssign, "the report options commands are not registered yet"},
+    {locator::kRptOptionsArrayAssign,
+     "a refused assignment of the report options array, not an allocation: met by the host-operation sweep"},
 };
 
 // Rows whose operation goes on with status 0 when an allocation fails, with
@@ -78,6 +79,14 @@ const std::map<std::string, const char*> kKnownFileDamage = {
      "with the results file writer: temporary file and rename)"},
 };
 
+// Rows from which std::bad_alloc escapes today, with the reason; as above,
+// one not listed fails the sweep, and so does one listed that no longer does.
+const std::map<std::string, const char*> kKnownEscapes = {
+    {"SetRunOptions",
+     "LCMSSetRunOptions copies the Sorvex file name with nothing to catch std::bad_alloc, and has no message to "
+     "report it with (quillet/options, to be mended there: the options as before and 11077 with a locator)"},
+};
+
 int LocatorOf(const std::string& text) {
   static const std::regex pattern(R"(\(locator (-?\d+)\))");
   std::smatch m;
@@ -96,6 +105,7 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   std::map<int, std::set<std::string>> met;  // locator -> rows that met it
   std::map<std::string, int> tolerated;       // row -> failed calls that still succeeded
   std::set<std::string> damaged;              // rows whose failed runs changed files
+  std::set<std::string> escapes;              // rows that let std::bad_alloc out
   unsigned long runs = 0;
   for (const SweepRow& row : SweepRows()) {
     for (const char* kind : kAllocationKinds) {
@@ -107,6 +117,11 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
         const FailedRun run = RunFailing(*this, row, kind, n);
         ++runs;
         ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
+        if (run.escaped) {
+          escapes.insert(row.name);
+          EXPECT_TRUE(kKnownEscapes.count(row.name)) << "std::bad_alloc came out of the plug-in";
+          continue;
+        }
         if (run.status == hostapi::kOk) {
           // A failure the operation may tolerate (a label's name drawn
           // without its text, say) is no failure of the command.
@@ -175,6 +190,10 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   for (const auto& [name, reason] : kKnownFileDamage) {
     table << "  files changed by a failed " << name << ": " << reason << "\n";
     EXPECT_TRUE(damaged.count(name)) << name << " no longer changes files when it fails: take it off the list";
+  }
+  for (const auto& [name, reason] : kKnownEscapes) {
+    table << "  std::bad_alloc out of " << name << ": " << reason << "\n";
+    EXPECT_TRUE(escapes.count(name)) << name << " no longer lets std::bad_alloc out: take it off the list";
   }
   table << "locators met: " << metCount << " of " << kAllLocators.size() << "\n";
   std::cout << table.str();

@@ -50,7 +50,7 @@ constexpr LeftOut Warning(int message) { return {message, true}; }
 
 struct MatrixRow {
   const char* name;                 // command, or TYPE.METHOD
-  std::vector<const char*> kinds;   // documented parameter kinds: N, S, V, MS, CGRAM
+  std::vector<const char*> kinds;   // documented parameter kinds: N, S, V, MS, CGRAM, ARRAY
   std::vector<const char*> valid;   // a valid argument for each
   std::vector<LeftOut> leftOut;     // per position
 };
@@ -71,6 +71,21 @@ const std::vector<MatrixRow>& Matrix() {
        {Error(11029), Error(11030), Error(11033), Error(11032), kAccepted, kAccepted}},
       {"LCMSDescription", {"CGRAM", "S"}, {"cg", "\"QC-03\""}, {Error(11007), Error(11046)}},
       {"LCMSHelp", {}, {}, {}},
+      // The option commands: every position may be left out (the dialog
+      // flag left out shows the dialog, answered here as OK).
+      {"LCMSSetRunOptions", {"N", "N", "N", "N", "N", "N", "N", "N", "N", "N", "N", "S", "N"},
+       {"1", "5", "0", "1", "0", "1", "0", "30", "0", "1", "0", "\"run.svx\"", "0"},
+       std::vector<LeftOut>(13, kAccepted)},
+      {"LCMSGetRunOptions", {"V", "V", "V", "V", "V", "V", "V", "V", "V", "V", "V", "V"},
+       {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11$", "r12"},
+       std::vector<LeftOut>(12, kAccepted)},
+      {"LCMSSetPkAlign", {"N", "N", "N", "N", "N", "N", "N"}, {"0.5", "0.6", "0.3", "1", "1.2", "0.4", "0"},
+       std::vector<LeftOut>(7, kAccepted)},
+      {"LCMSGetPkAlign", {"V", "V", "V", "V", "V", "V"}, {"a1", "a2", "a3", "a4", "a5", "a6"},
+       std::vector<LeftOut>(6, kAccepted)},
+      {"LCMSSetRptOptions", {"N", "ARRAY", "N"}, {"1", "[1, 1, 0, 1, 0, 0, 12.5, 2]", "0"},
+       std::vector<LeftOut>(3, kAccepted)},
+      {"LCMSGetRptOptions", {"V", "V"}, {"orientation", "rpt"}, std::vector<LeftOut>(2, kAccepted)},
       {"MS.GETNUMPEAKS", {}, {}, {}},
       {"CGRAM.GETNUMPEAKS", {}, {}, {}},
       {"CGRAM.NUMRETRESULTS", {}, {}, {}},
@@ -88,6 +103,7 @@ std::string Expected(const std::string& kind) {
   if (kind == "S") return "a text";
   if (kind == "V") return "a variable name";
   if (kind == "MS") return "a spectrum (MS)";
+  if (kind == "ARRAY") return "an array (ARRAY)";
   return "a chromatogram (CGRAM)";
 }
 std::pair<std::string, std::string> WrongArgument(const std::string& kind) {
@@ -95,6 +111,7 @@ std::pair<std::string, std::string> WrongArgument(const std::string& kind) {
   if (kind == "S") return {"12", "a number"};
   if (kind == "V") return {"a + 1", "an expression"};
   if (kind == "MS") return {"cg", "a chromatogram (CGRAM)"};
+  if (kind == "ARRAY") return {"12", "a number"};
   return {"ms", "a spectrum (MS)"};
 }
 
@@ -103,6 +120,7 @@ std::uint8_t CodeOf(const std::string& kind) {
   if (kind == "S") return hostapi::kParamString;
   if (kind == "V") return hostapi::kParamVarName;
   if (kind == "MS") return host::kMsTypeId;
+  if (kind == "ARRAY") return host::kArrayTypeId;
   return host::kCgramTypeId;
 }
 

@@ -16,6 +16,7 @@
 // options and the files as they were and nothing allocated behind. The
 // outcomes are printed per operation, with the figures.
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -35,11 +36,7 @@ const char* const kHostOperations[] = {
 
 // Host operations no row makes yet, with the reason; one that is made and
 // listed here fails the sweep.
-const std::map<std::string, const char*> kNotYetMade = {
-    {"host.SetStringVariable", "written only by the option get commands, not registered yet"},
-    {"host.GetNumericVariable", "read only by the run options commands, not registered yet"},
-    {"host.AssignVariableObject", "used only by the report options commands, not registered yet"},
-};
+const std::map<std::string, const char*> kNotYetMade = {};
 
 struct RowOperation {
   std::string row, operation;
@@ -62,8 +59,8 @@ const std::map<RowOperation, std::string>& Documented() {
       {{"Connect", "host.LookupTypeId"}, Times(3, "passed on")},
       {{"Connect", "host.RegisterObjectType"}, "passed on"},
       {{"Connect", "host.RegisterTypeMethod"}, Times(6, "passed on")},
-      {{"Connect", "host.RegisterPackedCommand"}, Times(6, "passed on")},
-      {{"Connect", "host.RegisterArrayCommand"}, Times(3, "passed on")},
+      {{"Connect", "host.RegisterPackedCommand"}, Times(8, "passed on")},
+      {{"Connect", "host.RegisterArrayCommand"}, Times(7, "passed on")},
       // GETPEAKVAL returns a failed write's status at once.
       {{"GetPeakVal", "host.SetNumericVariable"}, "passed on, passed on"},
       // ADDRETRESULT makes no label beside one it could not see: a refused
@@ -98,6 +95,19 @@ const std::map<RowOperation, std::string>& Documented() {
       {{"GetClosestPeak", "host.CreateValueObject"}, "passed on"},
       // No label counts no results.
       {{"NumRetResults", "host.ObjectOperation"}, "withdrawn"},
+      // The get commands stop at the first refused write, with its status;
+      // the report options array that cannot be assigned is 11077 (locator 24).
+      {{"GetRunOptions", "host.SetNumericVariable"}, Times(11, "passed on")},
+      {{"GetRunOptions", "host.SetStringVariable"}, "passed on"},
+      {{"GetPkAlign", "host.SetNumericVariable"}, Times(6, "passed on")},
+      {{"GetRptOptions", "host.SetNumericVariable"}, "passed on"},
+      {{"GetRptOptions", "host.CreateValueObject"}, "passed on"},
+      {{"GetRptOptions", "host.AssignVariableObject"}, "reported 11077"},
+      // LCMSSetRunOptions never reports: an unreadable _INSTNUM offers
+      // deconvolution and is withdrawn; for the INI's folder an unreadable
+      // _EXEPATH$ is left pending, an unreadable _APPNAME$ withdrawn.
+      {{"SetRunOptions", "host.GetNumericVariable"}, "withdrawn"},
+      {{"SetRunOptions", "host.GetStringVariable"}, "left pending, withdrawn"},
   };
   return table;
 }
@@ -120,6 +130,7 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
   // operation -> outcome -> rows
   std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
   std::map<RowOperation, std::string> observed;
+  std::set<int> locators;  // of message 11077, met through a host operation
   unsigned long runs = 0;
   for (const SweepRow& row : SweepRows()) {
     for (const char* operation : kHostOperations) {
@@ -138,6 +149,11 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
           outcome = Outcome::Reported;
           ASSERT_FALSE(run.raised.empty());
           EXPECT_EQ(run.raised.back().number, run.status) << "the status is not the message raised last";
+          static const std::regex locatorPattern(R"(\(locator (-?\d+)\))");
+          std::smatch m;
+          if (run.status == msg::kAllocationFailed && std::regex_search(run.raised.back().text, m, locatorPattern)) {
+            locators.insert(std::stoi(m[1]));
+          }
         } else {
           ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
           outcome = run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
@@ -191,6 +207,12 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
   for (const auto& [which, outcomes] : Documented()) {
     EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
   }
+  // The one locator no allocation reaches: the report options array the
+  // host would not assign.
+  EXPECT_TRUE(locators.count(locator::kRptOptionsArrayAssign)) << "locator 24 was not met";
+  out << "locators met through host operations:";
+  for (int l : locators) out << ' ' << l;
+  out << "\n";
   out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
   std::cout << out.str();
 }

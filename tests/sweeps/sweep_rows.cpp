@@ -87,6 +87,31 @@ const SweepRow kSweepRows[] = {
     {"Description", RowKind::Command, "LCMSDescription", nullptr,
      [](SweepTest& t, World& w) { return t.Call("LCMSDescription", {w.cg, "QC-03"}); }},
     {"Help", RowKind::Command, "LCMSHelp", nullptr, [](SweepTest& t, World&) { return t.Call("LCMSHelp", {}); }},
+    // The option commands, without their dialogs (the dialog flag 0).
+    {"SetRunOptions", RowKind::Command, "LCMSSetRunOptions", nullptr,
+     [](SweepTest& t, World&) {
+       return t.Call("LCMSSetRunOptions", {1, 5, 0, 1, 1, 1, 0, 30, 0, 1, 1, "run.svx", 0});
+     }},
+    {"GetRunOptions", RowKind::Command, "LCMSGetRunOptions", nullptr,
+     [](SweepTest& t, World&) {
+       return t.Call("LCMSGetRunOptions", {t.Var("r1"), t.Var("r2"), t.Var("r3"), t.Var("r4"), t.Var("r5"),
+                                           t.Var("r6"), t.Var("r7"), t.Var("r8"), t.Var("r9"), t.Var("r10"),
+                                           t.Var("r11$"), t.Var("r12")});
+     }},
+    {"SetPkAlign", RowKind::Command, "LCMSSetPkAlign", nullptr,
+     [](SweepTest& t, World&) { return t.Call("LCMSSetPkAlign", {0.5, 0.6, 0.3, 1.0, 1.2, 0.4, 0}); }},
+    {"GetPkAlign", RowKind::Command, "LCMSGetPkAlign", nullptr,
+     [](SweepTest& t, World&) {
+       return t.Call("LCMSGetPkAlign",
+                     {t.Var("a1"), t.Var("a2"), t.Var("a3"), t.Var("a4"), t.Var("a5"), t.Var("a6")});
+     }},
+    {"SetRptOptions", RowKind::Command, "LCMSSetRptOptions", nullptr,
+     [](SweepTest& t, World&) {
+       const host::ObjectRef options = t.Array({1, 1, 0, 1, 0, 0, 12.5, 2});
+       return t.Call("LCMSSetRptOptions", {1, options, 0});
+     }},
+    {"GetRptOptions", RowKind::Command, "LCMSGetRptOptions", nullptr,
+     [](SweepTest& t, World&) { return t.Call("LCMSGetRptOptions", {t.Var("orientation"), t.Var("rpt")}); }},
     // Methods.
     {"MsGetNumPeaks", RowKind::Method, "MS.GETNUMPEAKS", nullptr,
      [](SweepTest& t, World& w) { return Method(t, "GETNUMPEAKS", w.ms, {}); }},

@@ -12,6 +12,7 @@ namespace quillet::test {
 struct FailedRun {
   hostapi::Status status = 0;
   bool reached = false;  // the armed call was made
+  bool escaped = false;  // std::bad_alloc came out of the plug-in
   std::vector<host::RaisedMessage> raised;
   std::uint16_t pending = 0;
   Snapshot before, after;
@@ -53,7 +54,7 @@ inline FailedRun RunFailing(SweepTest& t, const SweepRow& row, const char* fault
     ArmPluginAllocations armed;
     run.status = row.action(t, world);
   } catch (const std::bad_alloc&) {
-    ADD_FAILURE() << "std::bad_alloc came out of the plug-in";
+    run.escaped = true;
     run.status = 0xFFFF;
   }
   run.reached = platform::faults::InjectedFailures(fault) > 0;

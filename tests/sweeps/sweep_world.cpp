@@ -63,6 +63,12 @@ void SweepTest::SetUp() {
   fs::remove_all(root_);
   fs::create_directories(root_);
   platform::SetProfileFolder(root_.string());
+  // The host variables the option commands read, so that an operation run
+  // with nothing failed meets no failure at all.
+  SetNumberVar("_INSTNUM", 1);
+  SetTextVar("_EXEPATH$", (root_ / "").string());
+  SetTextVar("_APPNAME$", "QUILLETHOST");
+  SetTextVar("_HELPPATH$", (root_ / "").string());
 }
 
 void SweepTest::TearDown() {

@@ -46,6 +46,7 @@ class SweepTest : public ResultsTest {
   using ResultsTest::CallMethod;
   using ResultsTest::LabelOf;
   using ResultsTest::Var;
+  using ResultsTest::Array;
   using ResultsTest::Chromatogram;
   using ResultsTest::Spectrum;
   using ResultsTest::Attached;

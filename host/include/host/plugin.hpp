@@ -22,7 +22,13 @@ namespace host {
 // The library could not be loaded or has no server entry.
 class PluginLoadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  PluginLoadError(const std::string& path, const std::string& reason)
+      : std::runtime_error("cannot load plug-in " + path + ": " + reason), reason_(reason) {}
+  // Why, without the path: "invalid ELF header".
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // The plug-in path tests use: the QUILLET_PLUGIN environment variable, else

@@ -32,6 +32,8 @@ namespace host {
 
 // The owner window the processor hands plug-in dialogs unless told another.
 inline const HWND kDefaultOwnerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x0A11});
+// Where that window stands on the screen, in pixels.
+inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
 
@@ -44,7 +46,35 @@ struct Variable {
 };
 
 class CommandProcessor final : public hostapi::CCommandProcessor, private pellimar::ErrorSink {
+  // A variable's place: made the first time its name is set or resolved,
+  // kept for the processor's whole life whether it holds a value or not.
+  struct VariableEntry {
+    Variable variable{};
+    bool holdsValue = false;
+  };
+  using VariableMap = std::map<std::string, VariableEntry>;  // key: upper-cased name
+
  public:
+  // A variable found once by name and reached directly from then on (the
+  // macro interpreter resolves each name of a macro once). A place never
+  // moves: it shows whatever was last stored under its name, by the host, the
+  // plug-in or the macro, and a variable erased and set again is found at
+  // the same place.
+  class VariablePlace {
+   public:
+    VariablePlace() = default;
+    // The variable, or null while it holds no value.
+    const Variable* get() const {
+      return entry_ != nullptr && entry_->second.holdsValue ? &entry_->second.variable : nullptr;
+    }
+    explicit operator bool() const { return entry_ != nullptr; }
+
+   private:
+    friend class CommandProcessor;
+    explicit VariablePlace(VariableMap::value_type* entry) : entry_(entry) {}
+    VariableMap::value_type* entry_ = nullptr;
+  };
+
   CommandProcessor();
   ~CommandProcessor();
   CommandProcessor(const CommandProcessor&) = delete;
@@ -87,6 +117,25 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   hostapi::OBJ_BASECLASS* ObjectVariable(std::string_view name) const;
   // Every variable, ordered by upper-cased name.
   std::vector<const Variable*> Variables() const;
+
+  // The place of the variable `name` (empty for an empty name), made without
+  // a value when the name has none yet.
+  VariablePlace PlaceOf(std::string_view name);
+  // The setters above on a resolved place: the same checks and effects.
+  // `spelling` is the name as the caller writes it, which the variable
+  // keeps when this sets it first.
+  hostapi::Status SetNumberVariable(VariablePlace place, std::string_view spelling, double value) {
+    // A variable holding a number already gives nothing up: the common case
+    // of a macro's loop, done here without a call.
+    if (place.entry_ != nullptr && place.entry_->second.holdsValue &&
+        place.entry_->second.variable.kind == VariableKind::Number) {
+      place.entry_->second.variable.number = value;
+      return hostapi::kOk;
+    }
+    return SetNumberInPlace(place, spelling, value);
+  }
+  hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
+  hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
 
   // ---- Objects ----
   ObjectRef MakeNumber(double value);
@@ -187,8 +236,13 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   hostapi::Status AttachOperation(hostapi::OBJ_BASECLASS* data, hostapi::OBJ_BASECLASS* object);
   hostapi::Status DetachOperation(hostapi::OBJ_BASECLASS* data, hostapi::OBJ_BASECLASS* object);
   hostapi::Status EnumerateOperation(hostapi::OBJ_BASECLASS* data, std::intptr_t index, std::intptr_t out);
-  Variable& PlaceVariable(std::string_view name);
+  // The variable at `entry`, holding a value from now on; one set first
+  // takes `spelling` as its name.
+  Variable& Occupy(VariableMap::value_type& entry, std::string_view spelling);
   void ClearVariable(Variable& variable);
+  hostapi::Status SetNumberInPlace(VariablePlace place, std::string_view spelling, double value);
+  // Empties the place without releasing what the variable held.
+  static void Vacate(VariableEntry& entry);
   std::uint8_t TypeIdByName(std::string_view name) const;
   const ObjectTypeInfo* PluginTypeOf(const hostapi::OBJ_BASECLASS* object) const;
   hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
@@ -196,7 +250,7 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   void BumpPending();
   void DestroyEverything();
 
-  std::map<std::string, Variable> variables_;  // key: upper-cased name
+  VariableMap variables_;
   std::unordered_map<const hostapi::OBJ_BASECLASS*, Slot> table_;
   std::vector<ObjectTypeInfo> types_;
   std::vector<MethodInfo> methods_;

@@ -6,6 +6,8 @@
 namespace host::data {
 
 std::variant<std::string, std::string> ReadNamedFile(macro::HostCommandContext& context, std::string_view name) {
+  // "" would resolve to the macro's own folder and be refused as a folder.
+  if (name.empty()) return std::variant<std::string, std::string>(std::in_place_index<1>, "the file name is empty");
   auto read = ReadDataFile(context.ResolvePath(name));
   if (read.index() == 1) {
     return std::variant<std::string, std::string>(std::in_place_index<1>,

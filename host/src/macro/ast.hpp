@@ -36,6 +36,7 @@ struct Expr {
   double number = 0;
   std::string text;  // a Text's content
   std::string name;  // a Variable's or method's name, as written
+  int variable = -1;  // a Variable's number in Program::variables
   BinaryOp op = BinaryOp::Add;
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
@@ -58,6 +59,7 @@ struct Stmt {
   StmtKind kind = StmtKind::Print;
   int line = 0;
   std::string name;
+  int variable = -1;  // an Assign's or For's variable: its number in Program::variables
   ExprPtr value;
   ExprPtr limit;
   ExprPtr step;
@@ -69,6 +71,10 @@ struct Stmt {
 
 struct Program {
   Block statements;
+  // Every variable the macro names, once, in upper case; the statements and
+  // expressions refer to them by their number here, so that a run resolves
+  // each name once (see variable_numbers.hpp).
+  std::vector<std::string> variables;
 };
 
 }  // namespace host::macro

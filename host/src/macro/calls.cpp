@@ -2,12 +2,16 @@
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/objects.hpp"
+#include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
 #include "macro/parser.hpp"
+#include "platform/dialog_front_end.hpp"
 
 namespace host::macro {
 
@@ -33,6 +37,7 @@ void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, 
 void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& command) {
   CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
   std::vector<ObjectRef> held;
+  held.reserve(statement.arguments.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
   for (std::size_t i = 0; i < statement.arguments.size(); ++i) {
     if (!statement.arguments[i].value) continue;
@@ -42,12 +47,16 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
   line_ = statement.line;
   FlushPrinted();
   const hostapi::Status status = processor_.CallCommand(command.name, args);
-  Emit(processor_.Report(status));
+  // A dialog script that did not fit what the command's dialog asked stops
+  // the macro, whatever the command returned.
+  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
+  Emit(processor_.Report(status), FileFailureNote(command.name, args, status));
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {
   CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
   std::vector<ObjectRef> held;
+  held.reserve(command.params.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
   for (std::size_t i = 0; i < command.params.size(); ++i) {
     const ParamSpec& spec = command.params[i];
@@ -68,6 +77,7 @@ void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& comma
     Emit(report);  // warnings only: the refusal is the error
     Fail(command.name + ": " + outcome.refusal);
   }
+  if (!outcome.warning.empty()) WriteDiagnostic("warning", command.name + ": " + outcome.warning);
   Emit(report);
 }
 
@@ -81,6 +91,7 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   const std::string who = processor_.TypeName(type) + "." + method->name;
   CheckArgumentCount(who, expr.arguments.size(), method->params.size());
   std::vector<ObjectRef> held;
+  held.reserve(expr.arguments.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(method->params.size(), nullptr);
   for (std::size_t i = 0; i < expr.arguments.size(); ++i) {
     if (!expr.arguments[i].value) continue;
@@ -109,6 +120,23 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   if (code == hostapi::kParamVarName) {
     if (expr.kind != ExprKind::Variable) FailArgument(who, position, DescribeCode(code), "an expression");
     return processor_.MakeVarName(expr.name);
+  }
+  // The usual arguments are made straight from what they name: a number
+  // computed without a Value, a variable's text or object taken from the
+  // variable itself rather than from a copy.
+  if (code == hostapi::kParamNumber) {
+    double quick = 0;
+    // A number that is not finite takes the long way, to its refusal.
+    if (TryNumber(expr, quick) && std::isfinite(quick)) return processor_.MakeNumber(quick);
+  } else if (expr.kind == ExprKind::Variable) {
+    const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+    if (variable != nullptr) {
+      if (code == hostapi::kParamString) {
+        if (variable->kind == VariableKind::Text) return processor_.MakeString(variable->text);
+      } else if (variable->kind == VariableKind::Object && variable->object->typeId == code) {
+        return ObjectRef::Share(processor_, variable->object);
+      }
+    }
   }
   Value value = Evaluate(expr);
   switch (code) {

@@ -15,12 +15,13 @@ void Interpreter::WriteDiagnostic(const std::string& severity, const std::string
   err_.flush();
 }
 
-void Interpreter::Emit(const CommandReport& report) {
+void Interpreter::Emit(const CommandReport& report, const std::optional<std::string>& note) {
   for (const RaisedMessage& warning : report.warnings) {
     WriteDiagnostic("warning " + std::to_string(warning.number), warning.text);
   }
   if (report.error) {
     WriteDiagnostic("error " + std::to_string(report.error->number), report.error->text);
+    if (note) WriteDiagnostic("note", *note);
     throw Stop{kExitMacroError};
   }
 }

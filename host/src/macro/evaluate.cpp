@@ -28,6 +28,8 @@ Value Interpreter::Evaluate(const Expr& expr) {
 }
 
 double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
+  double quick = 0;
+  if (TryNumber(expr, quick)) return quick;
   Value value = Evaluate(expr);
   if (value.kind != Value::Kind::Number) Fail(std::string(what) + " needs a number, found " + Describe(value));
   return value.number;
@@ -39,7 +41,7 @@ Value Interpreter::NumberResult(double value) {
 }
 
 Value Interpreter::EvaluateVariable(const Expr& expr) {
-  const Variable* variable = processor_.FindVariable(expr.name);
+  const Variable* variable = PlaceOf(expr.variable, expr.name).get();
   if (variable == nullptr) Fail("the variable " + expr.name + " has no value");
   switch (variable->kind) {
     case VariableKind::Number: return Value::OfNumber(variable->number);

@@ -22,6 +22,8 @@
 // out are null.
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,10 +69,18 @@ inline ParamSpec DataObjectParam(std::string label, bool required = true) {
 // What a host command's handler can reach.
 class HostCommandContext {
  public:
-  HostCommandContext(CommandProcessor& processor, std::filesystem::path macroFolder)
-      : processor_(processor), macroFolder_(std::move(macroFolder)) {}
+  HostCommandContext(CommandProcessor& processor, std::filesystem::path macroFolder, std::ostream& out)
+      : processor_(processor), macroFolder_(std::move(macroFolder)), out_(out) {}
 
   CommandProcessor& processor() { return processor_; }
+  // Where the macro's PRINT lines go, for what a command tells the user
+  // while it runs (the name of a file it saved).
+  std::ostream& out() { return out_; }
+  // The folder of the macro file.
+  const std::filesystem::path& macroFolder() const { return macroFolder_; }
+  // True the first time a command asks with this key during the run, so a
+  // notice that holds for the whole run is given once.
+  bool FirstTime(std::string_view key) { return notedKeys_.emplace(key).second; }
   // A file the macro reads (a data table): a relative name is taken
   // relative to the folder of the macro file, so a macro and its data move
   // together.
@@ -85,19 +95,24 @@ class HostCommandContext {
  private:
   CommandProcessor& processor_;
   std::filesystem::path macroFolder_;
+  std::ostream& out_;
+  std::set<std::string, std::less<>> notedKeys_;
 };
 
 // How a host command ended. A non-empty `refusal` is the host's own reason
 // ("LOADCGRAM: data.csv:4: expected 3 values, found 2"); otherwise a non-zero
 // `status` is reported with the messages raised during the command (as for a
-// plug-in command), e.g. a failed copy of a plug-in object.
+// plug-in command), e.g. a failed copy of a plug-in object. A `warning`
+// is written as "FILE:LINE: warning: TEXT" and the macro goes on.
 struct HostOutcome {
   hostapi::Status status = hostapi::kOk;
   std::string refusal;
+  std::string warning;
 
   static HostOutcome Ok() { return {}; }
-  static HostOutcome Refuse(std::string reason) { return {hostapi::kOk, std::move(reason)}; }
-  static HostOutcome Failed(hostapi::Status status) { return {status, {}}; }
+  static HostOutcome Refuse(std::string reason) { return {hostapi::kOk, std::move(reason), {}}; }
+  static HostOutcome Failed(hostapi::Status status) { return {status, {}, {}}; }
+  static HostOutcome Warn(std::string text) { return {hostapi::kOk, {}, std::move(text)}; }
   bool failed() const { return status != hostapi::kOk || !refusal.empty(); }
 };
 

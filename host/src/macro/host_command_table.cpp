@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "macro/host_command.hpp"
-#include "macro/parser.hpp"
+#include "processor/names.hpp"
 
 namespace host::macro {
 
@@ -10,9 +10,9 @@ namespace host::macro {
 #undef HOST_COMMAND
 
 const HostCommand* HostCommandTable::Find(std::string_view name) const {
-  const std::string wanted = CanonicalName(name);
+  // Asked before every command a macro runs: compared in place, nothing made.
   const auto it = std::find_if(commands_.begin(), commands_.end(),
-                               [&](const HostCommand& c) { return CanonicalName(c.name) == wanted; });
+                               [&](const HostCommand& c) { return SameName(c.name, name); });
   return it == commands_.end() ? nullptr : &*it;
 }
 

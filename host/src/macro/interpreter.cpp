@@ -15,11 +15,15 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
                          std::ostream& out, std::ostream& err)
     : processor_(processor),
       displayName_(std::move(displayName)),
-      hostContext_(processor, std::move(folder)),
+      hostContext_(processor, std::move(folder), out),
       out_(out),
       err_(err) {}
 
 int Interpreter::Run(const Program& program) {
+  // Each name is looked up once; from here on a reference is a place.
+  places_.clear();
+  places_.reserve(program.variables.size());
+  for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
   try {
     RunBlock(program.statements);
   } catch (const Stop& stop) {
@@ -64,23 +68,36 @@ void Interpreter::RunStatement(const Stmt& statement) {
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
+  const bool textName = statement.name.back() == '$';
+  double quick = 0;
+  if (!textName && TryNumber(*statement.value, quick)) {
+    line_ = statement.line;
+    const hostapi::Status status =
+        processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name), statement.name, quick);
+    if (status != hostapi::kOk) FailToSet(statement.name, status);
+    return;
+  }
   Value value = Evaluate(*statement.value);
   line_ = statement.line;
-  const bool textName = statement.name.back() == '$';
   if (textName != (value.kind == Value::Kind::Text)) {
     Fail(textName ? "the text variable " + statement.name + " cannot hold " + Describe(value)
                   : "the variable " + statement.name + " cannot hold a text (names of text variables end in $)");
   }
+  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
-    case Value::Kind::Number: status = processor_.SetNumberVariable(statement.name, value.number); break;
-    case Value::Kind::Text: status = processor_.SetTextVariable(statement.name, value.text); break;
-    case Value::Kind::Object: status = processor_.SetObjectVariable(statement.name, std::move(value.object)); break;
+    case Value::Kind::Number: status = processor_.SetNumberVariable(place, statement.name, value.number); break;
+    case Value::Kind::Text: status = processor_.SetTextVariable(place, statement.name, value.text); break;
+    case Value::Kind::Object:
+      status = processor_.SetObjectVariable(place, statement.name, std::move(value.object));
+      break;
   }
-  if (status != hostapi::kOk) {
-    const char* text = HostStatusText(status);
-    Fail("cannot set " + statement.name + (text ? std::string(": ") + text : std::string()));
-  }
+  if (status != hostapi::kOk) FailToSet(statement.name, status);
+}
+
+void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {
+  const char* text = HostStatusText(status);
+  Fail("cannot set " + name + (text ? std::string(": ") + text : std::string()));
 }
 
 void Interpreter::RunPrint(const Stmt& statement) {
@@ -111,6 +128,7 @@ void Interpreter::RunFor(const Stmt& statement) {
   // pass whose value misses the end only by rounding (0.1 * 3 against 0.3)
   // still runs.
   const double slack = std::fabs(step) * 1e-9;
+  const CommandProcessor::VariablePlace counter = PlaceOf(statement.variable, statement.name);
   for (double pass = 0;; ++pass) {
     const double value = start + pass * step;
     const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
@@ -120,7 +138,7 @@ void Interpreter::RunFor(const Stmt& statement) {
     if (!std::isfinite(value)) {
       Fail("the loop counter " + statement.name + " would take " + FormatNumber(value) + ", not a finite number");
     }
-    if (processor_.SetNumberVariable(statement.name, value) != hostapi::kOk) {
+    if (processor_.SetNumberVariable(counter, statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);
     }
     if (!more) break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
@@ -41,6 +42,16 @@ class Interpreter {
   void RunIf(const Stmt& statement);
   void RunFor(const Stmt& statement);
 
+  // The place of variable number `variable` of the program, resolved when
+  // the run began; `name` finds it for a reference the program did not
+  // number.
+  CommandProcessor::VariablePlace PlaceOf(int variable, const std::string& name) {
+    if (variable >= 0 && static_cast<std::size_t>(variable) < places_.size()) {
+      return places_[static_cast<std::size_t>(variable)];
+    }
+    return processor_.PlaceOf(name);
+  }
+
   // Expressions (evaluate.cpp)
   Value Evaluate(const Expr& expr);
   Value EvaluateVariable(const Expr& expr);
@@ -49,6 +60,11 @@ class Interpreter {
   Value EvaluateBinary(const Expr& expr);
   Value EvaluateArrayLiteral(const Expr& expr);
   double EvaluateNumber(const Expr& expr, const char* what);
+  // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
+  // value in `out`, or false where the ordinary evaluation must decide.
+  bool TryNumber(const Expr& expr, double& out);
+  bool TryBinaryNumber(const Expr& expr, double& out);
+  bool TryOperand(const Expr& expr, double& out);
   Value NumberResult(double value);
 
   // Calls (calls.cpp)
@@ -67,8 +83,10 @@ class Interpreter {
   // Reporting (diagnostics.cpp)
   // Writes the warnings of `report`; when it carries an error, writes it
   // and stops with exit status 1.
-  void Emit(const CommandReport& report);
+  // `note`, when given, follows the error as a line of its own.
+  void Emit(const CommandReport& report, const std::optional<std::string>& note = std::nullopt);
   [[noreturn]] void Fail(const std::string& text);
+  [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
   // What PRINT wrote goes out before a command runs: the plug-in and the
   // host's own libraries may write to the error stream themselves.
@@ -84,6 +102,8 @@ class Interpreter {
   std::ostream& out_;
   std::ostream& err_;
   int line_ = 0;
+  // The places of the program's variables, by their numbers.
+  std::vector<CommandProcessor::VariablePlace> places_;
 };
 
 }  // namespace host::macro

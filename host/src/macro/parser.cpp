@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "macro/lexer.hpp"
+#include "macro/variable_numbers.hpp"
 
 namespace host::macro {
 namespace {
@@ -441,6 +442,10 @@ std::string CanonicalName(std::string_view name) {
   return out;
 }
 
-std::variant<Program, SyntaxError> ParseMacro(std::string_view source) { return MacroParser().Run(source); }
+std::variant<Program, SyntaxError> ParseMacro(std::string_view source) {
+  auto parsed = MacroParser().Run(source);
+  if (Program* program = std::get_if<Program>(&parsed)) NumberVariables(*program);
+  return parsed;
+}
 
 }  // namespace host::macro

@@ -19,19 +19,22 @@ constexpr int kTopMargin = 52;
 constexpr int kBottomMargin = 58;
 
 struct DataRange {
-  double start = 0, end = 1, high = 1;
+  double start = 0, end = 1, low = 0, high = 1;
 };
 
 // What the plot must show: the trace when there is one, else time 0 to a
-// little past the last peak; every peak's apex; abundance from 0.
+// little past the last peak; every peak's apex; abundance from 0, or from
+// the lowest value when the trace or a peak lies below 0 (a baseline-
+// subtracted trace).
 DataRange RangeOf(const DataSet& set) {
   DataRange r;
   bool any = false;
-  double lo = 0, hi = 0, top = 0;
+  double lo = 0, hi = 0, bottom = 0, top = 0;
   auto take = [&](double t, double a) {
     if (!std::isfinite(t) || !std::isfinite(a)) return;
     lo = any ? std::min(lo, t) : t;
     hi = any ? std::max(hi, t) : t;
+    bottom = std::min(bottom, a);
     top = std::max(top, a);
     any = true;
   };
@@ -48,7 +51,8 @@ DataRange RangeOf(const DataSet& set) {
   }
   r.start = lo;
   r.end = hi > lo ? hi : lo + 1;
-  r.high = top > 0 ? top : 1;
+  r.low = bottom;
+  r.high = top > bottom ? top : bottom + 1;
   return r;
 }
 
@@ -60,24 +64,36 @@ RECT PlotArea(const PlotPage& page) {
           std::max(kTopMargin + 16, page.height - kBottomMargin)};
 }
 
-hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
-                                       const PlotPage& page) {
-  const DataContent* data = processor.DataOf(chromatogram);
-  if (data == nullptr) return hostapi::kOk;
-  const DataSet& set = data->set();
+double ShareBelowLabelRoom(const PlotPage& page, HDC dc) {
   const RECT area = PlotArea(page);
   const int plotHeight = area.bottom - area.top;
-
-  // Room above the highest peak for its label: the label sits one text
-  // height above its point, so keep a little over two heights free.
   platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
   SIZE text{};
   GetTextExtentPointA(dc, "0", 1, &text);
-  const DataRange range = RangeOf(set);
-  const double free = std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
-  const PlotFrame frame = MakePlotFrame(range.start, range.end, 0.0, range.high / free);
+  return std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
+}
 
-  const PlotGeometry geometry{frame, area};
+PlotRange WithLabelRoom(const PlotRange& range, double shareBelow) {
+  PlotRange r = range;
+  if (shareBelow > 0) r.high = r.low + (r.high - r.low) / shareBelow;
+  return r;
+}
+
+PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
+  const DataRange range = RangeOf(set);
+  return WithLabelRoom({range.start, range.end, range.low, range.high}, ShareBelowLabelRoom(page, dc));
+}
+
+PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }
+
+hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
+                                       const PlotPage& page, const PlotRange* range) {
+  const DataContent* data = processor.DataOf(chromatogram);
+  if (data == nullptr) return hostapi::kOk;
+  const DataSet& set = data->set();
+  const PlotFrame frame = FrameFor(range != nullptr ? *range : WholeRunRange(set, page, dc));
+
+  const PlotGeometry geometry{frame, PlotArea(page)};
   DrawTitle(dc, page, set.description.empty() ? std::string("Chromatogram") : set.description);
   DrawAxes(dc, geometry);
   if (set.trace) DrawTrace(dc, geometry, *set.trace);

@@ -29,11 +29,34 @@ inline constexpr COLORREF kPeakColor = RGB(200, 60, 40);
 // edges inside).
 RECT PlotArea(const PlotPage& page);
 
+// The times (minutes) and abundances a plot shows.
+struct PlotRange {
+  double start = 0;
+  double end = 1;
+  double low = 0;
+  double high = 1;
+};
+
+// The share of the plot's height left below the room its labels need at
+// the top (the highest label sits a little over two text heights above
+// its point). `dc` measures the label font.
+double ShareBelowLabelRoom(const PlotPage& page, HDC dc);
+// `range` with that room added above its top.
+PlotRange WithLabelRoom(const PlotRange& range, double shareBelow);
+
+// The range that shows the whole run on this page: the trace, or time 0 to
+// a little past the last peak; abundance from 0 with room above the highest
+// peak for its label. `dc` measures the label font.
+PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc);
+
 // Draws the plot of `chromatogram` on `dc`, a fresh device context of the
-// page's size. Gives the first failing status of an attached object's draw
-// operator (the rest of the plot is drawn all the same), 0 otherwise.
+// page's size, showing `range` (the whole run when none is given). Gives
+// the first failing status of an attached object's draw operator (the rest
+// of the plot is drawn all the same), 0 otherwise.
 hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
-                                       const PlotPage& page);
+                                       const PlotPage& page, const PlotRange* range = nullptr);
+// The frame a plot of `range` is drawn with.
+PlotFrame FrameFor(const PlotRange& range);
 
 // The draw request for the labels of a plot with this frame on this page:
 // the screen form in the DC's own device units, or the printer form in the

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.hpp"
 #include "plot/nice_ticks.hpp"
@@ -15,6 +16,7 @@ constexpr COLORREF kAxisColor = RGB(40, 40, 40);
 constexpr COLORREF kGridColor = RGB(225, 228, 232);
 constexpr int kTickLength = 5;
 constexpr int kTickFontSize = 11;
+constexpr int kTitleMargin = 12;
 
 void Text(HDC dc, int x, int y, UINT align, const std::string& text) {
   SetTextAlign(dc, align);
@@ -37,6 +39,34 @@ std::string PowerOfTen(int exponent) {
   return "\u00D710" + digits;
 }
 
+int TextWidth(HDC dc, const std::string& text) {
+  SIZE size{};
+  GetTextExtentPointA(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+// `text` shortened at its end to fit `width`, with an ellipsis; whole
+// characters only (a UTF-8 sequence is never split). The longest fitting
+// beginning is found by halving, so a long text costs few measurements.
+std::string FitWithEllipsis(HDC dc, const std::string& text, int width) {
+  if (TextWidth(dc, text) <= width) return text;
+  static const std::string kEllipsis = "\u2026";
+  std::vector<std::size_t> starts;  // where each character begins
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  auto beginning = [&](std::size_t characters) {
+    std::string kept = text.substr(0, characters < starts.size() ? starts[characters] : text.size());
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return kept + kEllipsis;
+  };
+  std::size_t fits = 0, tooLong = starts.size();
+  while (tooLong - fits > 1) {
+    const std::size_t middle = fits + (tooLong - fits) / 2;
+    if (TextWidth(dc, beginning(middle)) <= width) fits = middle; else tooLong = middle;
+  }
+  return beginning(fits);
+}
+
 }  // namespace
 
 double PlotGeometry::DeviceX(double minutes) const {
@@ -51,7 +81,8 @@ void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   platform::SetFont(dc, "DejaVu Sans", 15);
-  Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, title);
+  // A description wider than the page keeps its beginning, not its middle.
+  Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, FitWithEllipsis(dc, title, page.width - 2 * kTitleMargin));
 }
 
 void DrawAxes(HDC dc, const PlotGeometry& g) {

@@ -26,13 +26,17 @@ Plugin::Plugin(CommandProcessor& processor, const std::string& path) : processor
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
     const char* why = dlerror();
-    throw PluginLoadError("cannot load plug-in " + path + ": " + (why != nullptr ? why : "unknown error"));
+    // The loader's text begins with the path ("PATH: invalid ELF header");
+    // the path is said once, by whoever reports the error.
+    std::string reason = why != nullptr ? why : "unknown error";
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    throw PluginLoadError(path, reason);
   }
   void* symbol = dlsym(library_, hostapi::kServerEntryName);
   if (symbol == nullptr) {
     dlclose(library_);
     library_ = nullptr;
-    throw PluginLoadError("plug-in " + path + " has no server entry " + hostapi::kServerEntryName);
+    throw PluginLoadError(path, std::string("it has no server entry ") + hostapi::kServerEntryName);
   }
   entry_ = reinterpret_cast<hostapi::ServerEntry>(symbol);
 }

@@ -218,11 +218,9 @@ void CommandProcessor::DropClient(hostapi::CCpClient* client) {
     return object != nullptr && std::find(ids.begin(), ids.end(), object->typeId) != ids.end();
   };
   // Variables holding such objects are forgotten; attachments are taken off.
-  for (auto it = variables_.begin(); it != variables_.end();) {
-    if (it->second.kind == VariableKind::Object && ofClient(it->second.object)) {
-      it = variables_.erase(it);
-    } else {
-      ++it;
+  for (auto& [key, entry] : variables_) {
+    if (entry.holdsValue && entry.variable.kind == VariableKind::Object && ofClient(entry.variable.object)) {
+      Vacate(entry);
     }
   }
   for (auto& [record, slot] : table_) {
@@ -247,7 +245,7 @@ void CommandProcessor::DestroyEverything() {
   // Variables first: they hold most references.
   while (!variables_.empty()) {
     auto it = variables_.begin();
-    hostapi::OBJ_BASECLASS* object = it->second.object;
+    hostapi::OBJ_BASECLASS* object = it->second.variable.object;
     variables_.erase(it);
     if (object != nullptr) Release(object);
   }

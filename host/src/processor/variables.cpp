@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
@@ -17,12 +18,29 @@ std::size_t FittingBytes(std::string_view text, std::size_t room) {
   while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
   return n;
 }
+
+// A refused variable call says which variable it was about:
+// "GetStringVariable _HELPPATH$".
+std::string AboutVariable(std::string_view operation, std::string_view name) {
+  std::string text(operation);
+  text += ' ';
+  text += name.empty() ? std::string_view("(no name)") : name;
+  return text;
+}
 }  // namespace
 
-Variable& CommandProcessor::PlaceVariable(std::string_view name) {
-  auto [it, inserted] = variables_.try_emplace(UpperName(name));
-  if (inserted) it->second.name = std::string(name);
-  return it->second;
+CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name) {
+  if (name.empty()) return VariablePlace();
+  return VariablePlace(&*variables_.try_emplace(UpperName(name)).first);
+}
+
+Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
+  VariableEntry& place = entry.second;
+  if (!place.holdsValue) {
+    place.holdsValue = true;
+    place.variable.name = std::string(spelling);
+  }
+  return place.variable;
 }
 
 void CommandProcessor::ClearVariable(Variable& variable) {
@@ -34,31 +52,56 @@ void CommandProcessor::ClearVariable(Variable& variable) {
   if (object != nullptr) Release(object);
 }
 
+void CommandProcessor::Vacate(VariableEntry& entry) {
+  entry.holdsValue = false;
+  entry.variable = Variable{};
+}
+
 // ---- host side ----
 
 hostapi::Status CommandProcessor::SetNumberVariable(std::string_view name, double value) {
   if (name.empty()) return kBadArgument;
   if (IsTextName(name)) return kWrongVariableKind;
-  Variable& v = PlaceVariable(name);
+  return SetNumberVariable(PlaceOf(name), name, value);
+}
+
+hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::string_view text) {
+  if (name.empty()) return kBadArgument;
+  if (!IsTextName(name)) return kWrongVariableKind;
+  return SetTextVariable(PlaceOf(name), name, text);
+}
+
+hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
+  if (name.empty() || !object) return kBadArgument;
+  if (IsTextName(name)) return kWrongVariableKind;
+  return SetObjectVariable(PlaceOf(name), name, std::move(object));
+}
+
+hostapi::Status CommandProcessor::SetNumberInPlace(VariablePlace place, std::string_view spelling, double value) {
+  if (!place) return kBadArgument;
+  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Number;
   v.number = value;
   return hostapi::kOk;
 }
 
-hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::string_view text) {
-  if (name.empty()) return kBadArgument;
-  if (!IsTextName(name)) return kWrongVariableKind;
-  Variable& v = PlaceVariable(name);
+hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::string_view spelling,
+                                                  std::string_view text) {
+  if (!place) return kBadArgument;
+  if (!IsTextName(place.entry_->first)) return kWrongVariableKind;
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Text;
-  v.text = std::string(text);
+  v.text.assign(text);
   return hostapi::kOk;
 }
 
-hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
-  if (name.empty() || !object) return kBadArgument;
-  if (IsTextName(name)) return kWrongVariableKind;
+hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
+                                                    ObjectRef object) {
+  if (!place || !object) return kBadArgument;
+  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
   hostapi::OBJ_BASECLASS* taken = object.get();
   // An object of a plug-in type enters the table now (as the host's), so
   // that unloading the plug-in finds it.
@@ -69,7 +112,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, Objec
   object.Detach();
   // The object may be the one the variable already holds: the new reference
   // is taken before the old one is given up.
-  Variable& v = PlaceVariable(name);
+  Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Object;
   v.object = taken;
@@ -78,16 +121,17 @@ hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, Objec
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
   auto it = variables_.find(UpperName(name));
-  if (it == variables_.end()) return false;
-  hostapi::OBJ_BASECLASS* object = it->second.object;
-  variables_.erase(it);
+  if (it == variables_.end() || !it->second.holdsValue) return false;
+  hostapi::OBJ_BASECLASS* object = it->second.variable.object;
+  Vacate(it->second);
   if (object != nullptr) Release(object);
   return true;
 }
 
 const Variable* CommandProcessor::FindVariable(std::string_view name) const {
   auto it = variables_.find(UpperName(name));
-  return it == variables_.end() ? nullptr : &it->second;
+  if (it == variables_.end() || !it->second.holdsValue) return nullptr;
+  return &it->second.variable;
 }
 
 std::optional<double> CommandProcessor::NumberVariable(std::string_view name) const {
@@ -110,7 +154,9 @@ hostapi::OBJ_BASECLASS* CommandProcessor::ObjectVariable(std::string_view name) 
 std::vector<const Variable*> CommandProcessor::Variables() const {
   std::vector<const Variable*> all;
   all.reserve(variables_.size());
-  for (const auto& [key, v] : variables_) all.push_back(&v);
+  for (const auto& [key, entry] : variables_) {
+    if (entry.holdsValue) all.push_back(&entry.variable);
+  }
   return all;
 }
 
@@ -119,25 +165,25 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
-  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse("SetNumericVariable", s);
+  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
-  if (text == nullptr) return Refuse("SetStringVariable", kBadArgument);
-  if (hostapi::Status s = SetTextVariable(n, text)) return Refuse("SetStringVariable", s);
+  if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
+  if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
-  if (value == nullptr) return Refuse("GetNumericVariable", kBadArgument);
+  if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
-  if (v == nullptr) return Refuse("GetNumericVariable", kUnknownVariable);
-  if (v->kind != VariableKind::Number) return Refuse("GetNumericVariable", kWrongVariableKind);
+  if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
+  if (v->kind != VariableKind::Number) return Refuse(AboutVariable("GetNumericVariable", n), kWrongVariableKind);
   *value = v->number;
   return hostapi::kOk;
 }
@@ -145,10 +191,10 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
-  if (buffer == nullptr || size <= 0) return Refuse("GetStringVariable", kBadArgument);
+  if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
-  if (v == nullptr) return Refuse("GetStringVariable", kUnknownVariable);
-  if (v->kind != VariableKind::Text) return Refuse("GetStringVariable", kWrongVariableKind);
+  if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
+  if (v->kind != VariableKind::Text) return Refuse(AboutVariable("GetStringVariable", n), kWrongVariableKind);
   const std::size_t bytes = FittingBytes(v->text, static_cast<std::size_t>(size) - 1);
   std::memcpy(buffer, v->text.data(), bytes);
   buffer[bytes] = '\0';
@@ -159,20 +205,20 @@ int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECL
   const std::string_view n = NameOf(name);
   if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
-    Refuse("AssignVariableObject", kBadArgument);
+    Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;
   }
   if (IsTextName(n)) {
-    Refuse("AssignVariableObject", kWrongVariableKind);
+    Refuse(AboutVariable("AssignVariableObject", n), kWrongVariableKind);
     return 0;
   }
   Slot* slot = AcceptReference(object);
   if (slot == nullptr) {
-    Refuse("AssignVariableObject", kUnknownObject);
+    Refuse(AboutVariable("AssignVariableObject", n), kUnknownObject);
     return 0;
   }
   TakeFromCaller(*slot);
-  Variable& v = PlaceVariable(n);
+  Variable& v = Occupy(*PlaceOf(n).entry_, n);
   if (v.kind == VariableKind::Object && v.object == object) {
     // The variable already holds it: one reference is surplus.
     Release(object);

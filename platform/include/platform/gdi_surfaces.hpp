@@ -18,7 +18,7 @@ enum class SurfaceKind { Png, Svg, Pdf };
 PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind);
 
 // A device context drawing on a white page of `width` x `height` device
-// units (pixels for PNG; points for SVG and PDF) that is written to `path`
+// units (pixels for PNG and SVG; points for PDF) that is written to `path`
 // by FinishSurface. Null when the surface cannot be made. Texts are measured
 // with the font's real metrics: DejaVu Sans by default, and the first
 // installed CJK family for texts with Chinese characters.
@@ -27,6 +27,32 @@ PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int wi
 // the file cannot be written or `dc` is not a cairo DC. The DC is still
 // deleted with DeleteDC afterwards.
 PLATFORM_API bool FinishSurface(HDC dc);
+// A device context drawing on a white image of `width` x `height` pixels
+// kept in memory, for a window to show: its pixels are read with
+// ImagePixelsOf and may be written to a PNG file with WriteImagePng. Every
+// text drawn on it is also kept (TextsDrawnOn), so a test can read back
+// what a window showed. Null when the image cannot be made.
+PLATFORM_API HDC CreateImageDC(int width, int height);
+
+// The pixels of an image DC: rows of `width` 32-bit words, `stride` bytes
+// apart, each word 0x00RRGGBB in the machine's byte order. Valid until the
+// DC is drawn on again or deleted.
+struct ImagePixels {
+  const unsigned char* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+// False when `dc` is not an image DC.
+PLATFORM_API bool ImagePixelsOf(HDC dc, ImagePixels* pixels);
+// Writes the image of an image DC as PNG; false when it cannot be written
+// or `dc` is not an image DC. The DC stays usable.
+PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path);
+
+// The font caches are given back when the platform library goes away,
+// unless another user of fontconfig in the process (a window toolkit) may
+// still hold them: then it calls this once and the caches stay.
+PLATFORM_API void KeepFontCachesAtExit();
 // The font family chosen for CJK texts ("" when none is installed).
 PLATFORM_API std::string CjkFontFamily();
 
@@ -100,6 +126,10 @@ struct Recording {
   int saveDepth = 0;
   DcState state;
 };
+
+// The texts drawn so far on an image DC, in the order drawn; null for any
+// other DC.
+PLATFORM_API const std::vector<RecordedText>* TextsDrawnOn(HDC dc);
 
 // What a recording DC has seen so far; null for any other DC.
 PLATFORM_API const Recording* RecordingOf(HDC dc);

@@ -1,5 +1,6 @@
-// The cairo back end: a real surface (PNG image, SVG or PDF document) with
-// texts measured and drawn in real fonts.
+// The cairo back end: a real surface (PNG image, SVG or PDF document, or an
+// image in memory that a window shows) with texts measured and drawn in real
+// fonts.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/device_context.hpp"
 #include "gdi/mapping.hpp"
@@ -25,8 +27,9 @@ namespace {
 struct CairoCaches {
   int live = 0;
   bool used = false;
+  bool kept = false;
   ~CairoCaches() {
-    if (used && live == 0) {
+    if (used && live == 0 && !kept) {
       cairo_debug_reset_static_data();
       FcFini();
     }
@@ -45,8 +48,13 @@ void ClipTo(cairo_t* cr, const RECT& clip) {
 
 class CairoBackend final : public Backend {
  public:
-  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface)
-      : kind_(kind), path_(std::move(path)), surface_(surface), cr_(cairo_create(surface)) {
+  // `keepTexts`: every text drawn is also kept, as a recording keeps it.
+  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface, bool keepTexts = false)
+      : kind_(kind),
+        path_(std::move(path)),
+        surface_(surface),
+        cr_(cairo_create(surface)),
+        keepTexts_(keepTexts) {
     ++caches.live;
     caches.used = true;
     cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -72,8 +80,10 @@ class CairoBackend final : public Backend {
     return {static_cast<int>(std::ceil(te.x_advance)), fontHeight_, fontAscent_};
   }
 
-  void DrawText(const DcState& state, POINT cell, const TextMetrics& m, std::string_view text, POINT, POINT) override {
+  void DrawText(const DcState& state, POINT cell, const TextMetrics& m, std::string_view text, POINT logical,
+                POINT reference) override {
     if (finished_) return;
+    if (keepTexts_) Keep(state, cell, m, text, logical, reference);
     UseFont(state, text);
     cairo_save(cr_);
     ClipTo(cr_, state.clip);
@@ -111,6 +121,21 @@ class CairoBackend final : public Backend {
     cairo_fill(cr_);
   }
 
+  bool isImage() const { return keepTexts_; }
+  const std::vector<RecordedText>& texts() const { return texts_; }
+
+  ImagePixels Pixels() {
+    cairo_surface_flush(surface_);
+    return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+            cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+  }
+
+  bool WritePng(const std::string& path) {
+    if (faults::Enter("WriteImagePng", path)) return false;
+    cairo_surface_flush(surface_);
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  }
+
   bool Finish() {
     if (finished_) return false;
     finished_ = true;
@@ -140,10 +165,20 @@ class CairoBackend final : public Backend {
     fontHeight_ = static_cast<int>(std::lround(fe.ascent + fe.descent));
   }
 
+  void Keep(const DcState& state, POINT cell, const TextMetrics& m, std::string_view text, POINT logical,
+            POINT reference) {
+    const RECT bounds{cell.x, cell.y, cell.x + m.width, cell.y + m.height};
+    const RECT ink = m.width > 0 ? bounds : RECT{cell.x, cell.y, cell.x + 1, cell.y + m.height};
+    texts_.push_back(RecordedText{std::string(text), logical, reference, state.textAlign, state.textColor,
+                                  state.bkMode, state.clip, bounds, !IsEmpty(Intersect(ink, state.clip))});
+  }
+
   SurfaceKind kind_;
   std::string path_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  bool keepTexts_;
+  std::vector<RecordedText> texts_;
   bool finished_ = false;
   std::string family_;
   int size_ = 0;
@@ -154,13 +189,20 @@ class CairoBackend final : public Backend {
 cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   switch (kind) {
     case SurfaceKind::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    case SurfaceKind::Svg: return cairo_svg_surface_create(path.c_str(), width, height);
+    case SurfaceKind::Svg: {
+      // Sized in pixels, so a browser shows it as large as the PNG.
+      cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), width, height);
+      cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+      return svg;
+    }
     case SurfaceKind::Pdf: return cairo_pdf_surface_create(path.c_str(), width, height);
   }
   return nullptr;
 }
 
 }  // namespace
+
+void KeepFontCachesAtExit() { caches.kept = true; }
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
   if (faults::Enter("CreateCairoDC", path)) return nullptr;
@@ -176,7 +218,44 @@ bool FinishSurface(HDC dc) {
   DeviceContext* d = FindDeviceContext(dc);
   if (d == nullptr) return false;
   auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && backend->Finish();
+  return backend != nullptr && !backend->isImage() && backend->Finish();
+}
+
+namespace {
+
+CairoBackend* ImageBackendOf(HDC dc) {
+  DeviceContext* d = FindDeviceContext(dc);
+  if (d == nullptr) return nullptr;
+  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
+  return backend != nullptr && backend->isImage() ? backend : nullptr;
+}
+
+}  // namespace
+
+HDC CreateImageDC(int width, int height) {
+  if (faults::Enter("CreateImageDC")) return nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  auto backend = std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true);
+  if (!backend->usable()) return nullptr;
+  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+}
+
+bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
+  CairoBackend* backend = ImageBackendOf(dc);
+  if (backend == nullptr || pixels == nullptr) return false;
+  *pixels = backend->Pixels();
+  return pixels->data != nullptr;
+}
+
+bool WriteImagePng(HDC dc, const std::string& path) {
+  CairoBackend* backend = ImageBackendOf(dc);
+  return backend != nullptr && !path.empty() && backend->WritePng(path);
+}
+
+const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {
+  CairoBackend* backend = ImageBackendOf(dc);
+  return backend == nullptr ? nullptr : &backend->texts();
 }
 
 }  // namespace platform::gdi

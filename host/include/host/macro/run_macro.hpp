@@ -6,7 +6,8 @@
 // argument, a value of the wrong kind, a data file it cannot load); 2 for a
 // syntax error, an unknown command or method, or a macro file that cannot be
 // read. Diagnostics go to `err` as "FILE:LINE: error NNNNN: TEXT",
-// "FILE:LINE: warning NNNNN: TEXT", "FILE:LINE: error: TEXT" or
+// "FILE:LINE: warning NNNNN: TEXT", "FILE:LINE: warning: TEXT" (a host
+// command that went on without doing all it was asked), "FILE:LINE: error: TEXT" or
 // "FILE:LINE: syntax error: TEXT"; PRINT writes to `out`.
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,45 @@
+#pragma once
+// The plot windows of the host, made with FLTK: each SHOWPLOT opens one
+// window and waits until it is closed. Every redraw of a new size or range
+// draws the plot afresh on an image device context of the platform, with a
+// fresh label draw request for the visible range, and shows the image.
+//
+//   host::gui::FltkPlotWindows windows;
+//   host::InstallPlotWindows(&windows);
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/plot_windows.hpp"
+#include "platform/gdi_surfaces.hpp"
+#include "platform/win_types.hpp"
+
+namespace host::gui {
+
+// What one drawing of a plot window showed.
+struct DrawnFrame {
+  int width = 0;  // the plot's size in pixels (the window without its status line)
+  int height = 0;
+  RECT plotArea{};  // where the plot area lies, pixels
+  // The visible range the draw request carried, and its time scale.
+  std::int64_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  std::int32_t timeScale = 1;
+  double startMinutes = 0, endMinutes = 0, lowAbundance = 0, highAbundance = 0;
+  // The labels drawn: every text in the draw request's label colour.
+  std::vector<platform::gdi::RecordedText> labels;
+};
+
+class FltkPlotWindows final : public PlotWindows {
+ public:
+  bool CanShow(std::string* why) override;
+  hostapi::Status Show(const PlotWindowRequest& request) override;
+
+  // Called after every drawing of a window, on the thread that runs SHOWPLOT.
+  void SetFrameObserver(std::function<void(const DrawnFrame&)> observer) { observer_ = std::move(observer); }
+
+ private:
+  std::function<void(const DrawnFrame&)> observer_;
+};
+
+}  // namespace host::gui

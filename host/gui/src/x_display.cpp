@@ -1,0 +1,22 @@
+// Apart from the rest: the X headers define names (Status, None, ...) that
+// clash with the host's own.
+#include <FL/x.H>
+
+#include "host/gui/display.hpp"
+
+namespace host::gui {
+
+bool OpenToolkitDisplay() {
+  if (fl_display != nullptr) return true;
+  // Opened here and handed over, so a failure is ours to report.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  fl_open_display(display);
+  return true;
+}
+
+void CloseDisplay() {
+  if (fl_display != nullptr) fl_close_display();
+}
+
+}  // namespace host::gui

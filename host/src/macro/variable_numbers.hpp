@@ -1,0 +1,12 @@
+#pragma once
+// Gives every variable a macro names one number, shared by all spellings of
+// the name (names are not case-sensitive), and writes it into each
+// reference: a Variable expression, an assignment, a loop counter. The
+// interpreter then finds a variable by its number instead of by its name.
+#include "macro/ast.hpp"
+
+namespace host::macro {
+
+void NumberVariables(Program& program);
+
+}  // namespace host::macro

@@ -1,0 +1,44 @@
+// SHOWPLOT cgram [, title]: the chromatogram's plot in a window, until the
+// window is closed. Without a display the macro goes on without it.
+#include <string>
+
+#include "host/objects.hpp"
+#include "host/plot_windows.hpp"
+#include "macro/host_command.hpp"
+
+namespace host::macro {
+
+namespace {
+
+HostOutcome ShowPlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+  PlotWindows* windows = InstalledPlotWindows();
+  std::string why = "this host has no window front end";
+  if (windows == nullptr || !windows->CanShow(&why)) {
+    // Said once: a batch run with many plots is not flooded with it.
+    if (!context.FirstTime("SHOWPLOT without a display")) return HostOutcome::Ok();
+    return HostOutcome::Warn(why + "; plots are not shown in this run");
+  }
+  PlotWindowRequest request;
+  request.processor = &context.processor();
+  request.chromatogram = args[0];
+  if (args.size() > 1 && args[1] != nullptr) request.caption = std::string(TextOf(args[1]).value_or(""));
+  if (request.caption.empty()) {
+    const DataContent* data = context.processor().DataOf(args[0]);
+    request.caption = data != nullptr && !data->description().empty() ? data->description() : "Chromatogram";
+  }
+  request.saveFolder = context.macroFolder();
+  request.out = &context.out();
+  const hostapi::Status status = windows->Show(request);
+  return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
+}
+
+}  // namespace
+
+void RegisterShowPlot(HostCommandTable& table) {
+  table.Add({"SHOWPLOT",
+             {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("title", false)},
+             &ShowPlot,
+             "shows a chromatogram's plot with its labels in a window (zoom and pan) until it is closed"});
+}
+
+}  // namespace host::macro
