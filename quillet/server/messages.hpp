@@ -80,6 +80,10 @@ inline constexpr std::int32_t kCopyMwListLockCopy = 20;
 inline constexpr std::int32_t kCopyMwListLockSource = 21;
 inline constexpr std::int32_t kCopyStoreResult = 23;
 inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
+// LCMSSetRunOptions ran out of memory before its new options were whole
+// (the Sorvex file name, the paths of its look-ups): the run options stay
+// as they were. The number follows the report options' 24.
+inline constexpr std::int32_t kRunOptionsSetUp = 25;
 inline constexpr std::int32_t kClientRecord = 222;
 // The instance data not allocated at the create-instance message; the number
 // beside the client record's, since both belong to the server entry.

@@ -49,6 +49,7 @@ const std::map<int, const char*> kAllLocators = {
     {locator::kCopyMwListLockSource, "copy of an MW list: lock of the source"},
     {locator::kCopyStoreResult, "copy of a store: entry"},
     {locator::kRptOptionsArrayAssign, "report options array assigned"},
+    {locator::kRunOptionsSetUp, "LCMSSetRunOptions: the new options"},
     {locator::kClientRecord, "client record"},
     {locator::kInstanceData, "instance data"},
     {locator::kLabelDisplayName, "label display name"},
@@ -81,11 +82,7 @@ const std::map<std::string, const char*> kKnownFileDamage = {
 
 // Rows from which std::bad_alloc escapes today, with the reason; as above,
 // one not listed fails the sweep, and so does one listed that no longer does.
-const std::map<std::string, const char*> kKnownEscapes = {
-    {"SetRunOptions",
-     "LCMSSetRunOptions copies the Sorvex file name with nothing to catch std::bad_alloc, and has no message to "
-     "report it with (quillet/options, to be mended there: the options as before and 11077 with a locator)"},
-};
+const std::map<std::string, const char*> kKnownEscapes = {};
 
 int LocatorOf(const std::string& text) {
   static const std::regex pattern(R"(\(locator (-?\d+)\))");
