@@ -84,6 +84,9 @@ inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
 // (the Sorvex file name, the paths of its look-ups): the run options stay
 // as they were. The number follows the report options' 24.
 inline constexpr std::int32_t kRunOptionsSetUp = 25;
+// LCMS_WRITERESULTS: a result's MW list, ion list not locked.
+inline constexpr std::int32_t kResultsFileMwListLock = 29;
+inline constexpr std::int32_t kResultsFileIonListLock = 30;
 inline constexpr std::int32_t kClientRecord = 222;
 // The instance data not allocated at the create-instance message; the number
 // beside the client record's, since both belong to the server entry.

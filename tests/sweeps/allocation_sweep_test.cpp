@@ -50,6 +50,8 @@ const std::map<int, const char*> kAllLocators = {
     {locator::kCopyStoreResult, "copy of a store: entry"},
     {locator::kRptOptionsArrayAssign, "report options array assigned"},
     {locator::kRunOptionsSetUp, "LCMSSetRunOptions: the new options"},
+    {locator::kResultsFileMwListLock, "LCMS_WRITERESULTS: lock of a result's MW list"},
+    {locator::kResultsFileIonListLock, "LCMS_WRITERESULTS: lock of a result's ion list"},
     {locator::kClientRecord, "client record"},
     {locator::kInstanceData, "instance data"},
     {locator::kLabelDisplayName, "label display name"},
@@ -67,18 +69,11 @@ const std::map<int, const char*> kNotYetReachable = {
 // and tolerates none, fails the sweep.
 const std::map<std::string, const char*> kKnownTolerated = {
     {"LabelDraw", "a label whose text cannot be made is drawn without it; drawing has no status to fail with"},
-    {"WriteResults",
-     "an item list that cannot be locked is written as no items and the command returns 0 (a known fault of the "
-     "results file writer, being mended there)"},
 };
 
 // Rows whose failed runs change files today, with the reason; the same
 // rules as for kKnownTolerated keep the list true.
-const std::map<std::string, const char*> kKnownFileDamage = {
-    {"WriteResults",
-     "the old results file is emptied before the new one is written, so a failure leaves it empty (being mended "
-     "with the results file writer: temporary file and rename)"},
-};
+const std::map<std::string, const char*> kKnownFileDamage = {};
 
 // Rows from which std::bad_alloc escapes today, with the reason; as above,
 // one not listed fails the sweep, and so does one listed that no longer does.
