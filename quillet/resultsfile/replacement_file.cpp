@@ -24,7 +24,12 @@ bool ReplacementFile::Create() {
   // was opened for writing in place.
   std::error_code ec;
   const auto status = std::filesystem::status(target_, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+  // The file type asked of the status itself: the free functions
+  // (exists, is_regular_file) are inline functions of namespace std, which
+  // an unoptimised build would export from the plug-in.
+  using std::filesystem::file_type;
+  const file_type type = status.type();
+  if (!ec && type != file_type::none && type != file_type::not_found && type != file_type::regular) return false;
   for (int n = 1; n <= kNamesTried; ++n) {
     // (snprintf, not std::to_string: its digit table would be a unique
     // symbol that keeps the plug-in from being unloaded.)

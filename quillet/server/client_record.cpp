@@ -10,6 +10,9 @@ namespace quillet {
 
 hostapi::Status CreateClient(hostapi::ServerBlock* block) {
   using namespace hostapi;
+  // Without a block there is nowhere to put the record, and no processor
+  // to raise a message on: a plain failure.
+  if (block == nullptr) return kNoServerBlock;
   // The current host keeps the record from here on and frees it with
   // delete; the older-host variant lists it and frees it itself.
   auto* client = TryNew<CCpClient>(site::kClientRecord);
@@ -22,6 +25,7 @@ hostapi::Status CreateClient(hostapi::ServerBlock* block) {
     }
   } else if (client == nullptr) {
     auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
+    if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
     return ReportAllocationFailure(cp, locator::kClientRecord);
   }
   // Words 0 and 1 take the block's words 2 and 1, crossed.
