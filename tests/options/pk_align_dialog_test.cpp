@@ -8,6 +8,7 @@
 #include "host/pellimar_hooks.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_procedure.hpp"
+#include "platform/faults.hpp"
 #include "platform/module.hpp"
 
 namespace options_test {
@@ -158,6 +159,22 @@ TEST_F(PkAlignDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
   EXPECT_EQ(observer.font, "SimSun");
   EXPECT_EQ(observer.fontPoints, 9);
   EXPECT_EQ(observer.helpText, "帮助(&H)");
+}
+
+TEST_F(PkAlignDialogTest, IsCentredOverTheProcessorsWindowWithCenterDialogOnTheOlderHost) {
+  // The current dialog class centres itself; the older host's procedure
+  // asks the host's CenterDialog.
+  Observer observer;
+  previous_ = platform::SetDialogFrontEnd(&observer);
+  installed_ = true;
+  platform::faults::Reset();
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  EXPECT_EQ(platform::faults::CallCount("CenterDialog"), OlderHost() ? 1u : 0u);
+  const RECT& owner = host::kOwnerWindowRect;
+  // Within a pixel: an odd width has no whole-pixel middle.
+  EXPECT_NEAR(observer.rect.left + observer.rect.right, owner.left + owner.right, 2);
+  EXPECT_NEAR(observer.rect.top + observer.rect.bottom, owner.top + owner.bottom, 2);
+  EXPECT_GT(observer.rect.right - observer.rect.left, 0);
 }
 
 TEST_F(PkAlignDialogTest, OlderHostExportsAPlainDialogProcedureRunWithTheClient) {

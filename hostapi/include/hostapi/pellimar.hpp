@@ -33,7 +33,8 @@ PELLIMAR_API void GetKorvaneSelectFileBits(DWORD* flags, void** hook);
 // leaves `dest` untouched.
 PELLIMAR_API char* lstrncpyz(char* dest, const char* source, int limit);
 // Centres an open dialog over the window that owns it (the screen when that
-// is not placed), as the older interface offers it.
+// is not placed), as the older interface offers it. Counted under the fault
+// name "CenterDialog".
 PELLIMAR_API void CenterDialog(HWND dialog);
 }
 
