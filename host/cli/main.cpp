@@ -2,6 +2,8 @@
 // macro on it, or lists what the macro language offers.
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
+#include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
 #include "plugin_location.hpp"
@@ -78,12 +81,48 @@ int ShowResults(const CliOptions& options) {
   return kExitOk;
 }
 
+// Who answers the plug-in's dialogs; null (said on stderr) when it cannot
+// be made.
+std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
+  using platform::ImmediateFrontEnd;
+  switch (ui.mode) {
+    case UiChoice::Mode::Ok:
+      return std::make_unique<ImmediateFrontEnd>(
+          ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ",
+          ui.given ? std::string() : std::string("no --ui given: dialogs are answered as if OK were pressed"));
+    case UiChoice::Mode::Cancel:
+      return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Cancel, std::cerr, "quillet-host: ");
+    case UiChoice::Mode::Script: {
+      std::string error;
+      auto script = platform::ScriptedFrontEnd::FromFile(ui.scriptFile, &error);
+      if (!script) std::cerr << "quillet-host: --ui script:" << error << '\n';
+      return script;
+    }
+    case UiChoice::Mode::Gui: break;
+  }
+  std::cerr << "quillet-host: --ui gui: this build has no window front end; use ok, cancel or script:FILE\n";
+  return nullptr;
+}
+
+// The front end answers dialogs while it lives.
+class FrontEndInstalled {
+ public:
+  explicit FrontEndInstalled(platform::DialogFrontEnd* frontEnd) : previous_(platform::SetDialogFrontEnd(frontEnd)) {}
+  ~FrontEndInstalled() { platform::SetDialogFrontEnd(previous_); }
+  FrontEndInstalled(const FrontEndInstalled&) = delete;
+  FrontEndInstalled& operator=(const FrontEndInstalled&) = delete;
+
+ private:
+  platform::DialogFrontEnd* previous_;
+};
+
 int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  // options.ui is parsed and checked, but no dialog front end is chosen
-  // from it yet: that waits for the platform's dialogs.
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
+  if (!frontEnd) return kExitUnusable;
+  const FrontEndInstalled installed(frontEnd.get());
 
   std::string pluginPath;
   if (options.plugin) {
@@ -140,6 +179,16 @@ int Run(const CliOptions& options) {
     host::macro::ListCommands(processor, std::cout);
   } else {
     exitStatus = host::macro::RunMacroFile(processor, options.macroFile, std::cout, std::cerr);
+    // Lines of a dialog script that no dialog used mean the script and the
+    // macro do not fit together.
+    if (auto* script = dynamic_cast<platform::ScriptedFrontEnd*>(frontEnd.get());
+        script != nullptr && exitStatus == kExitOk) {
+      if (std::optional<std::string> leftover = script->Leftover()) {
+        std::cout.flush();
+        std::cerr << "quillet-host: " << *leftover << '\n';
+        exitStatus = kExitMacroError;
+      }
+    }
   }
   session.Close();
   platform::FlushProfiles();

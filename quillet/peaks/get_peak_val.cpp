@@ -1,6 +1,7 @@
 // GETPEAKVAL spectrum, peak number, position variable, abundance variable:
 // writes one peak's position (in m/z units) and abundance into two variables.
 #include "hostapi/processor.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -17,16 +18,24 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
   EntryGuard guard;
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
 
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedSpectrumParam1);
-  if (args[1] == nullptr) return Report(cp, msg::kExpectedScalarParam2);
-  const double requested = NumberValue(args[1]);
+  const CommandArguments in(client, args);
+  if (!in.Given(1)) return Report(cp, msg::kExpectedSpectrumParam1);
+  double requested = 0.0;
+  if (const hostapi::Status status = in.CheckNumber(2, msg::kExpectedScalarParam2, requested); status != hostapi::kOk)
+    return status;
   // Strictly inside the 16-bit range; a NaN fails here too.
   if (!(requested > -32768.0 && requested < 32767.0)) return Report(cp, msg::kInvalidPeakNumber);
   const auto number = static_cast<int>(requested);  // toward zero
-  if (args[2] == nullptr) return Report(cp, msg::kExpectedVarNameParam3);
-  if (args[3] == nullptr) return Report(cp, msg::kExpectedVarNameParam4);
+  const char* positionVariable = nullptr;
+  if (const hostapi::Status status = in.CheckVariable(3, msg::kExpectedVarNameParam3, positionVariable);
+      status != hostapi::kOk)
+    return status;
+  const char* abundanceVariable = nullptr;
+  if (const hostapi::Status status = in.CheckVariable(4, msg::kExpectedVarNameParam4, abundanceVariable);
+      status != hostapi::kOk)
+    return status;
 
-  const hostapi::CDataObject* spectrum = DataOf(args[0]);
+  const hostapi::CDataObject* spectrum = DataOf(in.At(1));
   const int count = spectrum->GetPeakCount();
   if (count == 0) return Report(cp, msg::kNoIntegrationResults);
   if (number < 1 || number > count) return Report(cp, msg::kInvalidPeakNumber);
@@ -36,7 +45,7 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
       status != hostapi::kOk)
     return status;
   const double position = hostapi::PeakPosition(peak) / kSpectrumPositionScale;
-  if (const hostapi::Status status = cp->SetNumericVariable(TextOf(args[2]), position); status != hostapi::kOk)
+  if (const hostapi::Status status = cp->SetNumericVariable(positionVariable, position); status != hostapi::kOk)
     return status;
-  return cp->SetNumericVariable(TextOf(args[3]), hostapi::PeakAbundance(peak));
+  return cp->SetNumericVariable(abundanceVariable, hostapi::PeakAbundance(peak));
 }

@@ -1,6 +1,8 @@
 #include "server/application.hpp"
 
+#include "platform/dialog_resources.hpp"
 #include "platform/module.hpp"
+#include "resources/dialog_templates.hpp"
 #include "resources/string_tables.hpp"
 #include "server/messages.hpp"
 
@@ -19,12 +21,14 @@ BOOL CQuilletDLL::InitInstance() {
   // The binding below has set the handle of the module this object lives in.
   gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
   RegisterStringTables(gModuleInstance);
+  RegisterDialogTemplates(gModuleInstance);
   return CWinApp::InitInstance();
 }
 
 int CQuilletDLL::ExitInstance() {
   const int result = CWinApp::ExitInstance();
   platform::UnregisterStringTables(gModuleInstance);
+  platform::UnregisterDialogTemplates(gModuleInstance);
   gModuleInstance = nullptr;
   return result;
 }

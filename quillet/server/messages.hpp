@@ -29,6 +29,9 @@ inline constexpr UINT kNoResults = 11017;
 inline constexpr UINT kExpectedResultNumberParam2 = 11018;
 inline constexpr UINT kExpectedVarNameParam1 = 11019;
 inline constexpr UINT kExpectedVarNameParam2 = 11020;
+// A report options array that ends before an element the command must read;
+// "%d" is that element's number.
+inline constexpr UINT kReportArrayTooShort = 11021;
 inline constexpr UINT kStretchPairIncomplete = 11027;
 inline constexpr UINT kErrorCaption = 11028;
 inline constexpr UINT kExpectedFileNameParam1 = 11029;
@@ -91,6 +94,8 @@ HINSTANCE ModuleInstance();
 
 // Raises message `id` through the host's formatter and gives its status.
 hostapi::Status Report(hostapi::CCommandProcessor* cp, UINT id);
+// Raises message `id` with `number` in place of its "%d" and gives its status.
+hostapi::Status ReportNumber(hostapi::CCommandProcessor* cp, UINT id, std::int32_t number);
 // Raises 11077 with `locator` in its text and gives its status.
 hostapi::Status ReportAllocationFailure(hostapi::CCommandProcessor* cp, std::int32_t locator);
 

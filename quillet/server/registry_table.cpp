@@ -23,6 +23,12 @@ constexpr Row kRows[] = {
     Packed(13, "CLEARRETRESULTS", ClearRetResults,  {CGRAM}),
     Array(14,  "LCMS_WRITERESULTS", LCMS_WriteResults, {S, CGRAM, CGRAM, CGRAM, N, N}),
     Packed(15, "LCMSDescription", LCMS_Description, {CGRAM, S}),
+    Packed(16, "LCMSGetRptOptions", LCMS_GetRptOptions, {V, V}),
+    Packed(17, "LCMSSetRptOptions", LCMS_SetRptOptions, {N, ARRAY, N}),
+    Array(18,  "LCMSGetRunOptions", LCMS_GetRunOptions, CodeList::Repeat(V, 12)),
+    Array(19,  "LCMSSetRunOptions", LCMS_SetRunOptions, {N, N, N, N, N, N, N, N, N, N, N, S, N}),
+    Array(20,  "LCMSSetPkAlign",  LCMS_SetPkAlign,  CodeList::Repeat(N, 7)),
+    Array(21,  "LCMSGetPkAlign",  LCMS_GetPkAlign,  CodeList::Repeat(V, 6)),
     Packed(22, "LCMSHelp",        LCMS_Help,        {}),
     // clang-format on
 };

@@ -12,14 +12,15 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed: ${err}")
 endif()
 
-# The entries that must be there.
-set(required OOCPSRV GetPeakVal ms_GetNumPeaks chro_GetNumPeaks GetClosestPeak LCMS_Description LCMS_Help)
-# Every name the plug-in may export: the server entry, the label operator
-# entry and the command handlers.
-set(allowed ${required}
-  GCMSLabelObjOpCall NumRetResults GetMWItem GetIonItem AddMWItem AddIonItem AddRetResult GetRetResult
-  ClearRetResults LCMS_WriteResults LCMS_GetRptOptions LCMS_SetRptOptions LCMS_GetRunOptions
-  LCMS_SetRunOptions LCMS_SetPkAlign LCMS_GetPkAlign)
+# The entries that must be there: the server entry, the label operator entry
+# and every handler of the registration table; nothing else may leave the
+# library.
+set(required OOCPSRV GCMSLabelObjOpCall
+  ms_GetNumPeaks chro_GetNumPeaks NumRetResults GetMWItem GetIonItem GetClosestPeak
+  GetPeakVal AddMWItem AddIonItem AddRetResult GetRetResult ClearRetResults LCMS_WriteResults
+  LCMS_Description LCMS_GetRptOptions LCMS_SetRptOptions LCMS_GetRunOptions LCMS_SetRunOptions
+  LCMS_SetPkAlign LCMS_GetPkAlign LCMS_Help)
+set(allowed ${required})
 # Markers every shared object carries.
 set(linker _init _fini _edata _end __bss_start)
 

@@ -29,7 +29,7 @@ class Messages : public PluginUnderTest {
 
 // The numbers the table holds; every other number in the range is absent.
 const std::set<UINT> kTableNumbers = {11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008, 11009, 11010,
-                                      11011, 11012, 11013, 11014, 11015, 11016, 11017, 11018, 11019, 11020,
+                                      11011, 11012, 11013, 11014, 11015, 11016, 11017, 11018, 11019, 11020, 11021,
                                       11027, 11028, 11029, 11030, 11031, 11032, 11033, 11046, 11047, 11048,
                                       11049, 11050, 11054, 11056, 11059, 11062, 11064, 11076, 11077, 11078};
 
@@ -78,6 +78,7 @@ TEST_F(Messages, EveryTextInBothLanguages) {
       {11018, "Parameter 2:  expected result number.", "参数 2: 期望的结果号码。"},
       {11019, "Expected varname: parameter 1", "期望的变量名: 参数 1"},
       {11020, "Expected varname: parameter 2", "期望的变量名: 参数 2"},
+      {11021, "Parameter 2:  the report options array has no element %d.", "参数 2: 报告选项数组没有第 %d 个元素。"},
       {11027, "Both stretch peaks must be specified or must be empty.", "两个伸展峰必须被指定或必须为空。"},
       {11028, "Error", "错误"},
       {11029, "Parameter 1: expected filename.", "参数 1: 期望的文件名。"},

@@ -1,6 +1,8 @@
 // What the create-instance message registers, with which signatures, and
 // where a refused registration ends the sequence.
 #include <algorithm>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,185 +22,144 @@ std::uint32_t Bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint
          static_cast<std::uint32_t>(b2) << 16 | static_cast<std::uint32_t>(b3) << 24;
 }
 
-struct MethodCase {
-  const char* name;
-  std::uint8_t owner;
-  std::vector<std::uint8_t> params;
-  const char* handler;
-};
-
-TEST_F(Registration, PeakMethodsHaveTheirOwnersParametersAndHandlers) {
-  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  const MethodCase cases[] = {
-      {"GETNUMPEAKS", kMs, {}, "ms_GetNumPeaks"},
-      {"GETNUMPEAKS", kCgram, {}, "chro_GetNumPeaks"},
-      {"GETCLOSESTPEAK", kCgram, {hostapi::kParamNumber}, "GetClosestPeak"},
-  };
-  for (const MethodCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " of " + processor().TypeName(c.owner));
-    const host::MethodInfo* m = processor().FindMethod(c.name, c.owner);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->params, c.params);
-    EXPECT_EQ(reinterpret_cast<void*>(m->handler), Export(c.handler));
-    EXPECT_EQ(m->owner, plugin_->client());
-  }
-}
-
-struct CommandCase {
-  const char* name;
-  std::uint32_t word;
-  const char* handler;
-};
-
-TEST_F(Registration, PackedCommandsCarryTheirExactWords) {
-  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  const CommandCase cases[] = {
-      {"GETPEAKVAL", Bytes(kMs, 0, 254, 254), "GetPeakVal"},
-      {"LCMSDescription", Bytes(kCgram, 1, 255, 0), "LCMS_Description"},
-      {"LCMSHelp", 255u, "LCMS_Help"},
-  };
-  for (const CommandCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const host::CommandInfo* command = processor().FindCommand(c.name);
-    ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->name, c.name);
-    EXPECT_EQ(command->form, host::SignatureForm::Packed);
-    EXPECT_EQ(command->packedWord, c.word);
-    EXPECT_EQ(reinterpret_cast<void*>(command->handler), Export(c.handler));
-    EXPECT_EQ(command->owner, plugin_->client());
-  }
-}
-
-TEST_F(Registration, ArrayCommandsPassAnEmptyHelpText) {
-  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  int arrayCommands = 0;
-  for (const host::CommandInfo& c : processor().Commands()) {
-    if (c.form != host::SignatureForm::Array) continue;
-    ++arrayCommands;
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.helpText, "");
-    EXPECT_GT(c.params.size(), 4u);  // the packed form takes up to four
-  }
-  // The host refuses a non-zero reserved value, so registering at all shows it was 0.
-  EXPECT_GT(arrayCommands, 0) << "no command registered in the array form";
-}
-
-TEST_F(Registration, TheSequenceKeepsItsOrder) {
-  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  std::vector<std::string> methods;
-  for (const host::MethodInfo& m : processor().Methods()) methods.push_back(m.name + "/" + processor().TypeName(m.ownerType));
-  std::vector<std::string> commands;
-  for (const host::CommandInfo& c : processor().Commands()) commands.push_back(c.name);
-  auto at = [](const std::vector<std::string>& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) - list.begin();
-  };
-  EXPECT_LT(at(methods, "GETNUMPEAKS/MS"), at(methods, "GETNUMPEAKS/CGRAM"));
-  EXPECT_LT(at(methods, "GETNUMPEAKS/CGRAM"), at(methods, "GETCLOSESTPEAK/CGRAM"));
-  EXPECT_LT(at(methods, "GETCLOSESTPEAK/CGRAM"), static_cast<std::ptrdiff_t>(methods.size()));
-  EXPECT_EQ(at(commands, "GETPEAKVAL"), 0);
-  EXPECT_LT(at(commands, "GETPEAKVAL"), at(commands, "LCMSDescription"));
-  EXPECT_EQ(at(commands, "LCMSHelp"), static_cast<std::ptrdiff_t>(commands.size()) - 1);
-}
-
-TEST_F(Registration, ARefusedCommandEndsTheSequenceWithTheHostsStatus) {
-  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
-  platform::faults::FailCallWithArgument("host.RegisterPackedCommand", "GETPEAKVAL");
-  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  // Everything before it stands: the object type and all methods.
-  EXPECT_NE(processor().FindMethod("GETNUMPEAKS", kMs), nullptr);
-  EXPECT_NE(processor().FindMethod("GETNUMPEAKS", kCgram), nullptr);
-  EXPECT_NE(processor().FindMethod("GETCLOSESTPEAK", kCgram), nullptr);
-  // Nothing after it was attempted.
-  EXPECT_TRUE(processor().Commands().empty());
-  EXPECT_EQ(platform::faults::CallCount("host.RegisterPackedCommand"), 1u);
-  EXPECT_EQ(platform::faults::CallCount("host.RegisterArrayCommand"), 0u);
-}
-
-TEST_F(Registration, ARefusedMethodEndsTheSequenceBeforeTheCommands) {
-  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
-  platform::faults::FailCallWithArgument("host.RegisterTypeMethod", "GETCLOSESTPEAK");
-  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  EXPECT_NE(processor().FindMethod("GETNUMPEAKS", kCgram), nullptr);
-  EXPECT_EQ(processor().FindMethod("GETCLOSESTPEAK", kCgram), nullptr);
-  EXPECT_TRUE(processor().Commands().empty());
-}
-
-// One registration as the host keeps it; packed 0 for the array form.
-struct Registered {
-  std::string name;
-  std::vector<std::uint8_t> params;
-  host::SignatureForm form;
-  std::uint32_t packed;
-  const char* handler;
-};
-
 constexpr std::uint8_t N = hostapi::kParamNumber;
 constexpr std::uint8_t S = hostapi::kParamString;
 constexpr std::uint8_t V = hostapi::kParamVarName;
+constexpr std::uint8_t kArrayType = host::kArrayTypeId;
 
-// The sequence as far as its commands are built; the option commands take
-// their places 16 to 21 between "LCMSDescription" and "LCMSHelp".
-TEST_F(Registration, TheWholeSequenceHasItsOrderAndExactSignatures) {
-  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  constexpr auto kPacked = host::SignatureForm::Packed;
-  constexpr auto kArray = host::SignatureForm::Array;
+enum class Kind { ObjectType, Method, Packed, Array };
 
-  ASSERT_EQ(processor().ObjectTypes().size(), 1u);
-  EXPECT_EQ(processor().ObjectTypes()[0].name, "GCLAB");
-  EXPECT_EQ(reinterpret_cast<void*>(processor().ObjectTypes()[0].entry), Export("GCMSLabelObjOpCall"));
-  EXPECT_EQ(processor().ObjectTypes()[0].owner, plugin_->client());
+// One registration: for a method `codes` are its own parameters after the
+// owning type; a packed command's word is given byte by byte.
+struct Row {
+  Kind kind;
+  std::string name;
+  std::uint8_t ownerType;  // methods only
+  std::vector<std::uint8_t> codes;
+  std::uint32_t packed;  // packed commands only
+  std::string handler;
 
-  const MethodCase methods[] = {
-      {"GETNUMPEAKS", kMs, {}, "ms_GetNumPeaks"},        {"GETNUMPEAKS", kCgram, {}, "chro_GetNumPeaks"},
-      {"NUMRETRESULTS", kCgram, {}, "NumRetResults"},    {"GETMWITEM", kCgram, {N, N}, "GetMWItem"},
-      {"GETIONITEM", kCgram, {N, N}, "GetIonItem"},      {"GETCLOSESTPEAK", kCgram, {N}, "GetClosestPeak"},
-  };
-  ASSERT_EQ(processor().Methods().size(), std::size(methods));
-  for (std::size_t i = 0; i < std::size(methods); ++i) {
-    const host::MethodInfo& got = processor().Methods()[i];
-    SCOPED_TRACE(std::to_string(i) + " " + methods[i].name);
-    EXPECT_EQ(got.name, methods[i].name);
-    EXPECT_EQ(got.ownerType, methods[i].owner);
-    EXPECT_EQ(got.params, methods[i].params);
-    EXPECT_EQ(reinterpret_cast<void*>(got.handler), Export(methods[i].handler));
-    EXPECT_EQ(got.owner, plugin_->client());
-  }
+  bool operator==(const Row&) const = default;
+};
 
-  const Registered commands[] = {
-      {"GETPEAKVAL", {kMs, N, V, V}, kPacked, Bytes(kMs, 0, 254, 254), "GetPeakVal"},
-      {"ADDMWITEM", {kCgram, N, N, N, N, N}, kArray, 0, "AddMWItem"},
-      {"ADDIONITEM", {kCgram, N, N, N}, kPacked, Bytes(kCgram, 0, 0, 0), "AddIonItem"},
-      {"ADDRETRESULT", {kCgram, N, N}, kPacked, Bytes(kCgram, 0, 0, 255), "AddRetResult"},
-      {"GETRETRESULT", {kCgram, N, V, V, V, V}, kArray, 0, "GetRetResult"},
-      {"CLEARRETRESULTS", {kCgram}, kPacked, Bytes(kCgram, 255, 0, 0), "ClearRetResults"},
-      {"LCMS_WRITERESULTS", {S, kCgram, kCgram, kCgram, N, N}, kArray, 0, "LCMS_WriteResults"},
-      {"LCMSDescription", {kCgram, S}, kPacked, Bytes(kCgram, 1, 255, 0), "LCMS_Description"},
-      {"LCMSHelp", {}, kPacked, 255u, "LCMS_Help"},
-  };
-  ASSERT_EQ(processor().Commands().size(), std::size(commands));
-  for (std::size_t i = 0; i < std::size(commands); ++i) {
-    const host::CommandInfo& got = processor().Commands()[i];
-    const Registered& want = commands[i];
-    SCOPED_TRACE(std::to_string(i) + " " + want.name);
-    EXPECT_EQ(got.name, want.name);
-    EXPECT_EQ(got.params, want.params);
-    EXPECT_EQ(got.form, want.form);
-    EXPECT_EQ(got.packedWord, want.packed);
-    EXPECT_EQ(reinterpret_cast<void*>(got.handler), Export(want.handler));
-    EXPECT_EQ(got.owner, plugin_->client());
-  }
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+  out << row.name << " (" << static_cast<int>(row.kind) << ", owner " << int{row.ownerType} << ", codes";
+  for (const std::uint8_t c : row.codes) out << ' ' << int{c};
+  return out << ", word " << row.packed << ", " << row.handler << ")";
 }
 
-TEST_F(Registration, ARefusedAddMwItemKeepsWhatCameBeforeAndNothingAfter) {
-  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
-  platform::faults::FailCallWithArgument("host.RegisterArrayCommand", "ADDMWITEM");
-  EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
+// The whole sequence in registration order.
+const std::vector<Row>& Sequence() {
+  static const std::vector<Row> rows = {
+      {Kind::ObjectType, "GCLAB", 0, {}, 0, "GCMSLabelObjOpCall"},
+      {Kind::Method, "GETNUMPEAKS", kMs, {}, 0, "ms_GetNumPeaks"},
+      {Kind::Method, "GETNUMPEAKS", kCgram, {}, 0, "chro_GetNumPeaks"},
+      {Kind::Method, "NUMRETRESULTS", kCgram, {}, 0, "NumRetResults"},
+      {Kind::Method, "GETMWITEM", kCgram, {N, N}, 0, "GetMWItem"},
+      {Kind::Method, "GETIONITEM", kCgram, {N, N}, 0, "GetIonItem"},
+      {Kind::Method, "GETCLOSESTPEAK", kCgram, {N}, 0, "GetClosestPeak"},
+      {Kind::Packed, "GETPEAKVAL", 0, {kMs, N, V, V}, Bytes(kMs, 0, 254, 254), "GetPeakVal"},
+      {Kind::Array, "ADDMWITEM", 0, {kCgram, N, N, N, N, N}, 0, "AddMWItem"},
+      {Kind::Packed, "ADDIONITEM", 0, {kCgram, N, N, N}, Bytes(kCgram, 0, 0, 0), "AddIonItem"},
+      {Kind::Packed, "ADDRETRESULT", 0, {kCgram, N, N}, Bytes(kCgram, 0, 0, 255), "AddRetResult"},
+      {Kind::Array, "GETRETRESULT", 0, {kCgram, N, V, V, V, V}, 0, "GetRetResult"},
+      {Kind::Packed, "CLEARRETRESULTS", 0, {kCgram}, Bytes(kCgram, 255, 0, 0), "ClearRetResults"},
+      {Kind::Array, "LCMS_WRITERESULTS", 0, {S, kCgram, kCgram, kCgram, N, N}, 0, "LCMS_WriteResults"},
+      {Kind::Packed, "LCMSDescription", 0, {kCgram, S}, Bytes(kCgram, 1, 255, 0), "LCMS_Description"},
+      {Kind::Packed, "LCMSGetRptOptions", 0, {V, V}, Bytes(254, 254, 255, 0), "LCMS_GetRptOptions"},
+      {Kind::Packed, "LCMSSetRptOptions", 0, {N, kArrayType, N}, Bytes(0, kArrayType, 0, 255), "LCMS_SetRptOptions"},
+      {Kind::Array, "LCMSGetRunOptions", 0, std::vector<std::uint8_t>(12, V), 0, "LCMS_GetRunOptions"},
+      {Kind::Array, "LCMSSetRunOptions", 0, {N, N, N, N, N, N, N, N, N, N, N, S, N}, 0, "LCMS_SetRunOptions"},
+      {Kind::Array, "LCMSSetPkAlign", 0, std::vector<std::uint8_t>(7, N), 0, "LCMS_SetPkAlign"},
+      {Kind::Array, "LCMSGetPkAlign", 0, std::vector<std::uint8_t>(6, V), 0, "LCMS_GetPkAlign"},
+      {Kind::Packed, "LCMSHelp", 0, {}, 255u, "LCMS_Help"},
+  };
+  return rows;
+}
+
+// The host operation each kind of row goes through.
+const char* OperationOf(Kind kind) {
+  switch (kind) {
+    case Kind::ObjectType:
+      return "host.RegisterObjectType";
+    case Kind::Method:
+      return "host.RegisterTypeMethod";
+    case Kind::Packed:
+      return "host.RegisterPackedCommand";
+    case Kind::Array:
+      return "host.RegisterArrayCommand";
+  }
+  return "";
+}
+
+class WholeSequence : public Registration {
+ protected:
+  // The exported name behind a handler address, so that a row reads by name.
+  std::string HandlerName(const void* address) const {
+    for (const Row& row : Sequence())
+      if (Export(row.handler.c_str()) == address) return row.handler;
+    return "<not an export>";
+  }
+
+  // What the host now holds, in registration order (types, methods, commands),
+  // each checked to be owned by the plug-in's client.
+  std::vector<Row> Registered() const {
+    std::vector<Row> rows;
+    for (const host::ObjectTypeInfo& t : processor_->ObjectTypes()) {
+      EXPECT_EQ(t.owner, plugin_->client()) << t.name;
+      rows.push_back({Kind::ObjectType, t.name, 0, {}, 0, HandlerName(reinterpret_cast<void*>(t.entry))});
+    }
+    for (const host::MethodInfo& m : processor_->Methods()) {
+      EXPECT_EQ(m.owner, plugin_->client()) << m.name;
+      rows.push_back({Kind::Method, m.name, m.ownerType, m.params, 0, HandlerName(reinterpret_cast<void*>(m.handler))});
+    }
+    for (const host::CommandInfo& c : processor_->Commands()) {
+      EXPECT_EQ(c.owner, plugin_->client()) << c.name;
+      if (c.form == host::SignatureForm::Array) {
+        EXPECT_EQ(c.helpText, "") << c.name;
+      }
+      const Kind kind = c.form == host::SignatureForm::Packed ? Kind::Packed : Kind::Array;
+      rows.push_back({kind, c.name, 0, c.params, c.packedWord, HandlerName(reinterpret_cast<void*>(c.handler))});
+    }
+    return rows;
+  }
+};
+
+TEST_F(WholeSequence, EveryRowHasItsNameKindHandlerAndSignature) {
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  EXPECT_EQ(Registered(), Sequence());
   EXPECT_EQ(processor().ObjectTypes().size(), 1u);
   EXPECT_EQ(processor().Methods().size(), 6u);
-  ASSERT_EQ(processor().Commands().size(), 1u);
-  EXPECT_EQ(processor().Commands()[0].name, "GETPEAKVAL");
-  EXPECT_EQ(platform::faults::CallCount("host.RegisterArrayCommand"), 1u);
-  EXPECT_EQ(platform::faults::CallCount("host.RegisterPackedCommand"), 1u);
+  EXPECT_EQ(processor().Commands().size(), 15u);
+}
+
+TEST_F(WholeSequence, ARefusalAtAnyRowLeavesExactlyTheRowsBeforeIt) {
+  const std::vector<Row>& sequence = Sequence();
+  for (std::size_t refused = 0; refused < sequence.size(); ++refused) {
+    SCOPED_TRACE("refused row " + std::to_string(refused + 1) + " " + sequence[refused].name);
+    // A fresh host and plug-in for each row.
+    plugin_.reset();
+    processor_ = std::make_unique<host::CommandProcessor>();
+    plugin_ = std::make_unique<host::Plugin>(processor(), PluginPath());
+    ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+
+    // The refused call is the n-th of its operation.
+    const Kind kind = sequence[refused].kind;
+    unsigned long nth = 0;
+    for (std::size_t i = 0; i <= refused; ++i) nth += sequence[i].kind == kind ? 1 : 0;
+    platform::faults::Reset();
+    platform::faults::FailNthCall(OperationOf(kind), nth);
+
+    EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
+    const std::vector<Row> before(sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(refused));
+    EXPECT_EQ(Registered(), before);
+    // Nothing after it was attempted.
+    unsigned long calls = 0;
+    for (const char* op : {"host.RegisterObjectType", "host.RegisterTypeMethod", "host.RegisterPackedCommand",
+                           "host.RegisterArrayCommand"})
+      calls += platform::faults::CallCount(op);
+    EXPECT_EQ(calls, refused + 1);
+  }
 }
 
 hostapi::Status Unrelated(hostapi::CCpClient*, hostapi::OBJ_BASECLASS** const) { return hostapi::kOk; }

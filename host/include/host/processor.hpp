@@ -32,6 +32,8 @@ namespace host {
 
 // The owner window the processor hands plug-in dialogs unless told another.
 inline const HWND kDefaultOwnerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x0A11});
+// Where that window stands on the screen, in pixels.
+inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
 

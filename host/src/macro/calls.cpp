@@ -1,12 +1,15 @@
 // Command and method calls: each given argument is checked against the
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/objects.hpp"
 #include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/parser.hpp"
+#include "platform/dialog_front_end.hpp"
 
 namespace host::macro {
 
@@ -42,6 +45,9 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
   line_ = statement.line;
   FlushPrinted();
   const hostapi::Status status = processor_.CallCommand(command.name, args);
+  // A dialog script that did not fit what the command's dialog asked stops
+  // the macro, whatever the command returned.
+  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
   Emit(processor_.Report(status), FileFailureNote(command.name, args, status));
 }
 

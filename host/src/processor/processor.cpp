@@ -5,18 +5,24 @@
 #include <string>
 
 #include "host/status.hpp"
+#include "platform/dialog_calls.hpp"
 #include "platform/faults.hpp"
 
 namespace host {
 
 CommandProcessor::CommandProcessor() {
   ownerWindow = kDefaultOwnerWindow;
+  // The processor's window owns the plug-in's dialogs, also those made
+  // without an owner of their own, and they are centred over it.
+  platform::PlaceWindow(ownerWindow, kOwnerWindowRect);
+  platform::SetMainWindow(ownerWindow);
   pellimar::AttachErrorSink(this, this);
 }
 
 CommandProcessor::~CommandProcessor() {
   DestroyEverything();
   pellimar::DetachErrorSink(this);
+  if (platform::MainWindow() == ownerWindow) platform::SetMainWindow(nullptr);
 }
 
 void CommandProcessor::BumpPending() {

@@ -26,6 +26,7 @@ constexpr platform::StringResource kStrings[] = {
     {11018, "Parameter 2:  expected result number."},
     {11019, "Expected varname: parameter 1"},
     {11020, "Expected varname: parameter 2"},
+    {11021, "Parameter 2:  the report options array has no element %d."},
     {11027, "Both stretch peaks must be specified or must be empty."},
     {11028, "Error"},
     {11029, "Parameter 1: expected filename."},

@@ -1,0 +1,12 @@
+#pragma once
+// The framework's own string table, in the platform library's module.
+#include <string>
+
+#include "platform/win_types.hpp"
+
+namespace platform::framework {
+
+// Text `id` of the framework's table in the current language.
+std::string FrameworkString(UINT id);
+
+}  // namespace platform::framework

@@ -1,0 +1,15 @@
+#include <algorithm>
+
+#include "platform/dialog_calls.hpp"
+#include "platform/dialog_front_end.hpp"
+
+extern "C" int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+  const std::vector<int> buttons = platform::MessageBoxButtons(type);
+  if (buttons.empty()) return 0;
+  const platform::MessageBoxRequest request{owner, text != nullptr ? text : "",
+                                            caption != nullptr ? caption : "Error", type & MB_TYPEMASK,
+                                            type & MB_ICONMASK};
+  const int answer = platform::CurrentDialogFrontEnd().AnswerMessageBox(request);
+  // An answer the box does not offer counts as its first button.
+  return std::find(buttons.begin(), buttons.end(), answer) != buttons.end() ? answer : buttons.front();
+}

@@ -1,0 +1,136 @@
+#include "options/peak_alignment_dialog.hpp"
+
+#include <string>
+
+#include "hostapi/pellimar.hpp"
+#include "options/dialog_numbers.hpp"
+#include "server/help.hpp"
+#include "server/instance_data.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr int kFirstBox = 600;
+constexpr int kHelpButton = 660;
+constexpr int kDecimals = 2;
+constexpr double kDefaultWindow = 0.2;
+
+enum class BoxKind { Peak, Window, StretchPeak };
+
+BoxKind KindOf(int index) {
+  switch (index) {
+    case 2:
+    case 5:
+      return BoxKind::Window;
+    case 3:
+    case 4:
+      return BoxKind::StretchPeak;
+    default:
+      return BoxKind::Peak;
+  }
+}
+
+// What a box shows after it is left.
+std::string Normalised(BoxKind kind, const std::string& text) {
+  const std::optional<double> number = ScanLeadingNumber(text);
+  switch (kind) {
+    case BoxKind::Peak:
+      return FormatDecimals(number && *number >= 0.0 ? *number : 0.0, kDecimals);
+    case BoxKind::Window:
+      if (text.empty() || (number && *number < 0.0)) return FormatDecimals(kDefaultWindow, kDecimals);
+      return FormatDecimals(number.value_or(0.0), kDecimals);
+    case BoxKind::StretchPeak:
+      return number && *number > 0.0 ? FormatDecimals(*number, kDecimals) : std::string();
+  }
+  return text;
+}
+
+std::string MessageText(UINT id) {
+  char buffer[256] = {};
+  GetStringEx(ModuleInstance(), buffer, static_cast<int>(sizeof buffer), id);
+  return buffer;
+}
+
+}  // namespace
+
+CPeakAlignmentDialog::CPeakAlignmentDialog(hostapi::CCpClient* client, HWND owner)
+    : CDialog(kPeakAlignmentTemplate, owner), client_(client) {}
+
+CPeakAlignmentDialog::~CPeakAlignmentDialog() = default;
+
+const DialogMessageMap* CPeakAlignmentDialog::GetMessageMap() const {
+  static const DialogMessageMapEntry entries[] = {
+      OnKillFocus(600, &CPeakAlignmentDialog::OnLeave600),
+      OnKillFocus(610, &CPeakAlignmentDialog::OnLeave610),
+      OnKillFocus(620, &CPeakAlignmentDialog::OnLeave620),
+      OnKillFocus(630, &CPeakAlignmentDialog::OnLeave630),
+      OnKillFocus(640, &CPeakAlignmentDialog::OnLeave640),
+      OnKillFocus(650, &CPeakAlignmentDialog::OnLeave650),
+      OnClicked(IDOK, &CPeakAlignmentDialog::OnOkCommand),
+      OnClicked(IDCANCEL, &CPeakAlignmentDialog::OnCancelCommand),
+      OnClicked(kHelpButton, &CPeakAlignmentDialog::OnHelp),
+  };
+  static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
+  return &map;
+}
+
+void CPeakAlignmentDialog::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  for (int i = 0; i < kBoxes; ++i) boxes_[static_cast<std::size_t>(i)] = GetDlgItem(kFirstBox + 10 * i);
+}
+
+BOOL CPeakAlignmentDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const PeakAlignment& align = InstanceOf(client_)->peakAlignment;
+  const double values[kBoxes] = {align.alignMsPeak,   align.alignLcPeak,   align.alignRtWindow,
+                                 align.stretchMsPeak, align.stretchLcPeak, align.stretchRtWindow};
+  for (int i = 0; i < kBoxes; ++i) {
+    const double v = values[i];
+    const bool empty = KindOf(i) == BoxKind::StretchPeak && !(v > 0.0);
+    SetDlgItemText(kFirstBox + 10 * i, empty ? "" : FormatDecimals(v, kDecimals).c_str());
+  }
+  CenterWindow();
+  return TRUE_;
+}
+
+void CPeakAlignmentDialog::ApplyLeaveRule(int index) {
+  platform::DialogControl* box = boxes_[static_cast<std::size_t>(index)];
+  if (box == nullptr) return;
+  box->SetText(Normalised(KindOf(index), box->text()));
+}
+
+void CPeakAlignmentDialog::OnLeave600() { ApplyLeaveRule(0); }
+void CPeakAlignmentDialog::OnLeave610() { ApplyLeaveRule(1); }
+void CPeakAlignmentDialog::OnLeave620() { ApplyLeaveRule(2); }
+void CPeakAlignmentDialog::OnLeave630() { ApplyLeaveRule(3); }
+void CPeakAlignmentDialog::OnLeave640() { ApplyLeaveRule(4); }
+void CPeakAlignmentDialog::OnLeave650() { ApplyLeaveRule(5); }
+
+void CPeakAlignmentDialog::OnOkCommand() {
+  // OK given with Enter leaves the focus in its box: normalise that box first.
+  if (window() != nullptr) {
+    const int focus = window()->focus();
+    for (int i = 0; i < kBoxes; ++i)
+      if (focus == kFirstBox + 10 * i) ApplyLeaveRule(i);
+  }
+  double values[kBoxes];
+  for (int i = 0; i < kBoxes; ++i) {
+    const std::string text = GetDlgItemText(kFirstBox + 10 * i);
+    values[i] = KindOf(i) == BoxKind::StretchPeak && text.empty() ? -1.0 : ScanLeadingNumber(text).value_or(0.0);
+  }
+  if ((values[3] < 0.0) != (values[4] < 0.0)) {
+    MessageBox(MessageText(msg::kStretchPairIncomplete).c_str(), MessageText(msg::kErrorCaption).c_str(),
+               MB_OK | MB_ICONERROR);
+    return;
+  }
+  PeakAlignment& align = InstanceOf(client_)->peakAlignment;
+  align = PeakAlignment{values[0], values[1], values[2], values[3], values[4], values[5]};
+  EndDialog(IDOK);
+}
+
+void CPeakAlignmentDialog::OnCancelCommand() { EndDialog(IDCANCEL); }
+
+void CPeakAlignmentDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpPeakAlignment); }
+
+}  // namespace quillet

@@ -1,0 +1,145 @@
+#include "options/report_dialog.hpp"
+
+#include <string>
+
+#include "hostapi/pellimar.hpp"
+#include "options/dialog_numbers.hpp"
+#include "options/option_limits.hpp"
+#include "options/report_options_array.hpp"
+#include "server/help.hpp"
+#include "server/instance_data.hpp"
+
+namespace quillet {
+namespace {
+
+namespace id {
+constexpr int kResultsForEachPeak = 700;
+constexpr int kLcChromatogram = 710;
+constexpr int kMsChromatogram = 720;
+constexpr int kTextReport = 730;
+constexpr int kParameters = 740;
+constexpr int kPortrait = 750;
+constexpr int kLandscape = 760;
+constexpr int kSinglePage = 780;
+constexpr int kMultiplePages = 790;
+constexpr int kMinutes = 800;
+constexpr int kMinutesLabel = 810;
+constexpr int kStartLabel = 820;
+constexpr int kStart = 830;
+constexpr int kMinLabel = 840;
+constexpr int kHelp = 850;
+}  // namespace id
+
+constexpr int kDecimals = 1;
+constexpr std::size_t kBoxLimit = 10;
+
+double MinutesOf(const std::string& text) {
+  return LimitTo(ScanLeadingNumber(text).value_or(0.0), kMinutesPerPageMin, kMinutesPerPageMax);
+}
+
+double StartOf(const std::string& text) {
+  const double start = ScanLeadingNumber(text).value_or(0.0);
+  if (start < 0.0) return kStartTimeNone;
+  return start > kStartTimeMax ? kStartTimeMax : start;
+}
+
+}  // namespace
+
+CReportDialog::CReportDialog(hostapi::CCpClient* client, HWND owner)
+    : CDialog(kReportTemplate, owner), client_(client), owner_(owner) {}
+
+CReportDialog::~CReportDialog() = default;
+
+const DialogMessageMap* CReportDialog::GetMessageMap() const {
+  static const DialogMessageMapEntry entries[] = {
+      OnKillFocus(id::kMinutes, &CReportDialog::OnLeaveMinutes),
+      OnKillFocus(id::kStart, &CReportDialog::OnLeaveStart),
+      OnClicked(id::kLcChromatogram, &CReportDialog::ApplyEnableRule),
+      OnClicked(id::kMsChromatogram, &CReportDialog::ApplyEnableRule),
+      OnClicked(id::kSinglePage, &CReportDialog::ApplyEnableRule),
+      OnClicked(id::kMultiplePages, &CReportDialog::ApplyEnableRule),
+      OnClicked(IDOK, &CReportDialog::OnOkCommand),
+      OnClicked(IDCANCEL, &CReportDialog::OnCancelCommand),
+      OnClicked(id::kHelp, &CReportDialog::OnHelp),
+  };
+  static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
+  return &map;
+}
+
+void CReportDialog::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  minutesBox_ = GetDlgItem(id::kMinutes);
+  startBox_ = GetDlgItem(id::kStart);
+}
+
+BOOL CReportDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (minutesBox_ != nullptr) minutesBox_->SetLimit(kBoxLimit);
+  if (startBox_ != nullptr) startBox_->SetLimit(kBoxLimit);
+
+  const ReportOptions& report = InstanceOf(client_)->reportOptions;
+  CheckRadioButton(id::kPortrait, id::kLandscape, report.orientation == 1 ? id::kPortrait : id::kLandscape);
+  CheckDlgButton(id::kResultsForEachPeak, report.resultsForEachPeak != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(id::kTextReport, report.textReport != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(id::kParameters, report.parameters != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(id::kLcChromatogram, report.lcChromatogram != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(id::kMsChromatogram, report.msChromatogram != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckRadioButton(id::kSinglePage, id::kMultiplePages,
+                   report.singlePage == 1 ? id::kSinglePage : id::kMultiplePages);
+  SetDlgItemText(id::kMinutes, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
+  SetDlgItemText(id::kStart, FormatDecimals(report.startTime, kDecimals).c_str());
+  ApplyEnableRule();
+  CenterWindow(owner_);
+  return TRUE_;
+}
+
+void CReportDialog::ApplyEnableRule() {
+  const bool chromatogram =
+      IsDlgButtonChecked(id::kLcChromatogram) == BST_CHECKED || IsDlgButtonChecked(id::kMsChromatogram) == BST_CHECKED;
+  const bool pages = chromatogram && IsDlgButtonChecked(id::kMultiplePages) == BST_CHECKED;
+  for (const int control : {id::kMinutes, id::kStart, id::kMinutesLabel, id::kStartLabel, id::kMinLabel}) {
+    if (platform::DialogControl* c = GetDlgItem(control)) c->Enable(pages);
+  }
+  for (const int control : {id::kSinglePage, id::kMultiplePages}) {
+    if (platform::DialogControl* c = GetDlgItem(control)) c->Enable(chromatogram);
+  }
+}
+
+void CReportDialog::OnLeaveMinutes() {
+  if (minutesBox_ != nullptr) minutesBox_->SetText(FormatDecimals(MinutesOf(minutesBox_->text()), kDecimals));
+}
+
+void CReportDialog::OnLeaveStart() {
+  if (startBox_ != nullptr) startBox_->SetText(FormatDecimals(StartOf(startBox_->text()), kDecimals));
+}
+
+void CReportDialog::OnOkCommand() {
+  // OK given with Enter leaves the focus in its box: normalise that box first.
+  const int focus = window() != nullptr ? window()->focus() : -1;
+  if (focus == id::kMinutes) OnLeaveMinutes();
+  if (focus == id::kStart) OnLeaveStart();
+
+  ReportOptions& report = InstanceOf(client_)->reportOptions;
+  auto checked = [&](int control) { return IsDlgButtonChecked(control) == BST_CHECKED ? 1 : 0; };
+  report.orientation = checked(id::kPortrait) != 0 ? 1 : 2;
+  report.resultsForEachPeak = checked(id::kResultsForEachPeak);
+  report.textReport = checked(id::kTextReport);
+  report.parameters = checked(id::kParameters);
+  report.lcChromatogram = checked(id::kLcChromatogram);
+  report.msChromatogram = checked(id::kMsChromatogram);
+  if (report.lcChromatogram != 0 || report.msChromatogram != 0) {
+    report.singlePage = checked(id::kSinglePage);
+    if (report.singlePage == 0) {
+      report.minutesPerPage = MinutesOf(GetDlgItemText(id::kMinutes));
+      const double start = ScanLeadingNumber(GetDlgItemText(id::kStart)).value_or(0.0);
+      report.startTime = start > kStartTimeMax ? kStartTimeMax : start;
+    }
+  }
+  EndDialog(IDOK);
+}
+
+void CReportDialog::OnCancelCommand() { EndDialog(IDCANCEL); }
+
+void CReportDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpReportOptions); }
+
+}  // namespace quillet

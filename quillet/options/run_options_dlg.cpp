@@ -1,0 +1,263 @@
+#include "options/run_options_dlg.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "hostapi/pellimar.hpp"
+#include "options/run_options_limits.hpp"
+#include "options/run_options_lookups.hpp"
+#include "options/simple_number.hpp"
+#include "resources/dialog_ids.hpp"
+#include "server/help.hpp"
+#include "server/instance_data.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+namespace {
+
+using namespace dialog_ids;
+
+// Decimals the RT-window box shows: 1 for percent, 2 for minutes.
+int RtWindowDecimals(bool relative) { return relative ? 1 : 2; }
+
+// Typed limits of the two number boxes.
+constexpr std::size_t kNumberBoxLimit = 8;
+// How much of the ion-abundance box OK reads.
+constexpr int kIonAbundanceTextSize = 20;
+// Loaded texts: message-box texts, the file dialog's title and filter.
+constexpr int kTextSize = 256;
+
+}  // namespace
+
+CLCMSRunDlg::CLCMSRunDlg(hostapi::CCpClient* client, HWND parent)
+    : CDialog(kRunOptionsTemplate, parent), client_(client) {}
+
+CLCMSRunDlg::~CLCMSRunDlg() = default;
+
+const DialogMessageMap* CLCMSRunDlg::GetMessageMap() const {
+  static const DialogMessageMapEntry entries[] = {
+      OnClicked(kUseLcAndMs, &CLCMSRunDlg::OnUseLcAndMs),
+      OnClicked(kRelative, &CLCMSRunDlg::OnMode),
+      OnClicked(kAbsolute, &CLCMSRunDlg::OnMode),
+      OnKillFocus(kRtWindow, &CLCMSRunDlg::OnLeaveRtWindow),
+      OnClicked(kFilteredRawData, &CLCMSRunDlg::OnFilteredRawData),
+      OnClicked(kRunSorvex, &CLCMSRunDlg::OnRunSorvex),
+      OnClicked(kBrowse, &CLCMSRunDlg::OnBrowse),
+      OnClicked(kRunOptionsHelp, &CLCMSRunDlg::OnHelp),
+  };
+  static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
+  return &map;
+}
+
+void CLCMSRunDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, kRtWindow, m_rtWindow);
+  DDV_MinMaxDouble(dx, m_rtWindow, 0.0, Checked(kAbsolute) ? kAbsoluteRtWindowMax : kRelativeRtWindowMax);
+  DDX_Text(dx, kIonAbundance, m_ionAbundancePercent);
+  DDV_MinMaxDouble(dx, m_ionAbundancePercent, 0.0, kIonAbundanceMax);
+}
+
+void CLCMSRunDlg::Enable(int id, bool enable) {
+  if (platform::DialogControl* control = GetDlgItem(id)) control->Enable(enable);
+}
+
+void CLCMSRunDlg::EnablePeakMatching(bool enable) {
+  for (int id : {kPeakMatchingGroup, kRtWindowLabel, kRtWindow, kAbsolute, kRelative, kAlignChromatograms}) {
+    Enable(id, enable);
+  }
+}
+
+void CLCMSRunDlg::SetNumber(int id, double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*lf", decimals, value);
+  SetDlgItemText(id, text);
+}
+
+BOOL CLCMSRunDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const RunOptions& run = InstanceOf(client_)->runOptions;
+  GetDlgItem(kRtWindow)->SetLimit(kNumberBoxLimit);
+  GetDlgItem(kIonAbundance)->SetLimit(kNumberBoxLimit);
+
+  CheckDlgButton(kAverageAtHalfHeight, run.averageAtHalfHeight);
+  CheckDlgButton(kPeakTop, run.averageAtHalfHeight == 0);
+  CheckDlgButton(kTextReportToScreen, run.textReportToScreen);
+  CheckDlgButton(kUseLcAndMs, run.useLcAndMs);
+  CheckDlgButton(kRelative, run.rtWindowRelative);
+  CheckDlgButton(kAbsolute, run.rtWindowRelative == 0);
+  CheckDlgButton(kAlignChromatograms, run.alignChromatograms);
+  CheckDlgButton(kSmoothMsChromatogram, run.smoothMsChromatogram);
+
+  SetNumber(kIonAbundance, run.ionAbundancePercent, 1);
+  SetNumber(kRtWindow, run.rtWindow, RtWindowDecimals(run.rtWindowRelative != 0));
+  EnablePeakMatching(run.useLcAndMs == 1);
+
+  CheckDlgButton(kFilteredRawData, run.filteredRawData);
+  const bool filtered = run.filteredRawData == 1;
+  if (IsDeconvolutionOffered(client_)) {
+    Enable(kRunDeconvolution, filtered);
+    CheckDlgButton(kRunDeconvolution, run.runDeconvolution);
+  } else {
+    CheckDlgButton(kRunDeconvolution, BST_UNCHECKED);
+    Enable(kRunDeconvolution, false);
+  }
+  if (IsSorvexConfigured(client_)) {
+    Enable(kRunSorvex, filtered);
+    CheckDlgButton(kRunSorvex, run.runSorvex);
+    SetDlgItemText(kSorvexFile, run.sorvexFile.c_str());
+    GetDlgItem(kSorvexFile)->SetSelection(0, -1);
+    const bool fileOpen = run.runSorvex == 1 && filtered;
+    Enable(kBrowse, fileOpen);
+    Enable(kSorvexFile, fileOpen);
+  } else {
+    CheckDlgButton(kRunSorvex, BST_UNCHECKED);
+    SetDlgItemText(kSorvexFile, "");
+    Enable(kRunSorvex, false);
+    Enable(kBrowse, false);
+    Enable(kSorvexFile, false);
+  }
+  CenterWindow();
+  return TRUE_;
+}
+
+void CLCMSRunDlg::OnUseLcAndMs() { EnablePeakMatching(Checked(kUseLcAndMs)); }
+
+void CLCMSRunDlg::OnMode() {
+  // Also a click on the radio already selected starts the window afresh.
+  if (Checked(kRelative))
+    SetNumber(kRtWindow, 1.0, RtWindowDecimals(true));
+  else
+    SetNumber(kRtWindow, 0.1, RtWindowDecimals(false));
+}
+
+void CLCMSRunDlg::OnLeaveRtWindow() {
+  const bool relative = Checked(kRelative);
+  const double window = LimitRtWindow(ParseSimpleNumber(GetDlgItemText(kRtWindow)), relative ? 1 : 0);
+  SetNumber(kRtWindow, window, RtWindowDecimals(relative));
+}
+
+void CLCMSRunDlg::OnFilteredRawData() {
+  const bool filtered = Checked(kFilteredRawData);
+  // The installation is asked again at every click: the INI files may have
+  // changed while the dialog is open. Only enabling changes, never a state.
+  Enable(kRunDeconvolution, filtered && IsDeconvolutionOffered(client_));
+  if (IsSorvexConfigured(client_)) {
+    Enable(kRunSorvex, filtered);
+    const bool fileOpen = filtered && Checked(kRunSorvex);
+    Enable(kBrowse, fileOpen);
+    Enable(kSorvexFile, fileOpen);
+  } else {
+    Enable(kRunSorvex, false);
+    Enable(kBrowse, false);
+    Enable(kSorvexFile, false);
+  }
+}
+
+void CLCMSRunDlg::OnRunSorvex() {
+  const bool on = Checked(kRunSorvex);
+  Enable(kBrowse, on);
+  Enable(kSorvexFile, on);
+}
+
+void CLCMSRunDlg::OnBrowse() {
+  // The host's function keys stay blocked while the file dialog is open.
+  CMyFunctionKeyInhibitor inhibitor(_iscfr());
+  char kept[kPathBufferSize];
+  GetDlgItemText(kSorvexFile, kept, static_cast<int>(kPathBufferSize));
+
+  char title[kTextSize];
+  GetStringEx(ModuleInstance(), title, kTextSize, msg::kSelectSvxFile);
+  // The loaded filter ends with its separator; each separator becomes a
+  // NUL, which gives the pairs and the second NUL that ends the list.
+  char filter[kTextSize] = {};
+  GetStringEx(ModuleInstance(), filter, kTextSize, msg::kSvxFileFilter);
+  const std::size_t filterLength = strnlen(filter, kTextSize - 1);
+  if (filterLength > 0) {
+    const char separator = filter[filterLength - 1];
+    for (std::size_t i = 0; i < filterLength; ++i)
+      if (filter[i] == separator) filter[i] = '\0';
+  }
+  char folder[kPathBufferSize];
+  GetSorvexFolder(client_, folder);
+
+  char file[kPathBufferSize] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = GetSafeHwnd();
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = kPathBufferSize - 1;
+  ofn.lpstrInitialDir = folder;
+  ofn.lpstrTitle = title;
+  ofn.lpstrDefExt = "svx";
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  void* hook = reinterpret_cast<void*>(ofn.lpfnHook);
+  GetKorvaneSelectFileBits(&ofn.Flags, &hook);
+  ofn.lpfnHook = reinterpret_cast<LPOFNHOOKPROC>(hook);
+
+  if (GetOpenFileNameA(&ofn) != 0) {
+    SetDlgItemText(kSorvexFile, file);
+    GetDlgItem(kSorvexFile)->SetSelection(0, -1);
+  } else if (std::strchr(kept, '?') != nullptr) {
+    SetDlgItemText(kSorvexFile, "");
+  } else {
+    SetDlgItemText(kSorvexFile, kept);
+    GetDlgItem(kSorvexFile)->SetSelection(0, -1);
+  }
+}
+
+void CLCMSRunDlg::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpRunOptions); }
+
+void CLCMSRunDlg::ShowSorvexError(UINT message) {
+  char text[kTextSize];
+  char caption[kTextSize];
+  GetStringEx(ModuleInstance(), text, kTextSize, message);
+  GetStringEx(ModuleInstance(), caption, kTextSize, msg::kSorvexFileErrorCaption);
+  MessageBox(text, caption, MB_OK);
+  if (window() != nullptr) window()->SetFocus(kSorvexFile);
+}
+
+void CLCMSRunDlg::OnOK() {
+  const bool filtered = Checked(kFilteredRawData);
+  const bool runSorvex = Checked(kRunSorvex);
+  char sorvexFile[kPathBufferSize];
+  GetDlgItemText(kSorvexFile, sorvexFile, static_cast<int>(kPathBufferSize));
+  if (filtered && runSorvex) {
+    if (sorvexFile[0] == '\0') {
+      ShowSorvexError(msg::kMustSpecifySorvexFile);
+      return;
+    }
+    if (IsFile(sorvexFile) == 0) {
+      ShowSorvexError(msg::kSorvexFileMissing);
+      return;
+    }
+  }
+
+  // The record is written before the framework's check below, so values of
+  // an OK that the check refuses stay even when the user then cancels.
+  RunOptions& run = InstanceOf(client_)->runOptions;
+  run.filteredRawData = filtered ? 1 : 0;
+  run.runSorvex = runSorvex ? 1 : 0;
+  run.sorvexFile = sorvexFile;
+
+  char ionText[kIonAbundanceTextSize];
+  GetDlgItemText(kIonAbundance, ionText, kIonAbundanceTextSize);
+  run.ionAbundancePercent = LimitIonAbundance(ParseSimpleNumber(ionText));
+
+  run.useLcAndMs = Checked(kUseLcAndMs) ? 1 : 0;
+  run.rtWindowRelative = Checked(kRelative) ? 1 : 0;
+  if (run.useLcAndMs == 1) {
+    run.rtWindow = LimitRtWindow(ParseSimpleNumber(GetDlgItemText(kRtWindow)), run.rtWindowRelative);
+  }
+
+  run.averageAtHalfHeight = Checked(kAverageAtHalfHeight) ? 1 : 0;
+  run.runDeconvolution = Checked(kRunDeconvolution) ? 1 : 0;
+  run.textReportToScreen = Checked(kTextReportToScreen) ? 1 : 0;
+  run.alignChromatograms = Checked(kAlignChromatograms) ? 1 : 0;
+  run.smoothMsChromatogram = Checked(kSmoothMsChromatogram) ? 1 : 0;
+
+  CDialog::OnOK();
+}
+
+}  // namespace quillet

@@ -1,0 +1,43 @@
+#include "server/command_arguments.hpp"
+
+#include "server/host_objects.hpp"
+#include "server/messages.hpp"
+
+namespace quillet {
+
+hostapi::Status CommandArguments::CheckNumber(int position, UINT missing, double& value) const {
+  if (!Given(position)) return Report(cp_, missing);
+  value = NumberValue(At(position));
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandArguments::CheckVariable(int position, UINT missing, const char*& name) const {
+  if (!Given(position)) return Report(cp_, missing);
+  name = TextOf(At(position));
+  return hostapi::kOk;
+}
+
+double CommandArguments::OptNumber(int position, double fallback) const {
+  return Given(position) ? NumberValue(At(position)) : fallback;
+}
+
+std::int32_t CommandArguments::OptFlag(int position, std::int32_t fallback) const {
+  if (!Given(position)) return fallback;
+  return NumberValue(At(position)) != 0.0 ? 1 : 0;
+}
+
+std::string_view CommandArguments::OptText(int position, std::string_view fallback) const {
+  if (!Given(position)) return fallback;
+  const auto* text = static_cast<const hostapi::TextObject*>(At(position));
+  return {text->string.text, text->string.length};
+}
+
+const char* CommandArguments::OptVariable(int position) const {
+  return Given(position) ? TextOf(At(position)) : nullptr;
+}
+
+const hostapi::ArrayObject* CommandArguments::OptArray(int position) const {
+  return Given(position) ? static_cast<const hostapi::ArrayObject*>(At(position)) : nullptr;
+}
+
+}  // namespace quillet

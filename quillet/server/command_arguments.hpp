@@ -1,0 +1,61 @@
+#pragma once
+// Reading a command's argument array position by position, in the manner of
+// a scripting language's argument checks: a required argument that is left
+// out raises its message, an optional one falls back to a value the handler
+// names. Positions count from 1, as the commands' documentation does, so a
+// handler's body reads as the list of its parameters, in the order it
+// checks them.
+//
+//   const CommandArguments in(client, args);
+//   double time = 0.0;
+//   if (const auto status = in.CheckNumber(2, msg::kExpectedRetentionTimeParam2, time); status != kOk)
+//     return status;
+//   options.useLcAndMs = in.OptFlag(1, options.useLcAndMs);
+//   options.rtWindow = in.OptNumber(2, options.rtWindow);
+//   if (const char* name = in.OptVariable(1)) ...
+//
+// The host has already checked that each given argument is of the kind its
+// parameter declares, so the helpers only tell a given argument from a left
+// out one.
+#include <cstdint>
+#include <string_view>
+
+#include "hostapi/objects.hpp"
+#include "hostapi/processor.hpp"
+#include "hostapi/server.hpp"
+#include "hostapi/status.hpp"
+#include "platform/win_types.hpp"
+
+namespace quillet {
+
+class CommandArguments {
+ public:
+  CommandArguments(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args)
+      : cp_(hostapi::ProcessorOf(client)), args_(args) {}
+
+  // True when the macro gave position `position`.
+  bool Given(int position) const { return At(position) != nullptr; }
+  // The raw entry at `position`, null when left out.
+  hostapi::OBJ_BASECLASS* At(int position) const { return args_[position - 1]; }
+
+  // ---- Required: a left-out argument raises `missing` and gives its status ----
+  hostapi::Status CheckNumber(int position, UINT missing, double& value) const;
+  hostapi::Status CheckVariable(int position, UINT missing, const char*& name) const;
+
+  // ---- Optional: `fallback` when left out ----
+  double OptNumber(int position, double fallback) const;
+  // A flag: 1 when the number is not zero (NaN included), 0 when it is zero.
+  std::int32_t OptFlag(int position, std::int32_t fallback) const;
+  // The whole text of a string argument; it lives as long as the call.
+  std::string_view OptText(int position, std::string_view fallback) const;
+  // The name a variable-name argument gives, or null when left out.
+  const char* OptVariable(int position) const;
+  // An ARRAY argument, or null when left out.
+  const hostapi::ArrayObject* OptArray(int position) const;
+
+ private:
+  hostapi::CCommandProcessor* cp_;
+  hostapi::OBJ_BASECLASS** const args_;
+};
+
+}  // namespace quillet

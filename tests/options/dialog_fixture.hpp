@@ -1,0 +1,64 @@
+#pragma once
+// Option dialogs driven by a script of user actions (the scripted front end,
+// as `--ui script:FILE` plays it), through the loaded plug-in.
+#include <memory>
+#include <string>
+
+#include "options_fixture.hpp"
+#include "platform/dialog_calls.hpp"
+#include "platform/dialog_front_ends.hpp"
+#include "platform/dialog_window.hpp"
+
+namespace options_test {
+
+class DialogTest : public OptionsTest {
+ protected:
+  void TearDown() override {
+    platform::SetDialogFrontEnd(previous_);
+    OptionsTest::TearDown();
+  }
+
+  // The next dialogs play `lines`.
+  void Script(const std::string& lines) {
+    std::string error;
+    script_ = platform::ScriptedFrontEnd::FromText("test.ui", lines, &error);
+    ASSERT_NE(script_, nullptr) << error;
+    platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(script_.get());
+    if (!installed_) previous_ = before;
+    installed_ = true;
+  }
+  // Every line was played and fitted its dialog.
+  void ExpectScriptPlayed() {
+    ASSERT_NE(script_, nullptr);
+    const std::optional<std::string> failure = script_->TakeFailure();
+    EXPECT_EQ(failure, std::nullopt) << *failure;
+    const std::optional<std::string> leftover = script_->Leftover();
+    EXPECT_EQ(leftover, std::nullopt) << *leftover;
+  }
+
+  std::unique_ptr<platform::ScriptedFrontEnd> script_;
+  platform::DialogFrontEnd* previous_ = nullptr;
+  bool installed_ = false;
+};
+
+// A front end that notes what it saw of the dialog and presses Cancel.
+class Observer final : public platform::DialogFrontEnd {
+ public:
+  void RunModal(platform::DialogWindow& dialog) override {
+    owner = dialog.owner();
+    caption = dialog.caption();
+    font = dialog.resource().fontName;
+    fontPoints = dialog.resource().fontPoints;
+    if (const platform::DialogControl* help = dialog.Find(helpButton)) helpText = help->text();
+    dialog.Click(IDCANCEL);
+  }
+  int AnswerMessageBox(const platform::MessageBoxRequest&) override { return IDOK; }
+  std::optional<std::string> AnswerOpenFile(const platform::OpenFileRequest&) override { return std::nullopt; }
+
+  int helpButton = 0;
+  HWND owner = nullptr;
+  std::string caption, font, helpText;
+  int fontPoints = 0;
+};
+
+}  // namespace options_test

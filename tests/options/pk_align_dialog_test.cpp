@@ -1,0 +1,155 @@
+// The Peak Alignment dialog, opened by LCMSSetPkAlign and played by scripts.
+#include <string>
+
+#include "dialog_fixture.hpp"
+#include "host/processor.hpp"
+#include "host/pellimar_hooks.hpp"
+#include "platform/dialog_calls.hpp"
+#include "platform/module.hpp"
+
+namespace options_test {
+namespace {
+
+class PkAlignDialogTest : public DialogTest {
+ protected:
+  // LCMSSetPkAlign with the dialog; the given positions 1-6 first.
+  hostapi::Status SetWithDialog(Given given) { return CallAt("LCMSSetPkAlign", 7, given); }
+  std::vector<double> Get() {
+    Given all;
+    for (int p = 1; p <= 6; ++p) all.emplace_back(p, Name("a" + std::to_string(p)));
+    EXPECT_EQ(CallAt("LCMSGetPkAlign", 6, all), hostapi::kOk);
+    std::vector<double> values;
+    for (int p = 1; p <= 6; ++p) values.push_back(NumberVar("a" + std::to_string(p)).value_or(-12345));
+    return values;
+  }
+};
+
+TEST_F(PkAlignDialogTest, OpensOnTheRecordWithTwoDecimalsAndEmptyUnsetStretchPeaks) {
+  Script(R"(dialog 101
+expect text 600 "1.50"
+expect text 610 "0.00"
+expect text 620 "0.20"
+expect text 630 ""
+expect text 640 "4.00"
+expect text 650 "0.25"
+press Cancel
+)");
+  // A stretch peak of exactly 0 counts as not set.
+  ASSERT_EQ(SetWithDialog({{1, 1.5}, {4, 0}, {5, 4}, {6, 0.25}}), hostapi::kOk);
+  ExpectScriptPlayed();
+}
+
+TEST_F(PkAlignDialogTest, AHalfSetStretchPairIsRefusedUntilBothAreSet) {
+  Script(R"(expect text 630 "3.50"
+expect text 640 ""
+press OK
+message OK
+expect message "Error" "Both stretch peaks must be specified or must be empty."
+type 640 "4"
+press OK
+)");
+  ASSERT_EQ(SetWithDialog({{4, 3.5}, {5, -1}}), hostapi::kOk);
+  ExpectScriptPlayed();
+  ASSERT_EQ(script_->messageBoxes().size(), 1u);
+  EXPECT_EQ(script_->messageBoxes()[0].icon, MB_ICONERROR);
+  EXPECT_EQ(script_->messageBoxes()[0].buttons, MB_OK);
+  EXPECT_EQ(NumberVar("_BUTTON"), 1);
+  EXPECT_EQ(Get(), (std::vector<double>{0, 0, 0.2, 3.5, 4, 0.2}));
+}
+
+TEST_F(PkAlignDialogTest, ARefusedOkStoresNothingAndCancelKeepsTheCommandsValues) {
+  Script(R"(type 600 "9"
+press OK
+message OK
+press Cancel
+)");
+  // 0 and 4: the 0 shows as an empty box, so OK finds one stretch peak missing.
+  ASSERT_EQ(SetWithDialog({{1, 2}, {4, 0}, {5, 4}}), hostapi::kOk);
+  ExpectScriptPlayed();
+  EXPECT_EQ(NumberVar("_BUTTON"), 2);
+  EXPECT_EQ(Get(), (std::vector<double>{2, 0, 0.2, 0, 4, 0.2}));
+}
+
+struct LeaveCase {
+  int box;
+  const char* typed;
+  const char* shown;
+};
+
+TEST_F(PkAlignDialogTest, EveryBoxHasItsLeaveRule) {
+  const LeaveCase cases[] = {
+      {600, "", "0.00"},    {600, "-2", "0.00"},  {600, "abc", "0.00"}, {610, "1.234", "1.23"},
+      {610, " 7x", "7.00"}, {620, "", "0.20"},    {620, "-2", "0.20"},  {620, "abc", "0.00"},
+      {650, "-0.5", "0.20"}, {650, "1e400", "0.00"}, {630, "", ""},      {630, "-1", ""},
+      {640, "abc", ""},     {640, "0", ""},       {630, "2.5", "2.50"},
+  };
+  std::string lines;
+  for (const LeaveCase& c : cases) {
+    const int other = c.box == 600 ? 610 : 600;
+    lines += "type " + std::to_string(c.box) + " \"" + c.typed + "\"\nfocus " + std::to_string(other) +
+             "\nexpect text " + std::to_string(c.box) + " \"" + c.shown + "\"\n";
+  }
+  Script(lines + "press Cancel\n");
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  ExpectScriptPlayed();
+  EXPECT_EQ(Get(), (std::vector<double>{0, 0, 0.2, -1, -1, 0.2}));  // Cancel: nothing stored
+}
+
+TEST_F(PkAlignDialogTest, OkWithEnterAppliesTheFocusedBoxsRuleAndStoresAllSix) {
+  Script(R"(type 610 "2.346"
+type 630 "5"
+type 640 "6.5"
+type 600 "1.5xyz"
+enter
+)");
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  ExpectScriptPlayed();
+  EXPECT_EQ(NumberVar("_BUTTON"), 1);
+  // Values are read back as the boxes show them, with two decimals.
+  EXPECT_EQ(Get(), (std::vector<double>{1.5, 2.35, 0.2, 5, 6.5, 0.2}));
+}
+
+TEST_F(PkAlignDialogTest, EmptiedStretchBoxesStoreMinusOne) {
+  Script(R"(type 630 ""
+type 640 ""
+enter
+)");
+  ASSERT_EQ(SetWithDialog({{4, 3}, {5, 4}}), hostapi::kOk);
+  ExpectScriptPlayed();
+  EXPECT_EQ(Get(), (std::vector<double>{0, 0, 0.2, -1, -1, 0.2}));
+}
+
+TEST_F(PkAlignDialogTest, HelpOpensContext768) {
+  pellimar::ClearHelpRequests();
+  Script("press 660\npress Cancel\n");
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  ExpectScriptPlayed();
+  const auto requests = pellimar::HelpRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].command, HELP_CONTEXT);
+  EXPECT_EQ(requests[0].data, 768u);
+}
+
+TEST_F(PkAlignDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
+  Observer observer;
+  observer.helpButton = 660;
+  previous_ = platform::SetDialogFrontEnd(&observer);
+  installed_ = true;
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  EXPECT_EQ(observer.owner, host::kDefaultOwnerWindow);
+  EXPECT_EQ(observer.caption, "Peak Alignment");
+  EXPECT_EQ(observer.font, "MS Sans Serif");
+  EXPECT_EQ(observer.fontPoints, 8);
+  EXPECT_EQ(observer.helpText, "&Help");
+
+  platform::SetResourceLanguage("zh-CN");
+  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
+  platform::SetResourceLanguage("en");
+  EXPECT_EQ(observer.caption, "峰对齐");
+  EXPECT_EQ(observer.font, "SimSun");
+  EXPECT_EQ(observer.fontPoints, 9);
+  EXPECT_EQ(observer.helpText, "帮助(&H)");
+}
+
+}  // namespace
+}  // namespace options_test

@@ -1,0 +1,66 @@
+#pragma once
+// The run-options dialog through the loaded plug-in: LCMSSetRunOptions shows
+// it and a script (or a test's own front end) answers it. The installation
+// offers deconvolution (instrument 1) and has Sorvex set up with a folder,
+// unless a test writes other INI files.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "options_fixture.hpp"
+#include "options/run_options.hpp"
+#include "platform/dialog_front_ends.hpp"
+#include "platform/dialog_window.hpp"
+#include "server/instance_data.hpp"
+
+namespace dialog_test {
+
+// A front end that runs a test's own steps on the open dialog.
+class StepsFrontEnd final : public platform::DialogFrontEnd {
+ public:
+  std::function<void(platform::DialogWindow&)> onDialog;
+  std::function<std::optional<std::string>(const platform::OpenFileRequest&)> onOpenFile;
+  std::function<int(const platform::MessageBoxRequest&)> onMessageBox;
+
+  void RunModal(platform::DialogWindow& dialog) override {
+    if (onDialog) onDialog(dialog);
+  }
+  int AnswerMessageBox(const platform::MessageBoxRequest& request) override {
+    return onMessageBox ? onMessageBox(request) : 1;
+  }
+  std::optional<std::string> AnswerOpenFile(const platform::OpenFileRequest& request) override {
+    return onOpenFile ? onOpenFile(request) : std::nullopt;
+  }
+};
+
+class RunDialogTest : public options_test::OptionsTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The Sorvex set-up: FILE and MACROFILE exist, PATH names the folder.
+  void ConfigureSorvex(const std::string& path = "C:\\Sorvex\\");
+  void OfferDeconvolution(bool offered);
+
+  // LCMSSetRunOptions with only the given positions, without its dialog.
+  hostapi::Status SetQuietly(options_test::Given given);
+  // LCMSSetRunOptions with the given positions, showing the dialog to the
+  // script `text`; fails the test when the script does not fit.
+  hostapi::Status ShowWithScript(const std::string& text, options_test::Given given = {});
+  // The same, answered by `steps`.
+  hostapi::Status ShowWithSteps(StepsFrontEnd& steps, options_test::Given given = {});
+
+  // The instance's record itself.
+  const quillet::RunOptions& Record() { return quillet::InstanceOf(client())->runOptions; }
+  // The failure of the last script, or "".
+  std::string ScriptFailure() const { return failure_; }
+  platform::ScriptedFrontEnd* script() { return script_.get(); }
+
+  std::unique_ptr<platform::ScriptedFrontEnd> script_;
+  std::string failure_;
+};
+
+// Two records are the same, field by field (for "the record is untouched").
+void ExpectSameRecord(const quillet::RunOptions& a, const quillet::RunOptions& b);
+
+}  // namespace dialog_test
