@@ -87,6 +87,14 @@ TEST_F(BrowseTest, TheHostsFunctionKeysAreBlockedWhileTheFileDialogIsOpen) {
   EXPECT_EQ(pellimar::FunctionKeyInhibitDepth(), 0);
 }
 
+TEST_F(BrowseTest, AFileDialogThatFailsGivesTheKeptTextBack) {
+  platform::faults::FailEveryCall("GetOpenFileNameA");
+  ShowWithScript("click 530\ntype 540 \"C:\\\\data\\\\run7.svx\"\npress 550\nexpect selected 540 \"C:\\\\data\\\\run7.svx\"\n"
+                 "press Cancel\n");
+  EXPECT_EQ(ScriptFailure(), "");
+  EXPECT_TRUE(script()->fileDialogs().empty());
+}
+
 TEST_F(BrowseTest, AFileThatDoesNotExistDoesNotFitTheScript) {
   ShowWithScript("click 530\npress 550\nfile \"/no/such/run.svx\"\npress OK\n");
   EXPECT_EQ(ScriptFailure(), "run.ui:3: the dialog asks for an existing file, and /no/such/run.svx is none");

@@ -342,6 +342,38 @@ TEST_F(RunDialogTest, AScriptThatDoesNotFitIsReportedWithItsLineAndTheDialogCanc
   ExpectSameRecord(Record(), before);
 }
 
+TEST_F(RunDialogTest, ARefusedWriteOfTheResultIsNotLookedAt) {
+  platform::faults::FailCallWithArgument("host.SetNumericVariable", "_BUTTON");
+  EXPECT_EQ(ShowWithScript("press OK\n"), hostapi::kOk);
+  EXPECT_EQ(ScriptFailure(), "");
+  EXPECT_EQ(NumberVar("_BUTTON"), std::nullopt);
+}
+
+TEST_F(RunDialogTest, AnUnreadableInstrumentNumberOffersDeconvolution) {
+  OfferDeconvolution(false);
+  platform::faults::FailCallWithArgument("host.GetNumericVariable", "_INSTNUM");
+  ShowWithScript("expect enabled 520\nclick 520\nclick 515\nclick 515\nexpect enabled 520\npress OK\n");
+  EXPECT_EQ(ScriptFailure(), "");
+  EXPECT_EQ(Record().runDeconvolution, 1);
+  EXPECT_EQ(Pending(), 0);  // each failed read was withdrawn
+}
+
+TEST_F(RunDialogTest, HelpWithoutAHelpFolderOpensTheBareFileName) {
+  platform::faults::FailCallWithArgument("host.GetStringVariable", "_HELPPATH$");
+  pellimar::ClearHelpRequests();
+  ShowWithScript("press 560\npress Cancel\n");
+  const auto requests = pellimar::HelpRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].file, "QUILLET.HLP");
+}
+
+TEST_F(RunDialogTest, AMessageBoxThatCannotBeShownStillKeepsTheDialogOpen) {
+  platform::faults::FailEveryCall("MessageBoxA");
+  ShowWithScript("click 530\npress OK\nexpect focus 540\npress Cancel\n");
+  EXPECT_EQ(ScriptFailure(), "");
+  EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
+}
+
 TEST_F(RunDialogTest, PositionNineZeroShowsNoDialog) {
   ShowWithScript("press OK\n", {{9, 0}});
   EXPECT_EQ(ScriptFailure(), "run.ui:1: no dialog is open for this line");

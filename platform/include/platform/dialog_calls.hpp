@@ -80,11 +80,12 @@ inline constexpr DWORD kOpenFileNameOlderSize = static_cast<DWORD>(offsetof(OPEN
 
 extern "C" {
 // Shows a message box owned by `owner` and gives the button pressed (IDOK,
-// ...). 0 when `type` names no known set of buttons.
+// ...). 0 when `type` names no known set of buttons or the box cannot be
+// shown (fault name "MessageBoxA").
 PLATFORM_API int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // Asks for a file to open. TRUE with the path in lpstrFile; FALSE when the
 // user cancelled or the call failed (CommDlgExtendedError tells which: 0 for
-// cancelled).
+// cancelled). Fault name "GetOpenFileNameA": fails with CDERR_INITIALIZATION.
 PLATFORM_API BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 PLATFORM_API DWORD CommDlgExtendedError();
 // The window's place in screen pixels; FALSE for a window nobody placed.

@@ -36,7 +36,6 @@ inline constexpr DWORD kHorizontalScroll = 0x0001;  // an edit box scrolls sidew
 inline constexpr DWORD kGroupStart = 0x0002;        // starts a group: auto radio buttons switch within their group
 inline constexpr DWORD kTabStop = 0x0004;           // reached with the Tab key; also where the first focus goes
 inline constexpr DWORD kStartsDisabled = 0x0008;
-inline constexpr DWORD kAlignRight = 0x0010;        // a label's text stands at its right edge
 }  // namespace control_flags
 
 namespace dialog_styles {

@@ -4,6 +4,7 @@
 
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
+#include "platform/faults.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ extern "C" DWORD CommDlgExtendedError() { return gLastError; }
 
 extern "C" BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) {
   gLastError = 0;
-  if (ofn == nullptr) {
+  if (ofn == nullptr || platform::faults::Enter("GetOpenFileNameA")) {
     gLastError = CDERR_INITIALIZATION;
     return 0;
   }
