@@ -15,9 +15,12 @@ namespace {
 // the sans-serif face when the machine has none.
 Fl_Font CjkFace() {
   static const Fl_Font face = [] {
-    static const std::string family = platform::gdi::CjkFontFamily();
+    const std::string family = platform::gdi::CjkFontFamily();
     if (family.empty()) return FL_HELVETICA;
-    Fl::set_font(FL_FREE_FONT, family.c_str());
+    // The toolkit's names carry the style in their first letter; the bold
+    // and italic faces follow the plain one, as for its built-in fonts.
+    static const std::string names[4] = {" " + family, "B" + family, "I" + family, "P" + family};
+    for (int i = 0; i < 4; ++i) Fl::set_font(static_cast<Fl_Font>(FL_FREE_FONT + i), names[i].c_str());
     return static_cast<Fl_Font>(FL_FREE_FONT);
   }();
   return face;
