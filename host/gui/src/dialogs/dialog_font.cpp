@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,10 @@ DialogFont Measured(Fl_Font face, int points) {
   fl_font(font.face, font.size);
   const double letters = fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   font.baseWidth = static_cast<int>((letters / 26.0 + 1.0) / 2.0);
+  // A face whose digits are wider than its average letter (as CJK faces'
+  // Latin digits often are) would not fit the numbers the templates' boxes
+  // were sized for; the digits then set the unit.
+  font.baseWidth = std::max(font.baseWidth, static_cast<int>(fl_width("0123456789") / 10.0 + 0.5));
   font.baseHeight = fl_height();
   if (font.baseWidth < 1) font.baseWidth = 1;
   if (font.baseHeight < 1) font.baseHeight = 1;

@@ -59,6 +59,8 @@ void DialogView::Build() {
         auto* edit = new EditBox(*this, r.id, x, y, w, h);
         edit->textfont(f.face);
         edit->textsize(f.size);
+        // The system's thin sunken edge: the text keeps the room the template gave it.
+        edit->box(FL_THIN_DOWN_BOX);
         widget = edit;
         break;
       }

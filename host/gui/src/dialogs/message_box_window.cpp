@@ -24,6 +24,7 @@ constexpr int kMargin = 12;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kTextWidth = 360;
+constexpr int kMinimumWidth = 220;
 
 // The icon of the box's kind, drawn: a red disc with a cross for an error,
 // a yellow triangle with "!" for a warning, a blue disc with "i" or "?".
@@ -102,11 +103,12 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   fl_font(font.face, font.size);
   int tw = kTextWidth, th = 0;
   fl_measure(request.text.c_str(), tw, th, 0);
+  tw += 4;  // the label's own wrapping must find the same lines
   const bool icon = (request.icon & MB_ICONMASK) != 0;
   const int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
   const int bodyHeight = std::max(th, icon ? kIconSize : 0);
   const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + 6) - 6;
-  const int width = std::max(textLeft + tw + kMargin, buttonsWidth + 2 * kMargin);
+  const int width = std::max({textLeft + tw + kMargin, buttonsWidth + 2 * kMargin, kMinimumWidth});
   const int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
 
   MessageWindow window(width, height, request.caption.c_str(), escape, buttons.front());
