@@ -59,6 +59,12 @@ class EditBox : public Fl_Input {
 class DialogLabel : public Fl_Box {
  public:
   DialogLabel(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { set_flag(SHORTCUT_LABEL); }
+  // Flush with the label's left edge, as the template places it (the
+  // toolkit's own labels keep a few pixels off their sides).
+  void draw() override {
+    draw_box();
+    draw_label(x(), y(), w(), h(), align());
+  }
 };
 
 // A group box: an etched frame with its text over the top edge.

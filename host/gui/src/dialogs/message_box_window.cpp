@@ -113,7 +113,7 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
 
   MessageWindow window(width, height, request.caption.c_str(), escape, buttons.front());
   if (icon) new MessageIcon(kMargin, kMargin, request.icon);
-  auto* text = new Fl_Box(textLeft, kMargin + (bodyHeight - th) / 2, tw, th);
+  auto* text = new DialogLabel(textLeft, kMargin + (bodyHeight - th) / 2, tw, th);
   text->copy_label(ToolkitLabel(request.text.c_str()).c_str());
   text->labelfont(font.face);
   text->labelsize(font.size);
