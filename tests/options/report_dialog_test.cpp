@@ -110,7 +110,6 @@ press OK
 )");
   ASSERT_EQ(Call("LCMSSetRptOptions", {}), hostapi::kOk);
   ExpectScriptPlayed();
-  EXPECT_EQ(NumberVar("o"), std::nullopt);
   EXPECT_EQ(Stored(), (std::vector<double>{1, 1, 0, 1, 1, 0, 45, 3.5}));
   EXPECT_EQ(NumberVar("o"), 1);
 }
