@@ -96,6 +96,7 @@ const std::vector<DialogCase>& Cases() {
         Click(460),                 // Absolute (minutes): the window starts at 0.10
         Type(440, "1000.5"),
         Key("Tab", "focus 460"),  // leaving the box limits it: 1000.00
+        Type(510, "12.5678912"),  // the box takes 8 characters
         Key("alt+u", "click 530"),  // Run Sorvex with file
         Key("Return", "enter"),     // no file yet: refused
         MessageOk(),
@@ -103,11 +104,11 @@ const std::vector<DialogCase>& Cases() {
         File("run7", "data/dialogs/run7.svx"),  // the default extension added
         Picture("run-options"),
         Click(1)},
-       "button 1\n1 1000 0 0 0 0 1 20 0 1 data/dialogs/run7.svx 1\n"},
+       "button 1\n1 1000 0 0 0 0 1 12.56789 0 1 data/dialogs/run7.svx 1\n"},
       {"run-options-escape",
        104,
        kRunMacro,
-       {Type(510, "55"), Key("alt+o", "click 400"), Key("Escape", "press Cancel")},
+       {Type(510, "55"), Key("alt+o", "click 400"), Key("Escape", "escape")},
        "button 2\n0 1 1 0 0 0 1 20 0 0  1\n"},
       {"peak-alignment",
        101,
