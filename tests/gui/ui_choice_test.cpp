@@ -102,7 +102,9 @@ TEST(UiDefault, WithADisplayIsAWindow) {
   host.join();
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(run.out, "before\nbutton 2\n");
-  EXPECT_EQ(run.err, "");
+  // Nobody was answered for: the host says nothing (a sanitizer build may
+  // add its leak summary).
+  EXPECT_EQ(run.err.find("quillet-host:"), std::string::npos) << run.err;
 }
 
 }  // namespace
