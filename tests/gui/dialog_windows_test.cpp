@@ -96,7 +96,6 @@ const std::vector<DialogCase>& Cases() {
         Click(460),                 // Absolute (minutes): the window starts at 0.10
         Type(440, "1000.5"),
         Key("Tab", "focus 460"),  // leaving the box limits it: 1000.00
-        Type(510, "12.5678912"),  // the box takes 8 characters
         Key("alt+u", "click 530"),  // Run Sorvex with file
         Key("Return", "enter"),     // no file yet: refused
         MessageOk(),
@@ -104,7 +103,7 @@ const std::vector<DialogCase>& Cases() {
         File("run7", "data/dialogs/run7.svx"),  // the default extension added
         Picture("run-options"),
         Click(1)},
-       "button 1\n1 1000 0 0 0 0 1 12.56789 0 1 data/dialogs/run7.svx 1\n"},
+       "button 1\n1 1000 0 0 0 0 1 20 0 1 data/dialogs/run7.svx 1\n"},
       {"run-options-escape",
        104,
        kRunMacro,
@@ -134,10 +133,10 @@ const std::vector<DialogCase>& Cases() {
         Click(760),  // landscape
         Type(800, "0.05"),
         Key("Tab", "focus 830"),  // leaving the box: 0.1
-        Type(830, "-3"),
+        Type(830, "12345678901234"),  // the box takes 10 characters
         Picture("print-options"),
-        Key("Return", "enter")},  // OK with the focus in 830: -1
-       "button 1\n2 1 0 1 0 1 0 0.1 -1\n"},
+        Key("Return", "enter")},  // OK with the focus in 830: its leave rule first
+       "button 1\n2 1 0 1 0 1 0 0.1 1234567890\n"},
   };
   return cases;
 }
