@@ -130,13 +130,14 @@ const std::vector<DialogCase>& Cases() {
         Key("alt+m", "click 720"),  // MS chromatogram off: the page controls close
         Picture("print-options-closed"),
         Click(720),
-        Click(760),  // landscape
+        Click(760),                  // landscape
+        Key("Left", "click 750"),    // the arrow keys select within the group: portrait
         Type(800, "0.05"),
         Key("Tab", "focus 830"),  // leaving the box: 0.1
         Type(830, "12345678901234"),  // the box takes 10 characters
         Picture("print-options"),
         Key("Return", "enter")},  // OK with the focus in 830: its leave rule first
-       "button 1\n2 1 0 1 0 1 0 0.1 1234567890\n"},
+       "button 1\n1 1 0 1 0 1 0 0.1 1234567890\n"},
   };
   return cases;
 }
