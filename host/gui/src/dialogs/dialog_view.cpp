@@ -19,6 +19,7 @@ namespace flags = platform::control_flags;
 DialogView::DialogView(platform::DialogWindow& dialog) : dialog_(dialog) { Build(); }
 
 DialogView::~DialogView() {
+  Fl::remove_timeout(&DialogView::Resync, this);
   if (window_) window_->hide();
 }
 
@@ -190,12 +191,12 @@ void DialogView::UserCancel() {
   Sync();
 }
 
-void DialogView::FocusDrifted() {
-  Fl::add_timeout(0.0, [](void* data) {
-    auto* view = static_cast<DialogView*>(data);
-    if (!view->dialog_.ended()) view->Sync();
-  }, this);
+void DialogView::Resync(void* data) {
+  auto* view = static_cast<DialogView*>(data);
+  if (!view->dialog_.ended()) view->Sync();
 }
+
+void DialogView::FocusDrifted() { Fl::add_timeout(0.0, &DialogView::Resync, this); }
 
 bool DialogView::IsTabStop(std::size_t index) const {
   const DialogControl& c = *dialog_.controls()[index];

@@ -56,6 +56,7 @@ class DialogView {
     bool first = true;
   };
 
+  static void Resync(void* data);
   void Build();
   void Sync();
   Shown* ShownFor(int id);

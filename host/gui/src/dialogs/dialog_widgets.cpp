@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <type_traits>
+
 #include "dialogs/dialog_view.hpp"
 
 namespace host::gui {
@@ -41,8 +43,7 @@ int DialogButton<Base>::handle(int event) {
   switch (event) {
     case FL_PUSH:
       if (!this->active_r()) return 0;
-      if (!default_ && std::is_same_v<Base, Fl_Button>) this->value(1);
-      if (default_) this->value(1);
+      if (std::is_same_v<Base, Fl_Button>) this->value(1);  // shown pressed until released
       return 1;
     case FL_DRAG: return 1;
     case FL_RELEASE: {
