@@ -14,13 +14,13 @@
 namespace quillet {
 
 template <class Dialog>
-std::intptr_t RunDialogProcedure(HWND hwnd, UINT message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t DispatchDialogMessage(HWND hwnd, UINT message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       auto* client = reinterpret_cast<hostapi::CCpClient*>(lParam);
       auto* dialog = new (std::nothrow) Dialog(client, nullptr);
       if (dialog == nullptr) {
-        EndDialog(hwnd, -1);
+        EndDialog(hwnd, 0);  // as Cancel: the macro's _BUTTON says 0, never a value no dialog gives
         return 0;
       }
       dialog->AttachWindow(platform::DialogFromHandle(hwnd));
@@ -57,6 +57,19 @@ std::intptr_t RunDialogProcedure(HWND hwnd, UINT message, std::uintptr_t wParam,
     }
     default:
       return 0;
+  }
+}
+
+template <class Dialog>
+std::intptr_t RunDialogProcedure(HWND hwnd, UINT message, std::uintptr_t wParam, std::intptr_t lParam) {
+  // Nothing may leave a dialog procedure: when memory runs out in the
+  // dialog's code, the dialog ends as its Cancel ends it (with 0), storing
+  // nothing.
+  try {
+    return DispatchDialogMessage<Dialog>(hwnd, message, wParam, lParam);
+  } catch (...) {
+    EndDialog(hwnd, 0);
+    return 0;
   }
 }
 

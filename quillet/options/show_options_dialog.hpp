@@ -27,8 +27,15 @@ std::intptr_t ShowOptionsDialog(hostapi::CCpClient* client, UINT templateId) {
                          reinterpret_cast<std::intptr_t>(client));
 #else
   (void)templateId;
-  Dialog dialog(client, cp->ownerWindow);
-  return dialog.DoModal();
+  // Nothing may leave a command handler: a dialog that could not go on
+  // (memory ran out in one of its handlers) counts as cancelled, and
+  // stores nothing.
+  try {
+    Dialog dialog(client, cp->ownerWindow);
+    return dialog.DoModal();
+  } catch (...) {
+    return IDCANCEL;
+  }
 #endif
 }
 

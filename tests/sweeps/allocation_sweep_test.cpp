@@ -98,8 +98,11 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   std::map<std::string, int> tolerated;       // row -> failed calls that still succeeded
   std::set<std::string> damaged;              // rows whose failed runs changed files
   std::set<std::string> escapes;              // rows that let std::bad_alloc out
-  unsigned long runs = 0;
+  std::map<std::string, int> dialogCancelled;  // row -> failed calls that cancelled its dialog
+  std::map<std::string, int> dialogAnswered;   // row -> failed calls its dialog went through
+  unsigned long runs = 0, dialogRuns = 0;
   for (const SweepRow& row : SweepRows()) {
+    const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
     for (const char* kind : kAllocationKinds) {
       hostapi::Status clean = 0;
       const unsigned long calls = CountCalls(*this, row, kind, &clean);
@@ -108,7 +111,20 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
         SCOPED_TRACE(std::string(row.name) + ", call " + std::to_string(n) + " of " + kind);
         const FailedRun run = RunFailing(*this, row, kind, n);
         ++runs;
+        if (dialog) ++dialogRuns;
         ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
+        if (dialog && !run.escaped && run.status == hostapi::kOk) {
+          // A dialog that cannot go on counts as cancelled: what the
+          // command applied before it stays, _BUTTON says Cancel, and the
+          // dialog stores nothing. Or the failure was one the dialog lives
+          // with, and it ends as answered.
+          const bool cancelled = run.after == dialog->cancelled;
+          const bool answered = run.after == dialog->answered;
+          EXPECT_TRUE(cancelled || answered) << "the failed run left " << run.after << "; cancelled leaves "
+                                             << dialog->cancelled << "; answered leaves " << dialog->answered;
+          ++(answered ? dialogAnswered : dialogCancelled)[row.name];
+          continue;
+        }
         if (run.escaped) {
           escapes.insert(row.name);
           EXPECT_TRUE(kKnownEscapes.count(row.name)) << "std::bad_alloc came out of the plug-in";
@@ -200,6 +216,9 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
     table << "  std::bad_alloc out of " << name << ": " << reason << "\n";
     EXPECT_TRUE(escapes.count(name)) << name << " no longer lets std::bad_alloc out: take it off the list";
   }
+  table << "dialogs shown: " << dialogRuns << " failed runs\n";
+  for (const auto& [name, count] : dialogCancelled) table << "  dialog cancelled in " << name << ": " << count << " failed calls\n";
+  for (const auto& [name, count] : dialogAnswered) table << "  dialog answered in " << name << " despite " << count << " failed calls\n";
   table << "locators met: " << metCount << " of " << kAllLocators.size() << "\n";
   std::cout << table.str();
   RecordProperty("locators_met", static_cast<int>(metCount));

@@ -12,6 +12,8 @@
 //                left on the pending-error count, where the command's own
 //                rules say so.
 // Which of them each call's failure must give is written in Documented().
+// With a dialog shown, a run that gives 0 leaves what the dialog leaves
+// when answered or when cancelled (a refused write of _BUTTON aside).
 // A failed run (status not 0) leaves the results, the attached objects, the
 // options and the files as they were and nothing allocated behind. The
 // outcomes are printed per operation, with the figures.
@@ -32,6 +34,7 @@ const char* const kHostOperations[] = {
     "host.SetNumericVariable",  "host.SetStringVariable",  "host.GetNumericVariable", "host.GetStringVariable",
     "host.LookupTypeId",        "host.RegisterObjectType", "host.RegisterTypeMethod", "host.RegisterPackedCommand",
     "host.RegisterArrayCommand", "host.ObjectOperation",   "host.AssignVariableObject", "host.CreateValueObject",
+    "CenterDialog",
 };
 
 // Host operations no row makes yet, with the reason; one that is made and
@@ -52,7 +55,9 @@ std::string Times(int count, const std::string& outcome) {
 // The documented outcome of each call failed in turn (call 1, 2, ...), for
 // every row and host operation the rows make. A swept pair missing here,
 // or an outcome other than the one written, fails the sweep.
-const std::map<RowOperation, std::string>& Documented() {
+const std::map<RowOperation, std::string>& Documented(bool olderHost);
+
+const std::map<RowOperation, std::string>& DocumentedForBoth() {
   static const std::map<RowOperation, std::string> table = {
       // The create-instance message ends at the first failed look-up or
       // registration, with its status.
@@ -108,8 +113,36 @@ const std::map<RowOperation, std::string>& Documented() {
       // _EXEPATH$ is left pending, an unreadable _APPNAME$ withdrawn.
       {{"SetRunOptions", "host.GetNumericVariable"}, "withdrawn"},
       {{"SetRunOptions", "host.GetStringVariable"}, "left pending, withdrawn"},
+      // With the dialog shown the run-options dialog looks the same
+      // variables up again, with the same outcomes, and the dialog's result
+      // is written to _BUTTON without looking at the status.
+      {{"SetRunOptionsDialogOk", "host.GetNumericVariable"}, Times(2, "withdrawn")},
+      {{"SetRunOptionsDialogOk", "host.GetStringVariable"}, "left pending, withdrawn, left pending, withdrawn"},
+      {{"SetRunOptionsDialogOk", "host.SetNumericVariable"}, "left pending"},
+      {{"SetRunOptionsDialogScript", "host.GetNumericVariable"}, Times(2, "withdrawn")},
+      {{"SetRunOptionsDialogScript", "host.GetStringVariable"}, "left pending, withdrawn, left pending, withdrawn"},
+      {{"SetRunOptionsDialogScript", "host.SetNumericVariable"}, "left pending"},
+      {{"SetPkAlignDialogOk", "host.SetNumericVariable"}, "left pending"},
+      {{"SetPkAlignDialogScript", "host.SetNumericVariable"}, "left pending"},
+      {{"SetRptOptionsDialogOk", "host.SetNumericVariable"}, "left pending"},
+      {{"SetRptOptionsDialogScript", "host.SetNumericVariable"}, "left pending"},
   };
   return table;
+}
+
+// The older-host variant centres the peak-alignment and print-options
+// dialogs with CenterDialog; refused, it leaves the dialog where it is,
+// and the dialog goes on.
+const std::map<RowOperation, std::string>& Documented(bool olderHost) {
+  static const std::map<RowOperation, std::string> older = [] {
+    std::map<RowOperation, std::string> table = DocumentedForBoth();
+    for (const char* row : {"SetPkAlignDialogOk", "SetPkAlignDialogScript", "SetRptOptionsDialogOk",
+                            "SetRptOptionsDialogScript"}) {
+      table[{row, "CenterDialog"}] = "withdrawn";
+    }
+    return table;
+  }();
+  return olderHost ? older : DocumentedForBoth();
 }
 
 enum class Outcome { PassedOn, Reported, Withdrawn, Left };
@@ -131,8 +164,9 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
   std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
   std::map<RowOperation, std::string> observed;
   std::set<int> locators;  // of message 11077, met through a host operation
-  unsigned long runs = 0;
+  unsigned long runs = 0, dialogRuns = 0;
   for (const SweepRow& row : SweepRows()) {
+    const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
     for (const char* operation : kHostOperations) {
       hostapi::Status clean = 0;
       const unsigned long calls = CountCalls(*this, row, operation, &clean);
@@ -164,6 +198,19 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
                 (outcome == Outcome::Reported ? " " + std::to_string(run.status) : "");
         if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
           EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+        } else if (dialog) {
+          ++dialogRuns;
+          // Status 0 with a dialog shown: the dialog ended as answered or
+          // as cancelled; a refused write of _BUTTON leaves it as it was.
+          const auto endsAs = [&](const Snapshot& end) {
+            if (run.after == end) return true;
+            Snapshot unwritten = end;
+            unwritten.button = run.before.button;
+            return std::string(operation) == "host.SetNumericVariable" && run.after == unwritten;
+          };
+          EXPECT_TRUE(endsAs(dialog->answered) || endsAs(dialog->cancelled))
+              << "the failed run left " << run.after << "; cancelled leaves " << dialog->cancelled
+              << "; answered leaves " << dialog->answered;
         }
       }
     }
@@ -175,18 +222,20 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
 
   std::ostringstream out;
   out << "host operation sweep: " << runs << " failed runs over " << SweepRows().size() << " operations\n";
+  std::map<std::string, const char*> notYetMade = kNotYetMade;
+  if (!OlderHost()) notYetMade.emplace("CenterDialog", "the current plug-in centres its dialogs itself");
   std::size_t swept = 0;
   for (const char* operation : kHostOperations) {
     const auto it = table.find(operation);
     out << "  " << operation << ": ";
     if (it == table.end()) {
-      const auto pending = kNotYetMade.find(operation);
-      out << "NOT MADE" << (pending != kNotYetMade.end() ? std::string(" (") + pending->second + ")" : "") << "\n";
-      EXPECT_TRUE(pending != kNotYetMade.end()) << operation << " was made by no row";
+      const auto pending = notYetMade.find(operation);
+      out << "NOT MADE" << (pending != notYetMade.end() ? std::string(" (") + pending->second + ")" : "") << "\n";
+      EXPECT_TRUE(pending != notYetMade.end()) << operation << " was made by no row";
       continue;
     }
     ++swept;
-    EXPECT_FALSE(kNotYetMade.count(operation)) << operation << " is made: take it off the list";
+    EXPECT_FALSE(notYetMade.count(operation)) << operation << " is made: take it off the list";
     const char* separator = "";
     for (const auto& [outcome, rows] : it->second) {
       out << separator << Name(outcome) << " by " << rows.size() << " (" << *rows.begin()
@@ -196,15 +245,15 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
     out << "\n";
   }
   for (const auto& [which, outcomes] : observed) {
-    const auto documented = Documented().find(which);
-    if (documented == Documented().end()) {
+    const auto documented = Documented(OlderHost()).find(which);
+    if (documented == Documented(OlderHost()).end()) {
       ADD_FAILURE() << which.row << " with " << which.operation << " failing: " << outcomes
                     << "; no documented outcome";
     } else {
       EXPECT_EQ(outcomes, documented->second) << which.row << " with " << which.operation << " failing";
     }
   }
-  for (const auto& [which, outcomes] : Documented()) {
+  for (const auto& [which, outcomes] : Documented(OlderHost())) {
     EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
   }
   // The one locator no allocation reaches: the report options array the
@@ -213,6 +262,7 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
   out << "locators met through host operations:";
   for (int l : locators) out << ' ' << l;
   out << "\n";
+  out << "failed runs with a dialog shown that returned 0: " << dialogRuns << "\n";
   out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
   std::cout << out.str();
 }

@@ -1,8 +1,12 @@
 #include "sweep_rows.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <sstream>
+#include <utility>
 
 #include "drawing_fixture.hpp"
+#include "platform/dialog_front_ends.hpp"
 #include "platform/gdi.hpp"
 #include "platform/ole_strings.hpp"
 
@@ -49,6 +53,58 @@ hostapi::Status DrawLabels(SweepTest& t, World& w) {
   // In the form of the interface revision the plug-in is built for.
   return t.Processor().DrawObject(t.LabelOf(w.cg), request);
 }
+
+// While it lives, `frontEnd` answers the dialogs.
+class Answering {
+ public:
+  explicit Answering(platform::DialogFrontEnd& frontEnd) : previous_(platform::SetDialogFrontEnd(&frontEnd)) {}
+  ~Answering() { platform::SetDialogFrontEnd(previous_); }
+  Answering(const Answering&) = delete;
+  Answering& operator=(const Answering&) = delete;
+
+ private:
+  platform::DialogFrontEnd* previous_;
+};
+
+// Runs `command` with OK (or Cancel) pressed as soon as its dialog opens.
+hostapi::Status Pressing(platform::ImmediateFrontEnd::Press press, const std::function<hostapi::Status()>& command) {
+  std::ostringstream notes;
+  platform::ImmediateFrontEnd frontEnd(press, notes);
+  Answering answering(frontEnd);
+  return command();
+}
+
+// Runs `command` with its dialog answered by the script `lines`.
+hostapi::Status Playing(const char* lines, const std::function<hostapi::Status()>& command) {
+  std::string error;
+  const std::unique_ptr<platform::ScriptedFrontEnd> script = platform::ScriptedFrontEnd::FromText("sweep.ui", lines, &error);
+  EXPECT_NE(script, nullptr) << error;
+  if (script == nullptr) return 0xFFFF;
+  Answering answering(*script);
+  return command();
+}
+
+// The option commands with their dialogs shown (the dialog flag 1), on
+// values other than the defaults.
+hostapi::Status RunOptionsWithDialog(SweepTest& t) {
+  return t.Call("LCMSSetRunOptions", {1, 5, 0, 1, 1, 1, 0, 30, 1, 1, 1, "run.svx", 0});
+}
+hostapi::Status PkAlignWithDialog(SweepTest& t) {
+  return t.Call("LCMSSetPkAlign", {0.5, 0.6, 0.3, 1.0, 1.2, 0.4, 1});
+}
+hostapi::Status RptOptionsWithDialog(SweepTest& t) {
+  const host::ObjectRef options = t.Array({1, 1, 0, 1, 0, 0, 12.5, 2});
+  return t.Call("LCMSSetRptOptions", {1, options, 1});
+}
+
+// What a user does in each dialog before OK: a check box, a box retyped,
+// and for the peak alignment a refused OK with its message box first.
+constexpr const char* kRunOptionsAnswer = "dialog 104\nclick 480\ntype 510 \"35\"\nfocus 440\npress OK\n";
+constexpr const char* kPkAlignAnswer =
+    "dialog 101\ntype 640 \"\"\npress OK\nmessage OK\ntype 640 \"2.5\"\ntype 600 \"1.5\"\nenter\n";
+constexpr const char* kRptOptionsAnswer = "dialog 102\nclick 700\ntype 800 \"45\"\nfocus 830\npress OK\n";
+
+using Press = platform::ImmediateFrontEnd::Press;
 
 hostapi::Status Method(SweepTest& t, const char* name, const host::ObjectRef& self, std::initializer_list<Arg> args) {
   return t.CallMethod(name, self, args).status;
@@ -113,6 +169,20 @@ const SweepRow kSweepRows[] = {
      }},
     {"GetRptOptions", RowKind::Command, "LCMSGetRptOptions", nullptr,
      [](SweepTest& t, World&) { return t.Call("LCMSGetRptOptions", {t.Var("orientation"), t.Var("rpt")}); }},
+    // The option commands with their dialogs shown: OK pressed at once, or
+    // the dialog worked by a script before OK.
+    {"SetRunOptionsDialogOk", RowKind::Command, "LCMSSetRunOptions", nullptr,
+     [](SweepTest& t, World&) { return Pressing(Press::Ok, [&] { return RunOptionsWithDialog(t); }); }},
+    {"SetRunOptionsDialogScript", RowKind::Command, "LCMSSetRunOptions", nullptr,
+     [](SweepTest& t, World&) { return Playing(kRunOptionsAnswer, [&] { return RunOptionsWithDialog(t); }); }},
+    {"SetPkAlignDialogOk", RowKind::Command, "LCMSSetPkAlign", nullptr,
+     [](SweepTest& t, World&) { return Pressing(Press::Ok, [&] { return PkAlignWithDialog(t); }); }},
+    {"SetPkAlignDialogScript", RowKind::Command, "LCMSSetPkAlign", nullptr,
+     [](SweepTest& t, World&) { return Playing(kPkAlignAnswer, [&] { return PkAlignWithDialog(t); }); }},
+    {"SetRptOptionsDialogOk", RowKind::Command, "LCMSSetRptOptions", nullptr,
+     [](SweepTest& t, World&) { return Pressing(Press::Ok, [&] { return RptOptionsWithDialog(t); }); }},
+    {"SetRptOptionsDialogScript", RowKind::Command, "LCMSSetRptOptions", nullptr,
+     [](SweepTest& t, World&) { return Playing(kRptOptionsAnswer, [&] { return RptOptionsWithDialog(t); }); }},
     // Methods.
     {"MsGetNumPeaks", RowKind::Method, "MS.GETNUMPEAKS", nullptr,
      [](SweepTest& t, World& w) { return Method(t, "GETNUMPEAKS", w.ms, {}); }},
@@ -132,9 +202,33 @@ const SweepRow kSweepRows[] = {
     {"LabelDraw", RowKind::LabelOperator, "GCLAB draw", WithResults, DrawLabels},
 };
 
+// The same commands with the dialog closed by Cancel: what a dialog that
+// cannot go on must leave.
+const std::pair<const char*, SweepStep> kCancelledDialogs[] = {
+    {"SetRunOptionsDialogOk",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RunOptionsWithDialog(t); }); }},
+    {"SetRunOptionsDialogScript",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RunOptionsWithDialog(t); }); }},
+    {"SetPkAlignDialogOk",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return PkAlignWithDialog(t); }); }},
+    {"SetPkAlignDialogScript",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return PkAlignWithDialog(t); }); }},
+    {"SetRptOptionsDialogOk",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RptOptionsWithDialog(t); }); }},
+    {"SetRptOptionsDialogScript",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RptOptionsWithDialog(t); }); }},
+};
+
 }  // namespace
 
 std::span<const SweepRow> SweepRows() { return kSweepRows; }
+
+const SweepStep* CancelledDialog(const SweepRow& row) {
+  for (const auto& [name, step] : kCancelledDialogs) {
+    if (std::string_view(name) == row.name) return &step;
+  }
+  return nullptr;
+}
 
 void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.name; }
 

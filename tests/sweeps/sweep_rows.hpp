@@ -26,6 +26,12 @@ struct SweepRow {
 
 std::span<const SweepRow> SweepRows();
 
+// For a row that shows a dialog, the same command with its dialog closed by
+// Cancel; null for the other rows. A failure inside the dialog may end it
+// as if cancelled, so a failed run that returns 0 must leave either what
+// the row leaves or what this leaves.
+const SweepStep* CancelledDialog(const SweepRow& row);
+
 void PrintTo(const SweepRow& row, std::ostream* os);
 
 }  // namespace quillet::test

@@ -1,5 +1,6 @@
 #pragma once
 // One run of a row with one call made to fail, and what it gave.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,39 @@ inline unsigned long CountCalls(SweepTest& t, const SweepRow& row, const char* f
   const unsigned long calls = platform::faults::CallCount(fault);
   platform::faults::Reset();
   return calls;
+}
+
+// What `action` (the row's own, or another on the row's setup) leaves on
+// fresh objects with nothing failing.
+inline Snapshot RunToEnd(SweepTest& t, const SweepRow& row, const SweepStep& action, hostapi::Status* status) {
+  World world = t.MakeWorld();
+  if (row.setup) {
+    const hostapi::Status s = row.setup(t, world);
+    EXPECT_EQ(s, hostapi::kOk) << row.name << ": setup";
+  }
+  platform::faults::Reset();
+  t.Processor().BeginReport();
+  *status = action(t, world);
+  return t.Take(world, row.kind != RowKind::ServerMessage);
+}
+
+// For a row that shows a dialog: what it leaves when its dialog ends as the
+// row answers it, and when the dialog is cancelled.
+struct DialogEnds {
+  Snapshot answered, cancelled;
+};
+
+inline std::optional<DialogEnds> DialogEndsOf(SweepTest& t, const SweepRow& row) {
+  const SweepStep* cancel = CancelledDialog(row);
+  if (cancel == nullptr) return std::nullopt;
+  DialogEnds ends;
+  hostapi::Status status = 0;
+  ends.answered = RunToEnd(t, row, row.action, &status);
+  EXPECT_EQ(status, hostapi::kOk) << row.name << ": answered";
+  ends.cancelled = RunToEnd(t, row, *cancel, &status);
+  EXPECT_EQ(status, hostapi::kOk) << row.name << ": cancelled";
+  EXPECT_NE(ends.answered.button, ends.cancelled.button) << row.name << ": OK and Cancel leave the same _BUTTON";
+  return ends;
 }
 
 // Runs the row on fresh objects with the n-th call of `fault` failing.

@@ -52,7 +52,7 @@ std::ostream& operator<<(std::ostream& os, const Snapshot& s) {
   os << "{" << s.results.size() << " results:";
   for (const StoredResult& r : s.results) os << ' ' << r;
   os << "; attached " << s.attached << ", blocks " << s.localBlocks << ", OLE strings " << s.oleStrings
-     << ", host objects " << s.hostObjects << ", options " << s.options << ", files";
+     << ", host objects " << s.hostObjects << ", options " << s.options << ", _BUTTON " << s.button << ", files";
   for (const auto& [name, text] : s.files) os << ' ' << name << " (" << text.size() << " bytes)";
   return os << "}";
 }
@@ -112,6 +112,8 @@ Snapshot SweepTest::Take(const World& world, bool withResults) {
   // A server message makes the instance the options live in: they are
   // compared for the operations that run on one.
   if (withResults) s.options = DescribeOptions(plugin_ ? plugin_->client() : nullptr, plugin_ && OlderHost());
+  const std::optional<double> button = NumberVar("_BUTTON");
+  s.button = button ? std::to_string(*button) : "not set";
   for (const auto& entry : fs::directory_iterator(world.folder)) {
     s.files[entry.path().filename().string()] = ReadWhole(entry.path());
   }

@@ -20,6 +20,7 @@ struct Snapshot {
   std::size_t oleStrings = 0;
   std::size_t hostObjects = 0;
   std::string options;
+  std::string button;  // _BUTTON, which the dialogs' results go to
   std::map<std::string, std::string> files;
   bool operator==(const Snapshot&) const = default;
 };
