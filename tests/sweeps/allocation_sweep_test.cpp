@@ -1,8 +1,8 @@
 // Every platform allocation an operation makes, failed in turn: for each
 // row and each kind of allocation (local-memory calls, store entries, the
 // result store, label objects, OLE strings, the client record and the
-// instance data), the n-th call fails for n = 1, 2, ... until the operation
-// meets no more. A failed run must report message 11077 with a locator (or
+// instance data, and the older host's reads of a result by position), the
+// n-th call fails for n = 1, 2, ... until the operation meets no more. A failed run must report message 11077 with a locator (or
 // another message of the plug-in's own), and leave the results, the
 // attached objects, the options and the files exactly as before, with
 // nothing allocated left behind. The locators met are printed as a table
@@ -22,6 +22,9 @@ const char* const kAllocationKinds[] = {
     "LocalAlloc",           "LocalReAlloc",          "LocalLock",           "quillet.store-entry",
     "quillet.result-store", "quillet.label-object",  "SysAllocString",      "quillet.client-record",
     "quillet.instance-data", kPluginOperatorNew,
+    // Not an allocation, but reported as one: the older-host variant's read
+    // of a result by its position.
+    "quillet.store-fetch",
 };
 
 // Every locator of message 11077.
@@ -47,9 +50,11 @@ const std::map<int, const char*> kAllLocators = {
     {locator::kCopyMwListAlloc, "copy of an MW list: block"},
     {locator::kCopyMwListLockCopy, "copy of an MW list: lock of the copy"},
     {locator::kCopyMwListLockSource, "copy of an MW list: lock of the source"},
+    {locator::kCopyStoreRead, "copy of a store: a result read by position (older host)"},
     {locator::kCopyStoreResult, "copy of a store: entry"},
     {locator::kRptOptionsArrayAssign, "report options array assigned"},
     {locator::kRunOptionsSetUp, "LCMSSetRunOptions: the new options"},
+    {locator::kWriteResultsRead, "LCMS_WRITERESULTS: a result read by position (older host)"},
     {locator::kResultsFileMwListLock, "LCMS_WRITERESULTS: lock of a result's MW list"},
     {locator::kResultsFileIonListLock, "LCMS_WRITERESULTS: lock of a result's ion list"},
     {locator::kClientRecord, "client record"},
@@ -182,6 +187,9 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   if (OlderHost()) {
     notYetReachable.emplace(locator::kClientRecord,
                             "the older-host variant fails create-client with status 1 and no message");
+  } else {
+    for (int l : {locator::kCopyStoreRead, locator::kWriteResultsRead})
+      notYetReachable.emplace(l, "the current plug-in walks its store and reads no result by position");
   }
   for (const auto& [locator, what] : kAllLocators) {
     const auto it = met.find(locator);
