@@ -13,25 +13,25 @@ namespace host::data {
 namespace {
 
 // The columns a table kind reads, in the order the loader wants them.
-struct ColumnSpec {
+struct ColumnRule {
   const char* name;
   bool required;
 };
 
 // Finds every named column, or says which required one is missing.
 std::variant<std::vector<std::optional<std::size_t>>, TableError> FindColumns(const CsvTable& table,
-                                                                             std::initializer_list<ColumnSpec> specs) {
+                                                                             std::initializer_list<ColumnRule> rules) {
   std::vector<std::optional<std::size_t>> positions;
-  for (const ColumnSpec& spec : specs) {
-    positions.push_back(table.Column(spec.name));
-    if (spec.required && !positions.back()) {
+  for (const ColumnRule& rule : rules) {
+    positions.push_back(table.Column(rule.name));
+    if (rule.required && !positions.back()) {
       std::string wanted;
-      for (const ColumnSpec& s : specs) {
+      for (const ColumnRule& s : rules) {
         if (!s.required) continue;
         wanted += wanted.empty() ? "" : ",";
         wanted += s.name;
       }
-      return TableError{table.headerLine, std::string("the header has no column '") + spec.name + "' (needed: " +
+      return TableError{table.headerLine, std::string("the header has no column '") + rule.name + "' (needed: " +
                                               wanted + ")"};
     }
   }
