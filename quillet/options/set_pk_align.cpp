@@ -2,6 +2,7 @@
 // dialog, each of which may be left out (its field then stays). Negative
 // alignment peaks and windows are ignored; the stretch peaks are stored as
 // given, a negative one meaning "not set". The command never fails.
+#include "hostapi/host_variables.hpp"
 #include "options/peak_alignment_dialog.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
@@ -35,7 +36,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetPkAlign(hostapi::CCpClient* client, hosta
     hostapi::CCommandProcessor* cp = ProcessorOf(client);
     CPeakAlignmentDialog dialog(client, cp->ownerWindow);
     const auto result = dialog.DoModal();
-    cp->SetNumericVariable("_BUTTON", static_cast<double>(result));  // its status is not looked at
+    cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;
 }

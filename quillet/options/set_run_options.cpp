@@ -2,6 +2,7 @@
 // which may be left out (its field then stays). Values out of range are
 // limited and choices the installation does not offer are switched off,
 // silently; position 9 asks for the dialog. The command never fails.
+#include "hostapi/host_variables.hpp"
 #include "options/run_options_dialog.hpp"
 #include "options/run_options_limits.hpp"
 #include "options/run_options_lookups.hpp"
@@ -47,7 +48,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, ho
     const std::int32_t result = ShowRunOptionsDialog(client);
     // The result is written for the macro; whether the write succeeds is
     // not looked at.
-    static_cast<void>(ProcessorOf(client)->SetNumericVariable("_BUTTON", result));
+    static_cast<void>(ProcessorOf(client)->SetNumericVariable(hostapi::kButtonVariable, result));
   }
   return hostapi::kOk;
 }

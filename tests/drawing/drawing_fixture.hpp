@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostapi/label_draw.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "quillet_fixture.hpp"
@@ -36,7 +37,7 @@ inline constexpr COLORREF kTextColor = RGB(10, 120, 200);
 
 inline hostapi::LabelDrawRequest ScreenRequest(HDC output, HDC attribute = nullptr) {
   hostapi::LabelDrawRequest r{};
-  r.kind = 1;
+  r.kind = hostapi::kLabelDrawKind;
   r.printer = 0;
   r.outputDC = output;
   r.attributeDC = attribute != nullptr ? attribute : output;
@@ -96,7 +97,7 @@ class DrawingTest : public PluginTest {
     hostapi::OBJ_BASECLASS* label = LabelOf(cg);
     EXPECT_NE(label, nullptr);
     if (label == nullptr) return 0xFFFF;
-    return processor().CallOperator(label, 9, reinterpret_cast<std::intptr_t>(&request), 0);
+    return processor().CallOperator(label, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
   }
 
   static const platform::gdi::Recording& RecordingOf(HDC dc) {

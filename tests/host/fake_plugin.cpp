@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "hostapi/operators.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
 #include "platform/module.hpp"
@@ -73,14 +74,14 @@ OBJ_BASECLASS* FindTag(CCpClient* client, OBJ_BASECLASS* data) {
 Status TagOperator(OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, std::intptr_t, CCpClient* client) {
   auto* tag = static_cast<Tag*>(object);
   switch (code) {
-    case 0:
+    case kOperatorDestroy:
       delete tag;
       --liveTags;
       return kOk;
-    case 2:
+    case kOperatorCopy:
       *reinterpret_cast<OBJ_BASECLASS**>(a) = NewTag(tag->typeId, tag->value);
       return kOk;
-    case 9:
+    case kOperatorDraw:
       ++drawCalls;
       return kOk;
     default:

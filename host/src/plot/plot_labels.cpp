@@ -1,17 +1,16 @@
 // The attached objects of the chromatogram draw themselves: the host hands
-// each one a draw request describing this plot (operator code 9).
+// each one a draw request describing this plot (hostapi::kOperatorDraw).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace host::plot {
 
 namespace {
-
-constexpr std::uint16_t kDrawOperator = 9;
 
 // The characters labels are made of, for the printer's average width.
 constexpr char kLabelCharacters[] = "0123456789. MI*";
@@ -73,7 +72,7 @@ hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataConte
   for (hostapi::OBJ_BASECLASS* object : attached) {
     if (processor.FindObjectType(object->typeId) == nullptr) continue;  // host objects draw nothing
     const hostapi::Status status =
-        processor.CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&request), 0);
+        processor.CallOperator(object, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
     if (status != hostapi::kOk && first == hostapi::kOk) first = status;
   }
   RestoreDC(dc, -1);
