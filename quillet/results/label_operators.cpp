@@ -83,7 +83,7 @@ QUILLET_EXPORT hostapi::Status GCMSLabelObjOpCall(hostapi::OBJ_BASECLASS* object
       return CopyLabel(client, label, reinterpret_cast<hostapi::OBJ_BASECLASS**>(a));
     case hostapi::kOperatorDraw:
       if (label != nullptr && label->store != nullptr && a != 0)
-        DrawLabels(*label->store, *reinterpret_cast<const hostapi::LabelDrawRequest*>(a), ProcessorOf(client));
+        DrawLabels(*label->store, *reinterpret_cast<const hostapi::LabelDrawRequest*>(a));
       return hostapi::kOk;
     default:
       return Report(ProcessorOf(client), msg::kOperatorNotDefined);

@@ -44,7 +44,6 @@ struct Tag : OBJ_BASECLASS {
 };
 
 int liveTags = 0;
-int drawCalls = 0;
 
 Instance* InstanceOf(CCpClient* client) { return reinterpret_cast<Instance*>(client->word[kClientInstanceData]); }
 
@@ -82,7 +81,6 @@ Status TagOperator(OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, s
       *reinterpret_cast<OBJ_BASECLASS**>(a) = NewTag(tag->typeId, tag->value);
       return kOk;
     case kOperatorDraw:
-      ++drawCalls;
       return kOk;
     default:
       return FormatErrorEx(Module(), ProcessorOf(client), kMsgBadTag);
@@ -172,7 +170,6 @@ Status CreateInstance(CCpClient* client) {
 }  // namespace
 
 FAKE_EXPORT int FakeLiveTags() { return liveTags; }
-FAKE_EXPORT int FakeDrawCalls() { return drawCalls; }
 
 FAKE_EXPORT Status OOCPSRV(CCpClient* client, std::uint32_t message, ServerBlock* block) {
   switch (message & 0xFFFFu) {

@@ -202,8 +202,6 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // Raises a message as the error formatter does (counts as pending).
   void Raise(hostapi::Status number, std::string_view text);
 
-  void SetOwnerWindow(HWND window) { ownerWindow = window; }
-
  private:
   struct Slot {
     std::unique_ptr<HostObject> host;      // null for an object of a plug-in type

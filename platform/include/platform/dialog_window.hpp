@@ -72,8 +72,6 @@ class PLATFORM_API DialogControl {
   // Selection in bytes of the text, [start, end). `end` -1 selects to the end
   // of the text; SetSelection(0, -1) selects it all.
   void SetSelection(int start, int end);
-  std::size_t selectionStart() const { return selectionStart_; }
-  std::size_t selectionEnd() const { return selectionEnd_; }
   std::string SelectedText() const;
 
   bool HasFocus() const;

@@ -45,9 +45,7 @@ class IniDocument {
 
   // The whole file, every line ended by CRLF.
   std::string Serialize() const;
-  // True when Serialize gives back exactly the text that was parsed (every
-  // line ended by CRLF): only then can a change be written as an append.
-  bool Canonical() const { return canonical_; }
+  // From now on Serialize gives back exactly the text on disk.
   void MarkCanonical() { canonical_ = true; }
   // The name of the section the file ends in, if any.
   std::optional<std::string_view> LastSectionName() const;
@@ -95,6 +93,8 @@ class IniDocument {
   std::vector<Section> sections_;
   NameIndex sectionIndex_;
   mutable std::size_t lastSection_ = static_cast<std::size_t>(-1);  // the section found last
+  // True when Serialize gives back exactly the text that was parsed (every
+  // line ended by CRLF): only then can a change be written as an append.
   bool canonical_ = true;
 };
 
