@@ -175,8 +175,8 @@ FAKE_EXPORT Status OOCPSRV(CCpClient* client, std::uint32_t message, ServerBlock
   switch (message & 0xFFFFu) {
     case kMsgCreateClient: {
       auto* record = new CCpClient{};
-      record->word[0] = block->word[kBlockHostValueB];
-      record->word[1] = block->word[kBlockHostValueA];
+      record->word[kClientHostValueB] = block->word[kBlockHostValueB];
+      record->word[kClientHostValueA] = block->word[kBlockHostValueA];
       record->word[kClientProcessor] = block->word[kBlockProcessor];
       block->word[kBlockClientRecord] = reinterpret_cast<Word>(record);
       block->word[kBlockServerEntry] = reinterpret_cast<Word>(&OOCPSRV);

@@ -23,10 +23,14 @@ static_assert(sizeof(void*) == 8, "the pinned layout is that of a 64-bit build")
 
 static_assert(sizeof(RECT) == 16);
 
-// The server entry's block and the client record: whole pointer-sized words.
+// The server entry's block and the client record: whole pointer-sized
+// words, each with its fixed place.
 static_assert(sizeof(Word) == 8);
 static_assert(sizeof(ServerBlock) == 6 * sizeof(Word));
+static_assert(kBlockHostValueA == 1 && kBlockHostValueB == 2 && kBlockServerEntry == 3 && kBlockClientRecord == 4 &&
+              kBlockProcessor == 5);
 static_assert(sizeof(CCpClient) == 4 * sizeof(Word));
+static_assert(kClientHostValueB == 0 && kClientHostValueA == 1 && kClientInstanceData == 2 && kClientProcessor == 3);
 
 // Host objects.
 static_assert(sizeof(OBJ_BASECLASS) == 2);
@@ -57,8 +61,7 @@ static_assert(offsetof(DataObjectRef, data) == 8);
 
 // The peak record is read byte-exact at its own unaligned offsets.
 static_assert(sizeof(PeakRecord) == 128);
-static_assert(kPeakPositionOffset + sizeof(std::int32_t) <= sizeof(PeakRecord));
-static_assert(kPeakAreaOffset + sizeof(double) <= sizeof(PeakRecord));
+static_assert(kPeakPositionOffset == 4 && kPeakAreaOffset == 21 && kPeakAbundanceOffset == 37);
 static_assert(kPeakAbundanceOffset + sizeof(double) <= sizeof(PeakRecord));
 
 // The command processor's data members follow its table pointer.
