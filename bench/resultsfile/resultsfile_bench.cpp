@@ -1,20 +1,31 @@
 // LCMS_WRITERESULTS through the loaded plug-in, as a macro calls it, on
 // 20,000 results with 5 MW items and 5 ions each merged with 25,000 LC
-// peaks, and on 4 times the results. The floor is the same file made by
-// formatting the same values with snprintf into one buffer and writing it
-// at once; the bench checks that both files are the same bytes.
-//
-// Prints one figure a line ("name value"); run_bench.py adds Python's
-// configparser and the ratios.
+// peaks, and on 4 times the results, against
+//   - the floor: the same file made by formatting the same values with
+//     snprintf into one buffer and writing it once, made to last as the
+//     command makes it (a temporary file flushed to disk and renamed over
+//     the old one); the same without the flush is printed beside it,
+//   - Python's configparser doing the same job (configparser_turns.py).
+// They take turns in one run: several rounds, the order rotating from one
+// round to the next, so that none of them always runs first or after
+// another. Prints min and median of each, and the ratios at the median;
+// checks that the plug-in's file is the floor's byte for byte and that
+// configparser wrote the same keys. Exit status 1 when a target is missed.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +33,15 @@
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kItems = 5;
 constexpr int kLcPeaks = 25000;
 constexpr double kTolerance = 0.002;
-constexpr int kRepeats = 3;
+constexpr int kRounds = 7;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -58,8 +71,18 @@ std::vector<Peak> ReadPeaks(host::CommandProcessor& p, const host::ObjectRef& cg
   return peaks;
 }
 
+// "%.*lf" into `out`: with snprintf (the floor), or with std::to_chars,
+// which gives the same text faster (the plug-in formats so).
+void Fixed(char* out, std::size_t size, double x, int precision, bool toChars) {
+  if (toChars) {
+    *std::to_chars(out, out + size - 1, x, std::chars_format::fixed, precision).ptr = '\0';
+  } else {
+    std::snprintf(out, size, "%.*lf", precision, x);
+  }
+}
+
 // The floor: the whole file in one buffer, one write.
-std::string FormatFloor(const Values& v) {
+std::string FormatFloor(const Values& v, bool toChars) {
   std::string body;
   body.reserve(v.resultTimes.size() * 600);
   char value[512];
@@ -67,7 +90,7 @@ std::string FormatFloor(const Values& v) {
   std::size_t n = 0;
   auto key = [&](const char* k, const char* text) { body.append(k).append(1, '=').append(text).append("\r\n"); };
   auto number = [&](const char* k, double x, int precision) {
-    std::snprintf(value, sizeof value, "%.*lf", precision, x);
+    Fixed(value, sizeof value, x, precision, toChars);
     key(k, value);
   };
   auto beginSection = [&]() {
@@ -108,7 +131,7 @@ std::string FormatFloor(const Values& v) {
     for (int k = kItems - 1, m = 1; k >= 0; --k, ++m) {  // the list is in descending weight
       char weight[400];
       char name[16];
-      std::snprintf(weight, sizeof weight, "%.*lf", 15, Mw(static_cast<int>(i), k));
+      Fixed(weight, sizeof weight, Mw(static_cast<int>(i), k), 15, toChars);
       std::snprintf(value, sizeof value, "%s,%d:%d", weight, k, k + 2);
       std::snprintf(name, sizeof name, "MW%d", m);
       key(name, value);
@@ -128,24 +151,20 @@ std::string FormatFloor(const Values& v) {
   return file;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteFile(const std::string& path, const std::string& bytes, bool lasting) {
+  const std::string temporary = path + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  return ::close(fd) == 0 && ok;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (lasting) ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  return ok && ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-struct Measured {
-  double plugin = 0;
-  double floor = 0;
-  std::size_t bytes = 0;
-  bool same = false;
-};
 
 hostapi::Status Call(host::CommandProcessor& p, const char* name, std::vector<hostapi::OBJ_BASECLASS*> fixed,
                      std::initializer_list<double> numbers) {
@@ -157,85 +176,246 @@ hostapi::Status Call(host::CommandProcessor& p, const char* name, std::vector<ho
   return p.CallCommand(name, fixed);
 }
 
-bool Measure(int results, const std::string& path, Measured& out) {
+// A session holding `results` results on an MS chromatogram and the LC
+// chromatogram, with the same values as plain arrays for the floor.
+struct Run {
   host::Session session;
-  const std::string plugin = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(plugin) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", plugin.c_str());
-    return false;
-  }
-  host::CommandProcessor& p = session.processor();
+  host::ObjectRef ms, lc, file, tolerance, unused;
+  Values values;
+  std::string path;
 
-  Values v;
-  host::DataSet msSet;
-  for (int i = 1; i <= std::min(results, 65535); ++i) {
-    msSet.peaks.push_back(host::ChromatogramPeak(i * 0.01, 500.0 + i * 0.7, 1.0));
-  }
-  host::DataSet lcSet;
-  for (int k = 1; k <= kLcPeaks; ++k) lcSet.peaks.push_back(host::ChromatogramPeak(k * 0.008, 1000.0 + k * 1.3, 1.0));
-  host::ObjectRef ms = p.MakeChromatogram(std::move(msSet));
-  host::ObjectRef lc = p.MakeChromatogram(std::move(lcSet));
-  for (int i = 1; i <= results; ++i) {
-    const double rt = i * 0.01;
-    v.resultTimes.push_back(rt);
-    if (Call(p, "ADDRETRESULT", {ms.get()}, {rt, 1000.0}) != 0) return false;
-    for (int k = 0; k < kItems; ++k) {
-      if (Call(p, "ADDMWITEM", {ms.get()}, {rt, Mw(i - 1, k), 1.0 * k, k + 2.0, 10.0 + k}) != 0) return false;
-      if (Call(p, "ADDIONITEM", {ms.get()}, {rt, Ion(i - 1, k), 20.0 + k}) != 0) return false;
-    }
-  }
-  for (const Peak& peak : ReadPeaks(p, ms)) v.msAreas.push_back(peak.area);
-  v.lc = ReadPeaks(p, lc);
-
-  host::ObjectRef file = p.MakeString(path);
-  host::ObjectRef tolerance = p.MakeNumber(kTolerance);
-  host::ObjectRef unused = p.MakeNumber(0);
-  std::vector<double> pluginTimes;
-  std::vector<double> floorTimes;
-  for (int r = 0; r < kRepeats; ++r) {
-    const auto start = Clock::now();
-    const hostapi::Status s = p.CallCommand(
-        "LCMS_WRITERESULTS", std::vector<hostapi::OBJ_BASECLASS*>{file.get(), ms.get(), lc.get(), lc.get(),
-                                                                  tolerance.get(), unused.get()});
-    pluginTimes.push_back(Seconds(Clock::now() - start));
-    if (s != 0) {
-      std::fprintf(stderr, "LCMS_WRITERESULTS failed with %u\n", s);
+  bool Open(int results, const std::string& filePath) {
+    const std::string plugin = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
+    if (session.Open(plugin) != hostapi::kOk) {
+      std::fprintf(stderr, "the plug-in %s did not connect\n", plugin.c_str());
       return false;
     }
+    host::CommandProcessor& p = session.processor();
+    host::DataSet msSet;
+    for (int i = 1; i <= std::min(results, 65535); ++i) {
+      msSet.peaks.push_back(host::ChromatogramPeak(i * 0.01, 500.0 + i * 0.7, 1.0));
+    }
+    host::DataSet lcSet;
+    for (int k = 1; k <= kLcPeaks; ++k) lcSet.peaks.push_back(host::ChromatogramPeak(k * 0.008, 1000.0 + k * 1.3, 1.0));
+    ms = p.MakeChromatogram(std::move(msSet));
+    lc = p.MakeChromatogram(std::move(lcSet));
+    for (int i = 1; i <= results; ++i) {
+      const double rt = i * 0.01;
+      values.resultTimes.push_back(rt);
+      if (Call(p, "ADDRETRESULT", {ms.get()}, {rt, 1000.0}) != 0) return false;
+      for (int k = 0; k < kItems; ++k) {
+        if (Call(p, "ADDMWITEM", {ms.get()}, {rt, Mw(i - 1, k), 1.0 * k, k + 2.0, 10.0 + k}) != 0) return false;
+        if (Call(p, "ADDIONITEM", {ms.get()}, {rt, Ion(i - 1, k), 20.0 + k}) != 0) return false;
+      }
+    }
+    for (const Peak& peak : ReadPeaks(p, ms)) values.msAreas.push_back(peak.area);
+    values.lc = ReadPeaks(p, lc);
+    path = filePath;
+    file = p.MakeString(path);
+    tolerance = p.MakeNumber(kTolerance);
+    unused = p.MakeNumber(0);
+    return true;
   }
-  const std::string written = ReadFile(path);
-  std::string floorText;
-  for (int r = 0; r < kRepeats; ++r) {
+
+  double Plugin() {
     const auto start = Clock::now();
-    floorText = FormatFloor(v);
-    if (!WriteFile(path + ".floor", floorText)) return false;
-    floorTimes.push_back(Seconds(Clock::now() - start));
+    const hostapi::Status s = session.processor().CallCommand(
+        "LCMS_WRITERESULTS",
+        std::vector<hostapi::OBJ_BASECLASS*>{file.get(), ms.get(), lc.get(), lc.get(), tolerance.get(), unused.get()});
+    const double seconds = Seconds(Clock::now() - start);
+    if (s != 0) {
+      std::fprintf(stderr, "LCMS_WRITERESULTS failed with %u\n", s);
+      std::exit(1);
+    }
+    return seconds;
   }
-  out.plugin = *std::min_element(pluginTimes.begin(), pluginTimes.end());
-  out.floor = *std::min_element(floorTimes.begin(), floorTimes.end());
-  out.bytes = written.size();
-  out.same = written == floorText;
-  ::unlink((path + ".floor").c_str());
-  return true;
+
+  double Floor(bool lasting, std::string* text = nullptr, bool toChars = false) {
+    const auto start = Clock::now();
+    const std::string bytes = FormatFloor(values, toChars);
+    if (!WriteFile(path + ".floor", bytes, lasting)) {
+      std::fprintf(stderr, "the floor's file could not be written\n");
+      std::exit(1);
+    }
+    const double seconds = Seconds(Clock::now() - start);
+    if (text != nullptr) *text = bytes;
+    return seconds;
+  }
+};
+
+// configparser_turns.py as a child process: one line out, one answer back.
+class PythonTurns {
+ public:
+  bool Start(const std::string& pluginFile) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    std::string python = RESULTS_BENCH_PYTHON;
+    std::string script = RESULTS_BENCH_SCRIPT;
+    std::string file = pluginFile;
+    char* argv[] = {python.data(), script.data(), file.data(), nullptr};
+    const int rc = posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    if (rc != 0) return false;
+    out_ = ::fdopen(toChild[1], "w");
+    in_ = ::fdopen(fromChild[0], "r");
+    return out_ != nullptr && in_ != nullptr;
+  }
+  ~PythonTurns() {
+    if (out_ != nullptr) std::fclose(out_);
+    if (in_ != nullptr) std::fclose(in_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  // Seconds of one turn; negative when its file differed from the plug-in's.
+  double Turn(const std::string& path) {
+    std::fprintf(out_, "%s\n", path.c_str());
+    std::fflush(out_);
+    char line[64] = {};
+    if (std::fgets(line, sizeof line, in_) == nullptr) {
+      std::fprintf(stderr, "configparser_turns.py ended early\n");
+      std::exit(1);
+    }
+    if (std::string(line).rfind("differs", 0) == 0) return -1;
+    return std::strtod(line, nullptr);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+};
+
+struct Series {
+  const char* name;
+  std::function<double()> turn;
+  std::vector<double> seconds;
+  double Min() const { return *std::min_element(seconds.begin(), seconds.end()); }
+  double Median() const {
+    std::vector<double> s = seconds;
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+  }
+};
+
+// Each round runs every series once, starting one further along each time.
+void TakeTurns(std::vector<Series>& series) {
+  for (int r = 0; r < kRounds; ++r) {
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      Series& s = series[(static_cast<std::size_t>(r) + i) % series.size()];
+      s.seconds.push_back(s.turn());
+    }
+  }
+}
+
+void Print(const std::vector<Series>& series) {
+  for (const Series& s : series) {
+    std::printf("  %-34s min %8.1f ms   median %8.1f ms\n", s.name, s.Min() * 1000, s.Median() * 1000);
+  }
 }
 
 }  // namespace
 
-// Argument: the path of the results file to write (kept for the Python side).
+// Argument: a folder for the files (default: the system's temporary folder).
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : "/tmp/quillet-resultsfile-bench.ini";
-  const std::string path4 = path + ".4x";
-  Measured base;
-  Measured four;
-  if (!Measure(20000, path, base) || !Measure(80000, path4, four)) return 1;
-  ::unlink(path4.c_str());
-  std::printf("results %d\n", 20000);
-  std::printf("lc_peaks %d\n", kLcPeaks);
-  std::printf("file_bytes %zu\n", base.bytes);
-  std::printf("plugin_seconds %.6f\n", base.plugin);
-  std::printf("floor_seconds %.6f\n", base.floor);
-  std::printf("same_bytes_as_floor %d\n", base.same && four.same ? 1 : 0);
-  std::printf("plugin_4x_seconds %.6f\n", four.plugin);
-  std::printf("output_file %s\n", path.c_str());
-  return base.same && four.same ? 0 : 1;
+  const std::string folder = argc > 1 ? argv[1] : "/tmp";
+  const std::string path = folder + "/quillet-resultsfile-bench.ini";
+  const std::string path4 = folder + "/quillet-resultsfile-bench-4x.ini";
+  bool sameBytes = true;
+  bool pythonSame = true;
+  double plugin = 0;
+  double floor = 0;
+  double python = 0;
+  double plugin4 = 0;
+  std::size_t bytes = 0;
+  {
+    Run run;
+    if (!run.Open(20000, path)) return 1;
+    run.Plugin();
+    std::string floorText;
+    run.Floor(true, &floorText);
+    const std::string written = ReadFile(path);
+    std::string toCharsText;
+    run.Floor(true, &toCharsText, true);
+    sameBytes = written == floorText && toCharsText == floorText;
+    bytes = written.size();
+    PythonTurns py;
+    if (!py.Start(path)) {
+      std::fprintf(stderr, "python3 could not be started\n");
+      return 1;
+    }
+    std::vector<Series> series = {
+        {"LCMS_WRITERESULTS", [&] { return run.Plugin(); }, {}},
+        {"floor (snprintf, 1 write, fsync)", [&] { return run.Floor(true); }, {}},
+        {"floor without fsync", [&] { return run.Floor(false); }, {}},
+        {"floor made with to_chars, fsync", [&] { return run.Floor(true, nullptr, true); }, {}},
+        {"configparser", [&] {
+           const double s = py.Turn(path + ".python");
+           if (s < 0) pythonSame = false;
+           return std::fabs(s);
+         }, {}},
+    };
+    TakeTurns(series);
+    std::printf("20000 results x 5 MW x 5 ions, %d LC peaks: %zu bytes, %d rounds, order rotating\n", kLcPeaks,
+                bytes, kRounds);
+    Print(series);
+    plugin = series[0].Median();
+    floor = series[1].Median();
+    python = series[4].Median();
+    std::printf("  plug-in / floor without fsync      %.2f (at the median)\n", plugin / series[2].Median());
+    std::printf("  plug-in / floor made with to_chars %.2f (at the median)\n", plugin / series[3].Median());
+    ::unlink((path + ".floor").c_str());
+    ::unlink((path + ".python").c_str());
+    ::unlink(path.c_str());
+  }
+  {
+    Run run;
+    if (!run.Open(80000, path4)) return 1;
+    run.Plugin();
+    std::string floorText;
+    run.Floor(true, &floorText);
+    sameBytes = sameBytes && ReadFile(path4) == floorText;
+    std::vector<Series> series = {
+        {"LCMS_WRITERESULTS, 4x results", [&] { return run.Plugin(); }, {}},
+        {"floor, 4x results", [&] { return run.Floor(true); }, {}},
+    };
+    TakeTurns(series);
+    std::printf("80000 results:\n");
+    Print(series);
+    plugin4 = series[0].Median();
+    ::unlink((path4 + ".floor").c_str());
+    ::unlink(path4.c_str());
+  }
+
+  struct Check {
+    char text[112];
+    bool ok;
+  };
+  std::vector<Check> checks(5);
+  std::snprintf(checks[0].text, sizeof checks[0].text, "plug-in / floor             = %5.2f  (limit <= 1.3)",
+                plugin / floor);
+  checks[0].ok = plugin / floor <= 1.3;
+  std::snprintf(checks[1].text, sizeof checks[1].text, "configparser / plug-in      = %5.2f  (limit >= 8)",
+                python / plugin);
+  checks[1].ok = python / plugin >= 8.0;
+  std::snprintf(checks[2].text, sizeof checks[2].text, "4x results: time grows by   = %5.2f  (limit <= 4.5)",
+                plugin4 / plugin);
+  checks[2].ok = plugin4 / plugin <= 4.5;
+  std::snprintf(checks[3].text, sizeof checks[3].text, "plug-in file == floor file, byte for byte (both sizes; also the to_chars floor)");
+  checks[3].ok = sameBytes;
+  std::snprintf(checks[4].text, sizeof checks[4].text, "configparser wrote the same sections, keys and values");
+  checks[4].ok = pythonSame;
+  bool all = true;
+  for (const Check& c : checks) {
+    std::printf("%s  %s\n", c.text, c.ok ? "OK" : "MISSED");
+    all = all && c.ok;
+  }
+  return all ? 0 : 1;
 }

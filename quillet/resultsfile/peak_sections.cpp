@@ -5,6 +5,7 @@
 
 #include "results/locked_block.hpp"
 #include "resultsfile/peak_values.hpp"
+#include "server/messages.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -43,21 +44,20 @@ void WriteResultSection(ResultsFileWriter& w, std::size_t n, const RetResult& re
   WriteLcValues(w, lc);
 
   w.Count("NumMW", result.mwCount);
-  if (result.mwCount > 0 && result.mwItems != nullptr) {
-    // A list that cannot be locked keeps its count key and loses its items.
-    if (LockedBlock<const MWItem> items(result.mwItems); items) {
-      for (std::int32_t k = 0; k < result.mwCount && !w.failed(); ++k) {
-        w.MolecularWeight(static_cast<std::size_t>(k) + 1, items[k].molecularWeight, items[k].lowCharge,
-                          items[k].highCharge);
-      }
+  if (result.mwCount > 0 && result.mwItems != nullptr && !w.failed()) {
+    LockedBlock<const MWItem> items(result.mwItems);
+    if (!items) return w.FailWithLocator(locator::kResultsFileMwListLock);
+    for (std::int32_t k = 0; k < result.mwCount && !w.failed(); ++k) {
+      w.MolecularWeight(static_cast<std::size_t>(k) + 1, items[k].molecularWeight, items[k].lowCharge,
+                        items[k].highCharge);
     }
   }
   w.Count("NumIons", result.ionCount);
-  if (result.ionCount > 0 && result.ionItems != nullptr) {
-    if (LockedBlock<const IonItem> items(result.ionItems); items) {
-      for (std::int32_t k = 0; k < result.ionCount && !w.failed(); ++k) {
-        w.Ion(static_cast<std::size_t>(k) + 1, items[k].ionMass);
-      }
+  if (result.ionCount > 0 && result.ionItems != nullptr && !w.failed()) {
+    LockedBlock<const IonItem> items(result.ionItems);
+    if (!items) return w.FailWithLocator(locator::kResultsFileIonListLock);
+    for (std::int32_t k = 0; k < result.ionCount && !w.failed(); ++k) {
+      w.Ion(static_cast<std::size_t>(k) + 1, items[k].ionMass);
     }
   }
 }

@@ -19,7 +19,9 @@ struct MergeInputs {
 
 // Writes "Peak 1", "Peak 2", ... : one section per result and one per LC
 // peak that no result claimed, in time order. Gives the number of sections
-// begun; stops at the first key the writer could not write.
+// begun; stops at the first key the writer could not write, and at an item
+// list that cannot be locked (the writer is then stopped with the list's
+// locator: a count key without its items would contradict them).
 std::size_t WritePeakSections(ResultsFileWriter& writer, const MergeInputs& in);
 
 }  // namespace quillet::resultsfile

@@ -1,6 +1,8 @@
 #include "resultsfile/results_file_writer.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <type_traits>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,18 @@ char* AppendWhole(char* at, char* end, Int value) {
   return at;
 }
 
+// "%.*lf" of `value`, terminated; gives the end of the text. std::to_chars
+// with a precision gives exactly the text printf gives in the C locale (the
+// decimal expansion rounded correctly), in a fraction of its time: a results
+// file holds hundreds of thousands of these. (Its floating-point forms live
+// in the C++ library, so they add no unique symbol to the plug-in.)
+char* AppendFixed(char* at, char* end, double value, int precision) {
+  const auto [stop, error] = std::to_chars(at, end, value, std::chars_format::fixed, precision);
+  if (error == std::errc{}) return stop;
+  const int n = std::snprintf(at, static_cast<std::size_t>(end - at), "%.*lf", precision, value);
+  return n <= 0 ? at : std::min(at + n, end - 1);
+}
+
 // `prefix` followed by the number, terminated.
 template <typename Int>
 void NumberedName(char* out, std::size_t size, const char* prefix, Int n) {
@@ -60,7 +74,7 @@ bool ResultsFileWriter::Text(const char* key, const char* value) {
 
 bool ResultsFileWriter::Number(const char* key, double value, int precision) {
   char text[kValueRoom];
-  std::snprintf(text, sizeof text, "%.*lf", precision, value);
+  *AppendFixed(text, text + sizeof text - 1, value, precision) = '\0';
   return Text(key, text);
 }
 
@@ -75,10 +89,7 @@ bool ResultsFileWriter::MolecularWeight(std::size_t n, double molecularWeight, i
   char text[kValueRoom + 32];
   NumberedName(key, sizeof key, "MW", n);
   // "%s,%d:%d" of the weight at precision 15 and the two charges.
-  const int written = std::snprintf(text, kValueRoom, "%.*lf", kTimePrecision, molecularWeight);
-  // snprintf reports the length it wanted; what it stored is at most kValueRoom - 1.
-  const std::size_t stored = written <= 0 ? 0 : std::min(static_cast<std::size_t>(written), kValueRoom - 1);
-  char* at = text + stored;
+  char* at = AppendFixed(text, text + kValueRoom - 1, molecularWeight, kTimePrecision);
   char* const end = text + sizeof text - 1;
   *at++ = ',';
   at = AppendWhole(at, end, lowCharge);
@@ -92,11 +103,6 @@ bool ResultsFileWriter::Ion(std::size_t n, double ionMass) {
   char key[32];
   NumberedName(key, sizeof key, "Ion", n);
   return Number(key, ionMass, kIonPrecision);
-}
-
-bool ResultsFileWriter::Finish() {
-  const bool flushed = WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()) != 0;
-  return flushed && !failed_;
 }
 
 }  // namespace quillet::resultsfile

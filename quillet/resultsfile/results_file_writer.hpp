@@ -2,8 +2,10 @@
 // Writes the keys of a results file, one private-profile call per key, in
 // the number forms of the format. The first key that cannot be written
 // stops the writer: every later call is refused, so the command can stop
-// and report it.
+// and report it. The keys go into the profile layer's document of the
+// file, which reaches the disk when the file is flushed.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace quillet::resultsfile {
@@ -27,14 +29,21 @@ class ResultsFileWriter {
   // "Ion%d" = the ion mass at precision 2.
   bool Ion(std::size_t n, double ionMass);
 
-  // Brings everything written to the file; false when it could not be.
-  bool Finish();
+  // Stops the writer for a failure that is not the file's: an item list
+  // that could not be locked (`locator` names which one).
+  void FailWithLocator(std::int32_t locator) {
+    failed_ = true;
+    if (locator_ == 0) locator_ = locator;
+  }
   bool failed() const { return failed_; }
+  // The locator of FailWithLocator; 0 when the writer did not stop so.
+  std::int32_t locator() const { return locator_; }
 
  private:
   std::string path_;
   char section_[32] = {};
   bool failed_ = false;
+  std::int32_t locator_ = 0;
 };
 
 }  // namespace quillet::resultsfile

@@ -6,6 +6,7 @@
 #include "platform/profile.hpp"
 #include "results/chromatogram_label.hpp"
 #include "resultsfile/peak_sections.hpp"
+#include "resultsfile/replacement_file.hpp"
 #include "resultsfile/results_file_writer.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -19,15 +20,6 @@ namespace {
 constexpr double kDefaultTolerance = 0.2;  // minutes
 
 enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
-
-// Creates the file (an existing one is emptied) and closes it again.
-bool CreateEmptyFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
-}
 
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
@@ -46,11 +38,14 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
 
   // One path for creating and for writing: a name without a folder would
   // otherwise be created in the current directory and written in the
-  // profile folder, and an old file there would not be emptied.
+  // profile folder.
   const std::string path = platform::ProfilePath(fileName);
-  if (!CreateEmptyFile(path)) return Report(cp, msg::kCannotCreateFile);
+  // The new file is made whole beside the old one and then takes its
+  // place: on any failure the old file stays exactly as it was.
+  ReplacementFile file(path);
+  if (!file.Create()) return Report(cp, msg::kCannotCreateFile);
 
-  ResultsFileWriter writer(path);
+  ResultsFileWriter writer(file.path());
   writer.BeginSection("Header");
   writer.Text("Version", "1");
 
@@ -64,12 +59,14 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
       sections = WritePeakSections(writer, in);
     }
   }
+  // The count joins [Header] in the document; the file is written once,
+  // when it is put in place.
   if (!writer.failed()) {
     writer.BeginSection("Header");
     writer.Count("NumPeaks", static_cast<long long>(sections));
   }
-  // What was written stays in the file, also when a key could not be written.
-  if (!writer.Finish()) return Report(cp, msg::kFileIoFailed);
+  if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
+  if (writer.failed() || !file.PutInPlace()) return Report(cp, msg::kFileIoFailed);
   return hostapi::kOk;
 }
 
@@ -81,9 +78,8 @@ hostapi::Status LCMS_WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASEC
   try {
     return quillet::resultsfile::WriteResults(client, args);
   } catch (...) {
-    // Out of memory (the file's path, say): the file cannot be written, and
-    // what was written of it stays there.
-    platform::FlushProfiles();
+    // Out of memory (the file's path, say): the temporary file is gone
+    // again, and the old file was never touched.
     return quillet::Report(quillet::ProcessorOf(client), quillet::msg::kFileIoFailed);
   }
 }

@@ -40,6 +40,9 @@ inline constexpr std::int32_t kCopyMwListLockCopy = 20;
 inline constexpr std::int32_t kCopyMwListLockSource = 21;
 inline constexpr std::int32_t kCopyStoreResult = 23;
 inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
+// LCMS_WRITERESULTS: a result's MW list, ion list not locked.
+inline constexpr std::int32_t kResultsFileMwListLock = 29;
+inline constexpr std::int32_t kResultsFileIonListLock = 30;
 inline constexpr std::int32_t kClientRecord = 222;
 // The instance data not allocated at the create-instance message; the number
 // beside the client record's, since both belong to the server entry.

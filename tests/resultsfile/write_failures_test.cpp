@@ -1,9 +1,13 @@
-// How LCMS_WRITERESULTS refuses and fails, and its counters past 16 bits.
+// How LCMS_WRITERESULTS refuses and fails (never leaving half a file or
+// losing the old one), and its counters past 16 bits.
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/faults.hpp"
 #include "results_file_fixture.hpp"
+#include "small_disk.hpp"
 
 namespace quillet::test {
 namespace {
@@ -49,43 +53,88 @@ TEST_F(ResultsFileTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(WriteResults(cg, cg, cg, nullptr), 11031);
   EXPECT_EQ(FileBytes(), kOldFile);
   EXPECT_EQ(platform::faults::CallCount("WritePrivateProfileStringA"), 0u);
+  EXPECT_EQ(profile_test::FolderListing(folder_.path()), "run.ini ");
 }
 
-// The worked example's keys are written in this order: Version,
-// ReportFormat, Peak 1 (4 keys), Peak 2 (6), Peak 3 (6), Peak 4 (4), NumPeaks.
-struct KeyFailure {
-  unsigned long key;
-  std::string kept;  // what stays in the file
+// Every way the writing can fail once the new file exists: the command
+// reports it, the old file is exactly as it was (or still absent), and no
+// temporary file is left beside it.
+struct WriteFailure {
+  const char* name;
+  std::function<void()> arm;
+  hostapi::Status message;
+  const char* text;
 };
-void PrintTo(const KeyFailure& c, std::ostream* os) { *os << "key " << c.key; }
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
 
-class FailedKeyWrite : public ResultsFileTest, public ::testing::WithParamInterface<KeyFailure> {};
+class FailedWrite : public ResultsFileTest,
+                    public ::testing::WithParamInterface<std::tuple<WriteFailure, bool>> {};
 
-TEST_P(FailedKeyWrite, StopsTheCommandAndKeepsWhatWasWritten) {
+TEST_P(FailedWrite, LeavesTheOldFileAsItWas) {
+  const auto& [failure, oldFileThere] = GetParam();
+  if (oldFileThere) profile_test::WriteBytes(file_, kOldFile);
   auto ms = Chromatogram({{5.0, 523.6, 1}, {7.0, 77.4, 1}});
   ASSERT_EQ(Call("ADDRETRESULT", {ms, 5.0, 100}), 0);
+  ASSERT_EQ(Call("ADDMWITEM", {ms, 5.0, 1234.5, 1, 3, 10}), 0);
+  ASSERT_EQ(Call("ADDIONITEM", {ms, 5.0, 617.254, 10}), 0);
   ASSERT_EQ(Call("ADDRETRESULT", {ms, 7.0, 100}), 0);
   auto lc = Chromatogram({{4.0, 100, 1}, {5.1, 200, 1}, {8.0, 300, 1}});
-  platform::faults::FailNthCall("WritePrivateProfileStringA", GetParam().key);
-  EXPECT_EQ(WriteResults(ms, lc, lc, 0.2), 11064);
-  EXPECT_EQ(LastRaisedText(), "File I/O failed");
-  EXPECT_EQ(FileBytes(), GetParam().kept);
-  // No key is written after the failed one (the flush form is not counted).
-  EXPECT_EQ(platform::faults::CallCount("WritePrivateProfileStringA"), GetParam().key);
+  platform::faults::Reset();
+  failure.arm();
+  EXPECT_EQ(WriteResults(ms, lc, lc, 0.2), failure.message);
+  EXPECT_EQ(LastRaisedText(), failure.text);
+  EXPECT_EQ(profile_test::FolderListing(folder_.path()), oldFileThere ? "run.ini " : "");
+  if (oldFileThere) {
+    EXPECT_EQ(FileBytes(), kOldFile);
+  }
+
+  // The same command goes through once nothing fails.
+  platform::faults::Reset();
+  ASSERT_EQ(WriteResults(ms, lc, lc, 0.2), 0) << LastRaisedText();
+  EXPECT_EQ(FileBytes().rfind("[Header]\r\nVersion=1\r\nReportFormat=2\r\nNumPeaks=4\r\n[Peak 1]", 0), 0u);
+  EXPECT_EQ(profile_test::FolderListing(folder_.path()), "run.ini ");
 }
 
-const std::string kPeak1 = LcOnly(1, "4.000000000000000", "100");
-const std::string kPeak2 = ResultSection(2, "5.000000000000000", "524", "5.100000000000000", "200");
-const std::string kPeaks3And4 = ResultSection(3, "7.000000000000000", "77", "", "") + LcOnly(4, "8.000000000000000", "300");
-const std::string kHeaderStart = "[Header]\r\nVersion=1\r\nReportFormat=2\r\n";
+// The worked example with one MW item and one ion on the first result: 25
+// keys, Version first and NumPeaks last.
+const WriteFailure kFailures[] = {
+    {"FirstKey", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 1); }, 11064, "File I/O failed"},
+    {"KeyInAPeakSection", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 9); }, 11064,
+     "File I/O failed"},
+    {"NumPeaks", [] { platform::faults::FailCallWithArgument("WritePrivateProfileStringA", "NumPeaks"); }, 11064,
+     "File I/O failed"},
+    // The disk fills half-way through the file.
+    {"WritingTheFile", [] { platform::faults::FailEveryCall("platform.write-file"); }, 11064, "File I/O failed"},
+    {"RenamingItIntoPlace", [] { platform::faults::FailEveryCall("MoveFileExA"); }, 11064, "File I/O failed"},
+    // A count key without its items would contradict them.
+    {"LockingTheMwList", [] { platform::faults::FailNthCall("LocalLock", 1); }, 11077,
+     "Memory allocation failed in QUILLET.DLL (locator 29)"},
+    {"LockingTheIonList", [] { platform::faults::FailNthCall("LocalLock", 2); }, 11077,
+     "Memory allocation failed in QUILLET.DLL (locator 30)"},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FailedKeyWrite,
-    ::testing::Values(KeyFailure{1, ""}, KeyFailure{2, "[Header]\r\nVersion=1\r\n"},
-                      KeyFailure{7, kHeaderStart + kPeak1},
-                      KeyFailure{9, kHeaderStart + kPeak1 + Lines({"[Peak 2]", "MSTime=5.000000000000000", "MSArea=524"})},
-                      KeyFailure{23, kHeaderStart + kPeak1 + kPeak2 + kPeaks3And4}),
-    [](const auto& param) { return "Key" + std::to_string(param.param.key); });
+INSTANTIATE_TEST_SUITE_P(Failures, FailedWrite, ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).name) +
+                                  (std::get<1>(param.param) ? "_OldFileThere" : "_NoOldFile");
+                         });
+
+// A real full disk: a tmpfs far smaller than the new file.
+TEST_F(ResultsFileTest, AFullDiskLeavesTheOldFileAsItWas) {
+  profile_test::SmallDisk disk(folder_.File("disk"), 32 * 1024);
+  if (!disk.available()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+  const std::string file = disk.File("run.ini");
+  profile_test::WriteBytes(file, kOldFile);
+  std::vector<ChromatogramRow> lcPeaks;
+  for (int k = 1; k <= 2000; ++k) lcPeaks.push_back({k / 600.0, static_cast<double>(k), 1});
+  auto lc = Chromatogram(lcPeaks);
+  auto ms = Chromatogram(std::vector<ChromatogramRow>{});
+  ASSERT_EQ(Call("ADDRETRESULT", {ms, 2.0, 100}), 0);
+  EXPECT_EQ(WriteResults(file.c_str(), ms, lc, lc, 0.2), 11064);
+  EXPECT_EQ(LastRaisedText(), "File I/O failed");
+  EXPECT_EQ(profile_test::ReadBytes(file), kOldFile);
+  EXPECT_EQ(profile_test::FolderListing(disk.path()), "run.ini ");
+}
 
 // 65535 LC peaks before one result: 65536 sections. A 16-bit peak number
 // could never pass 65535, and a 16-bit section counter would name the last

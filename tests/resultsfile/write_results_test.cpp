@@ -1,11 +1,15 @@
 // The files LCMS_WRITERESULTS writes, byte for byte.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/faults.hpp"
 #include "results_file_fixture.hpp"
+#include "small_disk.hpp"
 
 namespace quillet::test {
 namespace {
@@ -108,6 +112,28 @@ TEST_F(ResultsFileTest, ANameWithoutAFolderIsCreatedAndWrittenInTheProfileFolder
   auto lc = Chromatogram({{5.0, 2, 1}});
   ASSERT_EQ(WriteResults("bare.ini", ms, lc, lc, nullptr), 0);
   EXPECT_EQ(profile_test::ReadBytes(inFolder), Header(false, "0"));
+}
+
+// The old file is replaced, never rewritten: a reader that had it open
+// still reads all of it, and the new file reaches the disk in one write
+// with NumPeaks already in [Header].
+TEST_F(ResultsFileTest, TheNewFileIsWrittenOnceAndTakesTheOldOnesPlace) {
+  const std::string old = "[Old]\r\nkey=1\r\n";
+  profile_test::WriteBytes(file_, old);
+  std::ifstream reader(file_, std::ios::binary);
+  auto ms = Chromatogram({{5.0, 523.6, 1}, {7.0, 77.4, 1}});
+  ASSERT_EQ(Call("ADDRETRESULT", {ms, 5.0, 100}), 0);
+  ASSERT_EQ(Call("ADDRETRESULT", {ms, 7.0, 100}), 0);
+  auto lc = Chromatogram(kWorkedLc);
+  platform::faults::Reset();
+  ASSERT_EQ(WriteResults(ms, lc, lc, 0.2), 0) << LastRaisedText();
+  EXPECT_EQ(platform::faults::CallCount("platform.write-file"), 1u);
+  EXPECT_EQ(FileBytes(), Header(true, "4") + LcOnly(1, "4.000000000000000", "100") +
+                             ResultSection(2, "5.000000000000000", "524", "5.100000000000000", "200") +
+                             ResultSection(3, "7.000000000000000", "77", "", "") +
+                             LcOnly(4, "8.000000000000000", "300"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(profile_test::FolderListing(folder_.path()), "run.ini ");
 }
 
 }  // namespace

@@ -7,24 +7,43 @@
 // (SetProfileFolder); any other relative name is taken from the current
 // directory.
 //
-// Writes are cached. The parsed structure of a file is kept between calls
-// while nothing else changes the file (its size, modification time and
-// inode are compared), and a run of writes whose keys land at the end of
-// the file is collected and written as one piece. Collected writes reach
-// the file
-//   - when 64 KiB of them have collected,
+// Each file is kept as a parsed document, and reads are answered from it
+// while nothing else changes the file (its size, times and inode are
+// compared at each read and at the start of each run of writes). A write
+// changes the document and marks it dirty; the dirty document reaches the
+// file in one piece
+//   - by the first write of a run (a run: writes to one file with no other
+//     profile call between them), so that a file that cannot be written is
+//     reported by the call that wrote,
 //   - on WritePrivateProfileStringA(nullptr, nullptr, nullptr, file), the
 //     flush form, or FlushProfiles(),
-//   - before any other profile call: a read, a write to another file, a
-//     write that changes the file anywhere but at its end, a deletion,
-//   - before CreateFileA opens any file, and before a write call that fails
-//     returns,
-//   - when the process ends normally.
-// A file changed from outside while writes were collected keeps that
-// change: the collected writes are applied to the file as it now is.
+//   - before any other profile call: a read, a write to another file,
+//   - before CreateFileA opens any file, before MoveFileExA moves it, and
+//     before a write call that fails returns,
+//   - when the process ends normally,
+//   - when more is unwritten than the bound: 64 KiB of text added at the
+//     end of the file, or, for changes inside it, as much as the file
+//     holds (so that the whole file is written at most once for every so
+//     many bytes changed, and a run of writes costs what it writes).
+// Writes that only add at the end of the file are appended to it (a
+// failure part-way cuts the file back to what it was); text added at the
+// end is written before a change inside the file is made. Any other write
+// replaces the file: the whole text goes to a temporary file beside it,
+// flushed to disk and renamed over it, keeping its permissions, so that a
+// reader or a crash never sees half a file and a failure leaves the old
+// file as it was.
+// A file made by CreateFileA with FILE_ATTRIBUTE_TEMPORARY has no bound
+// and no first write: its writes wait for the flush form, FlushProfiles,
+// CreateFileA opening any file, MoveFileExA moving it or the end of the
+// process, and are then written whole; reads of it are answered from the
+// document. DeleteFileA drops its writes with it.
+// A file at the end of a symbolic link is replaced at its own place; the
+// link stays.
+// A file changed from outside while writes were unwritten keeps that
+// change: the unwritten writes are made again on the file as it now is.
 // No call throws: running out of memory is a call that fails, and the keys
-// collected before it reach the file at once (by the next call when the
-// file was changed from outside meanwhile).
+// written by the calls before it reach the file at once where that needs
+// no memory.
 #include <string>
 #include <string_view>
 

@@ -1,11 +1,16 @@
 // File handles: an open file descriptor behind an opaque handle.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_set>
+
+#include "files/file_writing.hpp"
 
 #include "platform/faults.hpp"
 #include "platform/files.hpp"
@@ -44,12 +49,27 @@ int OpenFlags(DWORD access, DWORD disposition, bool& ok) {
   }
 }
 
+// The name as the profile calls know it: absolute, relative ones taken
+// from the current directory.
+std::string AbsoluteName(const char* name) {
+  if (name[0] == '/') return name;
+  std::string dir(4096, '\0');
+  if (::getcwd(dir.data(), dir.size()) == nullptr) return name;
+  dir.resize(dir.find('\0'));
+  return dir + "/" + name;
+}
+
+bool Exists(const char* name) {
+  struct stat st {};
+  return ::lstat(name, &st) == 0;
+}
+
 }  // namespace
 
 extern "C" {
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, SECURITY_ATTRIBUTES* securityAttributes,
-                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE templateFile) {
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile) {
   if (fileName == nullptr || *fileName == '\0' || securityAttributes != nullptr || templateFile != nullptr) {
     return INVALID_HANDLE_VALUE;
   }
@@ -77,6 +97,13 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, SE
     delete handle;
     return INVALID_HANDLE_VALUE;
   }
+  if ((flagsAndAttributes & FILE_ATTRIBUTE_TEMPORARY) != 0) {
+    try {
+      platform::profile::MarkTemporaryProfile(AbsoluteName(fileName));
+    } catch (...) {
+      // Not marked: the file's profile writes are bounded as any file's are.
+    }
+  }
   return handle;
 }
 
@@ -90,6 +117,46 @@ BOOL CloseHandle(HANDLE h) {
   const int rc = ::close(handle->fd);
   delete handle;
   return rc == 0 ? TRUE_ : FALSE_;
+}
+
+BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
+  if (existingName == nullptr || newName == nullptr || *existingName == '\0' || *newName == '\0') return FALSE_;
+  if (platform::faults::Enter("MoveFileExA", existingName)) return FALSE_;
+  try {
+    const std::string from = AbsoluteName(existingName);
+    const std::string to = AbsoluteName(newName);
+    // The file moves with every profile write made to it.
+    if (!platform::profile::ProfileCache::Instance().FlushAndForget(from)) return FALSE_;
+    // Written through: what the file holds is on disk before its new name is.
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !platform::files::SyncFile(existingName)) return FALSE_;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+      if (::renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL || Exists(newName) || ::rename(existingName, newName) != 0) return FALSE_;
+      }
+    } else if (::rename(existingName, newName) != 0) {
+      return FALSE_;
+    }
+    platform::profile::DiscardProfile(from);
+    platform::profile::DiscardProfile(to);  // the file it was for is gone
+    if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+      platform::files::SyncFolderOf(to);
+      platform::files::SyncFolderOf(from);
+    }
+    return TRUE_;
+  } catch (...) {
+    return FALSE_;
+  }
+}
+
+BOOL DeleteFileA(LPCSTR fileName) {
+  if (fileName == nullptr || *fileName == '\0') return FALSE_;
+  if (platform::faults::Enter("DeleteFileA", fileName)) return FALSE_;
+  try {
+    platform::profile::DiscardProfile(AbsoluteName(fileName));
+  } catch (...) {
+    return FALSE_;
+  }
+  return ::unlink(fileName) == 0 ? TRUE_ : FALSE_;
 }
 
 }  // extern "C"

@@ -18,23 +18,6 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-struct CaseInsensitiveHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept {
-    std::size_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
-    for (char c : s) {
-      h ^= static_cast<unsigned char>(FoldCase(c));
-      h *= 1099511628211ull;
-    }
-    return h;
-  }
-};
-
-struct CaseInsensitiveEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsIgnoringCase(a, b); }
-};
-
 // A short hash of the folded name, for a quick first comparison.
 inline std::uint32_t FoldedHash32(std::string_view s) {
   std::uint32_t h = 2166136261u;

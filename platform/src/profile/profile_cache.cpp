@@ -6,56 +6,55 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/file_writing.hpp"
+
 namespace platform::profile {
 namespace {
 
-// Collected writes go out once this much has gathered.
+// Unwritten text that only adds at the end of a file goes out once this
+// much has gathered.
 constexpr std::size_t kCollectLimit = 64 * 1024;
-// Files whose structure is kept.
+// Files whose documents are kept.
 constexpr std::size_t kCachedFiles = 8;
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
+// The file's document as it is now, with the identity of the state read.
+bool ReadDocument(const std::string& path, IniDocument& doc, FileIdentity& identity, bool& isText) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) return false;
+    doc = IniDocument();
+    identity = FileIdentity::Absent();
+    isText = true;
+    return true;
   }
-  return true;
-}
-
-// Applies collected text (lines added at the end of a file whose last
-// section was `section`) to `doc` as the writes they came from.
-void Replay(IniDocument& doc, std::optional<std::string> section, std::string_view pending) {
-  std::string ignored;
-  while (!pending.empty()) {
-    auto end = pending.find(kLineEnd);
-    if (end == std::string_view::npos) end = pending.size();
-    const std::string_view line = pending.substr(0, end);
-    pending.remove_prefix(std::min(pending.size(), end + kLineEnd.size()));
-    if (!line.empty() && line.front() == '[') {
-      section = std::string(line.substr(1, line.size() - 2));
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (!section || equals == std::string_view::npos) continue;
-    ignored.clear();
-    doc.Set(*section, line.substr(0, equals), line.substr(equals + 1), ignored);
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string text;
+  try {
+    if (ok) text.resize(static_cast<std::size_t>(st.st_size));
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-}
-
-IniDocument::Placement ApplyToDocument(IniDocument& doc, const WriteRequest& r, std::string& appended) {
-  switch (r.kind) {
-    case WriteRequest::Kind::kDeleteKey:
-      return doc.DeleteKey(r.section, r.key) ? IniDocument::Placement::kRewrite : IniDocument::Placement::kUnchanged;
-    case WriteRequest::Kind::kDeleteSection:
-      return doc.DeleteSection(r.section) ? IniDocument::Placement::kRewrite : IniDocument::Placement::kUnchanged;
-    case WriteRequest::Kind::kSet:
+  std::size_t got = 0;
+  while (ok && got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
       break;
+    }
+    got += static_cast<std::size_t>(n);
   }
-  return doc.Set(r.section, r.key, r.value, appended);
+  ::close(fd);
+  if (!ok) return false;
+  text.resize(got);
+  IniDocument parsed = IniDocument::Parse(text);
+  doc = std::move(parsed);
+  identity = FileIdentity::Of(st);
+  if (static_cast<std::size_t>(st.st_size) != got) identity.known = false;  // it changed while read
+  isText = doc.Canonical();
+  return true;
 }
 
 }  // namespace
@@ -66,11 +65,13 @@ ProfileCache& ProfileCache::Instance() {
 }
 
 ProfileCache::~ProfileCache() {
-  try {
-    EndRun();
-    for (auto& e : entries_) WritePending(*e);  // text kept from an earlier failure
-  } catch (...) {
-    // Out of memory at the end of the process: nothing more can be done.
+  // The process ends: whatever is unwritten goes out now.
+  for (auto& e : entries_) {
+    try {
+      WriteOut(*e);
+    } catch (...) {
+      // Out of memory at the end of the process: nothing more can be done.
+    }
   }
 }
 
@@ -85,7 +86,7 @@ ProfileCache::Entry& ProfileCache::Acquire(std::string_view path) {
   if (entries_.size() >= kCachedFiles) {
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->get() == inRun_ || !(*it)->pending.empty()) continue;
+      if (it->get() == inRun_ || (*it)->Dirty()) continue;
       if (victim == entries_.end() || (*it)->lastUse < (*victim)->lastUse) victim = it;
     }
     if (victim != entries_.end()) entries_.erase(victim);
@@ -93,246 +94,244 @@ ProfileCache::Entry& ProfileCache::Acquire(std::string_view path) {
   auto e = std::make_unique<Entry>();
   e->path = std::string(path);
   e->lastUse = useClock_;
+  e->temporary = std::find(temporaryPaths_.begin(), temporaryPaths_.end(), path) != temporaryPaths_.end();
   entries_.push_back(std::move(e));
   return *entries_.back();
 }
 
-bool ProfileCache::Load(Entry& e) {
-  e.doc = IniDocument();
-  e.identity = FileIdentity{};
-  const int fd = ::open(e.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) return false;
-    e.identity = FileIdentity::Absent();
-    return true;
-  }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  std::string text;
-  if (ok) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (ok && got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-  }
-  ::close(fd);
-  if (!ok) return false;
-  e.doc = IniDocument::Parse(text);
-  e.identity = FileIdentity::Of(st);
-  if (static_cast<std::size_t>(st.st_size) != text.size()) e.identity.known = false;  // it changed while read
-  return true;
-}
+bool ProfileCache::Load(Entry& e) { return ReadDocument(e.path, e.doc, e.identity, e.fileIsText); }
 
+// Makes the document true to the file before it is read or a run begins.
 bool ProfileCache::Validate(Entry& e) {
-  // Text left from a failed attempt goes first; it knows how to meet a
-  // file that changed meanwhile.
-  if (!e.pending.empty()) return WritePending(e);
+  if (e.temporary && e.temporaryDirty) return true;  // its writes wait for a flush point
+  if (e.Dirty()) return WriteOut(e);  // left from a failed attempt
   if (IdentityOfPath(e.path) == e.identity) return true;
   return Load(e);
 }
 
-bool ProfileCache::Rewrite(Entry& e) {
-  const std::string text = e.doc.Serialize();
-  const int fd = ::open(e.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    e.identity = FileIdentity{};  // the structure holds a change the file lacks: read it again next time
-    return false;
-  }
-  struct stat st {};
-  const bool ok = WriteAll(fd, text) && ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (!ok) {
-    e.identity = FileIdentity{};  // the next call reads the file as it now is
-    return false;
-  }
-  e.doc.MarkCanonical();
-  e.identity = FileIdentity::Of(st);
-  e.pending.clear();
+void ProfileCache::MarkWritten(Entry& e) {
+  e.unwritten.Clear();
+  e.tail.clear();
+  e.changedInside = false;
+  e.unwrittenBytes = 0;
+  e.fileIsText = true;
+  e.identity = IdentityOfPath(e.path);
+}
+
+void ProfileCache::Distrust(Entry& e) noexcept {
+  e.unwritten.Clear();
+  e.tail.clear();
+  e.changedInside = false;
+  e.unwrittenBytes = 0;
+  e.identity = FileIdentity{};  // read again before the next use
+}
+
+bool ProfileCache::WriteTail(Entry& e) {
+  return files::AppendToFile(e.path, e.tail, e.identity.exists ? e.identity.size : 0);
+}
+
+// The file changed from outside since we last saw it: the unwritten edits
+// are made again on the file as it now is, so that neither that change nor
+// ours is lost.
+bool ProfileCache::RedoOnCurrentFile(Entry& e) {
+  IniDocument current;
+  FileIdentity identity;
+  bool isText = false;
+  if (!ReadDocument(e.path, current, identity, isText)) return false;
+  e.unwritten.ForEach([&](const EditRequest& r) { ApplyEdit(current, r); });
+  if (!files::ReplaceFileContents(e.path, current.Serialize())) return false;
+  e.doc = std::move(current);
+  MarkWritten(e);
   return true;
 }
 
-// The file is known to be as we left it: the collected text goes after it.
-bool ProfileCache::AppendPending(Entry& e) {
-  const int fd = ::open(e.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    e.identity = FileIdentity{};
-    return false;
+// Brings the unwritten edits to the file: as an append when they only add
+// at its end, else the whole document in one piece. Nothing changes in the
+// entry when it fails, so a later call can try again.
+bool ProfileCache::WriteOut(Entry& e) {
+  if (e.temporary) {
+    if (!e.temporaryDirty) return true;
+    if (!files::ReplaceFileContents(e.path, e.doc.Serialize())) return false;
+    e.temporaryDirty = false;
+    e.identity = IdentityOfPath(e.path);
+    return true;
   }
-  struct stat st {};
-  bool ok = WriteAll(fd, e.pending);
-  if (!ok && e.identity.exists) {
-    // Leave no half line behind: the file goes back to what it was.
-    if (::ftruncate(fd, e.identity.size) != 0) e.identity = FileIdentity{};
+  if (!e.Dirty()) return true;
+  if (!(IdentityOfPath(e.path) == e.identity)) return RedoOnCurrentFile(e);
+  if (!e.changedInside && e.tail.empty()) {
+    e.unwritten.Clear();  // edits that changed nothing: the file has them
+    return true;
   }
-  ok = ::fstat(fd, &st) == 0 && ok;
-  ::close(fd);
-  if (!ok) {
-    e.identity = FileIdentity{};
-    return false;
-  }
-  e.identity = FileIdentity::Of(st);
-  e.pending.clear();
-  return true;
-}
-
-// Writes the collected text; when the file changed from outside since, the
-// collected writes are applied to it as it now is.
-bool ProfileCache::WritePending(Entry& e) {
-  if (e.pending.empty()) return true;
-  if (IdentityOfPath(e.path) == e.identity) return AppendPending(e);
-  // The collected text stays where it is until the file holds it, so that
-  // a failure on the way (of the file or of memory) loses none of it.
-  if (Load(e)) {
-    Replay(e.doc, e.pendingSection, e.pending);
-    if (Rewrite(e)) return true;
-  }
-  e.identity = FileIdentity{};  // kept for the next attempt, on the file as it will be then
-  return false;
+  // Text is only collected at the end while the file holds the document's text.
+  const bool ok = e.changedInside ? files::ReplaceFileContents(e.path, e.doc.Serialize()) : WriteTail(e);
+  if (ok) MarkWritten(e);
+  return ok;
 }
 
 bool ProfileCache::EndRun() {
   if (inRun_ == nullptr) return true;
   Entry& e = *inRun_;
   inRun_ = nullptr;
-  return WritePending(e);
+  if (e.temporary) return true;  // waits for a flush point
+  return WriteOut(e);
 }
 
-// During a run the file's identity is not checked on every write. A write
-// that does not simply add at the end checks it: when the file changed from
-// outside, the collected writes and this one are made again on the file as
-// it now is, so that neither the outside change nor this write is lost.
-bool ProfileCache::ChangedFromOutside(const Entry& e) const { return !(IdentityOfPath(e.path) == e.identity); }
-
-bool ProfileCache::RedoOnCurrentFile(Entry& e, const WriteRequest& r) {
-  if (!Load(e)) {
-    e.identity = FileIdentity{};
-    return false;
+// How much may stay unwritten: text added at the end up to a fixed amount;
+// changes inside up to the file's own size, so that the whole file is not
+// written more often than every so many bytes changed. A temporary file
+// waits for a flush point.
+bool ProfileCache::OverBound(const Entry& e) const {
+  if (e.temporary) return false;
+  if (e.changedInside) {
+    const auto fileSize = static_cast<std::size_t>(e.identity.exists ? e.identity.size : 0);
+    return e.unwrittenBytes >= std::max(kCollectLimit, fileSize);
   }
-  Replay(e.doc, e.pendingSection, e.pending);
-  std::string ignored;
-  ApplyToDocument(e.doc, r, ignored);
-  return Rewrite(e);
+  return e.tail.size() >= kCollectLimit;
 }
 
-bool ProfileCache::Apply(Entry& e, const WriteRequest& r) {
-  const bool startsRun = inRun_ != &e;  // else the file was not looked at since the run began
-  if (e.pending.empty()) {
-    const auto last = e.doc.LastSectionName();
-    e.pendingSection = last ? std::optional<std::string>(std::string(*last)) : std::nullopt;
+bool ProfileCache::Apply(Entry& e, const EditRequest& r, bool startsRun) {
+  if (e.temporary) {
+    // Nobody else writes it, and it is written whole at a flush point:
+    // there is nothing to make again and no text to add at the end.
+    if (ApplyEdit(e.doc, r) != IniDocument::Edit::kNone) e.temporaryDirty = true;
+    return true;
   }
-  switch (ApplyToDocument(e.doc, r, e.pending)) {
-    case IniDocument::Placement::kUnchanged:
-      if (startsRun || !ChangedFromOutside(e)) return true;
-      inRun_ = nullptr;
-      return RedoOnCurrentFile(e, r);
-    case IniDocument::Placement::kRewrite:
-      inRun_ = nullptr;
-      if (!startsRun && ChangedFromOutside(e)) return RedoOnCurrentFile(e, r);
-      return Rewrite(e);
-    case IniDocument::Placement::kAtEnd:
+  e.unwritten.Add(r);
+  switch (ApplyEdit(e.doc, r)) {
+    case IniDocument::Edit::kNone:
+      break;
+    case IniDocument::Edit::kAddedSectionAtEnd:
+      if (!e.changedInside && e.fileIsText) {
+        e.tail.append(1, '[').append(r.section).append(1, ']').append(kLineEnd);
+        e.tail.append(r.key).append(1, '=').append(r.value).append(kLineEnd);
+        break;
+      }
+      [[fallthrough]];
+    case IniDocument::Edit::kAddedKeyAtEnd:
+      if (!e.changedInside && e.fileIsText) {
+        e.tail.append(r.key).append(1, '=').append(r.value).append(kLineEnd);
+        break;
+      }
+      [[fallthrough]];
+    case IniDocument::Edit::kChangedInside:
+      if (!e.changedInside && !e.tail.empty() && e.fileIsText &&
+          IdentityOfPath(e.path) == e.identity) {
+        // The text waiting at the end goes first, for what it costs to
+        // write it, so that the file is never more than the bound behind.
+        EditLog rest;
+        rest.Add(r);  // before anything is written: this may run out of memory
+        if (WriteTail(e)) {
+          e.identity = IdentityOfPath(e.path);
+          e.unwritten = std::move(rest);
+          e.unwrittenBytes = 0;
+        }
+      }
+      e.changedInside = true;
+      e.tail.clear();
+      e.unwrittenBytes += r.section.size() + r.key.size() + r.value.size() + 2 * kLineEnd.size();
       break;
   }
-  // The first write of a run goes straight to the file, so that a file that
-  // cannot be written is reported at once; later ones are collected.
-  inRun_ = &e;
+  if (!e.changedInside) e.unwrittenBytes = e.tail.size();
+
   if (startsRun) {
-    if (AppendPending(e)) return true;
-    // Not written: the change is dropped, and the file read again next time.
-    e.pending.clear();
-    inRun_ = nullptr;
+    // The first write of a run reaches the file at once, so that a file
+    // that cannot be written is reported now; the change is then undone.
+    if (e.temporary || WriteOut(e)) return true;
+    Distrust(e);
     return false;
   }
-  if (e.pending.size() < kCollectLimit) return true;
-  if (WritePending(e)) return true;
-  // The collected writes, this one among them, are tried again by the next call.
-  inRun_ = nullptr;
-  return false;
+  return !OverBound(e) || WriteOut(e);  // a failure keeps the edits for the next call
 }
 
-// Out of memory part way through a call: no cached structure is trusted
-// any more (each is read again before it is used), and collected text is
-// kept whole, so that the next call writes it to the file as it then is.
-void ProfileCache::ForgetStructures() noexcept {
-  inRun_ = nullptr;
-  for (auto& e : entries_) e->identity = FileIdentity{};
-}
-
-bool ProfileCache::Write(std::string_view path, const WriteRequest& r) {
+bool ProfileCache::Write(std::string_view path, const EditRequest& r) {
   std::lock_guard lock(mutex_);
-  Entry* entry = nullptr;
-  std::size_t collected = 0;
-  FileIdentity collectedOn;  // the state of the file the collected text goes after
+  Entry* applying = nullptr;
+  std::size_t logBefore = 0;
+  std::size_t tailBefore = 0;
   try {
     Entry& e = Acquire(path);
-    entry = &e;
-    collectedOn = e.identity;
-    if (inRun_ != &e) {
-      EndRun();  // another file's collected writes; a failure stays with them
+    const bool startsRun = inRun_ != &e;
+    if (startsRun) {
+      EndRun();  // another file's writes; a failure stays with them
       if (!Validate(e)) return false;
     }
-    collected = e.pending.size();
-    return Apply(e, r);
+    logBefore = e.unwritten.Size();
+    tailBefore = e.tail.size();
+    applying = &e;
+    const bool ok = Apply(e, r, startsRun);
+    inRun_ = ok ? &e : nullptr;
+    return ok;
   } catch (...) {
-    // This call's own text, perhaps cut short, is dropped; what earlier calls
-    // collected goes to the file now when the file is as it was left (an
-    // append needs no memory), else it waits for the next call.
-    if (entry != nullptr) {
-      if (entry->pending.size() > collected) entry->pending.resize(collected);
-      if (!entry->pending.empty() && IdentityOfPath(entry->path) == collectedOn) {
-        entry->identity = collectedOn;
-        AppendPending(*entry);
-      }
-    }
-    ForgetStructures();
+    inRun_ = nullptr;
+    if (applying != nullptr) Recover(*applying, logBefore, tailBefore);
     throw;
   }
+}
+
+// Out of memory while an edit was made: the edit is dropped, and what the
+// calls before it wrote reaches the file now (an append needs no memory).
+// The document may hold part of the edit, so it is read again next time.
+void ProfileCache::Recover(Entry& e, std::size_t logBefore, std::size_t tailBefore) noexcept {
+  if (e.temporary) {
+    // Its earlier writes go too: the document cannot be trusted, and the
+    // writer learns from this call that its file is not what it wrote.
+    e.temporaryDirty = false;
+  } else if (!e.changedInside) {
+    if (e.unwritten.Size() > logBefore) e.unwritten.Truncate(logBefore);
+    if (e.tail.size() > tailBefore) e.tail.resize(tailBefore);
+    if (!e.temporary && e.fileIsText && !e.tail.empty() && IdentityOfPath(e.path) == e.identity) WriteTail(e);
+  } else {
+    try {
+      e.unwritten.Truncate(std::min(logBefore, e.unwritten.Size()));
+      RedoOnCurrentFile(e);
+    } catch (...) {
+      // No memory to write them either: those edits are lost.
+    }
+  }
+  Distrust(e);
 }
 
 bool ProfileCache::FlushAll() {
   std::lock_guard lock(mutex_);
-  try {
-    bool ok = EndRun();
-    for (auto& e : entries_) ok = WritePending(*e) && ok;  // text kept from an earlier failure
-    return ok;
-  } catch (...) {
-    ForgetStructures();
-    throw;
-  }
+  inRun_ = nullptr;
+  bool ok = true;
+  for (auto& e : entries_) ok = WriteOut(*e) && ok;
+  return ok;
 }
 
 bool ProfileCache::FlushAndForget(std::string_view path) {
   std::lock_guard lock(mutex_);
-  try {
-    EndRun();
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
-    if (it == entries_.end()) return true;
-    if (!WritePending(**it)) return false;
+  EndRun();
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
+  if (it == entries_.end()) return true;
+  if (!WriteOut(**it)) return false;
+  entries_.erase(it);
+  return true;
+}
+
+void ProfileCache::Discard(std::string_view path) noexcept {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
+  if (it != entries_.end()) {
+    if (inRun_ == it->get()) inRun_ = nullptr;
     entries_.erase(it);
-    return true;
-  } catch (...) {
-    ForgetStructures();
-    throw;
+  }
+  std::erase(temporaryPaths_, path);
+}
+
+void ProfileCache::MarkTemporary(std::string_view path) {
+  std::lock_guard lock(mutex_);
+  temporaryPaths_.emplace_back(path);
+  for (auto& e : entries_) {
+    if (e->path == path) e->temporary = true;
   }
 }
 
 void ProfileCache::Read(std::string_view path, const std::function<void(const IniDocument*)>& reader) {
   std::lock_guard lock(mutex_);
-  try {
-    EndRun();
-    Entry& e = Acquire(path);
-    reader(Validate(e) ? &e.doc : nullptr);
-  } catch (...) {
-    ForgetStructures();
-    throw;
-  }
+  EndRun();
+  Entry& e = Acquire(path);
+  reader(Validate(e) ? &e.doc : nullptr);
 }
 
 bool FlushAllProfiles() noexcept {
@@ -340,6 +339,16 @@ bool FlushAllProfiles() noexcept {
     return ProfileCache::Instance().FlushAll();
   } catch (...) {
     return false;
+  }
+}
+
+void DiscardProfile(std::string_view path) noexcept { ProfileCache::Instance().Discard(path); }
+
+void MarkTemporaryProfile(std::string_view path) noexcept {
+  try {
+    ProfileCache::Instance().MarkTemporary(path);
+  } catch (...) {
+    // Not marked: its writes are then only bounded as any file's are.
   }
 }
 

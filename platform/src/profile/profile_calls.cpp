@@ -14,7 +14,7 @@ namespace {
 using platform::profile::IniDocument;
 using platform::profile::ProfileCache;
 using platform::profile::TrimBlanks;
-using platform::profile::WriteRequest;
+using platform::profile::EditRequest;
 
 bool HasLineBreak(std::string_view s) {
   for (char c : s) {
@@ -90,15 +90,15 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNam
     ProfileCache::Instance().FlushAll();
     return FALSE_;
   }
-  WriteRequest request{WriteRequest::Kind::kSet, TrimBlanks(section), {}, {}};
+  EditRequest request{EditRequest::Kind::kSet, TrimBlanks(section), {}, {}};
   if (!WritableSection(request.section)) return FALSE_;
   if (key == nullptr) {
-    request.kind = WriteRequest::Kind::kDeleteSection;
+    request.kind = EditRequest::Kind::kDeleteSection;
   } else {
     request.key = TrimBlanks(key);
     if (!WritableKey(request.key)) return FALSE_;
     if (value == nullptr) {
-      request.kind = WriteRequest::Kind::kDeleteKey;
+      request.kind = EditRequest::Kind::kDeleteKey;
     } else {
       request.value = value;
       if (HasLineBreak(request.value)) return FALSE_;
