@@ -24,7 +24,10 @@ bool ReplacementFile::Create() {
   // was opened for writing in place.
   std::error_code ec;
   const auto status = std::filesystem::status(target_, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+  // (The file_status member, not the free functions: those are inline
+  // functions of the standard library with default visibility, which an
+  // unoptimised build would export from the plug-in.)
+  if (!ec && status.type() != std::filesystem::file_type::regular) return false;
   for (int n = 1; n <= kNamesTried; ++n) {
     // (snprintf, not std::to_string: its digit table would be a unique
     // symbol that keeps the plug-in from being unloaded.)
