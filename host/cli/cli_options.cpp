@@ -29,7 +29,8 @@ const char* const kUsageText =
     "                     (default: the current directory)\n"
     "  --lang en|zh-CN    language of the plug-in's messages and dialogs (default: en)\n"
     "  --ui MODE          how modal dialogs are answered: gui, ok, cancel or\n"
-    "                     script:FILE (default: ok, which says when it answers)\n"
+    "                     script:FILE (default: gui when an X display answers,\n"
+    "                     else ok, which says when it answers)\n"
     "\n"
     "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
     "command, unreadable file or bad command line\n";

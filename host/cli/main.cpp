@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli_options.hpp"
+#include "host/gui/dialog_front_end.hpp"
+#include "host/gui/display.hpp"
 #include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
@@ -98,10 +100,30 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
       if (!script) std::cerr << "quillet-host: --ui script:" << error << '\n';
       return script;
     }
-    case UiChoice::Mode::Gui: break;
+    case UiChoice::Mode::Gui: {
+      // Asked here, before the plug-in starts: a run that cannot show its
+      // dialogs must not begin.
+      const host::gui::DisplayCheck display = host::gui::CheckDisplay();
+      if (!display.x11) {
+        std::cerr << "quillet-host: --ui gui: "
+                  << (display.reachable() ? std::string("dialog windows need an X display (DISPLAY)") : display.problem)
+                  << "; use ok, cancel or script:FILE\n";
+        return nullptr;
+      }
+      if (!host::gui::OpenToolkitDisplay()) {
+        std::cerr << "quillet-host: --ui gui: cannot connect to the display\n";
+        return nullptr;
+      }
+      return std::make_unique<host::gui::FltkDialogFrontEnd>();
+    }
   }
-  std::cerr << "quillet-host: --ui gui: this build has no window front end; use ok, cancel or script:FILE\n";
   return nullptr;
+}
+
+// --ui left out: real windows when a display answers, else OK at once.
+UiChoice DefaultUi(UiChoice ui) {
+  if (!ui.given && host::gui::CheckDisplay().x11) ui.mode = UiChoice::Mode::Gui;
+  return ui;
 }
 
 // The front end answers dialogs while it lives.
@@ -120,7 +142,7 @@ int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(DefaultUi(options.ui));
   if (!frontEnd) return kExitUnusable;
   const FrontEndInstalled installed(frontEnd.get());
 

@@ -68,9 +68,13 @@ QUILLET_EXPORT hostapi::Status AddRetResult(hostapi::CCpClient* client, hostapi:
   record.abundance = ResultAbundance(NumberValue(args[2]));
   const ResultKey key = MakeResultKey(record.retentionTime);
 
-  if (ChromatogramLabel* label = FindChromatogramLabel(client, args[0]); label != nullptr) {
+  bool refused = false;
+  if (ChromatogramLabel* label = FindChromatogramLabel(client, args[0], &refused); label != nullptr) {
     if (label->store == nullptr) return Report(cp, msg::kCannotAddResult);
     return PutIntoExistingStore(cp, *label->store, key, record);
   }
+  // The host would not say what is attached: a label may be there, and a
+  // second one beside it would hold this result where no command finds it.
+  if (refused) return Report(cp, msg::kCannotAddResult);
   return StartResults(client, args[0], key, record);
 }

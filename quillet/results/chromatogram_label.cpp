@@ -10,7 +10,9 @@
 
 namespace quillet {
 
-ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram) {
+ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram,
+                                         bool* refused) {
+  if (refused != nullptr) *refused = false;
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
   const std::uint8_t labelType = InstanceOf(client)->labelTypeId;
   // The index travels as a 16-bit number, so the search ends with its range
@@ -22,6 +24,7 @@ ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OB
                             reinterpret_cast<std::intptr_t>(&attached));
     if (status != hostapi::kOk) {
       hostapi::WithdrawPendingError(cp);
+      if (refused != nullptr) *refused = true;
       return nullptr;
     }
     if (attached == nullptr) return nullptr;

@@ -15,8 +15,12 @@ struct ChromatogramLabel : hostapi::OBJ_BASECLASS {
 
 // The chromatogram's label (the first attached object of the label type),
 // or null. Never fails: a refused enumeration counts as "no label" and is
-// withdrawn from the pending-error count.
-ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram);
+// withdrawn from the pending-error count. `refused`, when given, tells a
+// refused enumeration from a chromatogram that has no label: a caller that
+// would make a label must not make a second one beside a label it could
+// not see.
+ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram,
+                                         bool* refused = nullptr);
 
 // A new label (not attached) for `store`; on failure 11077 with locator 11
 // and `*label` null. The store stays the caller's when this fails.

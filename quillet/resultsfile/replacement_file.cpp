@@ -24,10 +24,12 @@ bool ReplacementFile::Create() {
   // was opened for writing in place.
   std::error_code ec;
   const auto status = std::filesystem::status(target_, ec);
-  // (The file_status member, not the free functions: those are inline
-  // functions of the standard library with default visibility, which an
-  // unoptimised build would export from the plug-in.)
-  if (!ec && status.type() != std::filesystem::file_type::regular) return false;
+  // The file type asked of the status itself: the free functions
+  // (exists, is_regular_file) are inline functions of namespace std, which
+  // an unoptimised build would export from the plug-in.
+  using std::filesystem::file_type;
+  const file_type type = status.type();
+  if (!ec && type != file_type::none && type != file_type::not_found && type != file_type::regular) return false;
   for (int n = 1; n <= kNamesTried; ++n) {
     // (snprintf, not std::to_string: its digit table would be a unique
     // symbol that keeps the plug-in from being unloaded.)

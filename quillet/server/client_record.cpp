@@ -8,10 +8,14 @@ namespace quillet {
 
 hostapi::Status CreateClient(hostapi::ServerBlock* block) {
   using namespace hostapi;
+  // Without a block there is nowhere to put the record, and no processor
+  // to raise a message on: a plain failure.
+  if (block == nullptr) return kNoServerBlock;
   // The host keeps the record from here on and frees it with delete.
   auto* client = TryNew<CCpClient>(site::kClientRecord);
   if (client == nullptr) {
     auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
+    if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
     return ReportAllocationFailure(cp, locator::kClientRecord);
   }
   // The host's two values come over crossed (block words 1 and 2 to record

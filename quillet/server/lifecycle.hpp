@@ -5,8 +5,13 @@
 
 namespace quillet {
 
+// The create-client message's status when the host gave no server block:
+// a failure with no message, as there is no processor to raise one on.
+inline constexpr hostapi::Status kNoServerBlock = 1;
+
 // Allocates the client record and hands it and the server entry back through
-// `block`; on failure reports 11077 with locator 222 and leaves `block` as it was.
+// `block`; on failure reports 11077 with locator 222 and leaves `block` as it
+// was (a block without a processor gets the bare status 11077).
 hostapi::Status CreateClient(hostapi::ServerBlock* block);
 
 // Creates the instance data with the default options, gives it to `client`,

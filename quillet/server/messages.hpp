@@ -40,6 +40,10 @@ inline constexpr std::int32_t kCopyMwListLockCopy = 20;
 inline constexpr std::int32_t kCopyMwListLockSource = 21;
 inline constexpr std::int32_t kCopyStoreResult = 23;
 inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
+// LCMSSetRunOptions ran out of memory before its new options were whole
+// (the Sorvex file name, the paths of its look-ups): the run options stay
+// as they were. The number follows the report options' 24.
+inline constexpr std::int32_t kRunOptionsSetUp = 25;
 // LCMS_WRITERESULTS: a result's MW list, ion list not locked.
 inline constexpr std::int32_t kResultsFileMwListLock = 29;
 inline constexpr std::int32_t kResultsFileIonListLock = 30;

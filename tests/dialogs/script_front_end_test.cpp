@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableScriptTest,
     ::testing::Values(
         UnreadableScript{"# fine\n\nclik 10\n",
-                         "s.ui:3: unknown action 'clik' (dialog, click, press, enter, type, append, focus, message, file, "
+                         "s.ui:3: unknown action 'clik' (dialog, click, press, enter, escape, type, append, focus, message, file, "
                          "expect, picture)"},
         UnreadableScript{"type 30 \"open\n", "s.ui:1: a text in quotes is not closed"},
         UnreadableScript{"type 30\n", "s.ui:1: expected type CONTROL \"TEXT\""},
@@ -105,6 +105,23 @@ TEST_F(DisabledControlTest, LinesNoDialogUsedAreLeftOver) {
   SampleDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(script.Leftover().value_or(""), "test.ui:2: no dialog is open for this line");
+}
+
+class EscapeTest : public DialogTest {};
+
+// Escape is Cancel without a move of the focus: the box being edited hears
+// no focus loss, where a click on Cancel would take the focus from it.
+TEST_F(EscapeTest, CancelsWithTheFocusLeftWhereItIs) {
+  Script("type 30 \"7\"\nescape\n");
+  SampleDialog escaped;
+  EXPECT_EQ(escaped.DoModal(), IDCANCEL);
+  EXPECT_EQ(Failure(), "");
+  EXPECT_TRUE(escaped.events.empty());
+
+  Script("type 30 \"7\"\npress Cancel\n");
+  SampleDialog clicked;
+  EXPECT_EQ(clicked.DoModal(), IDCANCEL);
+  EXPECT_EQ(clicked.events, (std::vector<std::string>{"leave 30 \"7\""}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -39,10 +40,10 @@ class SavePlotMacro : public ::testing::Test {
   }
 
   std::string Stderr() const {
-    std::ifstream in(folder_ / "out" / "stderr.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::ifstream in(folder_ / "out" / "stderr.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(in.bad());
+    return text;
   }
 
   fs::path folder_;

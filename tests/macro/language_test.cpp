@@ -21,6 +21,10 @@ struct LanguageCase {
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 const LanguageCase kCases[] = {
+    {"ByteOrderMarkIsNoPartOfTheFirstLine", "\xEF\xBB\xBFPRINT 1\nPRINT \"\xEF\xBB\xBF\" = \"\"\n", "1\n0\n", "", 0},
+    {"UnderflowReadsAsTheNearestNumber", "PRINT 1e-400, 2.5e-324, 1e-400 = 0, 0.00001e-320, 1e-99999999999999999999\n",
+     "0 5e-324 1 0 0\n", "", 0},
+    {"OverflowIsStillOutOfRange", "x = 1e309\n", "", "m.mac:1: syntax error: the number 1e309 is out of range\n", 2},
     {"ArithmeticPrecedence", "PRINT 1 + 2 * 3, (1 + 2) * 3, -2 * -3, 10 - 4 - 3, 2 * 3 / 4, - (1 + 1)\n",
      "7 9 6 3 1.5 -2\n", "", 0},
     {"ShortestNumbers", "PRINT 2.5, 0.1 + 0.2, 1 / 3, 100000, 123456, 1e21, 0.5e-7, -0\n",

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -58,11 +59,13 @@ struct MacroCase {
 
 void PrintTo(const MacroCase& c, std::ostream* os) { *os << c.name; }
 
+// The whole file; a read that stops early fails the test instead of
+// comparing a part.
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(in.bad()) << path;
+  return text;
 }
 
 MacroCase ParseCase(const fs::path& expectedFile) {

@@ -48,6 +48,11 @@ const RefusedTable kRefused[] = {
     {"TraceGoingBack", "trace", "time_min,intensity\n0.5,1\n0.4,2\n", 3,
      "time_min 0.4 comes before the previous point's; points must be in ascending time"},
     {"ZeroByte", "ms", "mz,abundance\n1,\0\n"sv, 2, "the line holds a zero byte"},
+    // Control bytes of a file never reach the terminal the message is shown on.
+    {"ControlBytesInAValue", "ms", "mz,abundance\n1,\x1B[2J\x07\x7F\n", 2,
+     "'\\x1B[2J\\x07\\x7F' is not a number in column 'abundance'"},
+    {"ControlBytesInARepeatedName", "ms", "mz,\x1B,abundance,\x1B\n", 1, "the header names column '\\x1B' twice"},
+    {"ControlBytesInAPosition", "ms", "mz,abundance\n-1\x08,2\n", 2, "'-1\\x08' is not a number in column 'mz'"},
 };
 
 std::optional<TableError> Load(const std::string& kind, std::string_view text) {
@@ -105,6 +110,15 @@ TEST(PeakTables, SpectrumPositionsInTwentiethsAndAreaOptional) {
   EXPECT_EQ(hostapi::PeakPosition(peaks[0]), 15717);  // 785.84 * 20 = 15716.8
   EXPECT_EQ(hostapi::PeakPosition(peaks[1]), 10485);  // file order kept
   EXPECT_EQ(hostapi::PeakArea(peaks[0]), 0.0);
+}
+
+// Too small is not too large: such a value is the nearest double, zero.
+TEST(PeakTables, AValueTooSmallForADoubleReadsAsZero) {
+  auto read = host::data::SpectrumFromCsv("mz,abundance,area\n100,1e-400,-2e-999\n");
+  ASSERT_EQ(read.index(), 0u) << std::get<TableError>(read).reason;
+  const hostapi::PeakRecord& peak = std::get<host::DataSet>(read).peaks.at(0);
+  EXPECT_EQ(hostapi::PeakAbundance(peak), 0.0);
+  EXPECT_EQ(hostapi::PeakArea(peak), 0.0);
 }
 
 TEST(PeakTables, MoreThanASixteenBitCountOfPeaksIsRefused) {

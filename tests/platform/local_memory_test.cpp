@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/faults.hpp"
@@ -75,6 +76,46 @@ TEST_F(LocalMemory, InjectedFailuresHitExactlyTheArmedCall) {
 
   LocalFree(first);
   LocalFree(third);
+}
+
+// A handle kept past LocalFree names nothing, not even the block that was
+// made next: each call refuses it as documented, and the new block is left
+// alone.
+TEST_F(LocalMemory, AStaleHandleIsRefusedByEveryCallAndReachesNoLaterBlock) {
+  HLOCAL stale = LocalAlloc(LHND, 24);
+  ASSERT_NE(stale, nullptr);
+  ASSERT_EQ(LocalFree(stale), nullptr);
+  HLOCAL later = LocalAlloc(LHND, 40);  // may take the freed block's place
+  ASSERT_NE(later, nullptr);
+  EXPECT_NE(later, stale);
+
+  EXPECT_EQ(LocalSize(stale), 0u);
+  EXPECT_EQ(LocalLockCount(stale), 0u);
+  EXPECT_EQ(LocalLock(stale), nullptr);
+  EXPECT_EQ(LocalUnlock(stale), 0);
+  EXPECT_EQ(LocalReAlloc(stale, 8, LHND), nullptr);
+  EXPECT_EQ(LocalFree(stale), stale);  // not freed twice
+
+  EXPECT_EQ(LocalSize(later), 40u);
+  EXPECT_EQ(LocalLockCount(later), 0u);
+  EXPECT_EQ(platform::LiveLocalBlocks(), baseline_ + 1);
+  EXPECT_EQ(LocalFree(later), nullptr);
+}
+
+TEST_F(LocalMemory, AHandleNoCallMadeIsRefused) {
+  HLOCAL real = LocalAlloc(LHND, 8);
+  ASSERT_NE(real, nullptr);
+  const auto bits = reinterpret_cast<std::uintptr_t>(real);
+  int notABlock = 0;
+  for (HLOCAL forged : {reinterpret_cast<HLOCAL>(&notABlock), reinterpret_cast<HLOCAL>(bits + 1),
+                        reinterpret_cast<HLOCAL>(bits ^ (std::uintptr_t{1} << (sizeof(bits) * 8 - 1))),
+                        reinterpret_cast<HLOCAL>(~std::uintptr_t{0})}) {
+    EXPECT_EQ(LocalSize(forged), 0u);
+    EXPECT_EQ(LocalLock(forged), nullptr);
+    EXPECT_EQ(LocalFree(forged), forged);
+  }
+  EXPECT_EQ(LocalSize(real), 8u);
+  EXPECT_EQ(LocalFree(real), nullptr);
 }
 
 }  // namespace

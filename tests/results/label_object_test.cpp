@@ -70,6 +70,26 @@ TEST_F(LabelObject, FailedEnumerationMeansNoLabelAndIsWithdrawn) {
   EXPECT_EQ(Pending(), 1);  // the raised 11012 only, not the refused enumeration
 }
 
+// A refused enumeration does not show that there is no label: ADDRETRESULT
+// adds nothing rather than a second label whose results no command reads.
+TEST_F(LabelObject, ARefusedEnumerationMakesNoSecondLabel) {
+  auto cg = Chromatogram({});
+  ASSERT_EQ(AddResult(cg, 1.0, 1), 0);
+  const std::size_t blocks = platform::LiveLocalBlocks();
+  platform::faults::FailCallWithArgument("host.ObjectOperation", "8");
+  EXPECT_EQ(AddResult(cg, 3.0, 2), 11010);
+  EXPECT_EQ(LastRaisedText(), "Cannot add the retention time result.");
+  EXPECT_EQ(Pending(), 1);  // the 11010 only: the refused enumeration is withdrawn
+  platform::faults::Reset();
+  EXPECT_EQ(Attached(cg).size(), 1u);
+  EXPECT_EQ(Count(cg), 1);
+  EXPECT_EQ(platform::LiveLocalBlocks(), blocks);
+  // With the host answering again the result is added to the one label.
+  EXPECT_EQ(AddResult(cg, 3.0, 2), 0);
+  EXPECT_EQ(Attached(cg).size(), 1u);
+  EXPECT_EQ(Count(cg), 2);
+}
+
 TEST_F(LabelObject, DisplayNameInBothLanguages) {
   auto cg = Chromatogram({});
   ASSERT_EQ(AddResult(cg, 1.0, 1), 0);

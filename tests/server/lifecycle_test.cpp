@@ -126,6 +126,16 @@ TEST_F(Lifecycle, InstanceMessagesWithoutAClientRecordDoNoHarm) {
   EXPECT_TRUE(processor().Commands().empty());
 }
 
+// The create-client message needs a block to hand the record back in; with
+// none it fails, and nothing is allocated that no one could free.
+TEST_F(Lifecycle, CreateClientWithoutAServerBlockFails) {
+  EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateClient, nullptr), 1);
+  EXPECT_EQ(plugin_->Send(0x20002u, nullptr), 1);
+  EXPECT_EQ(platform::faults::CallCount("quillet.client-record"), 0u);
+  EXPECT_TRUE(processor().Raised().empty());
+  EXPECT_EQ(plugin_->CreateClient(), hostapi::kOk);
+}
+
 TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   // The host refuses the second registration of "GCLAB"; the earlier

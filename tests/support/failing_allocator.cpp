@@ -1,42 +1,100 @@
-// Replaces the global operator new and delete of this test binary (and, as
+// Replaces the global operator new and delete of the test binary (and, as
 // the plug-in is loaded into it, of the plug-in too). Allocations go to
 // malloc; every form of new and delete is replaced so that pairs match.
 #include "failing_allocator.hpp"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string_view>
+
+#include "platform/faults.hpp"
 
 namespace {
 
 std::atomic<std::size_t> refuseFrom{0};  // 0: refuse nothing
 std::atomic<std::size_t> refused{0};
+std::atomic<bool> g_pluginArmed{false};
+const void* g_pluginBase = nullptr;
+thread_local bool t_inside = false;  // the fault registry allocates too
 
-void* Allocate(std::size_t bytes) {
+bool InCppRuntime(const char* file) {
+  if (file == nullptr) return false;
+  const std::string_view name(file);
+  return name.find("libstdc++") != std::string_view::npos || name.find("libgcc") != std::string_view::npos ||
+         name.find("libasan") != std::string_view::npos || name.find("libubsan") != std::string_view::npos;
+}
+
+// `caller` is the return address of operator new itself, so the frames of
+// the allocator (inlined or tail-called as the optimiser likes) are never
+// mistaken for a caller's.
+__attribute__((noinline)) bool OnPluginsBehalf(void* caller) {
+  void* frames[12];
+  int n = backtrace(frames, 12);
+  int first = 0;
+  while (first < n && frames[first] != caller) ++first;
+  if (first == n) {  // not found on the stack: the caller alone decides
+    frames[0] = caller;
+    first = 0;
+    n = 1;
+  }
+  for (int i = first; i < n; ++i) {
+    Dl_info info{};
+    if (dladdr(frames[i], &info) == 0) return false;
+    if (InCppRuntime(info.dli_fname)) continue;
+    return info.dli_fbase == g_pluginBase;
+  }
+  return false;
+}
+
+void* Allocate(std::size_t bytes, void* caller) {
   const std::size_t limit = refuseFrom.load();
   if (limit != 0 && bytes >= limit) {
     ++refused;
     throw std::bad_alloc();
+  }
+  if (g_pluginArmed.load(std::memory_order_relaxed) && !t_inside) {
+    t_inside = true;
+    const bool fail = OnPluginsBehalf(caller) && platform::faults::Enter(quillet::test::kPluginOperatorNew);
+    t_inside = false;
+    if (fail) throw std::bad_alloc();
   }
   void* p = std::malloc(bytes == 0 ? 1 : bytes);
   if (p == nullptr) throw std::bad_alloc();
   return p;
 }
 
-void* AllocateOrNull(std::size_t bytes) noexcept {
+void* AllocateOrNull(std::size_t bytes, void* caller) noexcept {
   try {
-    return Allocate(bytes);
+    return Allocate(bytes, caller);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
+// Kept from being a tail call, so that the return address is the caller's.
+void* Kept(void* p) {
+  asm volatile("" : : "r"(p) : "memory");
+  return p;
+}
+
 }  // namespace
 
-void* operator new(std::size_t bytes) { return Allocate(bytes); }
-void* operator new[](std::size_t bytes) { return Allocate(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return AllocateOrNull(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return AllocateOrNull(bytes); }
+__attribute__((noinline)) void* operator new(std::size_t bytes) {
+  return Kept(Allocate(bytes, __builtin_return_address(0)));
+}
+__attribute__((noinline)) void* operator new[](std::size_t bytes) {
+  return Kept(Allocate(bytes, __builtin_return_address(0)));
+}
+__attribute__((noinline)) void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+  return Kept(AllocateOrNull(bytes, __builtin_return_address(0)));
+}
+__attribute__((noinline)) void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+  return Kept(AllocateOrNull(bytes, __builtin_return_address(0)));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -50,5 +108,15 @@ RefuseAllocationsFrom::RefuseAllocationsFrom(std::size_t bytes) { refuseFrom = b
 RefuseAllocationsFrom::~RefuseAllocationsFrom() { refuseFrom = 0; }
 
 std::size_t RefusedAllocations() { return refused.load(); }
+
+void WatchPluginAllocations(const void* entry) {
+  Dl_info info{};
+  if (dladdr(entry, &info) != 0) g_pluginBase = info.dli_fbase;
+  void* warm[2];
+  backtrace(warm, 2);  // the first call loads the unwinder, which allocates
+}
+
+ArmPluginAllocations::ArmPluginAllocations() { g_pluginArmed = true; }
+ArmPluginAllocations::~ArmPluginAllocations() { g_pluginArmed = false; }
 
 }  // namespace quillet::test

@@ -1,7 +1,16 @@
 #pragma once
-// A global allocator for one test binary that can be told to refuse large
-// requests, so that the code under test meets std::bad_alloc where it really
-// allocates. Off unless a test arms it.
+// The one global allocator replacement of the test binaries that drive the
+// C++ allocator into failure (it replaces operator new and delete of the
+// binary and, as the plug-in is loaded into it, of the plug-in too). Off
+// unless a test arms it, in one of two ways:
+//   - RefuseAllocationsFrom: every allocation of at least so many bytes
+//     throws std::bad_alloc, whoever makes it;
+//   - ArmPluginAllocations: every allocation made on the plug-in's behalf
+//     (called from the plug-in's own code, directly or through the standard
+//     library) passes the platform fault site "quillet.operator-new", so a
+//     test counts them and fails the n-th with platform::faults, like any
+//     other platform allocation. The host's, the platform's and the test's
+//     own allocations are never failed this way.
 #include <cstddef>
 
 namespace quillet::test {
@@ -18,5 +27,20 @@ class RefuseAllocationsFrom {
 
 // Allocations refused since the binary started.
 std::size_t RefusedAllocations();
+
+inline constexpr const char* kPluginOperatorNew = "quillet.operator-new";
+
+// Makes the library holding `entry` (the plug-in's server entry) the one
+// whose allocations ArmPluginAllocations watches.
+void WatchPluginAllocations(const void* entry);
+
+// While it lives, the plug-in's allocations pass the fault site.
+class ArmPluginAllocations {
+ public:
+  ArmPluginAllocations();
+  ~ArmPluginAllocations();
+  ArmPluginAllocations(const ArmPluginAllocations&) = delete;
+  ArmPluginAllocations& operator=(const ArmPluginAllocations&) = delete;
+};
 
 }  // namespace quillet::test

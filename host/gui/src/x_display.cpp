@@ -3,6 +3,7 @@
 #include <FL/x.H>
 
 #include "host/gui/display.hpp"
+#include "window_id.hpp"
 
 namespace host::gui {
 
@@ -13,6 +14,11 @@ bool OpenToolkitDisplay() {
   if (display == nullptr) return false;
   fl_open_display(display);
   return true;
+}
+
+unsigned long XWindowOf(Fl_Window* window) {
+  if (window == nullptr || !window->shown()) return 0;
+  return static_cast<unsigned long>(fl_xid(window));
 }
 
 void CloseDisplay() {

@@ -4,7 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
+#include <unordered_set>
+
+#include "numbers/nearest_double.hpp"
 
 namespace host::data {
 namespace {
@@ -15,14 +19,14 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = line.find(',', start);
     if (comma == std::string_view::npos) {
       fields.push_back(Trim(line.substr(start)));
-      return fields;
+      return;
     }
     fields.push_back(Trim(line.substr(start, comma - start)));
     start = comma + 1;
@@ -35,28 +39,42 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Quotes a field for a message, shortened so a long line cannot flood it.
-std::string Shown(std::string_view field) {
-  constexpr std::size_t kLongest = 40;
-  std::string out = "'";
-  out += field.size() > kLongest ? std::string(field.substr(0, kLongest)) + "..." : std::string(field);
-  return out + "'";
-}
-
 }  // namespace
 
-std::optional<std::size_t> CsvTable::Column(std::string_view name) const {
+std::string ShownField(std::string_view field) {
+  constexpr std::size_t kLongest = 40;
+  const bool shortened = field.size() > kLongest;
+  if (shortened) field = field.substr(0, kLongest);
+  std::string out;
+  for (const char c : field) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return shortened ? out + "..." : out;
+}
+
+std::string QuotedField(std::string_view field) { return "'" + ShownField(field) + "'"; }
+
+std::optional<std::size_t> CsvHeader::Column(std::string_view name) const {
   const auto it = std::find(columns.begin(), columns.end(), name);
   if (it == columns.end()) return std::nullopt;
   return static_cast<std::size_t>(it - columns.begin());
 }
 
-std::variant<CsvTable, TableError> ReadCsvTable(std::string_view text) {
+std::optional<TableError> ReadCsvTable(std::string_view text, const HeaderVisitor& onHeader,
+                                       const RowVisitor& onRow) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
 
-  CsvTable table;
+  CsvHeader header;
   bool haveHeader = false;
+  TableRow row;
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -70,26 +88,34 @@ std::variant<CsvTable, TableError> ReadCsvTable(std::string_view text) {
     if (visible.empty() || visible.front() == '#') continue;
     if (visible.find('\0') != std::string_view::npos) return TableError{lineNumber, "the line holds a zero byte"};
 
-    std::vector<std::string_view> fields = SplitFields(line);
+    row.line = lineNumber;
+    SplitFields(line, row.fields);
     if (!haveHeader) {
       haveHeader = true;
-      table.headerLine = lineNumber;
-      for (std::string_view f : fields) {
+      header.line = lineNumber;
+      // A set of the names seen keeps the duplicate check linear in the
+      // width of the header.
+      std::unordered_set<std::string> seen;
+      header.columns.reserve(row.fields.size());
+      for (std::string_view f : row.fields) {
         if (f.empty()) return TableError{lineNumber, "the header has an empty column name"};
         std::string name = Lower(f);
-        if (table.Column(name)) return TableError{lineNumber, "the header names column " + Shown(name) + " twice"};
-        table.columns.push_back(std::move(name));
+        if (!seen.insert(name).second) {
+          return TableError{lineNumber, "the header names column " + QuotedField(name) + " twice"};
+        }
+        header.columns.push_back(std::move(name));
       }
+      if (auto error = onHeader(header)) return error;
       continue;
     }
-    if (fields.size() != table.columns.size()) {
-      return TableError{lineNumber, "expected " + std::to_string(table.columns.size()) + " values, found " +
-                                        std::to_string(fields.size())};
+    if (row.fields.size() != header.columns.size()) {
+      return TableError{lineNumber, "expected " + std::to_string(header.columns.size()) + " values, found " +
+                                        std::to_string(row.fields.size())};
     }
-    table.rows.push_back(TableRow{lineNumber, std::move(fields)});
+    if (auto error = onRow(header, row)) return error;
   }
   if (!haveHeader) return TableError{0, "the file has no header row"};
-  return table;
+  return std::nullopt;
 }
 
 std::variant<double, std::string> ParseNumberField(std::string_view field) {
@@ -97,18 +123,18 @@ std::variant<double, std::string> ParseNumberField(std::string_view field) {
   std::string_view digits = field;
   if (digits.front() == '+') {
     digits.remove_prefix(1);
-    if (!digits.empty() && digits.front() == '-') return Shown(field) + " is not a number";
+    if (!digits.empty() && digits.front() == '-') return QuotedField(field) + " is not a number";
   }
   double value = 0;
   const char* const last = digits.data() + digits.size();
-  const auto [end, ec] = std::from_chars(digits.data(), last, value, std::chars_format::general);
+  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
   // from_chars also reads "inf" and "nan", which no data file means.
   const bool spelledAsNumber =
       !digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) != 0 || digits.front() == '.' ||
                           digits.front() == '-');
-  if (ec == std::errc::result_out_of_range) return Shown(field) + " is out of range";
+  if (ec == std::errc::result_out_of_range) return QuotedField(field) + " is out of range";
   if (ec != std::errc() || end != last || !spelledAsNumber || !std::isfinite(value)) {
-    return Shown(field) + " is not a number";
+    return QuotedField(field) + " is not a number";
   }
   return value;
 }

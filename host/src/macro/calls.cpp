@@ -1,6 +1,7 @@
 // Command and method calls: each given argument is checked against the
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/objects.hpp"
 #include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_format.hpp"
 #include "macro/parser.hpp"
 #include "platform/dialog_front_end.hpp"
 
@@ -124,7 +126,8 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   // variable itself rather than from a copy.
   if (code == hostapi::kParamNumber) {
     double quick = 0;
-    if (TryNumber(expr, quick)) return processor_.MakeNumber(quick);
+    // A number that is not finite takes the long way, to its refusal.
+    if (TryNumber(expr, quick) && std::isfinite(quick)) return processor_.MakeNumber(quick);
   } else if (expr.kind == ExprKind::Variable) {
     const Variable* variable = PlaceOf(expr.variable, expr.name).get();
     if (variable != nullptr) {
@@ -138,7 +141,12 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   Value value = Evaluate(expr);
   switch (code) {
     case hostapi::kParamNumber:
-      if (value.kind == Value::Kind::Number) return processor_.MakeNumber(value.number);
+      if (value.kind == Value::Kind::Number) {
+        // However a number was made (a variable a plug-in wrote, say), one
+        // that is not finite is never handed to a command.
+        if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
+        return processor_.MakeNumber(value.number);
+      }
       break;
     case hostapi::kParamString:
       if (value.kind == Value::Kind::Text) return processor_.MakeString(value.text);

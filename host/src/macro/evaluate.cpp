@@ -1,6 +1,9 @@
 // Expressions: numbers, texts, variables, arrays and operators.
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "host/macro/run_macro.hpp"
 
 #include "host/objects.hpp"
 #include "macro/interpreter.hpp"
@@ -141,7 +144,13 @@ Value Interpreter::EvaluateBinary(const Expr& expr) {
       // Text joined with text or with a number (shown as PRINT shows it).
       if ((left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
           right.kind != Kind::Object) {
-        return Value::OfText(Show(left) + Show(right));
+        std::string joined = Show(left);
+        const std::string second = Show(right);
+        if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) {
+          Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
+        }
+        joined += second;
+        return Value::OfText(std::move(joined));
       }
       break;
     case BinaryOp::Subtract:

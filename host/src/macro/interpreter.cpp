@@ -1,7 +1,9 @@
 #include "macro/interpreter.hpp"
 
 #include <cmath>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "host/macro/run_macro.hpp"
 #include "host/status.hpp"
@@ -28,9 +30,26 @@ int Interpreter::Run(const Program& program) {
   } catch (const Stop& stop) {
     out_.flush();
     return stop.exitStatus;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  } catch (const std::length_error&) {
+    return OutOfMemory();  // a text or list longer than the library can make
   }
   out_.flush();
   return kExitOk;
+}
+
+int Interpreter::OutOfMemory() noexcept {
+  // Written in pieces: what was in use when memory ran out has been given
+  // back by now, but a long message made in one piece could fail again.
+  try {
+    out_.flush();
+    err_ << displayName_ << ':' << line_ << ": error: out of memory\n";
+    err_.flush();
+  } catch (...) {
+    // The exit status still tells.
+  }
+  return kExitMacroError;
 }
 
 void Interpreter::RunBlock(const Block& block) {
@@ -115,6 +134,11 @@ void Interpreter::RunFor(const Stmt& statement) {
     const double value = start + pass * step;
     const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
     line_ = statement.line;
+    // The counter is a number like any other: past the largest double it
+    // is an error, not infinity handed on to the commands that read it.
+    if (!std::isfinite(value)) {
+      Fail("the loop counter " + statement.name + " would take " + FormatNumber(value) + ", not a finite number");
+    }
     if (processor_.SetNumberVariable(counter, statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);
     }

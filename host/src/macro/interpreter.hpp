@@ -31,6 +31,9 @@ class Interpreter {
     int exitStatus;
   };
 
+  // A std::bad_alloc met while running: "FILE:LINE: error: out of memory", exit status 1.
+  int OutOfMemory() noexcept;
+
   // Statements (interpreter.cpp)
   void RunBlock(const Block& block);
   void RunStatement(const Stmt& statement);

@@ -7,6 +7,9 @@
 #include <optional>
 #include <system_error>
 
+#include "host/macro/run_macro.hpp"
+#include "numbers/nearest_double.hpp"
+
 namespace host::macro {
 namespace {
 
@@ -84,7 +87,8 @@ class LineLexer {
     }
     const std::string_view spelling = line_.substr(start, pos_ - start);
     double value = 0;
-    const auto [end, ec] = std::from_chars(spelling.data(), spelling.data() + spelling.size(), value);
+    // A number too small for a double is the nearest one (zero), not out of range.
+    const auto [end, ec] = numbers::FromCharsNearest(spelling.data(), spelling.data() + spelling.size(), value);
     if (ec != std::errc() || end != spelling.data() + spelling.size() || !std::isfinite(value)) {
       return "the number " + std::string(spelling) + " is out of range";
     }
@@ -109,6 +113,7 @@ class LineLexer {
         break;
       }
       if (c == '\0') return std::string("text holds the byte 0x00");
+      if (content.size() == kLongestText) return "a text longer than " + std::to_string(kLongestText) + " bytes";
       content += c;
     }
     token.kind = TokenKind::Text;

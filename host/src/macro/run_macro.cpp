@@ -1,8 +1,9 @@
 #include "host/macro/run_macro.hpp"
 
-#include <fstream>
+#include <new>
 #include <ostream>
-#include <sstream>
+
+#include "files/whole_file.hpp"
 
 #include "macro/interpreter.hpp"
 #include "macro/name_check.hpp"
@@ -12,37 +13,45 @@ namespace host::macro {
 
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
                  const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseMacro(source);
-  if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
-    err << displayName << ':' << error->line << ": syntax error: " << error->message << '\n';
-    return kExitUnusable;
+  // A byte-order mark is how some editors begin a UTF-8 file; it is no
+  // part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) source.remove_prefix(kByteOrderMark.size());
+  try {
+    auto parsed = ParseMacro(source);
+    if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
+      err << displayName << ':' << error->line << ": syntax error: " << error->message << '\n';
+      return kExitUnusable;
+    }
+    const Program& program = std::get<Program>(parsed);
+    if (auto unknown = FindUnknownName(program, processor)) {
+      err << displayName << ':' << unknown->line << ": error: " << unknown->message << '\n';
+      return kExitUnusable;
+    }
+    return Interpreter(processor, displayName, folder, out, err).Run(program);
+  } catch (const std::bad_alloc&) {
+    // Only reading the macro can get here: the run reports its own line.
+    err << displayName << ": error: out of memory while reading the macro\n";
+    return kExitMacroError;
   }
-  const Program& program = std::get<Program>(parsed);
-  if (auto unknown = FindUnknownName(program, processor)) {
-    err << displayName << ':' << unknown->line << ": error: " << unknown->message << '\n';
-    return kExitUnusable;
-  }
-  return Interpreter(processor, displayName, folder, out, err).Run(program);
 }
 
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
                  std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    err << file.string() << ": cannot read the macro: it is a folder\n";
-    return kExitUnusable;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    err << file.string() << ": cannot read the macro: " << (std::filesystem::exists(file, ec) ? "not readable" : "no such file")
-        << '\n';
+  auto read = files::ReadWholeFile(file, kLargestMacroFile);
+  if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
+    err << file.string() << ": cannot read the macro: ";
+    switch (failure->fault) {
+      case files::ReadFault::Folder: err << "it is a folder"; break;
+      case files::ReadFault::NotOpened: err << "not readable"; break;
+      default: err << files::DescribeReadFailure(*failure, kLargestMacroFile); break;
+    }
+    err << '\n';
     return kExitUnusable;
   }
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  return RunMacroText(processor, text.str(), file.string(), folder, out, err);
+  return RunMacroText(processor, std::get<std::string>(read), file.string(), folder, out, err);
 }
 
 }  // namespace host::macro

@@ -72,6 +72,8 @@ class PLATFORM_API DialogControl {
   // Selection in bytes of the text, [start, end). `end` -1 selects to the end
   // of the text; SetSelection(0, -1) selects it all.
   void SetSelection(int start, int end);
+  std::size_t selectionStart() const { return selectionStart_; }
+  std::size_t selectionEnd() const { return selectionEnd_; }
   std::string SelectedText() const;
 
   bool HasFocus() const;
@@ -135,6 +137,9 @@ class PLATFORM_API DialogWindow {
   // The Enter key: the default push button's command, with the focus left
   // where it is (so an edit box keeps it and hears no focus loss).
   bool PressEnter();
+  // The Escape key or the window's close box: Cancel's command (id 2), with
+  // the focus left where it is; false when the dialog has no enabled Cancel.
+  bool PressCancel();
   // Moves the focus (as Tab or a click would): KillFocus to the control that
   // had it, SetFocus to the new one.
   bool MoveFocus(int id);

@@ -10,6 +10,12 @@ inline constexpr UINT LMEM_MOVEABLE = 0x0002;
 inline constexpr UINT LMEM_ZEROINIT = 0x0040;
 inline constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 
+// A handle names one block for that block's life only. A handle that names
+// no live block (one used after its LocalFree, or one made up) is refused
+// by every call below as a failure: LocalReAlloc and LocalLock give null,
+// LocalUnlock gives 0, LocalFree gives the handle back, LocalSize and
+// LocalLockCount give 0. Nothing freed is ever read to find that out, and a
+// new block never takes over the handle of a freed one.
 extern "C" {
 // Null when the block cannot be had.
 PLATFORM_API HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);

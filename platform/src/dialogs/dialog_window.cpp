@@ -180,6 +180,14 @@ bool DialogWindow::PressEnter() {
   return false;
 }
 
+bool DialogWindow::PressCancel() {
+  if (ended_) return false;
+  const DialogControl* cancel = Find(IDCANCEL);
+  if (cancel == nullptr || !cancel->enabled()) return false;
+  Notify(IDCANCEL, DialogNotification::Clicked);
+  return true;
+}
+
 bool DialogWindow::Type(int id, std::string_view text, bool append) {
   DialogControl* control = Find(id);
   if (control == nullptr || !control->enabled() || control->kind() != ControlKind::EditBox || ended_) return false;

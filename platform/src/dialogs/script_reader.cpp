@@ -78,6 +78,7 @@ std::optional<std::string> CheckLine(const std::vector<ScriptWord>& w) {
     return control(1);
   }
   if (Is(w[0], "enter")) return count(1, "enter");
+  if (Is(w[0], "escape")) return count(1, "escape");
   if (Is(w[0], "message")) {
     if (auto e = count(2, "message BUTTON")) return e;
     if (!ButtonId(w[1].text)) return "'" + w[1].text + "' is no message-box button (OK, Cancel, Yes, No, Abort, Retry, Ignore)";
@@ -100,7 +101,7 @@ std::optional<std::string> CheckLine(const std::vector<ScriptWord>& w) {
     if (Is(what, "message")) return count(4, "expect message \"CAPTION\" \"TEXT\"");
     return "unknown check '" + what.text + "' (text, selected, checked, unchecked, enabled, disabled, focus, message)";
   }
-  return "unknown action '" + verb + "' (dialog, click, press, enter, type, append, focus, message, file, expect, picture)";
+  return "unknown action '" + verb + "' (dialog, click, press, enter, escape, type, append, focus, message, file, expect, picture)";
 }
 
 }  // namespace

@@ -1,32 +1,61 @@
 #include "platform/local_memory.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <limits>
+#include <vector>
 
 #include "platform/faults.hpp"
 
-// A handle points at a control block that stays put while the data it
-// describes moves. The magic word lets a stale or foreign handle be refused
-// instead of being followed.
+// A handle is not an address: it names a slot of the block table and the
+// generation that slot had when the block was made. Freeing a block raises
+// its slot's generation, so a handle kept past LocalFree (or one made up)
+// names no live block and is refused without anything freed being read.
+// The data a slot describes moves on every LocalReAlloc; the slot stays.
 namespace {
 
-constexpr std::uint32_t kLiveMagic = 0x4C4D454Du;  // "LMEM"
+// Low half of the handle: slot index + 1 (so no handle is null); high half:
+// the generation.
+constexpr unsigned kIndexBits = sizeof(std::uintptr_t) * 4;
+constexpr std::uintptr_t kIndexMask = (std::uintptr_t{1} << kIndexBits) - 1;
+constexpr std::uintptr_t kLastGeneration = (std::uintptr_t{1} << kIndexBits) - 1;
+constexpr std::size_t kMostSlots = static_cast<std::size_t>(kIndexMask) - 1;
 
-struct Block {
-  std::uint32_t magic;
-  UINT flags;
-  UINT lockCount;
-  SIZE_T size;
-  unsigned char* data;
+struct Slot {
+  std::uintptr_t generation = 1;
+  bool live = false;
+  UINT flags = 0;
+  UINT lockCount = 0;
+  SIZE_T size = 0;
+  unsigned char* data = nullptr;
 };
 
-std::size_t g_liveBlocks = 0;
+struct BlockTable {
+  std::vector<Slot> slots;
+  std::vector<std::size_t> freeSlots;  // dead slots whose generation can still rise
+  std::size_t live = 0;
+};
 
-Block* BlockOf(HLOCAL handle) {
-  auto* b = reinterpret_cast<Block*>(handle);
-  if (b == nullptr || b->magic != kLiveMagic) return nullptr;
-  return b;
+BlockTable& table() {
+  static BlockTable* t = new BlockTable;  // outlives every module's static destructors
+  return *t;
+}
+
+HLOCAL HandleOf(std::size_t index, std::uintptr_t generation) {
+  return reinterpret_cast<HLOCAL>((generation << kIndexBits) | static_cast<std::uintptr_t>(index + 1));
+}
+
+Slot* SlotOf(HLOCAL handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  const std::uintptr_t indexPlusOne = value & kIndexMask;
+  if (indexPlusOne == 0) return nullptr;
+  BlockTable& t = table();
+  const auto index = static_cast<std::size_t>(indexPlusOne - 1);
+  if (index >= t.slots.size()) return nullptr;
+  Slot& slot = t.slots[index];
+  if (!slot.live || slot.generation != (value >> kIndexBits)) return nullptr;
+  return &slot;
 }
 
 unsigned char* NewData(SIZE_T bytes, bool zero) {
@@ -36,26 +65,49 @@ unsigned char* NewData(SIZE_T bytes, bool zero) {
   return static_cast<unsigned char*>(p);
 }
 
+// A slot for a new block, or none when the table cannot grow.
+std::size_t TakeSlot() noexcept {
+  BlockTable& t = table();
+  if (!t.freeSlots.empty()) {
+    const std::size_t index = t.freeSlots.back();
+    t.freeSlots.pop_back();
+    return index;
+  }
+  if (t.slots.size() >= kMostSlots) return kMostSlots;
+  try {
+    t.slots.emplace_back();
+  } catch (...) {
+    return kMostSlots;
+  }
+  return t.slots.size() - 1;
+}
+
 }  // namespace
 
 extern "C" {
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
   if (platform::faults::Enter("LocalAlloc")) return nullptr;
-  auto* b = new (std::nothrow) Block{kLiveMagic, flags, 0, bytes, nullptr};
-  if (b == nullptr) return nullptr;
-  b->data = NewData(bytes, (flags & LMEM_ZEROINIT) != 0);
-  if (b->data == nullptr) {
-    delete b;
+  unsigned char* data = NewData(bytes, (flags & LMEM_ZEROINIT) != 0);
+  if (data == nullptr) return nullptr;
+  const std::size_t index = TakeSlot();
+  if (index == kMostSlots) {
+    std::free(data);
     return nullptr;
   }
-  ++g_liveBlocks;
-  return reinterpret_cast<HLOCAL>(b);
+  Slot& slot = table().slots[index];
+  slot.live = true;
+  slot.flags = flags;
+  slot.lockCount = 0;
+  slot.size = bytes;
+  slot.data = data;
+  ++table().live;
+  return HandleOf(index, slot.generation);
 }
 
 HLOCAL LocalReAlloc(HLOCAL handle, SIZE_T bytes, UINT flags) {
   if (platform::faults::Enter("LocalReAlloc")) return nullptr;
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   if (b == nullptr) return nullptr;
   // A locked block stays where its holder believes it is.
   if (b->lockCount != 0 && bytes != b->size) return nullptr;
@@ -72,14 +124,14 @@ HLOCAL LocalReAlloc(HLOCAL handle, SIZE_T bytes, UINT flags) {
 
 void* LocalLock(HLOCAL handle) {
   if (platform::faults::Enter("LocalLock")) return nullptr;
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   if (b == nullptr) return nullptr;
   ++b->lockCount;
   return b->data;
 }
 
 BOOL LocalUnlock(HLOCAL handle) {
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   if (b == nullptr || b->lockCount == 0) return 0;
   --b->lockCount;
   return b->lockCount != 0 ? 1 : 0;
@@ -87,27 +139,36 @@ BOOL LocalUnlock(HLOCAL handle) {
 
 HLOCAL LocalFree(HLOCAL handle) {
   if (handle == nullptr) return nullptr;
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   if (b == nullptr) return handle;
-  b->magic = 0;
   std::free(b->data);
-  delete b;
-  --g_liveBlocks;
+  *b = Slot{b->generation, false, 0, 0, 0, nullptr};
+  BlockTable& t = table();
+  --t.live;
+  // A slot whose generation is used up is never used again, so no handle
+  // value ever names two blocks.
+  if (b->generation == kLastGeneration) return nullptr;
+  ++b->generation;
+  try {
+    t.freeSlots.push_back(static_cast<std::size_t>(b - t.slots.data()));
+  } catch (...) {
+    // The slot stays unused; the block is freed all the same.
+  }
   return nullptr;
 }
 
 SIZE_T LocalSize(HLOCAL handle) {
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   return b == nullptr ? 0 : b->size;
 }
 
 UINT LocalLockCount(HLOCAL handle) {
-  Block* b = BlockOf(handle);
+  Slot* b = SlotOf(handle);
   return b == nullptr ? 0 : b->lockCount;
 }
 
 }  // extern "C"
 
 namespace platform {
-std::size_t LiveLocalBlocks() { return g_liveBlocks; }
+std::size_t LiveLocalBlocks() { return table().live; }
 }  // namespace platform

@@ -9,6 +9,8 @@
 // "FILE:LINE: warning NNNNN: TEXT", "FILE:LINE: warning: TEXT" (a host
 // command that went on without doing all it was asked), "FILE:LINE: error: TEXT" or
 // "FILE:LINE: syntax error: TEXT"; PRINT writes to `out`.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -21,6 +23,11 @@ namespace host::macro {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitMacroError = 1;
 inline constexpr int kExitUnusable = 2;
+
+// A macro file larger than this is not read.
+inline constexpr std::uintmax_t kLargestMacroFile = 16u * 1024u * 1024u;
+// No text a macro makes (a literal, a join) may be longer than this many bytes.
+inline constexpr std::size_t kLongestText = 1024u * 1024u;
 
 // Runs `source`. `displayName` names the macro in diagnostics; relative data
 // file names are resolved in `folder`.

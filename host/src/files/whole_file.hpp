@@ -1,0 +1,38 @@
+#pragma once
+// Reading a file the macro names (a data table, a macro) whole, or not at
+// all: a read that runs out of memory, meets an error part-way or finds the
+// file changing under it is an error, never a shorter text. Only regular
+// files are read; a folder, a device, a pipe or a FIFO is refused when it is
+// opened (opened without waiting for a writer, so nothing blocks), and a
+// file larger than the caller's limit is refused before it is read.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+namespace host::files {
+
+enum class ReadFault {
+  Missing,     // no such file
+  Folder,      // a folder, not a file
+  NotRegular,  // a device, a pipe, a FIFO or a socket
+  TooLarge,    // larger than the limit
+  NotOpened,   // cannot be opened (permissions, ...): see `detail`
+  NotRead,     // an error while reading: see `detail`
+  OutOfMemory, // the text could not be held
+  Changed,     // the file changed size while it was read
+};
+
+struct ReadFailure {
+  ReadFault fault;
+  std::string detail;  // the system's reason, where there is one
+};
+
+// The whole text of `path` when it is a regular file of at most `limit` bytes.
+std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept;
+
+// The failure in the words of a refusal: "no such file", "is a folder, not a
+// file", "larger than 512 MiB", ...
+std::string DescribeReadFailure(const ReadFailure& failure, std::uintmax_t limit);
+
+}  // namespace host::files

@@ -1,0 +1,97 @@
+// Data files and macro files are read whole or not at all: when memory runs
+// out part-way the read is an error, never a shorter text taken for the file.
+// This binary replaces the global allocator, so it is kept apart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "data/peak_tables.hpp"
+#include "failing_allocator.hpp"
+#include "host/macro/run_macro.hpp"
+#include "host/processor.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Larger than anything the reads allocate for small files, smaller than the
+// files below.
+constexpr std::size_t kRefusedFrom = 1u << 20;
+
+class WholeReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quillet-whole-read-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(WholeReadTest, ADataFileThatCannotBeHeldIsAnErrorNotAShorterTable) {
+  std::string text = "mz,abundance\n";
+  while (text.size() < 3 * kRefusedFrom) text += "100.25,12345\n";
+  const fs::path file = Write("big.csv", text);
+
+  std::variant<std::string, std::string> read;
+  {
+    quillet::test::RefuseAllocationsFrom refuse(kRefusedFrom);
+    read = host::data::ReadDataFile(file);
+  }
+  ASSERT_EQ(read.index(), 1u) << "read " << std::get<0>(read).size() << " of " << text.size() << " bytes";
+  EXPECT_EQ(std::get<1>(read), "not enough memory to read it whole");
+
+  // With memory to spare the same file is read whole.
+  read = host::data::ReadDataFile(file);
+  ASSERT_EQ(read.index(), 0u) << std::get<1>(read);
+  EXPECT_EQ(std::get<0>(read), text);
+}
+
+TEST_F(WholeReadTest, AMacroFileThatCannotBeHeldDoesNotRunInPart) {
+  std::string text = "PRINT \"first\"\n";
+  while (text.size() < 3 * kRefusedFrom) text += "; a long comment that only makes the file large\n";
+  text += "PRINT \"last\"\n";
+  const fs::path file = Write("long.mac", text);
+
+  host::CommandProcessor processor;
+  std::ostringstream out, err;
+  int status = 0;
+  {
+    quillet::test::RefuseAllocationsFrom refuse(kRefusedFrom);
+    status = host::macro::RunMacroFile(processor, file, out, err);
+  }
+  EXPECT_EQ(status, host::macro::kExitUnusable);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), file.string() + ": cannot read the macro: not enough memory to read it whole\n");
+
+  out.str("");
+  err.str("");
+  EXPECT_EQ(host::macro::RunMacroFile(processor, file, out, err), host::macro::kExitOk) << err.str();
+  EXPECT_EQ(out.str(), "first\nlast\n");
+}
+
+// Memory that runs out while a macro runs ends it on its line, exit status 1.
+TEST_F(WholeReadTest, RunningOutOfMemoryIsAnErrorOnTheLine) {
+  const std::string text(400u << 10, 'x');
+  host::CommandProcessor processor;
+  std::ostringstream out, err;
+  const std::string source = "a$ = \"" + text + "\"\nPRINT LEN(a$)\nb$ = a$ + a$\nPRINT 2\n";
+  int status = 0;
+  {
+    quillet::test::RefuseAllocationsFrom refuse(600u << 10);
+    status = host::macro::RunMacroText(processor, source, "m.mac", dir_, out, err);
+  }
+  EXPECT_EQ(status, host::macro::kExitMacroError);
+  EXPECT_EQ(out.str(), "409600\n");
+  EXPECT_EQ(err.str(), "m.mac:3: error: out of memory\n");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Every host operation an operation makes, failed in turn: variable writes
+// and look-ups, registrations, type look-ups, object operations (attach,
+// detach, enumerate, release), variable assignments and the value-object
+// factory. For each row and each host operation the n-th call fails for
+// n = 1, 2, ... until the row makes no more. Each failed run must end in one
+// of the outcomes the plug-in's rules allow:
+//   passed on  - the host's own failing status returned unchanged;
+//   reported   - one of the plug-in's messages raised and its status returned;
+//   withdrawn  - status 0, the tolerated failure withdrawn from the
+//                pending-error count;
+//   left       - status 0 with the failure (or a message raised for it)
+//                left on the pending-error count, where the command's own
+//                rules say so.
+// Which of them each call's failure must give is written in Documented().
+// A failed run (status not 0) leaves the results, the attached objects, the
+// options and the files as they were and nothing allocated behind. The
+// outcomes are printed per operation, with the figures.
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "host/status.hpp"
+#include "server/messages.hpp"
+#include "sweep_run.hpp"
+
+namespace quillet::test {
+namespace {
+
+// Every operation the host can be made to fail.
+const char* const kHostOperations[] = {
+    "host.SetNumericVariable",  "host.SetStringVariable",  "host.GetNumericVariable", "host.GetStringVariable",
+    "host.LookupTypeId",        "host.RegisterObjectType", "host.RegisterTypeMethod", "host.RegisterPackedCommand",
+    "host.RegisterArrayCommand", "host.ObjectOperation",   "host.AssignVariableObject", "host.CreateValueObject",
+};
+
+// Host operations no row makes yet, with the reason; one that is made and
+// listed here fails the sweep.
+const std::map<std::string, const char*> kNotYetMade = {};
+
+struct RowOperation {
+  std::string row, operation;
+  auto operator<=>(const RowOperation&) const = default;
+};
+
+std::string Times(int count, const std::string& outcome) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i > 0 ? ", " : "") + outcome;
+  return out;
+}
+
+// The documented outcome of each call failed in turn (call 1, 2, ...), for
+// every row and host operation the rows make. A swept pair missing here,
+// or an outcome other than the one written, fails the sweep.
+const std::map<RowOperation, std::string>& Documented() {
+  static const std::map<RowOperation, std::string> table = {
+      // The create-instance message ends at the first failed look-up or
+      // registration, with its status.
+      {{"Connect", "host.LookupTypeId"}, Times(3, "passed on")},
+      {{"Connect", "host.RegisterObjectType"}, "passed on"},
+      {{"Connect", "host.RegisterTypeMethod"}, Times(6, "passed on")},
+      {{"Connect", "host.RegisterPackedCommand"}, Times(8, "passed on")},
+      {{"Connect", "host.RegisterArrayCommand"}, Times(7, "passed on")},
+      // GETPEAKVAL returns a failed write's status at once.
+      {{"GetPeakVal", "host.SetNumericVariable"}, "passed on, passed on"},
+      // ADDRETRESULT makes no label beside one it could not see: a refused
+      // enumeration is 11010, and so is a refused attachment.
+      {{"AddRetResultFirst", "host.ObjectOperation"}, "reported 11010, reported 11010"},
+      {{"AddRetResultNewKey", "host.ObjectOperation"}, "reported 11010"},
+      {{"AddRetResultReplace", "host.ObjectOperation"}, "reported 11010"},
+      // Without a label there is no result to add to or read: 11012.
+      {{"AddMwItemFirst", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddMwItemMiddle", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddIonItemFirst", "host.ObjectOperation"}, "reported 11012"},
+      {{"AddIonItemMiddle", "host.ObjectOperation"}, "reported 11012"},
+      {{"GetMwItem", "host.ObjectOperation"}, "reported 11012"},
+      {{"GetIonItem", "host.ObjectOperation"}, "reported 11012"},
+      // GETRETRESULT returns 0 in every case: a failed write ends it and
+      // stays pending; no label raises 11017.
+      {{"GetRetResult", "host.SetNumericVariable"}, Times(4, "left pending")},
+      {{"GetRetResult", "host.ObjectOperation"}, "left pending"},
+      // CLEARRETRESULTS: no label is nothing to clear; the statuses of the
+      // detach and the release are not looked at.
+      {{"ClearRetResults", "host.ObjectOperation"}, "withdrawn, left pending, left pending"},
+      // No label: a results file with no results.
+      {{"WriteResults", "host.ObjectOperation"}, "withdrawn"},
+      // A _HELPPATH$ that cannot be read is an empty folder, not withdrawn.
+      {{"Help", "host.GetStringVariable"}, "left pending"},
+      // The value-object factory's status is the method's.
+      {{"MsGetNumPeaks", "host.CreateValueObject"}, "passed on"},
+      {{"CgramGetNumPeaks", "host.CreateValueObject"}, "passed on"},
+      {{"NumRetResults", "host.CreateValueObject"}, "passed on"},
+      {{"GetMwItem", "host.CreateValueObject"}, "passed on"},
+      {{"GetIonItem", "host.CreateValueObject"}, "passed on"},
+      {{"GetClosestPeak", "host.CreateValueObject"}, "passed on"},
+      // No label counts no results.
+      {{"NumRetResults", "host.ObjectOperation"}, "withdrawn"},
+      // The get commands stop at the first refused write, with its status;
+      // the report options array that cannot be assigned is 11077 (locator 24).
+      {{"GetRunOptions", "host.SetNumericVariable"}, Times(11, "passed on")},
+      {{"GetRunOptions", "host.SetStringVariable"}, "passed on"},
+      {{"GetPkAlign", "host.SetNumericVariable"}, Times(6, "passed on")},
+      {{"GetRptOptions", "host.SetNumericVariable"}, "passed on"},
+      {{"GetRptOptions", "host.CreateValueObject"}, "passed on"},
+      {{"GetRptOptions", "host.AssignVariableObject"}, "reported 11077"},
+      // LCMSSetRunOptions never reports: an unreadable _INSTNUM offers
+      // deconvolution and is withdrawn; for the INI's folder an unreadable
+      // _EXEPATH$ is left pending, an unreadable _APPNAME$ withdrawn.
+      {{"SetRunOptions", "host.GetNumericVariable"}, "withdrawn"},
+      {{"SetRunOptions", "host.GetStringVariable"}, "left pending, withdrawn"},
+  };
+  return table;
+}
+
+enum class Outcome { PassedOn, Reported, Withdrawn, Left };
+
+const char* Name(Outcome o) {
+  switch (o) {
+    case Outcome::PassedOn: return "passed on";
+    case Outcome::Reported: return "reported";
+    case Outcome::Withdrawn: return "withdrawn";
+    case Outcome::Left: return "left pending";
+  }
+  return "?";
+}
+
+class HostOperationSweep : public SweepTest {};
+
+TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay) {
+  // operation -> outcome -> rows
+  std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
+  std::map<RowOperation, std::string> observed;
+  std::set<int> locators;  // of message 11077, met through a host operation
+  unsigned long runs = 0;
+  for (const SweepRow& row : SweepRows()) {
+    for (const char* operation : kHostOperations) {
+      hostapi::Status clean = 0;
+      const unsigned long calls = CountCalls(*this, row, operation, &clean);
+      ASSERT_EQ(clean, hostapi::kOk) << row.name << " fails with nothing failed";
+      for (unsigned long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(std::string(row.name) + ", call " + std::to_string(n) + " of " + operation);
+        const FailedRun run = RunFailing(*this, row, operation, n);
+        ++runs;
+        ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
+        Outcome outcome;
+        if (run.status == host::kInjectedFailure) {
+          outcome = Outcome::PassedOn;
+        } else if (run.status >= 11001 && run.status <= 11078) {
+          outcome = Outcome::Reported;
+          ASSERT_FALSE(run.raised.empty());
+          EXPECT_EQ(run.raised.back().number, run.status) << "the status is not the message raised last";
+          static const std::regex locatorPattern(R"(\(locator (-?\d+)\))");
+          std::smatch m;
+          if (run.status == msg::kAllocationFailed && std::regex_search(run.raised.back().text, m, locatorPattern)) {
+            locators.insert(std::stoi(m[1]));
+          }
+        } else {
+          ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
+          outcome = run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
+        }
+        table[operation][outcome].insert(row.name);
+        std::string& seen = observed[{row.name, operation}];
+        seen += (seen.empty() ? "" : ", ") + std::string(Name(outcome)) +
+                (outcome == Outcome::Reported ? " " + std::to_string(run.status) : "");
+        if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
+          EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+        }
+      }
+    }
+    if (row.kind == RowKind::ServerMessage) {
+      ReloadUnconnected();
+      ASSERT_EQ(ConnectNow(), hostapi::kOk);
+    }
+  }
+
+  std::ostringstream out;
+  out << "host operation sweep: " << runs << " failed runs over " << SweepRows().size() << " operations\n";
+  std::size_t swept = 0;
+  for (const char* operation : kHostOperations) {
+    const auto it = table.find(operation);
+    out << "  " << operation << ": ";
+    if (it == table.end()) {
+      const auto pending = kNotYetMade.find(operation);
+      out << "NOT MADE" << (pending != kNotYetMade.end() ? std::string(" (") + pending->second + ")" : "") << "\n";
+      EXPECT_TRUE(pending != kNotYetMade.end()) << operation << " was made by no row";
+      continue;
+    }
+    ++swept;
+    EXPECT_FALSE(kNotYetMade.count(operation)) << operation << " is made: take it off the list";
+    const char* separator = "";
+    for (const auto& [outcome, rows] : it->second) {
+      out << separator << Name(outcome) << " by " << rows.size() << " (" << *rows.begin()
+          << (rows.size() > 1 ? ", ..." : "") << ")";
+      separator = "; ";
+    }
+    out << "\n";
+  }
+  for (const auto& [which, outcomes] : observed) {
+    const auto documented = Documented().find(which);
+    if (documented == Documented().end()) {
+      ADD_FAILURE() << which.row << " with " << which.operation << " failing: " << outcomes
+                    << "; no documented outcome";
+    } else {
+      EXPECT_EQ(outcomes, documented->second) << which.row << " with " << which.operation << " failing";
+    }
+  }
+  for (const auto& [which, outcomes] : Documented()) {
+    EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
+  }
+  // The one locator no allocation reaches: the report options array the
+  // host would not assign.
+  EXPECT_TRUE(locators.count(locator::kRptOptionsArrayAssign)) << "locator 24 was not met";
+  out << "locators met through host operations:";
+  for (int l : locators) out << ' ' << l;
+  out << "\n";
+  out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
+  std::cout << out.str();
+}
+
+}  // namespace
+}  // namespace quillet::test

@@ -1,0 +1,117 @@
+#include "sweep_world.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/local_memory.hpp"
+#include "platform/ole_strings.hpp"
+#include "platform/profile.hpp"
+#include "server/instance_data.hpp"
+
+namespace quillet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+std::string DescribeOptions(const hostapi::CCpClient* client) {
+  if (client == nullptr) return "no client";
+  const INSTDATA* instance = InstanceOf(client);
+  if (instance == nullptr) return "no instance";
+  std::ostringstream os;
+  const ReportOptions& r = instance->reportOptions;
+  os << "report " << r.orientation << ' ' << r.resultsForEachPeak << ' ' << r.textReport << ' ' << r.parameters << ' '
+     << r.lcChromatogram << ' ' << r.msChromatogram << ' ' << r.singlePage << ' ' << r.minutesPerPage << ' '
+     << r.startTime;
+  const RunOptions& o = instance->runOptions;
+  os << "; run " << o.useLcAndMs << ' ' << o.rtWindowRelative << ' ' << o.rtWindow << ' ' << o.alignChromatograms
+     << ' ' << o.ionAbundancePercent << ' ' << o.averageAtHalfHeight << ' ' << o.runDeconvolution << ' '
+     << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex << " '" << o.sorvexFile << "' "
+     << o.filteredRawData;
+  const PeakAlignment& p = instance->peakAlignment;
+  os << "; align " << p.alignMsPeak << ' ' << p.alignLcPeak << ' ' << p.alignRtWindow << ' ' << p.stretchMsPeak << ' '
+     << p.stretchLcPeak << ' ' << p.stretchRtWindow;
+  return os.str();
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Snapshot& s) {
+  os << "{" << s.results.size() << " results:";
+  for (const StoredResult& r : s.results) os << ' ' << r;
+  os << "; attached " << s.attached << ", blocks " << s.localBlocks << ", OLE strings " << s.oleStrings
+     << ", host objects " << s.hostObjects << ", options " << s.options << ", files";
+  for (const auto& [name, text] : s.files) os << ' ' << name << " (" << text.size() << " bytes)";
+  return os << "}";
+}
+
+void SweepTest::SetUp() {
+  ResultsTest::SetUp();
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  root_ = fs::temp_directory_path() / ("quillet-sweep-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  platform::SetProfileFolder(root_.string());
+  // The host variables the option commands read, so that an operation run
+  // with nothing failed meets no failure at all.
+  SetNumberVar("_INSTNUM", 1);
+  SetTextVar("_EXEPATH$", (root_ / "").string());
+  SetTextVar("_APPNAME$", "QUILLETHOST");
+  SetTextVar("_HELPPATH$", (root_ / "").string());
+}
+
+void SweepTest::TearDown() {
+  platform::SetProfileFolder("");
+  ResultsTest::TearDown();
+  fs::remove_all(root_);
+}
+
+void SweepTest::ReloadUnconnected() {
+  plugin_.reset();
+  plugin_ = std::make_unique<host::Plugin>(processor(), PluginPath());
+}
+
+World SweepTest::MakeWorld() {
+  World w;
+  w.cg = Chromatogram({{1.0, 1000.0, 50.0}, {2.0, 2000.0, 80.0}, {3.5, 500.0, 20.0}});
+  w.lc = Chromatogram({{1.02, 900.0, 40.0}, {2.1, 1800.0, 70.0}, {4.0, 300.0, 10.0}});
+  w.ms = Spectrum({{400.25, 100.0, 3.0}, {600.5, 50.0, 1.5}});
+  w.folder = root_ / ("world-" + std::to_string(++worlds_));
+  fs::create_directories(w.folder);
+  w.resultsFile = w.folder / "results.ini";
+  std::ofstream(w.resultsFile, std::ios::binary) << "[Header]\r\nVersion=1\r\nNumPeaks=0\r\n";
+  return w;
+}
+
+Snapshot SweepTest::Take(const World& world, bool withResults) {
+  Snapshot s;
+  if (withResults) {
+    processor().BeginReport();
+    s.results = Dump(world.cg);
+    processor().BeginReport();
+  }
+  s.attached = world.cg ? Attached(world.cg).size() : 0;
+  s.localBlocks = platform::LiveLocalBlocks();
+  s.oleStrings = platform::LiveOleStrings();
+  s.hostObjects = processor().LiveObjects();
+  // A server message makes the instance the options live in: they are
+  // compared for the operations that run on one.
+  if (withResults) s.options = DescribeOptions(plugin_ ? plugin_->client() : nullptr);
+  for (const auto& entry : fs::directory_iterator(world.folder)) {
+    s.files[entry.path().filename().string()] = ReadWhole(entry.path());
+  }
+  return s;
+}
+
+}  // namespace quillet::test
