@@ -171,4 +171,33 @@ TEST_F(VariablesTest, APlaceShowsWhatIsStoredUnderItsNameThroughErasing) {
   EXPECT_EQ(NumberVar("RT"), 6);
 }
 
+// A withdrawal lowers only the pending count; the failure it withdraws is
+// the newest one not yet withdrawn when the count dropped, so the warning
+// left names the read that was not withdrawn.
+struct WithdrawalCase {
+  const char* name;
+  bool withdrawAfterFirst;  // else after the second
+  const char* warned;       // the variable the one warning names
+};
+
+class WithdrawnReads : public HostTest, public ::testing::WithParamInterface<WithdrawalCase> {};
+
+TEST_P(WithdrawnReads, TheWarningNamesTheReadNotWithdrawn) {
+  processor().BeginReport();
+  double value = 0.0;
+  ASSERT_NE(processor().GetNumericVariable("_FIRST", &value), hostapi::kOk);
+  if (GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor());
+  ASSERT_NE(processor().GetNumericVariable("_SECOND", &value), hostapi::kOk);
+  if (!GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor());
+
+  const host::CommandReport report = processor().Report(hostapi::kOk);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_NE(report.warnings[0].text.find(GetParam().warned), std::string::npos) << report.warnings[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, WithdrawnReads,
+                         ::testing::Values(WithdrawalCase{"WithdrawnAtOnce", true, "_SECOND"},
+                                           WithdrawalCase{"WithdrawnAfterTheNext", false, "_FIRST"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace

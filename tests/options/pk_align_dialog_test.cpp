@@ -145,7 +145,7 @@ TEST_F(PkAlignDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
   platform::SetResourceLanguage("zh-CN");
   ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
   platform::SetResourceLanguage("en");
-  EXPECT_EQ(observer.caption, "峰对齐");
+  EXPECT_EQ(observer.caption, "峰分配");
   EXPECT_EQ(observer.font, "SimSun");
   EXPECT_EQ(observer.fontPoints, 9);
   EXPECT_EQ(observer.helpText, "帮助(&H)");

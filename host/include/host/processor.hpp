@@ -246,6 +246,9 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
   bool KnownTypeId(std::uint8_t typeId) const;
   void BumpPending();
+  // Marks the failures withdrawn since the count was last seen; `bumped` is
+  // how much the count has risen since then for a failure not yet noted.
+  void NoteWithdrawals(std::uint16_t bumped);
   void DestroyEverything();
 
   VariableMap variables_;
@@ -254,6 +257,7 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   std::vector<MethodInfo> methods_;
   std::vector<CommandInfo> commands_;
   std::vector<RaisedMessage> raised_;
+  std::uint16_t countSeen_ = 0;  // the pending count as the raised messages account for it
 };
 
 }  // namespace host

@@ -21,6 +21,8 @@ struct RaisedMessage {
   hostapi::Status number;
   std::string text;
   RaisedKind kind;
+  // A host failure the plug-in has since withdrawn from the pending count.
+  bool withdrawn = false;
 };
 
 struct CommandReport {
@@ -29,9 +31,9 @@ struct CommandReport {
   // "status NNNNN" when nothing describes it).
   std::optional<RaisedMessage> error;
   // Messages raised by the formatter and not returned, in raising order; and
-  // host failures not withdrawn by the plug-in (the newest of them, as many
-  // as the pending-error count still shows beyond the formatted messages),
-  // unless one of them is the returned status.
+  // host failures not withdrawn by the plug-in, unless one of them is the
+  // returned status. A withdrawal lowers only a count, so it is taken to be
+  // of the newest failure not yet withdrawn when the count dropped.
   std::vector<RaisedMessage> warnings;
 };
 

@@ -29,6 +29,24 @@ void CommandProcessor::BumpPending() {
   if (pendingErrorCount < std::numeric_limits<std::uint16_t>::max()) ++pendingErrorCount;
 }
 
+namespace {
+// The newest `count` host failures not yet withdrawn become withdrawn.
+void MarkWithdrawn(std::vector<RaisedMessage>& raised, std::size_t count) {
+  for (std::size_t i = raised.size(); count > 0 && i-- > 0;) {
+    if (raised[i].kind == RaisedKind::HostOperation && !raised[i].withdrawn) {
+      raised[i].withdrawn = true;
+      --count;
+    }
+  }
+}
+}  // namespace
+
+void CommandProcessor::NoteWithdrawals(std::uint16_t bumped) {
+  const std::uint16_t now = pendingErrorCount >= bumped ? pendingErrorCount - bumped : 0;
+  if (countSeen_ > now) MarkWithdrawn(raised_, countSeen_ - now);
+  countSeen_ = now;
+}
+
 bool CommandProcessor::Injected(std::string_view operation, std::string_view argument) {
   std::string function = "host.";
   function += operation;
@@ -36,12 +54,14 @@ bool CommandProcessor::Injected(std::string_view operation, std::string_view arg
 }
 
 hostapi::Status CommandProcessor::Refuse(std::string_view operation, hostapi::Status status) {
+  NoteWithdrawals(0);
   BumpPending();
   std::string text(operation);
   text += ": ";
   const char* why = HostStatusText(status);
   text += why != nullptr ? why : "refused";
   raised_.push_back(RaisedMessage{status, std::move(text), RaisedKind::HostOperation});
+  countSeen_ = pendingErrorCount;
   return status;
 }
 
@@ -52,7 +72,9 @@ hostapi::Status CommandProcessor::RefuseIfInjected(std::string_view operation, s
 void CommandProcessor::RaiseMessage(hostapi::Status number, std::string_view text) {
   // The formatter has raised the pending count itself (it works on the bare
   // processor too); only the text is noted here.
+  NoteWithdrawals(1);
   raised_.push_back(RaisedMessage{number, std::string(text), RaisedKind::Formatted});
+  countSeen_ = pendingErrorCount;
 }
 
 void CommandProcessor::Raise(hostapi::Status number, std::string_view text) {
@@ -63,6 +85,7 @@ void CommandProcessor::Raise(hostapi::Status number, std::string_view text) {
 void CommandProcessor::BeginReport() {
   raised_.clear();
   pendingErrorCount = 0;
+  countSeen_ = 0;
 }
 
 CommandReport CommandProcessor::Report(hostapi::Status returned) const {
@@ -84,24 +107,28 @@ CommandReport CommandProcessor::Report(hostapi::Status returned) const {
       report.error = RaisedMessage{returned, "status " + std::to_string(returned), RaisedKind::HostOperation};
     }
   }
+  // Withdrawals since the last noted failure.
+  std::vector<RaisedMessage> raised = raised_;
+  if (countSeen_ > pendingErrorCount) MarkWithdrawn(raised, countSeen_ - pendingErrorCount);
   std::size_t formatted = 0;
-  for (const RaisedMessage& m : raised_) {
+  for (const RaisedMessage& m : raised) {
     if (m.kind == RaisedKind::Formatted) ++formatted;
   }
   // Host failures still pending beyond the formatted messages were neither
-  // returned nor withdrawn by the plug-in: the newest of them are reported.
+  // returned nor withdrawn by the plug-in; no more of them are reported
+  // than the count still shows (the newest, where it shows fewer).
   std::size_t unwithdrawn = pendingErrorCount > formatted ? pendingErrorCount - formatted : 0;
-  std::vector<bool> keep(raised_.size(), false);
-  for (std::size_t i = raised_.size(); i-- > 0;) {
-    if (raised_[i].kind == RaisedKind::Formatted) {
+  std::vector<bool> keep(raised.size(), false);
+  for (std::size_t i = raised.size(); i-- > 0;) {
+    if (raised[i].kind == RaisedKind::Formatted) {
       keep[i] = true;
-    } else if (unwithdrawn > 0) {
+    } else if (!raised[i].withdrawn && unwithdrawn > 0) {
       keep[i] = true;
       --unwithdrawn;
     }
   }
-  for (std::size_t i = 0; i < raised_.size(); ++i) {
-    if (keep[i] && i != errorIndex) report.warnings.push_back(raised_[i]);
+  for (std::size_t i = 0; i < raised.size(); ++i) {
+    if (keep[i] && i != errorIndex) report.warnings.push_back(raised[i]);
   }
   return report;
 }
