@@ -10,7 +10,7 @@ namespace quillet_host {
 
 const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
-    "       quillet-host commands [--plugin PATH] [--lang en|zh-CN]\n"
+    "       quillet-host commands [--plugin PATH] [--interface REV] [--lang en|zh-CN]\n"
     "       quillet-host results FILE [--csv]\n"
     "       quillet-host --help | --version\n"
     "\n"
@@ -31,6 +31,9 @@ const char* const kUsageText =
     "  --ui MODE          how modal dialogs are answered: gui, ok, cancel or\n"
     "                     script:FILE (default: gui when an X display answers,\n"
     "                     else ok, which says when it answers)\n"
+    "  --interface REV    drive the plug-in through the current or the older host\n"
+    "                     interface (default: the one the plug-in declares); a\n"
+    "                     plug-in built for the other one is refused\n"
     "\n"
     "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
     "command, unreadable file or bad command line\n";
@@ -116,7 +119,8 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       arg = arg.substr(0, equals);
       haveValue = true;
     }
-    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui") {
+    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui" &&
+        arg != "--interface") {
       return UsageError{"unknown option " + arg};
     }
     if (!haveValue) {
@@ -134,6 +138,11 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
     } else if (arg == "--lang") {
       if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
       options.language = value;
+    } else if (arg == "--interface") {
+      if (value != "current" && value != "older") {
+        return UsageError{"--interface takes current or older, found '" + value + "'"};
+      }
+      options.interface = value;
     } else {
       auto ui = ParseUi(value);
       if (auto* error = std::get_if<UsageError>(&ui)) return *error;

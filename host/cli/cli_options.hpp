@@ -35,6 +35,7 @@ struct CliOptions {
   std::optional<std::string> iniDir;    // --ini-dir DIR
   std::optional<std::string> language;  // --lang en|zh-CN
   UiChoice ui;                          // --ui ...
+  std::optional<std::string> interface; // --interface current|older
 };
 
 struct UsageError {

@@ -182,7 +182,11 @@ int Run(const CliOptions& options) {
 
   hostapi::Status started = hostapi::kOk;
   try {
-    started = session.Open(pluginPath);
+    std::optional<hostapi::Revision> revision;
+    if (options.interface) {
+      revision = *options.interface == "older" ? hostapi::Revision::Older : hostapi::Revision::Current;
+    }
+    started = session.Open(pluginPath, revision);
   } catch (const host::PluginLoadError& error) {
     // The name as the user gave it, and where that led when it differs.
     const std::string named = options.plugin.value_or(pluginPath);

@@ -7,26 +7,35 @@ namespace pellimar {
 namespace {
 // One thread, the host's command-processor thread, reaches this; there is
 // no lock.
-std::map<const hostapi::CCommandProcessor*, ErrorSink*>& Sinks() {
-  static std::map<const hostapi::CCommandProcessor*, ErrorSink*> sinks;
+struct Attached {
+  ErrorSink* sink;
+  bool counts;
+};
+std::map<const void*, Attached>& Sinks() {
+  static std::map<const void*, Attached> sinks;
   return sinks;
 }
 }  // namespace
 
-void AttachErrorSink(hostapi::CCommandProcessor* processor, ErrorSink* sink) {
+void AttachErrorSink(const void* processor, ErrorSink* sink, bool sinkCounts) {
   if (processor == nullptr) return;
   if (sink == nullptr) {
     Sinks().erase(processor);
   } else {
-    Sinks()[processor] = sink;
+    Sinks()[processor] = Attached{sink, sinkCounts};
   }
 }
 
-void DetachErrorSink(hostapi::CCommandProcessor* processor) { Sinks().erase(processor); }
+void DetachErrorSink(const void* processor) { Sinks().erase(processor); }
 
-ErrorSink* SinkOf(const hostapi::CCommandProcessor* processor) {
+ErrorSink* SinkOf(const void* processor) {
   auto it = Sinks().find(processor);
-  return it == Sinks().end() ? nullptr : it->second;
+  return it == Sinks().end() ? nullptr : it->second.sink;
+}
+
+bool SinkCounts(const void* processor) {
+  auto it = Sinks().find(processor);
+  return it != Sinks().end() && it->second.counts;
 }
 
 }  // namespace pellimar

@@ -3,5 +3,7 @@
 #include "host/pellimar_hooks.hpp"
 
 namespace pellimar {
-ErrorSink* SinkOf(const hostapi::CCommandProcessor* processor);
+ErrorSink* SinkOf(const void* processor);
+// Whether the sink of `processor` counts what it is given as pending.
+bool SinkCounts(const void* processor);
 }

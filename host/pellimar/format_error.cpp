@@ -36,7 +36,11 @@ hostapi::Status RaiseText(hostapi::CCommandProcessor* cp, UINT id, const std::st
                                      ? host::kBadMessageNumber
                                      : static_cast<hostapi::Status>(id);
   if (cp != nullptr) {
-    if (cp->pendingErrorCount < std::numeric_limits<std::uint16_t>::max()) ++cp->pendingErrorCount;
+    // A processor of the older revision is the host's face, whose sink does
+    // the counting; any other is of the current revision and counted here.
+    if (!pellimar::SinkCounts(cp) && cp->pendingErrorCount < std::numeric_limits<std::uint16_t>::max()) {
+      ++cp->pendingErrorCount;
+    }
     // The callers are plug-in handlers, which must not throw: when the host
     // cannot note the text, the error still stands in the pending count and
     // in the status.

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "options/simple_number.hpp"
+#include "server/variant.hpp"
+
 namespace quillet {
 
 std::string FormatDecimals(double value, int decimals) {
@@ -21,6 +24,14 @@ std::optional<double> ScanLeadingNumber(const std::string& text) {
   double value = 0.0;
   if (std::sscanf(text.c_str(), "%lf", &value) != 1 || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<double> ReadBoxNumber(const std::string& text) {
+  if constexpr (variant::kOlderHost) {
+    return ParseSimpleNumber(text);
+  } else {
+    return ScanLeadingNumber(text);
+  }
 }
 
 }  // namespace quillet

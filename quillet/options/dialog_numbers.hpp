@@ -16,4 +16,9 @@ std::string FormatDecimals(double value, int decimals);
 // number, so that a box never shows one.
 std::optional<double> ScanLeadingNumber(const std::string& text);
 
+// How these dialogs read a box: the "%lf" scan above; the older-host
+// variant reads every text with ParseSimpleNumber (options/simple_number.hpp),
+// which always gives a finite number (0 for a text without digits).
+std::optional<double> ReadBoxNumber(const std::string& text);
+
 }  // namespace quillet

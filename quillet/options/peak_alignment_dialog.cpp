@@ -7,9 +7,13 @@
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
+
+// The older-host variant's dialog procedure closes with 0 on Cancel.
+constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
 constexpr int kFirstBox = 600;
 constexpr int kHelpButton = 660;
@@ -33,7 +37,7 @@ BoxKind KindOf(int index) {
 
 // What a box shows after it is left.
 std::string Normalised(BoxKind kind, const std::string& text) {
-  const std::optional<double> number = ScanLeadingNumber(text);
+  const std::optional<double> number = ReadBoxNumber(text);
   switch (kind) {
     case BoxKind::Peak:
       return FormatDecimals(number && *number >= 0.0 ? *number : 0.0, kDecimals);
@@ -90,7 +94,11 @@ BOOL CPeakAlignmentDialog::OnInitDialog() {
     const bool empty = KindOf(i) == BoxKind::StretchPeak && !(v > 0.0);
     SetDlgItemText(kFirstBox + 10 * i, empty ? "" : FormatDecimals(v, kDecimals).c_str());
   }
-  CenterWindow();
+  if constexpr (variant::kOlderHost) {
+    CenterDialog(GetSafeHwnd());
+  } else {
+    CenterWindow();
+  }
   return TRUE_;
 }
 
@@ -117,7 +125,7 @@ void CPeakAlignmentDialog::OnOkCommand() {
   double values[kBoxes];
   for (int i = 0; i < kBoxes; ++i) {
     const std::string text = GetDlgItemText(kFirstBox + 10 * i);
-    values[i] = KindOf(i) == BoxKind::StretchPeak && text.empty() ? -1.0 : ScanLeadingNumber(text).value_or(0.0);
+    values[i] = KindOf(i) == BoxKind::StretchPeak && text.empty() ? -1.0 : ReadBoxNumber(text).value_or(0.0);
   }
   if ((values[3] < 0.0) != (values[4] < 0.0)) {
     MessageBox(MessageText(msg::kStretchPairIncomplete).c_str(), MessageText(msg::kErrorCaption).c_str(),
@@ -129,7 +137,7 @@ void CPeakAlignmentDialog::OnOkCommand() {
   EndDialog(IDOK);
 }
 
-void CPeakAlignmentDialog::OnCancelCommand() { EndDialog(IDCANCEL); }
+void CPeakAlignmentDialog::OnCancelCommand() { EndDialog(kCancelResult); }
 
 void CPeakAlignmentDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpPeakAlignment); }
 

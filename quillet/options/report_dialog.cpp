@@ -8,9 +8,13 @@
 #include "options/report_options_array.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
+
+// The older-host variant's dialog procedure closes with 0 on Cancel.
+constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
 namespace id {
 constexpr int kResultsForEachPeak = 700;
@@ -34,11 +38,11 @@ constexpr int kDecimals = 1;
 constexpr std::size_t kBoxLimit = 10;
 
 double MinutesOf(const std::string& text) {
-  return LimitTo(ScanLeadingNumber(text).value_or(0.0), kMinutesPerPageMin, kMinutesPerPageMax);
+  return LimitTo(ReadBoxNumber(text).value_or(0.0), kMinutesPerPageMin, kMinutesPerPageMax);
 }
 
 double StartOf(const std::string& text) {
-  const double start = ScanLeadingNumber(text).value_or(0.0);
+  const double start = ReadBoxNumber(text).value_or(0.0);
   if (start < 0.0) return kStartTimeNone;
   return start > kStartTimeMax ? kStartTimeMax : start;
 }
@@ -89,7 +93,11 @@ BOOL CReportDialog::OnInitDialog() {
   SetDlgItemText(id::kMinutes, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
   SetDlgItemText(id::kStart, FormatDecimals(report.startTime, kDecimals).c_str());
   ApplyEnableRule();
-  CenterWindow(owner_);
+  if constexpr (variant::kOlderHost) {
+    CenterDialog(GetSafeHwnd());
+  } else {
+    CenterWindow(owner_);
+  }
   return TRUE_;
 }
 
@@ -131,14 +139,14 @@ void CReportDialog::OnOkCommand() {
     report.singlePage = checked(id::kSinglePage);
     if (report.singlePage == 0) {
       report.minutesPerPage = MinutesOf(GetDlgItemText(id::kMinutes));
-      const double start = ScanLeadingNumber(GetDlgItemText(id::kStart)).value_or(0.0);
+      const double start = ReadBoxNumber(GetDlgItemText(id::kStart)).value_or(0.0);
       report.startTime = start > kStartTimeMax ? kStartTimeMax : start;
     }
   }
   EndDialog(IDOK);
 }
 
-void CReportDialog::OnCancelCommand() { EndDialog(IDCANCEL); }
+void CReportDialog::OnCancelCommand() { EndDialog(kCancelResult); }
 
 void CReportDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpReportOptions); }
 

@@ -4,6 +4,7 @@
 // given, a negative one meaning "not set". The command never fails.
 #include "hostapi/host_variables.hpp"
 #include "options/peak_alignment_dialog.hpp"
+#include "options/show_options_dialog.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -34,8 +35,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetPkAlign(hostapi::CCpClient* client, hosta
   const bool showDialog = in.OptFlag(7, 1) != 0;
   if (showDialog) {
     hostapi::CCommandProcessor* cp = ProcessorOf(client);
-    CPeakAlignmentDialog dialog(client, cp->ownerWindow);
-    const auto result = dialog.DoModal();
+    const auto result = ShowOptionsDialog<CPeakAlignmentDialog>(client, kPeakAlignmentTemplate);
     cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;

@@ -6,6 +6,7 @@
 #include "hostapi/host_variables.hpp"
 #include "options/report_dialog.hpp"
 #include "options/report_options_array.hpp"
+#include "options/show_options_dialog.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -30,8 +31,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
   const bool showDialog = in.OptFlag(3, 1) != 0;
   if (showDialog) {
     hostapi::CCommandProcessor* cp = ProcessorOf(client);
-    CReportDialog dialog(client, cp->ownerWindow);
-    const auto result = dialog.DoModal();
+    const auto result = ShowOptionsDialog<CReportDialog>(client, kReportTemplate);
     cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;

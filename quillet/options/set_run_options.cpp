@@ -19,7 +19,7 @@
 
 QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
-  EntryGuard guard;
+  EntryGuard guard(kEveryVariant);
   const CommandArguments in(client, args);
   RunOptions& stored = InstanceOf(client)->runOptions;
   // The new options are made whole beside the stored ones and only then

@@ -5,6 +5,15 @@
 #include "server/host_objects.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
+#include "hostapi/pellimar.hpp"
+
+namespace {
+// The older-host variant hands the host at most this many characters, from
+// a buffer of kDescriptionBufferSize bytes.
+constexpr int kOlderDescriptionLimit = 62;
+constexpr int kDescriptionBufferSize = 64;
+}  // namespace
 
 QUILLET_EXPORT hostapi::Status LCMS_Description(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
@@ -12,7 +21,13 @@ QUILLET_EXPORT hostapi::Status LCMS_Description(hostapi::CCpClient* client, host
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
   if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
   if (args[1] == nullptr) return Report(cp, msg::kExpectedDescription);
-  // The whole text goes to the host, which keeps what it can.
-  DataOf(args[0])->SetDescription(TextOf(args[1]));
+  if constexpr (variant::kOlderHost) {
+    char description[kDescriptionBufferSize];
+    lstrncpyz(description, TextOf(args[1]), kOlderDescriptionLimit);
+    DataOf(args[0])->SetDescription(description);
+  } else {
+    // The whole text goes to the host, which keeps what it can.
+    DataOf(args[0])->SetDescription(TextOf(args[1]));
+  }
   return hostapi::kOk;
 }

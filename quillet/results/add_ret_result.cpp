@@ -16,6 +16,9 @@ namespace {
 hostapi::Status PutIntoExistingStore(hostapi::CCommandProcessor* cp, RetResultStore& store, ResultKey key,
                                      const RetResult& record) {
   const std::optional<RetResult> replaced = store.Find(key);
+  // A store that holds as many results as its count can say takes no new
+  // one: said plainly rather than as a memory failure.
+  if (!replaced && store.Full()) return Report(cp, msg::kCannotAddResult);
   if (store.Put(key, record) == nullptr) return ReportAllocationFailure(cp, locator::kAddRetResultExistingStore);
   // The fresh record has empty lists: the old ones are given up only once
   // the new record stands in their place.

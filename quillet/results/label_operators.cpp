@@ -71,7 +71,7 @@ hostapi::Status CopyLabel(hostapi::CCpClient* client, const ChromatogramLabel* l
 QUILLET_EXPORT hostapi::Status GCMSLabelObjOpCall(hostapi::OBJ_BASECLASS* object, std::uint16_t operatorCode,
                                                   std::intptr_t a, std::intptr_t /*b*/, hostapi::CCpClient* client) {
   using namespace quillet;
-  EntryGuard guard;
+  EntryGuard guard(kEveryVariant);
   auto* label = static_cast<ChromatogramLabel*>(object);
   switch (operatorCode) {
     case hostapi::kOperatorDestroy:

@@ -2,6 +2,7 @@
 
 #include "results/item_lists.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 
@@ -12,7 +13,8 @@ hostapi::Status CopyResultStore(hostapi::CCommandProcessor* cp, const RetResultS
   RetResultStore* target = NewResultStore();
   if (target == nullptr) return ReportAllocationFailure(cp, locator::kCopyStoreResult);
 
-  for (const auto& [key, result] : *source) {
+  // Copies one result with lists of its own into the target.
+  auto copyOne = [&](const RetResult& result) {
     RetResult twin = result;
     twin.mwItems = nullptr;
     twin.ionItems = nullptr;
@@ -21,12 +23,27 @@ hostapi::Status CopyResultStore(hostapi::CCommandProcessor* cp, const RetResultS
       status = CopyItemList(ItemList::Ion, result.ionCount, result.ionItems, cp, &twin.ionItems);
     if (status == hostapi::kOk && target->Put(MakeResultKey(twin.retentionTime), twin) == nullptr)
       status = ReportAllocationFailure(cp, locator::kCopyStoreResult);
-    if (status != hostapi::kOk) {
-      // The lists of this result are not in the copy yet; those before it are.
-      FreeItemLists(twin);
-      FreeResultStore(target);
-      return status;
+    // The lists of a result that failed are not in the copy; those before it are.
+    if (status != hostapi::kOk) FreeItemLists(twin);
+    return status;
+  };
+
+  hostapi::Status status = hostapi::kOk;
+  if constexpr (variant::kOlderHost) {
+    // The older-host variant reads its array by position.
+    for (std::size_t n = 1; n <= source->Count() && status == hostapi::kOk; ++n) {
+      const std::optional<RetResult> result = source->Fetch(n);
+      status = result ? copyOne(*result) : ReportAllocationFailure(cp, locator::kCopyStoreRead);
     }
+  } else {
+    for (const auto& entry : *source) {
+      status = copyOne(entry.second);
+      if (status != hostapi::kOk) break;
+    }
+  }
+  if (status != hostapi::kOk) {
+    FreeResultStore(target);
+    return status;
   }
   *copy = target;
   return hostapi::kOk;

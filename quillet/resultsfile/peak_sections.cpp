@@ -6,6 +6,7 @@
 #include "results/locked_block.hpp"
 #include "resultsfile/peak_values.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -73,9 +74,19 @@ std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
   std::size_t i = 0;  // position of the result in the walk
 
   for (const auto& entry : in.results) {
-    const RetResult& result = entry.second;
-    const double rt = result.retentionTime;
     ++i;
+    std::optional<RetResult> fetched;
+    if constexpr (variant::kOlderHost) {
+      // The older-host variant reads each result by its position; a read
+      // that fails stops the merge there (the sections before it stay).
+      fetched = in.results.Fetch(i);
+      if (!fetched) {
+        w.FailWithLocator(locator::kWriteResultsRead);
+        return n;
+      }
+    }
+    const RetResult& result = fetched ? *fetched : entry.second;
+    const double rt = result.retentionTime;
     std::optional<PeakValues> lc;
     while (j <= lcPeaks) {
       const auto compared = ReadPeak(in.comparison, j);

@@ -13,11 +13,16 @@
 #include "server/host_objects.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
+#include "hostapi/pellimar.hpp"
 
 namespace quillet::resultsfile {
 namespace {
 
 constexpr double kDefaultTolerance = 0.2;  // minutes
+// The older-host variant takes the file name into a buffer of this size, so
+// a longer name is cut to one character less.
+constexpr int kOlderFileNameBufferSize = 260;
 
 enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
 
@@ -25,6 +30,10 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
   if (args[kFileName] == nullptr) return Report(cp, msg::kExpectedFileNameParam1);
   const char* fileName = TextOf(args[kFileName]);
+  char olderFileName[kOlderFileNameBufferSize];
+  if constexpr (variant::kOlderHost) {
+    fileName = lstrncpyz(olderFileName, fileName, kOlderFileNameBufferSize - 1);
+  }
   if (args[kMsChromatogram] == nullptr || DataOf(args[kMsChromatogram]) == nullptr) {
     return Report(cp, msg::kExpectedChromatogramParam2);
   }
@@ -74,7 +83,7 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
 }  // namespace quillet::resultsfile
 
 hostapi::Status LCMS_WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
-  quillet::EntryGuard guard;
+  quillet::EntryGuard guard(quillet::kEveryVariant);
   try {
     return quillet::resultsfile::WriteResults(client, args);
   } catch (...) {

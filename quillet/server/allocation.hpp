@@ -11,8 +11,12 @@ namespace quillet {
 
 namespace site {
 inline constexpr const char* kClientRecord = "quillet.client-record";
+// The older-host variant's list of client records, made or grown.
+inline constexpr const char* kClientList = "quillet.client-list";
 inline constexpr const char* kInstanceData = "quillet.instance-data";
 inline constexpr const char* kStoreEntry = "quillet.store-entry";
+// The older-host variant reads a result out of its store by position.
+inline constexpr const char* kStoreFetch = "quillet.store-fetch";
 inline constexpr const char* kResultStore = "quillet.result-store";
 inline constexpr const char* kLabelObject = "quillet.label-object";
 }  // namespace site

@@ -4,7 +4,9 @@
 #include "platform/module.hpp"
 #include "resources/dialog_templates.hpp"
 #include "resources/string_tables.hpp"
+#include "server/client_list.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
@@ -22,11 +24,15 @@ BOOL CQuilletDLL::InitInstance() {
   gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
   RegisterStringTables(gModuleInstance);
   RegisterDialogTemplates(gModuleInstance);
+  // Without its list the older-host variant can make no client record; the
+  // create-client message then fails.
+  if constexpr (variant::kOlderHost) clients::Create();
   return CWinApp::InitInstance();
 }
 
 int CQuilletDLL::ExitInstance() {
   const int result = CWinApp::ExitInstance();
+  if constexpr (variant::kOlderHost) clients::Destroy();
   platform::UnregisterStringTables(gModuleInstance);
   platform::UnregisterDialogTemplates(gModuleInstance);
   gModuleInstance = nullptr;

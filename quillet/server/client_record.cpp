@@ -1,8 +1,10 @@
 #include "hostapi/processor.hpp"
 #include "server/allocation.hpp"
+#include "server/client_list.hpp"
 #include "server/handlers.hpp"
 #include "server/lifecycle.hpp"
 #include "server/messages.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 
@@ -11,9 +13,17 @@ hostapi::Status CreateClient(hostapi::ServerBlock* block) {
   // Without a block there is nowhere to put the record, and no processor
   // to raise a message on: a plain failure.
   if (block == nullptr) return kNoServerBlock;
-  // The host keeps the record from here on and frees it with delete.
+  // The current host keeps the record from here on and frees it with
+  // delete; the older-host variant lists it and frees it itself.
   auto* client = TryNew<CCpClient>(site::kClientRecord);
-  if (client == nullptr) {
+  if constexpr (variant::kOlderHost) {
+    // No message in this variant: the status says it all.
+    if (client == nullptr) return kOlderCreateClientFailed;
+    if (!clients::Append(client)) {
+      delete client;
+      return kOlderCreateClientFailed;
+    }
+  } else if (client == nullptr) {
     auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
     if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
     return ReportAllocationFailure(cp, locator::kClientRecord);

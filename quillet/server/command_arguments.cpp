@@ -29,7 +29,7 @@ std::int32_t CommandArguments::OptFlag(int position, std::int32_t fallback) cons
 std::string_view CommandArguments::OptText(int position, std::string_view fallback) const {
   if (!Given(position)) return fallback;
   const auto* text = static_cast<const hostapi::TextObject*>(At(position));
-  return {text->string.text, text->string.length};
+  return text->View();
 }
 
 const char* CommandArguments::OptVariable(int position) const {

@@ -44,3 +44,13 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, ho
 QUILLET_EXPORT hostapi::Status LCMS_SetPkAlign(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args);
 QUILLET_EXPORT hostapi::Status LCMS_GetPkAlign(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args);
 QUILLET_EXPORT hostapi::Status LCMS_Help(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args);
+
+#if defined(HOSTAPI_OLDER_REVISION)
+// The older-host variant's dialog procedures, run with the client record as
+// their creation parameter (options/dialog_procedures.hpp).
+#include <cstdint>
+
+#include "platform/win_types.hpp"
+QUILLET_EXPORT std::intptr_t PkAlignDlg(HWND dialog, UINT message, std::uintptr_t wParam, std::intptr_t lParam);
+QUILLET_EXPORT std::intptr_t RptDlg(HWND dialog, UINT message, std::uintptr_t wParam, std::intptr_t lParam);
+#endif

@@ -12,7 +12,7 @@ inline double NumberValue(const hostapi::OBJ_BASECLASS* object) {
 
 // The text of a string or variable-name argument.
 inline const char* TextOf(const hostapi::OBJ_BASECLASS* object) {
-  return static_cast<const hostapi::TextObject*>(object)->string.text;
+  return static_cast<const hostapi::TextObject*>(object)->Text();
 }
 
 // The data object behind a spectrum or chromatogram argument.

@@ -1,9 +1,11 @@
 #include "hostapi/processor.hpp"
 #include "server/allocation.hpp"
+#include "server/client_list.hpp"
 #include "server/instance_data.hpp"
 #include "server/lifecycle.hpp"
 #include "server/messages.hpp"
 #include "server/registry.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 
@@ -53,6 +55,17 @@ hostapi::Status DestroyInstance(hostapi::CCpClient* client) {
   INSTDATA* instance = InstanceOf(client);
   client->word[hostapi::kClientInstanceData] = 0;
   delete instance;
+  if constexpr (variant::kOlderHost) clients::Free(client);
+  return hostapi::kOk;
+}
+
+hostapi::Status OtherMessage(std::uint16_t message) {
+  if constexpr (variant::kOlderHost) {
+    // Of the messages from 2 to 8 only 7 is refused; every other number too.
+    if (message == 4 || message == 5 || message == 8) return hostapi::kOk;
+    return kOlderUnansweredMessage;
+  }
+  (void)message;
   return hostapi::kOk;
 }
 

@@ -38,7 +38,12 @@ inline constexpr std::int32_t kCopyIonListLockSource = 18;
 inline constexpr std::int32_t kCopyMwListAlloc = 19;
 inline constexpr std::int32_t kCopyMwListLockCopy = 20;
 inline constexpr std::int32_t kCopyMwListLockSource = 21;
+// The older-host variant only: a result not read from the store by its
+// position, when a store is copied (22) and when the results file is
+// written (28).
+inline constexpr std::int32_t kCopyStoreRead = 22;
 inline constexpr std::int32_t kCopyStoreResult = 23;
+inline constexpr std::int32_t kWriteResultsRead = 28;
 inline constexpr std::int32_t kRptOptionsArrayAssign = 24;
 // LCMSSetRunOptions ran out of memory before its new options were whole
 // (the Sorvex file name, the paths of its look-ups): the run options stay
@@ -47,7 +52,7 @@ inline constexpr std::int32_t kRunOptionsSetUp = 25;
 // LCMS_WRITERESULTS: a result's MW list, ion list not locked.
 inline constexpr std::int32_t kResultsFileMwListLock = 29;
 inline constexpr std::int32_t kResultsFileIonListLock = 30;
-inline constexpr std::int32_t kClientRecord = 222;
+inline constexpr std::int32_t kClientRecord = 222;  // not in the older-host variant
 // The instance data not allocated at the create-instance message; the number
 // beside the client record's, since both belong to the server entry.
 inline constexpr std::int32_t kInstanceData = 223;

@@ -41,6 +41,19 @@ std::uint32_t PackedWord(const ResolvedCodes& codes) {
   return word;
 }
 
+// The signature-array registration of each revision: the current one takes
+// host strings and an empty help text, the older one plain text and null.
+[[maybe_unused]] hostapi::Status RegisterArray(hostapi::current::CCommandProcessor* cp, hostapi::CCpClient* client, const Row& row,
+                              const ResolvedCodes& codes) {
+  const hostapi::HostString name{row.name, std::strlen(row.name)};
+  const hostapi::HostString noHelpText{"", 0};
+  return cp->RegisterArrayCommand(name, row.command, 0, codes.count, codes.bytes.data(), noHelpText, client);
+}
+[[maybe_unused]] hostapi::Status RegisterArray(hostapi::older::CCommandProcessor* cp, hostapi::CCpClient* client, const Row& row,
+                              const ResolvedCodes& codes) {
+  return cp->RegisterArrayCommand(row.name, row.command, 0, codes.count, codes.bytes.data(), nullptr, client);
+}
+
 hostapi::Status RegisterRow(hostapi::CCommandProcessor* cp, hostapi::CCpClient* client, INSTDATA& instance,
                             const Row& row) {
   const ResolvedCodes codes = ResolveAll(row.codes, instance);
@@ -51,11 +64,8 @@ hostapi::Status RegisterRow(hostapi::CCommandProcessor* cp, hostapi::CCpClient* 
       return cp->RegisterTypeMethod(row.name, row.method, codes.count, codes.bytes.data(), client);
     case Kind::Packed:
       return cp->RegisterPackedCommand(row.name, row.command, PackedWord(codes), client);
-    case Kind::Array: {
-      const hostapi::HostString name{row.name, std::strlen(row.name)};
-      const hostapi::HostString noHelpText{"", 0};
-      return cp->RegisterArrayCommand(name, row.command, 0, codes.count, codes.bytes.data(), noHelpText, client);
-    }
+    case Kind::Array:
+      return RegisterArray(cp, client, row, codes);
   }
   return hostapi::kOk;
 }

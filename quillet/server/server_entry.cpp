@@ -4,6 +4,11 @@
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/lifecycle.hpp"
+#include "server/variant.hpp"
+
+// The interface revision this build serves, for the host to read before it
+// sends any message (hostapi/revision.hpp).
+QUILLET_EXPORT const std::uint16_t OOCPSRV_REVISION = static_cast<std::uint16_t>(hostapi::kBuiltRevision);
 
 QUILLET_EXPORT hostapi::Status OOCPSRV(hostapi::CCpClient* client, std::uint32_t message, hostapi::ServerBlock* block) {
   quillet::EntryGuard guard;
@@ -16,6 +21,6 @@ QUILLET_EXPORT hostapi::Status OOCPSRV(hostapi::CCpClient* client, std::uint32_t
     case hostapi::kMsgDestroyInstance:
       return quillet::DestroyInstance(client);
     default:
-      return hostapi::kOk;
+      return quillet::OtherMessage(static_cast<std::uint16_t>(message & 0xFFFFu));
   }
 }

@@ -1,6 +1,7 @@
 // Drawing a chromatogram's labels through the plug-in's draw operator (code
 // 9), on recording device contexts: which results are drawn, where, with
 // which alignment, and what the two ways of drawing do to the DCs.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,8 @@ TEST_F(LabelDraw, AbundancesOutsideTheVisibleRangeAreSkipped) {
 }
 
 TEST_F(LabelDraw, TimesAreCutTowardsZeroAndComparedIn64Bits) {
+  // The older-host variant's limits are 32-bit (LimitDifferencesWrapAtTheWidthOfTheLimits).
+  QUILLET_CURRENT_HOST_ONLY();
   struct Case {
     const char* name;
     double rt;
@@ -101,6 +104,24 @@ TEST_F(LabelDraw, TimesAreCutTowardsZeroAndComparedIn64Bits) {
       EXPECT_EQ(texts[0].device.x, ScreenX(c.lx)) << c.name;
     }
   }
+}
+
+TEST_F(LabelDraw, LimitDifferencesWrapAtTheWidthOfTheLimits) {
+  // t = 200 units, xmin = INT32_MIN + 100: t - xmin is 2^31 + 100, which
+  // needs more than 32 signed bits. The current host takes it in 64 bits
+  // (>> 24 gives 128); the older host's 32-bit difference wraps to
+  // -2^31 + 100 (>> 24 gives -128).
+  auto cg = Chromatogram({});
+  AddLabelled(cg, 2.0, 100, 500);
+  ScopedDC dc(platform::gdi::CreateRecordingDC(500, 400));
+  hostapi::LabelDrawRequest r = ScreenRequest(dc.get());
+  r.xmin = std::numeric_limits<std::int32_t>::min() + 100;
+  r.xmax = std::numeric_limits<std::int32_t>::max();
+  r.xShift = 24;
+  ASSERT_EQ(Draw(cg, r), hostapi::kOk);
+  const auto& texts = RecordingOf(dc.get()).texts;
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].device.x, ScreenX(OlderHost() ? -128 : 128));
 }
 
 TEST_F(LabelDraw, DevicePointsUse16BitReadingsAndCutTowardsZero) {

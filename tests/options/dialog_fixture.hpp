@@ -49,6 +49,7 @@ class Observer final : public platform::DialogFrontEnd {
     caption = dialog.caption();
     font = dialog.resource().fontName;
     fontPoints = dialog.resource().fontPoints;
+    rect = dialog.windowRect();
     if (const platform::DialogControl* help = dialog.Find(helpButton)) helpText = help->text();
     dialog.Click(IDCANCEL);
   }
@@ -59,6 +60,7 @@ class Observer final : public platform::DialogFrontEnd {
   HWND owner = nullptr;
   std::string caption, font, helpText;
   int fontPoints = 0;
+  RECT rect{};  // where the dialog stood when it was shown
 };
 
 }  // namespace options_test

@@ -54,7 +54,7 @@ press Cancel
 )");
   ASSERT_EQ(Call("LCMSSetRptOptions", {}), hostapi::kOk);
   ExpectScriptPlayed();
-  EXPECT_EQ(NumberVar("_BUTTON"), 2);
+  EXPECT_EQ(NumberVar("_BUTTON"), OlderHost() ? 0 : 2);  // the older host's procedure closes with 0
 }
 
 TEST_F(ReportDialogTest, TheBoxesLimitWhatIsLeftInThem) {
@@ -156,7 +156,7 @@ press Cancel
 )");
   ASSERT_EQ(Call("LCMSSetRptOptions", {1, Array({0, 1, 1, 0, 0, 0, 50, 4})}), hostapi::kOk);
   ExpectScriptPlayed();
-  EXPECT_EQ(NumberVar("_BUTTON"), 2);
+  EXPECT_EQ(NumberVar("_BUTTON"), OlderHost() ? 0 : 2);  // the older host's procedure closes with 0
   EXPECT_EQ(Stored(), (std::vector<double>{0, 1, 1, 0, 0, 0, 50, 4}));
   EXPECT_EQ(NumberVar("o"), 1);
 }

@@ -241,4 +241,15 @@ TEST_F(RunOptionsTest, GetStopsAtTheFirstRefusedWrite) {
 }
 
 }  // namespace
+TEST_F(RunOptionsTest, TheOlderHostKeepsAtMost259CharactersOfTheSorvexFile) {
+  // The older-host variant's field is 260 bytes, filled by the bounded copy;
+  // the current plug-in keeps the whole text.
+  const std::string exact(259, 'f');
+  const std::string longer = std::string(300, 'g') + ".svx";
+  ASSERT_EQ(Set({{12, std::string_view(exact)}}), hostapi::kOk);
+  EXPECT_EQ(Get().sorvexFile, exact);
+  ASSERT_EQ(Set({{12, std::string_view(longer)}}), hostapi::kOk);
+  EXPECT_EQ(Get().sorvexFile, OlderHost() ? longer.substr(0, 259) : longer);
+}
+
 }  // namespace options_test

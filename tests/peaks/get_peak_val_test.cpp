@@ -117,4 +117,12 @@ TEST_F(GetPeakVal, ARefusedSecondVariableKeepsTheFirst) {
   EXPECT_EQ(Abund(), -8.0);
 }
 
+TEST_F(GetPeakVal, PositionIsTwentiethsDividedBy20OrTimesFiveHundredthsOnTheOlderHost) {
+  // 3 twentieths: 3 / 20 is 0.15, while 3 * 0.05 is one bit above it.
+  host::ObjectRef small = Spectrum({{0.15, 1.0}});
+  ASSERT_NE(3.0 / 20.0, 3.0 * 0.05);
+  ASSERT_EQ(Run(small.get(), 1, pos.get(), abund.get()), hostapi::kOk);
+  EXPECT_EQ(Pos(), OlderHost() ? 3.0 * 0.05 : 3.0 / 20.0);
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ struct LocatorCase {
   Step action;
   int locator;
   hostapi::Status status = 11077;  // what the action returns
+  bool olderHostOnly = false;      // a place only the older-host variant has
 };
 
 void PrintTo(const LocatorCase& c, std::ostream* os) { *os << c.name; }
@@ -50,6 +51,7 @@ std::string LocatorText(int locator) {
 
 TEST_P(FaultLocators, ReportsItsLocatorAndChangesNothing) {
   const LocatorCase& c = GetParam();
+  if (c.olderHostOnly) QUILLET_OLDER_HOST_ONLY();
   const std::size_t blocksAtStart = platform::LiveLocalBlocks();
   const std::size_t stringsAtStart = platform::LiveOleStrings();
   {
@@ -175,6 +177,10 @@ const LocatorCase kCases[] = {
     {"CopySecondIonAlloc", ResultWithItems, "LocalAlloc", 4, CopyChromatogram, 16},
     {"CopyStore", ResultWithItems, kResultStore, 1, CopyChromatogram, 23},
     {"CopyLabel", ResultWithItems, kLabelObject, 1, CopyChromatogram, 11},
+    // The older-host variant reads each result by its position: the first,
+    // and the second after the first was copied.
+    {"CopyRead", ResultWithItems, "quillet.store-fetch", 1, CopyChromatogram, 22, 11077, true},
+    {"CopySecondRead", ResultWithItems, "quillet.store-fetch", 2, CopyChromatogram, 22, 11077, true},
     // The display name.
     {"DisplayName", BareResult, "SysAllocString", 1, DisplayName, 759},
 };

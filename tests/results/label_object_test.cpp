@@ -127,7 +127,7 @@ TEST_F(LabelObject, DrawReturnsZero) {
   EXPECT_EQ(processor().CallOperator(LabelOf(cg), hostapi::kOperatorDraw, 0, 0), 0);  // no request: nothing to draw
   hostapi::LabelDrawRequest request{};
   request.kind = 2;  // a kind that is not drawn
-  EXPECT_EQ(processor().CallOperator(LabelOf(cg), hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0), 0);
+  EXPECT_EQ(processor().DrawObject(LabelOf(cg), request), 0);
 }
 
 TEST_F(LabelObject, HostCopyIsDeepAndIndependent) {

@@ -14,6 +14,7 @@ namespace {
 class ResultCommands : public ResultsTest {};
 
 TEST_F(ResultCommands, RetentionTimesMergeAtOneHundredthOfAMinute) {
+  QUILLET_CURRENT_HOST_ONLY();
   auto cg = Chromatogram({});
   ASSERT_EQ(AddResult(cg, 1.004, 10), 0);
   ASSERT_EQ(AddResult(cg, 1.006, 20), 0);
@@ -182,6 +183,7 @@ TEST_F(ResultCommands, IonListIsByDescendingMassAndKeepsTheFirstAbundance) {
 }
 
 TEST_F(ResultCommands, ItemsReachTheResultWithTheSameKeyOnly) {
+  QUILLET_CURRENT_HOST_ONLY();
   auto cg = Chromatogram({});
   ASSERT_EQ(AddResult(cg, 1.004, 1), 0);
   EXPECT_EQ(AddIon(cg, 1.0049, 300, 1), 0);
@@ -467,4 +469,41 @@ TEST_F(ResultCommands, ReleasingTheChromatogramFreesEverything) {
 }
 
 }  // namespace
+// ---- The older-host variant's sorted array ----
+
+TEST_F(ResultCommands, OlderHostTimesCloserThanOneHundredthOfAMinuteAreOneResult) {
+  QUILLET_OLDER_HOST_ONLY();
+  // 1.004 and 1.012 have keys 100 and 101 in the current plug-in; here they
+  // are 0.008 apart and so one result.
+  auto cg = Chromatogram({});
+  ASSERT_EQ(AddResult(cg, 1.004, 10), 0);
+  ASSERT_EQ(AddResult(cg, 1.012, 20), 0);
+  EXPECT_EQ(Dump(cg), (StoreDump{{1.012, 20, {}, {}}}));
+  // 0.01 apart or more: two, kept in ascending time whatever the order added.
+  ASSERT_EQ(AddResult(cg, 0.5, 1), 0);
+  ASSERT_EQ(AddResult(cg, 1.03, 2), 0);
+  EXPECT_EQ(Count(cg), 3);
+  EXPECT_EQ(AddIon(cg, 1.039, 300, 1), 0);      // reaches 1.03
+  EXPECT_EQ(AddIon(cg, 1.041, 300, 1), 11012);  // 0.011 away from every result
+  const StoreDump dump = Dump(cg);
+  ASSERT_EQ(dump.size(), 3u);
+  EXPECT_EQ(dump[0].retentionTime, 0.5);
+  EXPECT_EQ(dump[1].retentionTime, 1.012);
+  EXPECT_EQ(dump[2].retentionTime, 1.03);
+}
+
+TEST_F(ResultCommands, OlderHostFullStoreRefusesTheNextResultPlainly) {
+  QUILLET_OLDER_HOST_ONLY();
+  // The count is 16-bit: 65535 results fit, the next is refused with a
+  // plain message instead of wrapping the count; replacing one still works.
+  auto cg = Chromatogram({});
+  for (int i = 0; i < 65535; ++i) ASSERT_EQ(AddResult(cg, i * 0.02, 1), 0) << i;
+  EXPECT_EQ(Count(cg), 65535);
+  EXPECT_EQ(AddResult(cg, 65535 * 0.02, 1), 11010);
+  EXPECT_EQ(LastRaisedText(), "Cannot add the retention time result.");
+  EXPECT_EQ(Count(cg), 65535);
+  EXPECT_EQ(AddResult(cg, 0.02, 9), 0);
+  EXPECT_EQ(Count(cg), 65535);
+}
+
 }  // namespace quillet::test

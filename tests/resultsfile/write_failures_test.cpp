@@ -1,5 +1,6 @@
 // How LCMS_WRITERESULTS refuses and fails (never leaving half a file or
 // losing the old one), and its counters past 16 bits.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -64,6 +65,7 @@ struct WriteFailure {
   std::function<void()> arm;
   hostapi::Status message;
   const char* text;
+  bool olderHostOnly = false;  // a failure only the older-host variant can meet
 };
 void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
 
@@ -72,6 +74,7 @@ class FailedWrite : public ResultsFileTest,
 
 TEST_P(FailedWrite, LeavesTheOldFileAsItWas) {
   const auto& [failure, oldFileThere] = GetParam();
+  if (failure.olderHostOnly) QUILLET_OLDER_HOST_ONLY();
   if (oldFileThere) profile_test::WriteBytes(file_, kOldFile);
   auto ms = Chromatogram({{5.0, 523.6, 1}, {7.0, 77.4, 1}});
   ASSERT_EQ(Call("ADDRETRESULT", {ms, 5.0, 100}), 0);
@@ -111,6 +114,10 @@ const WriteFailure kFailures[] = {
      "Memory allocation failed in QUILLET.DLL (locator 29)"},
     {"LockingTheIonList", [] { platform::faults::FailNthCall("LocalLock", 2); }, 11077,
      "Memory allocation failed in QUILLET.DLL (locator 30)"},
+    // The older-host variant reads each result by its position: the second
+    // cannot be read.
+    {"ReadingAResult", [] { platform::faults::FailNthCall("quillet.store-fetch", 2); }, 11077,
+     "Memory allocation failed in QUILLET.DLL (locator 28)", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedWrite, ::testing::Combine(::testing::ValuesIn(kFailures), ::testing::Bool()),
@@ -161,4 +168,19 @@ TEST_F(ResultsFileTest, CountsPastSixteenBits) {
 }
 
 }  // namespace
+// ---- The older-host variant ----
+
+TEST_F(ResultsFileTest, TheOlderHostCutsTheFileNameTo259Characters) {
+  // A name of more than 259 characters, in folders that exist.
+  const std::filesystem::path folder = std::filesystem::path(folder_.path()) / std::string(200, 'a');
+  std::filesystem::create_directories(folder);
+  const std::string name = (folder / std::string(120, 'b')).string() + ".ini";
+  ASSERT_GT(name.size(), 259u);
+  auto cg = Chromatogram({});
+  ASSERT_EQ(WriteResults(name.c_str(), cg, cg, cg, nullptr), 0);
+  const std::string cut = name.substr(0, 259);
+  EXPECT_EQ(std::filesystem::exists(cut), OlderHost());
+  EXPECT_EQ(std::filesystem::exists(name), !OlderHost());
+}
+
 }  // namespace quillet::test

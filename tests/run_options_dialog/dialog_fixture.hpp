@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "options_fixture.hpp"
 #include "options/run_options.hpp"
@@ -51,7 +52,35 @@ class RunDialogTest : public options_test::OptionsTest {
   hostapi::Status ShowWithSteps(StepsFrontEnd& steps, options_test::Given given = {});
 
   // The instance's record itself.
-  const quillet::RunOptions& Record() { return quillet::InstanceOf(client())->runOptions; }
+  // The record as LCMSGetRunOptions gives it back (the same on both builds,
+  // whose records are laid out differently).
+  quillet::RunOptions Record() {
+    const char* names[] = {"rec_1", "rec_2", "rec_3", "rec_4", "rec_5", "rec_6",
+                           "rec_7", "rec_8", "rec_9", "rec_10", "rec_11$", "rec_12"};
+    std::vector<host::ObjectRef> vars;
+    std::vector<hostapi::OBJ_BASECLASS*> args;
+    for (const char* name : names) {
+      vars.push_back(processor().MakeVarName(name));
+      args.push_back(vars.back().get());
+    }
+    EXPECT_EQ(processor().CallCommand("LCMSGetRunOptions", args), hostapi::kOk);
+    auto number = [this](const char* name) { return NumberVar(name).value_or(-99.0); };
+    auto flag = [&](const char* name) { return static_cast<std::int32_t>(number(name)); };
+    quillet::RunOptions r;
+    r.useLcAndMs = flag("rec_1");
+    r.rtWindow = number("rec_2");
+    r.rtWindowRelative = flag("rec_3");
+    r.alignChromatograms = flag("rec_4");
+    r.runDeconvolution = flag("rec_5");
+    r.textReportToScreen = flag("rec_6");
+    r.averageAtHalfHeight = flag("rec_7");
+    r.ionAbundancePercent = number("rec_8");
+    r.smoothMsChromatogram = flag("rec_9");
+    r.runSorvex = flag("rec_10");
+    r.sorvexFile = TextVar("rec_11$").value_or("<unset>");
+    r.filteredRawData = flag("rec_12");
+    return r;
+  }
   // The failure of the last script, or "".
   std::string ScriptFailure() const { return failure_; }
   platform::ScriptedFrontEnd* script() { return script_.get(); }

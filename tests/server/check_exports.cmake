@@ -15,11 +15,15 @@ endif()
 # The entries that must be there: the server entry, the label operator entry
 # and every handler of the registration table; nothing else may leave the
 # library.
-set(required OOCPSRV GCMSLabelObjOpCall
+set(required OOCPSRV OOCPSRV_REVISION GCMSLabelObjOpCall
   ms_GetNumPeaks chro_GetNumPeaks NumRetResults GetMWItem GetIonItem GetClosestPeak
   GetPeakVal AddMWItem AddIonItem AddRetResult GetRetResult ClearRetResults LCMS_WriteResults
   LCMS_Description LCMS_GetRptOptions LCMS_SetRptOptions LCMS_GetRunOptions LCMS_SetRunOptions
   LCMS_SetPkAlign LCMS_GetPkAlign LCMS_Help)
+# A variant's own exports (the older-host variant's dialog procedures).
+if(EXTRA)
+  list(APPEND required ${EXTRA})
+endif()
 set(allowed ${required})
 # Markers every shared object carries.
 set(linker _init _fini _edata _end __bss_start)
@@ -27,6 +31,12 @@ set(linker _init _fini _edata _end __bss_start)
 string(REPLACE "\n" ";" lines "${listing}")
 set(exported "")
 foreach(line IN LISTS lines)
+  # The address sanitizer marks each exported variable with an indicator,
+  # and an unoptimised build keeps weak copies of the standard library's
+  # inline functions (declared with default visibility there).
+  if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] __odr_asan" OR line MATCHES "^[0-9a-fA-F]* *[WV] _ZN?K?St")
+    continue()
+  endif()
   if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([^ ]+)$")
     list(APPEND exported "${CMAKE_MATCH_1}")
   endif()

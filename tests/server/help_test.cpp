@@ -49,7 +49,7 @@ TEST_F(Help, TheFolderIsJoinedDirectlyToTheFileName) {
     EXPECT_EQ(request.file, c.file);
     EXPECT_EQ(request.command, HELP_CONTENTS);
     EXPECT_EQ(request.data, 0u);
-    EXPECT_EQ(request.processor, &processor());
+    EXPECT_EQ(reinterpret_cast<hostapi::Word>(request.processor), processor().InterfaceAddress());
   }
 }
 
@@ -65,7 +65,7 @@ TEST_F(Help, AnUnreadableHelpPathLeavesTheFolderEmptyAndTheFailurePending) {
     EXPECT_EQ(request.file, "QUILLET.HLP");
     EXPECT_EQ(request.command, HELP_CONTENTS);
     // The failed read is not withdrawn.
-    EXPECT_EQ(processor().pendingErrorCount, 1);
+    EXPECT_EQ(Pending(), 1);
   }
 }
 

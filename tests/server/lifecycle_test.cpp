@@ -1,6 +1,8 @@
 // The server entry's messages: create-client, create-instance,
 // destroy-instance, and every other number left alone.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "host/status.hpp"
 #include "plugin_under_test.hpp"
@@ -11,13 +13,14 @@ namespace {
 using Lifecycle = PluginUnderTest;
 
 hostapi::ServerBlock FreshBlock(host::CommandProcessor& cp) {
+  // The processor as this plug-in's revision sees it.
   hostapi::ServerBlock block{};
   block.word[0] = 0xB0;
   block.word[1] = 0xB1;
   block.word[2] = 0xB2;
   block.word[3] = 0xB3;
   block.word[4] = 0xB4;
-  block.word[5] = reinterpret_cast<hostapi::Word>(&cp);
+  block.word[5] = cp.InterfaceAddress();
   return block;
 }
 
@@ -31,10 +34,11 @@ TEST_F(Lifecycle, CreateClientFillsTheBlockAndTheCrossedRecord) {
   EXPECT_EQ(client->word[hostapi::kClientHostValueB], host::Plugin::kHostValueB);
   EXPECT_EQ(client->word[hostapi::kClientHostValueA], host::Plugin::kHostValueA);
   EXPECT_EQ(client->word[hostapi::kClientInstanceData], 0u);
-  EXPECT_EQ(client->word[hostapi::kClientProcessor], reinterpret_cast<hostapi::Word>(&processor()));
+  EXPECT_EQ(client->word[hostapi::kClientProcessor], processor().InterfaceAddress());
 }
 
 TEST_F(Lifecycle, OtherMessagesAnswerZeroAndChangeNothing) {
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   const hostapi::CCpClient before = *plugin_->client();
   for (std::uint32_t message : {0u, 1u, 4u, 5u, 7u, 8u, 9u, 0x100u, 0xFFFFu, 0x10004u, 0xFFFF0005u}) {
@@ -56,10 +60,16 @@ TEST_F(Lifecycle, OnlyTheLowSixteenBitsNameTheMessage) {
   ASSERT_NE(Instance(), nullptr);
   EXPECT_NE(processor().FindCommand("LCMSHelp"), nullptr);
   ASSERT_EQ(plugin_->Send(0xABCD0006u, nullptr), hostapi::kOk);
-  EXPECT_EQ(Instance(), nullptr);
+  // The older-host variant has freed the record with its instance data.
+  if (!OlderHost()) {
+    EXPECT_EQ(Instance(), nullptr);
+  }
 }
 
 TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   const quillet::INSTDATA* instance = Instance();
   ASSERT_NE(instance, nullptr);
@@ -73,6 +83,9 @@ TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
 }
 
 TEST_F(Lifecycle, AFailedCgramLookupStopsBeforeArrayAndRegistersNothing) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailCallWithArgument("host.LookupTypeId", "CGRAM");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
@@ -111,6 +124,8 @@ TEST_F(Lifecycle, LabelTypeIdTakesTheIdTheHostAssigned) {
 }
 
 TEST_F(Lifecycle, DestroyInstanceReleasesAndClearsTheInstanceData) {
+  // The older-host variant frees the record itself at this message.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   ASSERT_NE(Instance(), nullptr);
   EXPECT_EQ(plugin_->Send(hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
@@ -137,6 +152,9 @@ TEST_F(Lifecycle, CreateClientWithoutAServerBlockFails) {
 }
 
 TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
+  // Reads the instance data through the current layout (the older one keeps a
+  // fixed Sorvex field); the older build answers the same through its commands.
+  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   // The host refuses the second registration of "GCLAB"; the earlier
   // instance data is freed, not lost (a leak would show in the sanitizer run).
@@ -147,6 +165,7 @@ TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
 }
 
 TEST_F(Lifecycle, AFailedClientRecordReportsLocator222AndLeavesTheBlock) {
+  QUILLET_CURRENT_HOST_ONLY();
   platform::faults::FailNthCall("quillet.client-record", 1);
   hostapi::ServerBlock block = FreshBlock(processor());
   const hostapi::ServerBlock before = block;
@@ -168,6 +187,81 @@ TEST_F(Lifecycle, AFailedInstanceDataReportsLocator223AndTouchesNothing) {
   EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 0u);
   EXPECT_TRUE(processor().Commands().empty());
   EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
+}
+
+// ---- The older-host variant ----
+
+TEST_F(Lifecycle, OlderHostAnswersFourFiveAndEightWithZeroAndTheRestWithOne) {
+  QUILLET_OLDER_HOST_ONLY();
+  ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
+  const hostapi::CCpClient before = *plugin_->client();
+  const std::pair<std::uint32_t, hostapi::Status> cases[] = {
+      {4u, 0}, {5u, 0}, {8u, 0}, {0x10004u, 0}, {0xFFFF0005u, 0},
+      {7u, 1}, {0u, 1}, {1u, 1}, {9u, 1},       {0x100u, 1},     {0xFFFFu, 1},
+  };
+  for (const auto& [message, expected] : cases) {
+    SCOPED_TRACE(message);
+    hostapi::ServerBlock block = FreshBlock(processor());
+    const hostapi::ServerBlock blockBefore = block;
+    EXPECT_EQ(plugin_->Send(message, &block), expected);
+    EXPECT_EQ(std::memcmp(&block, &blockBefore, sizeof block), 0);
+    EXPECT_EQ(std::memcmp(plugin_->client(), &before, sizeof before), 0);
+  }
+  EXPECT_TRUE(processor().Commands().empty());
+}
+
+TEST_F(Lifecycle, OlderHostCreateClientFailsWithOneAndNoMessage) {
+  QUILLET_OLDER_HOST_ONLY();
+  // The list not grown, then the record not allocated: both give 1, raise
+  // nothing and leave the block alone.
+  for (const char* site : {"quillet.client-list", "quillet.client-record"}) {
+    SCOPED_TRACE(site);
+    // Fill the list to its first capacity of 5, so the next record needs it to grow.
+    std::vector<hostapi::CCpClient*> made;
+    for (int i = 0; i < 5; ++i) {
+      hostapi::ServerBlock block = FreshBlock(processor());
+      ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+      made.push_back(reinterpret_cast<hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]));
+    }
+    platform::faults::FailNthCall(site, 1);
+    hostapi::ServerBlock block = FreshBlock(processor());
+    const hostapi::ServerBlock blockBefore = block;
+    processor().BeginReport();
+    EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), 1);
+    EXPECT_TRUE(processor().Raised().empty());
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_EQ(std::memcmp(&block, &blockBefore, sizeof block), 0);
+    platform::faults::Reset();
+    // The list kept its records and grows now: a sixth and seventh fit.
+    for (int i = 0; i < 2; ++i) {
+      hostapi::ServerBlock more = FreshBlock(processor());
+      ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &more), hostapi::kOk);
+      made.push_back(reinterpret_cast<hostapi::CCpClient*>(more.word[hostapi::kBlockClientRecord]));
+    }
+    // Each record is freed by its destroy-instance message (the sanitizer
+    // run sees a record freed twice or never), from the middle out.
+    for (std::size_t k : {3u, 0u, 6u, 1u, 5u, 2u, 4u}) {
+      EXPECT_EQ(plugin_->entry()(made[k], hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+    }
+  }
+}
+
+TEST_F(Lifecycle, OlderHostFreesOnlyTheRecordsItListed) {
+  QUILLET_OLDER_HOST_ONLY();
+  ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
+  // A record the plug-in did not make is not freed: the host still owns it.
+  auto* foreign = new hostapi::CCpClient{{1, 2, 0, processor().InterfaceAddress()}};
+  EXPECT_EQ(plugin_->entry()(foreign, hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  EXPECT_EQ(foreign->word[0], 1u);
+  EXPECT_EQ(foreign->word[3], processor().InterfaceAddress());
+  delete foreign;
+  // Records made and never destroyed are freed when the library is unloaded
+  // (a leak would show in the sanitizer run).
+  for (int i = 0; i < 6; ++i) {
+    hostapi::ServerBlock block = FreshBlock(processor());
+    ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+  }
+  Unload();
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(Messages, RaisedMessagesFollowTheLanguage) {
 }
 
 TEST_F(Messages, TheLocatorStandsInTheTextInBothLanguages) {
+  QUILLET_CURRENT_HOST_ONLY();  // no locator 222 there
   const std::pair<const char*, const char*> cases[] = {
       {"en", "Memory allocation failed in QUILLET.DLL (locator 222)"},
       {"zh-CN", "QUILLET.DLL 中内存分配失败 (定位器 222)"},

@@ -1,11 +1,16 @@
 // Every entry runs under the plug-in's own module state and gives the
 // caller's back on every way out. The host operations it calls on a data
 // object see which state is current.
+#include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/pellimar_hooks.hpp"
+#include "platform/dialog_calls.hpp"
+#include "platform/dialog_front_end.hpp"
+#include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/module_state.hpp"
 #include "plugin_under_test.hpp"
@@ -15,7 +20,8 @@ namespace {
 
 // A spectrum's or chromatogram's data that notes the module state current
 // whenever the plug-in calls it.
-class StateSpy final : public hostapi::CDataObject {
+// It serves both interface revisions, as the host's own data objects do.
+class StateSpy final : public hostapi::current::CDataObject, public hostapi::older::CDataObject {
  public:
   explicit StateSpy(std::uint16_t peaks) : peaks_(peaks) {}
   std::uint16_t GetPeakCount() const override {
@@ -62,10 +68,15 @@ class ModuleState : public PluginUnderTest {
     PluginUnderTest::TearDown();
   }
 
+  // The spy as a spectrum or chromatogram record of the revision served.
   hostapi::DataObjectRef Wrap(StateSpy& spy, std::uint8_t typeId) {
     hostapi::DataObjectRef ref{};
     ref.typeId = typeId;
     ref.data = &spy;
+    if (OlderHost()) {
+      hostapi::older::CDataObject* older = &spy;
+      std::memcpy(&ref.data, &older, sizeof older);
+    }
     return ref;
   }
 
@@ -124,12 +135,14 @@ TEST_F(ModuleState, HandlersRunUnderThePluginsStateAndRestoreTheCallers) {
     hostapi::DataObjectRef ref = Wrap(spy, c.typeId);
     EXPECT_EQ(c.call(&ref), c.entry.expected);
     ASSERT_FALSE(spy.seen.empty());
-    for (HINSTANCE seen : spy.seen) EXPECT_EQ(seen, pluginModule);
+    // The older-host variant leaves these entries under the caller's state.
+    for (HINSTANCE seen : spy.seen) EXPECT_EQ(seen, OlderHost() ? callerState->instance : pluginModule);
     EXPECT_EQ(AfxGetModuleState(), callerState);
   }
 }
 
 TEST_F(ModuleState, TheServerEntryRestoresTheCallersStateOnEveryWayOut) {
+  QUILLET_CURRENT_HOST_ONLY();
   SinkSpy sink;
   pellimar::AttachErrorSink(&processor(), &sink);
   // A message the entry ignores, a destroy, and a failed create-client.
@@ -150,6 +163,54 @@ TEST_F(ModuleState, TheServerEntryRestoresTheCallersStateOnEveryWayOut) {
 TEST_F(ModuleState, HelpRestoresTheCallersState) {
   EXPECT_EQ(processor().CallCommand("LCMSHelp", {}), hostapi::kOk);
   EXPECT_EQ(AfxGetModuleState(), callerState);
+}
+
+TEST_F(ModuleState, OlderHostSwitchesOnlyInTheResultsFileTheLabelOperatorAndTheRunOptions) {
+  QUILLET_OLDER_HOST_ONLY();
+  SinkSpy sink;
+  pellimar::AttachErrorSink(reinterpret_cast<const void*>(processor().InterfaceAddress()), &sink, true);
+  // The server entry: no switch on the way in, nothing changed on the way out.
+  EXPECT_EQ(plugin_->Send(4, nullptr), hostapi::kOk);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+
+  // A handler that does not switch raises its message under the caller's state.
+  host::ObjectRef spectrum = processor().MakeSpectrum({});
+  EXPECT_EQ(processor().CallCommand("GETPEAKVAL", std::vector<hostapi::OBJ_BASECLASS*>{spectrum.get()}), 11002);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+  // LCMS_WRITERESULTS does switch: a file that cannot be made is reported
+  // under the plug-in's state.
+  host::ObjectRef name = processor().MakeString("/nonexistent-folder/results.ini");
+  host::ObjectRef cg = processor().MakeChromatogram({});
+  EXPECT_EQ(processor().CallCommand("LCMS_WRITERESULTS",
+                                    std::vector<hostapi::OBJ_BASECLASS*>{name.get(), cg.get(), cg.get(), cg.get()}),
+            11031);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+  // So does the label operator: an unknown operation is refused under its state.
+  host::ObjectRef results = processor().MakeChromatogram({});
+  host::ObjectRef time = processor().MakeNumber(1.0);
+  ASSERT_EQ(processor().CallCommand("ADDRETRESULT",
+                                    std::vector<hostapi::OBJ_BASECLASS*>{results.get(), time.get(), time.get()}),
+            hostapi::kOk);
+  hostapi::OBJ_BASECLASS* label = processor().DataOf(results.get())->attached().at(0);
+  EXPECT_EQ(processor().CallOperator(label, 77, 0, 0), 11076);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+
+  // And LCMSSetRunOptions: its dialog's template is found in the plug-in's
+  // module only under the plug-in's state; the answer Cancel shows that the
+  // dialog opened.
+  std::ostringstream notes;
+  platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
+  platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(&cancel);
+  EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
+  platform::SetDialogFrontEnd(before);
+  EXPECT_EQ(AfxGetModuleState(), callerState);
+  EXPECT_EQ(processor().NumberVariable("_BUTTON"), IDCANCEL);  // -1 when its template was not found
+
+  ASSERT_EQ(sink.seen.size(), 3u);
+  EXPECT_EQ(sink.seen[0], callerState->instance);
+  EXPECT_EQ(sink.seen[1], pluginModule);
+  EXPECT_EQ(sink.seen[2], pluginModule);
+  pellimar::DetachErrorSink(reinterpret_cast<const void*>(processor().InterfaceAddress()));
 }
 
 }  // namespace

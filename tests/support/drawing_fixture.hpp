@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hostapi/label_draw.hpp"
-#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "quillet_fixture.hpp"
@@ -97,7 +96,7 @@ class DrawingTest : public PluginTest {
     hostapi::OBJ_BASECLASS* label = LabelOf(cg);
     EXPECT_NE(label, nullptr);
     if (label == nullptr) return 0xFFFF;
-    return processor().CallOperator(label, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
+    return processor().DrawObject(label, request);
   }
 
   static const platform::gdi::Recording& RecordingOf(HDC dc) {

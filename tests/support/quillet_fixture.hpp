@@ -23,6 +23,12 @@
 #include "host/processor.hpp"
 #include "hostapi/status.hpp"
 
+// A test of a behaviour only one build has skips itself on the other.
+#define QUILLET_CURRENT_HOST_ONLY() \
+  if (OlderHost()) GTEST_SKIP() << "the older-host variant behaves otherwise here"
+#define QUILLET_OLDER_HOST_ONLY() \
+  if (!OlderHost()) GTEST_SKIP() << "a behaviour of the older-host variant only"
+
 namespace quillet::test {
 
 // One chromatogram peak row: retention time (minutes), area, abundance.
@@ -109,7 +115,8 @@ class HostTest : public ::testing::Test {
   std::string LastRaisedText() const;
   // Numbers of every message raised by the formatter during the last call.
   std::vector<hostapi::Status> RaisedIds() const;
-  std::uint16_t Pending() const { return processor_->pendingErrorCount; }
+  // The pending-error count of the processor as the plug-in sees it.
+  std::uint16_t Pending() const { return processor_->PendingCount(); }
 
   // Objects attached to a spectrum or chromatogram.
   std::vector<hostapi::OBJ_BASECLASS*> Attached(hostapi::OBJ_BASECLASS* data) const;
@@ -132,6 +139,9 @@ class PluginTest : public HostTest {
   virtual bool ConnectOnSetUp() const { return true; }
 
   hostapi::Status Connect() { return plugin_->Connect(); }
+  // Whether the plug-in under test is the older-host variant (the suites run
+  // on both builds; see tests/CMakeLists.txt).
+  bool OlderHost() const { return plugin_->revision() == hostapi::Revision::Older; }
   host::Plugin& plugin() { return *plugin_; }
   hostapi::CCpClient* client() { return plugin_->client(); }
   // Unloads the plug-in now (message 6, its objects released, dlclose).

@@ -121,6 +121,13 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
           continue;
         }
         if (run.raised.empty()) {
+          // The older-host variant's create-client message fails with 1 and
+          // no message when its record cannot be had.
+          if (OlderHost() && row.kind == RowKind::ServerMessage && run.status == 1) {
+            met[0].insert(std::string(row.name) + " (" + kind + ")");
+            EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+            continue;
+          }
           ADD_FAILURE() << "status " << run.status << " without a message";
           continue;
         }
@@ -155,20 +162,26 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   table << "allocation sweep: " << runs << " failed runs over " << SweepRows().size() << " operations\n";
   table << "locator  met by\n";
   std::size_t metCount = 0;
+  std::map<int, const char*> notYetReachable = kNotYetReachable;
+  if (OlderHost()) {
+    notYetReachable.emplace(locator::kClientRecord,
+                            "the older-host variant fails create-client with status 1 and no message");
+  }
   for (const auto& [locator, what] : kAllLocators) {
     const auto it = met.find(locator);
     table << "  " << locator << "\t" << what << ": ";
     if (it == met.end()) {
-      const auto pending = kNotYetReachable.find(locator);
-      table << "NOT MET" << (pending != kNotYetReachable.end() ? std::string(" (") + pending->second + ")" : "");
-      EXPECT_TRUE(pending != kNotYetReachable.end()) << "locator " << locator << " (" << what << ") was not met";
+      const auto pending = notYetReachable.find(locator);
+      table << "NOT MET" << (pending != notYetReachable.end() ? std::string(" (") + pending->second + ")" : "");
+      EXPECT_TRUE(pending != notYetReachable.end()) << "locator " << locator << " (" << what << ") was not met";
     } else {
       ++metCount;
       table << *it->second.begin() << (it->second.size() > 1 ? " and " + std::to_string(it->second.size() - 1) + " more" : "");
-      EXPECT_FALSE(kNotYetReachable.count(locator)) << "locator " << locator << " is met: take it off the list";
+      EXPECT_FALSE(notYetReachable.count(locator)) << "locator " << locator << " is met: take it off the list";
     }
     table << "\n";
   }
+  if (met.count(0) != 0) table << "  status 1 without a message: " << *met[0].begin() << "\n";
   for (const auto& [key, rows] : met) {
     if (key < 0) table << "  message " << -key << " (no locator): " << *rows.begin() << "\n";
   }

@@ -48,7 +48,8 @@ hostapi::Status DisplayName(SweepTest& t, World& w) {
 hostapi::Status DrawLabels(SweepTest& t, World& w) {
   ScopedDC dc(platform::gdi::CreateRecordingDC(500, 400));
   const hostapi::LabelDrawRequest request = ScreenRequest(dc.get());
-  return t.Processor().CallOperator(t.LabelOf(w.cg), hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
+  // In the form of the interface revision the plug-in is built for.
+  return t.Processor().DrawObject(t.LabelOf(w.cg), request);
 }
 
 hostapi::Status Method(SweepTest& t, const char* name, const host::ObjectRef& self, std::initializer_list<Arg> args) {

@@ -60,7 +60,7 @@ inline FailedRun RunFailing(SweepTest& t, const SweepRow& row, const char* fault
   run.reached = platform::faults::InjectedFailures(fault) > 0;
   platform::faults::Reset();
   run.raised = t.Processor().Raised();
-  run.pending = t.Processor().pendingErrorCount;
+  run.pending = t.Processor().PendingCount();
   run.after = t.Take(world, withResults);
   return run;
 }

@@ -22,7 +22,10 @@ std::string ReadWhole(const fs::path& path) {
   return text;
 }
 
-std::string DescribeOptions(const hostapi::CCpClient* client) {
+// The options as the current layout of the instance data holds them. The
+// older-host variant's record differs from the Sorvex file on (a fixed
+// field), so there only the fields before it are described.
+std::string DescribeOptions(const hostapi::CCpClient* client, bool olderLayout) {
   if (client == nullptr) return "no client";
   const INSTDATA* instance = InstanceOf(client);
   if (instance == nullptr) return "no instance";
@@ -34,8 +37,9 @@ std::string DescribeOptions(const hostapi::CCpClient* client) {
   const RunOptions& o = instance->runOptions;
   os << "; run " << o.useLcAndMs << ' ' << o.rtWindowRelative << ' ' << o.rtWindow << ' ' << o.alignChromatograms
      << ' ' << o.ionAbundancePercent << ' ' << o.averageAtHalfHeight << ' ' << o.runDeconvolution << ' '
-     << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex << " '" << o.sorvexFile << "' "
-     << o.filteredRawData;
+     << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex;
+  if (olderLayout) return os.str();
+  os << " '" << o.sorvexFile << "' " << o.filteredRawData;
   const PeakAlignment& p = instance->peakAlignment;
   os << "; align " << p.alignMsPeak << ' ' << p.alignLcPeak << ' ' << p.alignRtWindow << ' ' << p.stretchMsPeak << ' '
      << p.stretchLcPeak << ' ' << p.stretchRtWindow;
@@ -107,7 +111,7 @@ Snapshot SweepTest::Take(const World& world, bool withResults) {
   s.hostObjects = processor().LiveObjects();
   // A server message makes the instance the options live in: they are
   // compared for the operations that run on one.
-  if (withResults) s.options = DescribeOptions(plugin_ ? plugin_->client() : nullptr);
+  if (withResults) s.options = DescribeOptions(plugin_ ? plugin_->client() : nullptr, plugin_ && OlderHost());
   for (const auto& entry : fs::directory_iterator(world.folder)) {
     s.files[entry.path().filename().string()] = ReadWhole(entry.path());
   }

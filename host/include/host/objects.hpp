@@ -15,6 +15,7 @@
 // the processor (or the plug-in that owns a type) goes away, every remaining
 // object is destroyed the same way, so nothing outlives its owner.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "hostapi/objects.hpp"
+#include "hostapi/revision.hpp"
 
 namespace host {
 
@@ -60,7 +62,9 @@ hostapi::PeakRecord SpectrumPeak(double mz, double abundance, double area = 0.0)
 
 // The data object behind a spectrum or chromatogram, as the plug-in reaches
 // it through hostapi::CDataObject, plus what the host itself keeps.
-class DataContent final : public hostapi::CDataObject {
+// It serves both interface revisions: the operations are the same, only
+// their places in the table differ.
+class DataContent final : public hostapi::current::CDataObject, public hostapi::older::CDataObject {
  public:
   explicit DataContent(DataSet set) : set_(std::move(set)) {}
 
@@ -95,6 +99,9 @@ class HostObject {
   // An independent copy; a data object's copy has no attached objects (the
   // processor copies those).
   virtual std::unique_ptr<HostObject> Clone() const = 0;
+  // Writes the plug-in-visible record in the form of `revision`; the record
+  // stays at its address. Only texts and data objects differ.
+  virtual void Lay(hostapi::Revision /*revision*/) {}
 
  protected:
   HostObject() = default;
@@ -112,20 +119,26 @@ class NumberValue final : public HostObject {
   hostapi::NumberObject record_{};
 };
 
-// A string (type 1) or a variable name (type 254).
+// A string (type 1) or a variable name (type 254). The current revision
+// points at the text, the older one holds it inline in the object; the
+// record's storage has room for either form, and its header byte tells the
+// host which one it holds.
 class TextValue final : public HostObject {
  public:
   TextValue(ObjectKind kind, std::string_view text);
   ObjectKind kind() const override { return kind_; }
-  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  hostapi::OBJ_BASECLASS* record() override { return reinterpret_cast<hostapi::OBJ_BASECLASS*>(storage_.get()); }
   std::unique_ptr<HostObject> Clone() const override;
+  void Lay(hostapi::Revision revision) override;
   std::string_view text() const { return text_; }
 
  private:
   ObjectKind kind_;
   std::string text_;
-  hostapi::TextObject record_{};
+  std::unique_ptr<std::max_align_t[]> storage_;
 };
+// Header byte of a text record laid out in the older revision's form.
+inline constexpr std::uint8_t kInlineTextHeader = 1;
 
 // An ARRAY of 64-bit floats (element kind 8).
 class ArrayValue final : public HostObject {
@@ -148,6 +161,7 @@ class DataValue final : public HostObject {
   ObjectKind kind() const override { return kind_; }
   hostapi::OBJ_BASECLASS* record() override { return &record_; }
   std::unique_ptr<HostObject> Clone() const override;
+  void Lay(hostapi::Revision revision) override;
   DataContent& content() { return content_; }
   const DataContent& content() const { return content_; }
 

@@ -24,11 +24,13 @@ class ErrorSink {
   ~ErrorSink() = default;
 };
 
-// While attached, messages raised on `processor` go to `sink`. Without a sink
-// the formatter still raises the processor's pending-error count and returns
-// the message number.
-PELLIMAR_API void AttachErrorSink(hostapi::CCommandProcessor* processor, ErrorSink* sink);
-PELLIMAR_API void DetachErrorSink(hostapi::CCommandProcessor* processor);
+// While attached, messages raised on `processor` go to `sink`. The formatter
+// raises the processor's pending-error count itself (also without a sink),
+// except for a processor of the older interface revision, whose sink counts
+// them (`sinkCounts`): `processor` is the address the plug-in was given, of
+// either revision (hostapi/revision.hpp).
+PELLIMAR_API void AttachErrorSink(const void* processor, ErrorSink* sink, bool sinkCounts = false);
+PELLIMAR_API void DetachErrorSink(const void* processor);
 
 // Flags GetKorvaneSelectFileBits adds.
 inline constexpr DWORD kKorvaneSelectFileFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER;

@@ -8,18 +8,28 @@
 // Plugin::~Plugin (and Session's end) releases every object of the plug-in's
 // types (through its operator entry, code 0) and forgets its registrations,
 // sends the destroy-instance message (6), frees the client record with
-// `delete` (the record is the host's from message 2 on), then unloads the
+// `delete` (in the current interface the record is the host's from message 2
+// on; a plug-in of the older interface frees it itself), then unloads the
 // library (which runs its application object's ExitInstance).
+//
+// Interface revision: a plug-in declares the revision it was built for in
+// the exported data symbol OOCPSRV_REVISION (hostapi/revision.hpp); without
+// it, it is taken to be of the current revision. The host serves the
+// declared revision unless it is told one; a plug-in told a revision it does
+// not declare is refused when it is loaded, before any message is sent.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "host/processor.hpp"
+#include "hostapi/revision.hpp"
 #include "hostapi/server.hpp"
 
 namespace host {
 
-// The library could not be loaded or has no server entry.
+// The library could not be loaded, has no server entry, or was to be driven
+// through a revision of the interface it was not built for.
 class PluginLoadError : public std::runtime_error {
  public:
   PluginLoadError(const std::string& path, const std::string& reason)
@@ -39,11 +49,20 @@ std::string PluginPathFromEnvironment(const std::string& fallback = {});
 // cannot be found.
 std::string PluginBesideExecutable(const std::string& fileName = "libquillet.so");
 
+// "current" or "older".
+const char* RevisionName(hostapi::Revision revision);
+// The revision a loaded library declares (current when it declares none);
+// nothing when it declares a value that names no revision.
+std::optional<hostapi::Revision> DeclaredRevision(void* library);
+
 class Plugin {
  public:
-  // Loads the library (RTLD_NOW | RTLD_LOCAL) and finds OOCPSRV; throws
-  // PluginLoadError when either fails. Sends no message yet.
-  Plugin(CommandProcessor& processor, const std::string& path);
+  // Loads the library (RTLD_NOW | RTLD_LOCAL), finds OOCPSRV and the
+  // revision the plug-in declares; throws PluginLoadError when either cannot
+  // be found, or when `revision` is given and differs from the declared one.
+  // Then the processor serves that revision. Sends no message yet.
+  Plugin(CommandProcessor& processor, const std::string& path,
+         std::optional<hostapi::Revision> revision = std::nullopt);
   ~Plugin();
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
@@ -59,7 +78,8 @@ class Plugin {
   hostapi::Status Connect();
   // Message 6 (once; Plugin's end sends it when it was not sent).
   hostapi::Status DestroyInstance();
-  // Any message with the client record (or null) and a block (or null).
+  // Any message with the client record (or null) and a block (or null). A
+  // destroy-instance message counts as sent (Plugin's end sends no other).
   hostapi::Status Send(std::uint32_t message, hostapi::ServerBlock* block);
 
   hostapi::ServerEntry entry() const { return entry_; }
@@ -67,6 +87,7 @@ class Plugin {
   const hostapi::ServerBlock& block() const { return block_; }
   void* library() const { return library_; }
   const std::string& path() const { return path_; }
+  hostapi::Revision revision() const { return revision_; }
 
   // The host values put into words 1 and 2 of the server block.
   static constexpr hostapi::Word kHostValueA = 0x51A1;
@@ -79,6 +100,7 @@ class Plugin {
   hostapi::ServerEntry entry_ = nullptr;
   hostapi::CCpClient* client_ = nullptr;
   hostapi::ServerBlock block_{};
+  hostapi::Revision revision_ = hostapi::Revision::Current;
   bool destroySent_ = false;
 };
 
@@ -92,7 +114,7 @@ class Session {
 
   // Loads `path` and connects it (throws PluginLoadError when it cannot be
   // loaded); gives the status of messages 2 and 3.
-  hostapi::Status Open(const std::string& path);
+  hostapi::Status Open(const std::string& path, std::optional<hostapi::Revision> revision = std::nullopt);
   // Unloads the plug-in (see Plugin's end); the processor stays.
   void Close() { plugin_.reset(); }
 

@@ -26,7 +26,9 @@
 #include "host/pellimar_hooks.hpp"
 #include "host/raised_messages.hpp"
 #include "host/registrations.hpp"
+#include "hostapi/label_draw.hpp"
 #include "hostapi/processor.hpp"
+#include "hostapi/revision.hpp"
 
 namespace host {
 
@@ -36,6 +38,8 @@ inline const HWND kDefaultOwnerWindow = reinterpret_cast<HWND>(std::uintptr_t{0x
 inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
+
+class OlderInterface;
 
 struct Variable {
   std::string name;  // as first set
@@ -79,6 +83,25 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   ~CommandProcessor();
   CommandProcessor(const CommandProcessor&) = delete;
   CommandProcessor& operator=(const CommandProcessor&) = delete;
+
+  // ---- Interface revision (hostapi/revision.hpp) ----
+  // Serves a plug-in of `revision` from now on: objects are laid out in its
+  // form (those alive are laid out again in place) and the pending-error
+  // count is the one of that revision's processor. The host serves one
+  // plug-in per processor, so the revision is chosen when it is loaded.
+  void UseInterface(hostapi::Revision revision);
+  hostapi::Revision Interface() const { return revision_; }
+  // The processor address the plug-in is given in the server block: this
+  // one, or for the older revision the face that has its table.
+  hostapi::Word InterfaceAddress();
+  // Failed calls not yet reported, in whichever revision's processor the
+  // plug-in sees.
+  std::uint16_t& PendingCount();
+  std::uint16_t PendingCount() const;
+  // Hands a label's draw operator (code 9) `request`, in the form of the
+  // revision served (the older form's visible limits are 32-bit and are
+  // taken as their low 32 bits).
+  hostapi::Status DrawObject(hostapi::OBJ_BASECLASS* object, const hostapi::LabelDrawRequest& request);
 
   // ---- Operations the plug-in calls (table order of the interface) ----
   hostapi::Status SetNumericVariable(const char* name, double value) override;
@@ -202,6 +225,8 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // Raises a message as the error formatter does (counts as pending).
   void Raise(hostapi::Status number, std::string_view text);
 
+  void SetOwnerWindow(HWND window);
+
  private:
   struct Slot {
     std::unique_ptr<HostObject> host;      // null for an object of a plug-in type
@@ -251,6 +276,8 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   void NoteWithdrawals(std::uint16_t bumped);
   void DestroyEverything();
 
+  hostapi::Revision revision_ = hostapi::Revision::Current;
+  std::unique_ptr<OlderInterface> older_;
   VariableMap variables_;
   std::unordered_map<const hostapi::OBJ_BASECLASS*, Slot> table_;
   std::vector<ObjectTypeInfo> types_;

@@ -1,10 +1,9 @@
 // The attached objects of the chromatogram draw themselves: the host hands
-// each one a draw request describing this plot (hostapi::kOperatorDraw).
+// each one a draw request describing this plot (its draw operator).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "plot/plot_drawing.hpp"
 
@@ -72,7 +71,7 @@ hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataConte
   for (hostapi::OBJ_BASECLASS* object : attached) {
     if (processor.FindObjectType(object->typeId) == nullptr) continue;  // host objects draw nothing
     const hostapi::Status status =
-        processor.CallOperator(object, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
+        processor.DrawObject(object, request);
     if (status != hostapi::kOk && first == hostapi::kOk) first = status;
   }
   RestoreDC(dc, -1);

@@ -22,7 +22,25 @@ std::string PluginBesideExecutable(const std::string& fileName) {
   return (self.parent_path() / fileName).string();
 }
 
-Plugin::Plugin(CommandProcessor& processor, const std::string& path) : processor_(processor), path_(path) {
+const char* RevisionName(hostapi::Revision revision) {
+  return revision == hostapi::Revision::Older ? "older" : "current";
+}
+
+std::optional<hostapi::Revision> DeclaredRevision(void* library) {
+  const void* symbol = dlsym(library, hostapi::kRevisionSymbolName);
+  if (symbol == nullptr) return hostapi::Revision::Current;
+  switch (*static_cast<const std::uint16_t*>(symbol)) {
+    case static_cast<std::uint16_t>(hostapi::Revision::Current):
+      return hostapi::Revision::Current;
+    case static_cast<std::uint16_t>(hostapi::Revision::Older):
+      return hostapi::Revision::Older;
+    default:
+      return std::nullopt;
+  }
+}
+
+Plugin::Plugin(CommandProcessor& processor, const std::string& path, std::optional<hostapi::Revision> revision)
+    : processor_(processor), path_(path) {
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
     const char* why = dlerror();
@@ -39,6 +57,22 @@ Plugin::Plugin(CommandProcessor& processor, const std::string& path) : processor
     throw PluginLoadError(path, std::string("it has no server entry ") + hostapi::kServerEntryName);
   }
   entry_ = reinterpret_cast<hostapi::ServerEntry>(symbol);
+  const std::optional<hostapi::Revision> declared = DeclaredRevision(library_);
+  std::string refusal;
+  if (!declared) {
+    refusal = std::string("it declares a host interface revision this host does not know (") +
+              hostapi::kRevisionSymbolName + ")";
+  } else if (revision && *revision != *declared) {
+    refusal = std::string("it is built for the ") + RevisionName(*declared) +
+              " host interface and cannot be driven through the " + RevisionName(*revision) + " one";
+  }
+  if (!refusal.empty()) {
+    dlclose(library_);
+    library_ = nullptr;
+    throw PluginLoadError(path, refusal);
+  }
+  revision_ = *declared;
+  processor_.UseInterface(revision_);
 }
 
 Plugin::~Plugin() {
@@ -46,13 +80,17 @@ Plugin::~Plugin() {
     // The plug-in's objects go while its code is still there.
     processor_.DropClient(client_);
     if (!destroySent_) DestroyInstance();
-    delete client_;
+    // A plug-in of the older interface has freed the record itself.
+    if (revision_ == hostapi::Revision::Current) delete client_;
     client_ = nullptr;
   }
   if (library_ != nullptr) dlclose(library_);
 }
 
 hostapi::Status Plugin::Send(std::uint32_t message, hostapi::ServerBlock* block) {
+  // A destroy-instance message sent here is not sent again at the end: a
+  // plug-in of the older interface frees the record with it.
+  if (client_ != nullptr && (message & 0xFFFFu) == hostapi::kMsgDestroyInstance) destroySent_ = true;
   return entry_(client_, message, block);
 }
 
@@ -61,8 +99,7 @@ hostapi::Status Plugin::CreateClient() {
   block_ = hostapi::ServerBlock{};
   block_.word[hostapi::kBlockHostValueA] = kHostValueA;
   block_.word[hostapi::kBlockHostValueB] = kHostValueB;
-  block_.word[hostapi::kBlockProcessor] =
-      reinterpret_cast<hostapi::Word>(static_cast<hostapi::CCommandProcessor*>(&processor_));
+  block_.word[hostapi::kBlockProcessor] = processor_.InterfaceAddress();
   const hostapi::Status status = entry_(nullptr, hostapi::kMsgCreateClient, &block_);
   if (status != hostapi::kOk) return status;
   auto* record = reinterpret_cast<hostapi::CCpClient*>(block_.word[hostapi::kBlockClientRecord]);
@@ -89,9 +126,9 @@ hostapi::Status Plugin::DestroyInstance() {
   return entry_(client_, hostapi::kMsgDestroyInstance, nullptr);
 }
 
-hostapi::Status Session::Open(const std::string& path) {
+hostapi::Status Session::Open(const std::string& path, std::optional<hostapi::Revision> revision) {
   plugin_.reset();
-  plugin_ = std::make_unique<Plugin>(processor_, path);
+  plugin_ = std::make_unique<Plugin>(processor_, path, revision);
   return plugin_->Connect();
 }
 

@@ -8,6 +8,7 @@
 namespace host {
 
 ObjectRef CommandProcessor::Insert(std::unique_ptr<HostObject> object) {
+  object->Lay(revision_);
   hostapi::OBJ_BASECLASS* record = object->record();
   Slot slot;
   slot.host = std::move(object);

@@ -4,12 +4,14 @@
 // with the host's sizes; the ones marked unused are the host's own.
 #include <cstdint>
 
+#include "hostapi/revision.hpp"
 #include "platform/win_types.hpp"
 
 namespace hostapi {
 
 inline constexpr std::uint16_t kLabelDrawKind = 1;  // only this kind is drawn
 
+namespace current {
 struct LabelDrawRequest {
   std::uint16_t kind;
   std::int32_t printer;  // 0: screen; any other value: printer
@@ -39,5 +41,42 @@ struct LabelDrawRequest {
   std::int32_t averageCharWidth;  // printer: width of one character
   std::int32_t yOffset;           // printer: added to every vertical position
 };
+}  // namespace current
+
+namespace older {
+// The visible limits are 32-bit in this revision; the rest is the same.
+struct LabelDrawRequest {
+  std::uint16_t kind;
+  std::int32_t printer;  // 0: screen; any other value: printer
+  std::int32_t unused1;
+  HDC outputDC;
+  HDC attributeDC;  // measures texts and holds the mapping; may be outputDC
+  COLORREF textColor;
+  RECT plot;  // the plot area in outputDC's coordinates
+  // The logical window of the plot: x0 left, x1 right, y0 and y1 the vertical ends.
+  std::int32_t x0;
+  std::int32_t y0;
+  std::int32_t x1;
+  std::int32_t y1;
+  std::int32_t xmin;  // lowest visible time, in time units
+  std::int32_t ymin;  // lowest visible abundance
+  std::int32_t xmax;
+  std::int32_t ymax;
+  std::int32_t unused2;
+  std::int32_t timeScale;  // time units per minute
+  std::int32_t unused3;
+  // A difference d in time (abundance) units becomes d >> shift logical
+  // units when shift > 0, d << -shift otherwise (low 32 bits).
+  std::int32_t yShift;
+  std::int32_t xShift;
+  std::int32_t viewportWidth;   // device units
+  std::int32_t viewportHeight;  // device units, used negated (logical y points up)
+  std::int32_t averageCharWidth;  // printer: width of one character
+  std::int32_t yOffset;           // printer: added to every vertical position
+};
+}  // namespace older
+
+using selected::LabelDrawRequest;
+
 
 }  // namespace hostapi

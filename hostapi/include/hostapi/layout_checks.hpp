@@ -1,8 +1,9 @@
 #pragma once
-// The records that cross between the host and a plug-in, pinned to the
-// layout of the current interface revision on a 64-bit build: a field that
-// moves, or a record that grows, fails the build instead of being read at
-// the wrong place on the other side. Include it from one source file.
+// The records that cross between the host and a plug-in, pinned to their
+// layout on a 64-bit build, for each interface revision (named explicitly,
+// so the checks are the same whichever revision a build selects): a field
+// that moves, or a record that grows, fails the build instead of being read
+// at the wrong place on the other side. Include it from one source file.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,8 +45,11 @@ static_assert(offsetof(HostString, length) == 8);
 static_assert(sizeof(NumberObject) == 16);
 static_assert(offsetof(NumberObject, value) == 8);
 
-static_assert(sizeof(TextObject) == 24);
-static_assert(offsetof(TextObject, string) == 8);
+static_assert(sizeof(current::TextObject) == 24);
+static_assert(offsetof(current::TextObject, string) == 8);
+// The older revision's text stands inline after the header bytes.
+static_assert(sizeof(older::TextObject) == 4);
+static_assert(offsetof(older::TextObject, text) == older::kInlineTextOffset && older::kInlineTextOffset == 2);
 
 static_assert(sizeof(ArrayObject) == 16);
 static_assert(offsetof(ArrayObject, elementKind) == 2);
@@ -56,8 +60,10 @@ static_assert(sizeof(ArrayValues) == 16);
 static_assert(offsetof(ArrayValues, values) == 0);
 static_assert(offsetof(ArrayValues, count) == 8);
 
-static_assert(sizeof(DataObjectRef) == 16);
-static_assert(offsetof(DataObjectRef, data) == 8);
+static_assert(sizeof(current::DataObjectRef) == 16);
+static_assert(offsetof(current::DataObjectRef, data) == 8);
+static_assert(sizeof(older::DataObjectRef) == 16);
+static_assert(offsetof(older::DataObjectRef, data) == 8);
 
 // The peak record is read byte-exact at its own unaligned offsets.
 static_assert(sizeof(PeakRecord) == 128);
@@ -65,36 +71,66 @@ static_assert(kPeakPositionOffset == 4 && kPeakAreaOffset == 21 && kPeakAbundanc
 static_assert(kPeakAbundanceOffset + sizeof(double) <= sizeof(PeakRecord));
 
 // The command processor's data members follow its table pointer.
-static_assert(sizeof(CCommandProcessor) == 24);
-static_assert(offsetof(CCommandProcessor, pendingErrorCount) == 8);
-static_assert(offsetof(CCommandProcessor, ownerWindow) == 16);
+static_assert(sizeof(current::CCommandProcessor) == 24);
+static_assert(offsetof(current::CCommandProcessor, pendingErrorCount) == 8);
+static_assert(offsetof(current::CCommandProcessor, ownerWindow) == 16);
+static_assert(sizeof(older::CCommandProcessor) == 24);
+static_assert(offsetof(older::CCommandProcessor, pendingErrorCount) == 8);
+static_assert(offsetof(older::CCommandProcessor, ownerWindow) == 16);
 
 // The draw request handed to a label's draw operator.
-static_assert(sizeof(LabelDrawRequest) == 144);
-static_assert(offsetof(LabelDrawRequest, kind) == 0);
-static_assert(offsetof(LabelDrawRequest, printer) == 4);
-static_assert(offsetof(LabelDrawRequest, unused1) == 8);
-static_assert(offsetof(LabelDrawRequest, outputDC) == 16);
-static_assert(offsetof(LabelDrawRequest, attributeDC) == 24);
-static_assert(offsetof(LabelDrawRequest, textColor) == 32);
-static_assert(offsetof(LabelDrawRequest, plot) == 36);
-static_assert(offsetof(LabelDrawRequest, x0) == 52);
-static_assert(offsetof(LabelDrawRequest, y0) == 56);
-static_assert(offsetof(LabelDrawRequest, x1) == 60);
-static_assert(offsetof(LabelDrawRequest, y1) == 64);
-static_assert(offsetof(LabelDrawRequest, xmin) == 72);
-static_assert(offsetof(LabelDrawRequest, ymin) == 80);
-static_assert(offsetof(LabelDrawRequest, xmax) == 88);
-static_assert(offsetof(LabelDrawRequest, ymax) == 96);
-static_assert(offsetof(LabelDrawRequest, unused2) == 104);
-static_assert(offsetof(LabelDrawRequest, timeScale) == 108);
-static_assert(offsetof(LabelDrawRequest, unused3) == 112);
-static_assert(offsetof(LabelDrawRequest, yShift) == 116);
-static_assert(offsetof(LabelDrawRequest, xShift) == 120);
-static_assert(offsetof(LabelDrawRequest, viewportWidth) == 124);
-static_assert(offsetof(LabelDrawRequest, viewportHeight) == 128);
-static_assert(offsetof(LabelDrawRequest, averageCharWidth) == 132);
-static_assert(offsetof(LabelDrawRequest, yOffset) == 136);
+static_assert(sizeof(current::LabelDrawRequest) == 144);
+static_assert(offsetof(current::LabelDrawRequest, kind) == 0);
+static_assert(offsetof(current::LabelDrawRequest, printer) == 4);
+static_assert(offsetof(current::LabelDrawRequest, unused1) == 8);
+static_assert(offsetof(current::LabelDrawRequest, outputDC) == 16);
+static_assert(offsetof(current::LabelDrawRequest, attributeDC) == 24);
+static_assert(offsetof(current::LabelDrawRequest, textColor) == 32);
+static_assert(offsetof(current::LabelDrawRequest, plot) == 36);
+static_assert(offsetof(current::LabelDrawRequest, x0) == 52);
+static_assert(offsetof(current::LabelDrawRequest, y0) == 56);
+static_assert(offsetof(current::LabelDrawRequest, x1) == 60);
+static_assert(offsetof(current::LabelDrawRequest, y1) == 64);
+static_assert(offsetof(current::LabelDrawRequest, xmin) == 72);
+static_assert(offsetof(current::LabelDrawRequest, ymin) == 80);
+static_assert(offsetof(current::LabelDrawRequest, xmax) == 88);
+static_assert(offsetof(current::LabelDrawRequest, ymax) == 96);
+static_assert(offsetof(current::LabelDrawRequest, unused2) == 104);
+static_assert(offsetof(current::LabelDrawRequest, timeScale) == 108);
+static_assert(offsetof(current::LabelDrawRequest, unused3) == 112);
+static_assert(offsetof(current::LabelDrawRequest, yShift) == 116);
+static_assert(offsetof(current::LabelDrawRequest, xShift) == 120);
+static_assert(offsetof(current::LabelDrawRequest, viewportWidth) == 124);
+static_assert(offsetof(current::LabelDrawRequest, viewportHeight) == 128);
+static_assert(offsetof(current::LabelDrawRequest, averageCharWidth) == 132);
+static_assert(offsetof(current::LabelDrawRequest, yOffset) == 136);
+
+// The older revision's request: the visible limits in 32 bits.
+static_assert(sizeof(older::LabelDrawRequest) == 120);
+static_assert(offsetof(older::LabelDrawRequest, kind) == 0);
+static_assert(offsetof(older::LabelDrawRequest, printer) == 4);
+static_assert(offsetof(older::LabelDrawRequest, unused1) == 8);
+static_assert(offsetof(older::LabelDrawRequest, outputDC) == 16);
+static_assert(offsetof(older::LabelDrawRequest, attributeDC) == 24);
+static_assert(offsetof(older::LabelDrawRequest, textColor) == 32);
+static_assert(offsetof(older::LabelDrawRequest, plot) == 36);
+static_assert(offsetof(older::LabelDrawRequest, x0) == 52);
+static_assert(offsetof(older::LabelDrawRequest, y0) == 56);
+static_assert(offsetof(older::LabelDrawRequest, x1) == 60);
+static_assert(offsetof(older::LabelDrawRequest, y1) == 64);
+static_assert(offsetof(older::LabelDrawRequest, xmin) == 68);
+static_assert(offsetof(older::LabelDrawRequest, ymin) == 72);
+static_assert(offsetof(older::LabelDrawRequest, xmax) == 76);
+static_assert(offsetof(older::LabelDrawRequest, ymax) == 80);
+static_assert(offsetof(older::LabelDrawRequest, unused2) == 84);
+static_assert(offsetof(older::LabelDrawRequest, timeScale) == 88);
+static_assert(offsetof(older::LabelDrawRequest, unused3) == 92);
+static_assert(offsetof(older::LabelDrawRequest, yShift) == 96);
+static_assert(offsetof(older::LabelDrawRequest, xShift) == 100);
+static_assert(offsetof(older::LabelDrawRequest, viewportWidth) == 104);
+static_assert(offsetof(older::LabelDrawRequest, viewportHeight) == 108);
+static_assert(offsetof(older::LabelDrawRequest, averageCharWidth) == 112);
+static_assert(offsetof(older::LabelDrawRequest, yOffset) == 116);
 
 #pragma GCC diagnostic pop
 

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "hostapi/revision.hpp"
 #include "hostapi/status.hpp"
 
 namespace hostapi {
@@ -32,10 +34,28 @@ struct NumberObject : OBJ_BASECLASS {
   double value;
 };
 
-// A string or a variable name.
+namespace current {
+// A string or a variable name: the text is the host's, held by a member.
 struct TextObject : OBJ_BASECLASS {
   HostString string;
+  const char* Text() const { return string.text; }
+  std::string_view View() const {
+    return string.text != nullptr ? std::string_view(string.text, string.length) : std::string_view();
+  }
 };
+}  // namespace current
+
+namespace older {
+// A string or a variable name in the older revision: the text, terminated,
+// stands inline in the object right after the two header bytes (the host
+// makes the object as long as its text needs).
+struct TextObject : OBJ_BASECLASS {
+  char text[2];
+  const char* Text() const { return text; }
+  std::string_view View() const { return std::string_view(Text()); }
+};
+inline constexpr std::size_t kInlineTextOffset = 2;
+}  // namespace older
 
 inline constexpr std::uint16_t kArrayElementDouble = 8;
 
@@ -73,6 +93,7 @@ inline void SetPeakPosition(PeakRecord& r, std::int32_t v) { std::memcpy(r.bytes
 inline void SetPeakArea(PeakRecord& r, double v) { std::memcpy(r.bytes + kPeakAreaOffset, &v, sizeof v); }
 inline void SetPeakAbundance(PeakRecord& r, double v) { std::memcpy(r.bytes + kPeakAbundanceOffset, &v, sizeof v); }
 
+namespace current {
 // The data behind a spectrum or chromatogram: its integration results and
 // its description. Operations in the host's table order.
 class CDataObject {
@@ -91,5 +112,27 @@ class CDataObject {
 struct DataObjectRef : OBJ_BASECLASS {
   CDataObject* data;
 };
+}  // namespace current
+
+namespace older {
+// The same operations; set-description stands first in this revision's table.
+class CDataObject {
+ public:
+  virtual void SetDescription(const char* text) = 0;
+  virtual std::uint16_t GetPeakCount() const = 0;
+  virtual Status GetPeak(std::uint16_t number, PeakRecord* record) const = 0;
+
+ protected:
+  ~CDataObject() = default;
+};
+
+struct DataObjectRef : OBJ_BASECLASS {
+  CDataObject* data;
+};
+}  // namespace older
+
+using selected::CDataObject;
+using selected::DataObjectRef;
+using selected::TextObject;
 
 }  // namespace hostapi

@@ -27,6 +27,15 @@ PELLIMAR_API double Round(double value);
 PELLIMAR_API int _iscfr();
 // Adds the host's flags and hook to an open-file dialog.
 PELLIMAR_API void GetKorvaneSelectFileBits(DWORD* flags, void** hook);
+// The bounded copy the older interface offers: copies at most `limit`
+// characters of `source` into `dest` and terminates it, so `dest` must hold
+// limit + 1 bytes. Gives `dest`. A negative limit copies nothing and
+// leaves `dest` untouched.
+PELLIMAR_API char* lstrncpyz(char* dest, const char* source, int limit);
+// Centres an open dialog over the window that owns it (the screen when that
+// is not placed), as the older interface offers it. Counted under the fault
+// name "CenterDialog".
+PELLIMAR_API void CenterDialog(HWND dialog);
 }
 
 inline constexpr UINT HELP_CONTEXT = 1;

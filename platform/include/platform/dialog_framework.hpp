@@ -120,6 +120,13 @@ class PLATFORM_API CDialog : private platform::DialogEvents {
   // such template.
   std::intptr_t DoModal();
   void EndDialog(int result);
+
+  // The class as the code behind a dialog that a plain dialog procedure
+  // opened (platform/dialog_procedure.hpp): it works on `window` (null: no
+  // longer), and the procedure hands it each notification to dispatch
+  // through the message map.
+  void AttachWindow(platform::DialogWindow* window) { window_ = window; }
+  void Dispatch(int controlId, platform::DialogNotification notification) { OnNotify(controlId, notification); }
   BOOL UpdateData(BOOL saveAndValidate = TRUE_);
 
   // The controls, while the dialog is open (null otherwise or for an id the

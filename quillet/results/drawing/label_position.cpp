@@ -5,6 +5,7 @@
 
 #include "platform/gdi.hpp"
 #include "results/label_drawing.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
 
@@ -38,9 +39,15 @@ std::optional<Int> CutTowardsZero(double v) {
   return static_cast<Int>(v);
 }
 
-// a - b in 64 bits, wrapping like the host's own arithmetic instead of overflowing.
+// a - b in 64 bits, wrapping like the host's own arithmetic instead of
+// overflowing. The older-host variant's limits are 32-bit and so is the
+// difference: it wraps in 32 bits.
 std::int64_t WrappingDifference(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+  if constexpr (variant::kOlderHost) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+  } else {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "server/client_list.hpp"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/faults.hpp"
+#include "server/allocation.hpp"
+
+namespace quillet::clients {
+namespace {
+
+struct List {
+  std::size_t count = 0;
+  std::size_t capacity = 0;
+  hostapi::CCpClient** records = nullptr;
+};
+List gList;
+
+}  // namespace
+
+bool Create() {
+  Destroy();
+  if (platform::faults::Enter(site::kClientList)) return false;
+  auto* records = new (std::nothrow) hostapi::CCpClient*[kFirstCapacity];
+  if (records == nullptr) return false;
+  gList = List{0, kFirstCapacity, records};
+  return true;
+}
+
+bool Append(hostapi::CCpClient* record) {
+  if (gList.records == nullptr) return false;
+  if (gList.count == gList.capacity) {
+    if (platform::faults::Enter(site::kClientList)) return false;
+    auto* grown = new (std::nothrow) hostapi::CCpClient*[gList.capacity + kGrowth];
+    if (grown == nullptr) return false;
+    std::copy(gList.records, gList.records + gList.count, grown);
+    delete[] gList.records;
+    gList.records = grown;
+    gList.capacity += kGrowth;
+  }
+  gList.records[gList.count++] = record;
+  return true;
+}
+
+bool Free(hostapi::CCpClient* record) {
+  if (gList.records == nullptr || record == nullptr) return false;
+  hostapi::CCpClient** end = gList.records + gList.count;
+  hostapi::CCpClient** at = std::find(gList.records, end, record);
+  if (at == end) return false;
+  std::copy(at + 1, end, at);  // the later records move up one place
+  --gList.count;
+  delete record;
+  return true;
+}
+
+void Destroy() {
+  if (gList.records == nullptr) return;
+  while (gList.count > 0) delete gList.records[--gList.count];
+  delete[] gList.records;
+  gList = List{};
+}
+
+std::size_t Count() { return gList.count; }
+std::size_t Capacity() { return gList.capacity; }
+
+}  // namespace quillet::clients
