@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "drawing_fixture.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/dialog_front_ends.hpp"
 #include "platform/gdi.hpp"
 #include "platform/ole_strings.hpp"
@@ -40,7 +41,8 @@ hostapi::Status CopyChromatogram(SweepTest& t, World& w) {
 
 hostapi::Status DisplayName(SweepTest& t, World& w) {
   BSTR name = nullptr;
-  const hostapi::Status status = t.Processor().CallOperator(t.LabelOf(w.cg), 1, reinterpret_cast<std::intptr_t>(&name), 0);
+  const hostapi::Status status =
+      t.Processor().CallOperator(t.LabelOf(w.cg), hostapi::kOperatorDisplayName, reinterpret_cast<std::intptr_t>(&name), 0);
   if (name != nullptr) SysFreeString(name);
   return status;
 }
