@@ -1,6 +1,9 @@
 // The server entry's messages: create-client, create-instance,
 // destroy-instance, and every other number left alone.
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -246,22 +249,65 @@ TEST_F(Lifecycle, OlderHostCreateClientFailsWithOneAndNoMessage) {
   }
 }
 
+// The records the older-host variant frees are noted on the platform's test
+// face with their addresses, in the order they are freed.
+constexpr const char* kRecordFreed = "quillet.client-record-freed";
+
+std::string AddressText(const hostapi::CCpClient* record) {
+  char text[2 * sizeof(std::uintptr_t)];
+  const auto end = std::to_chars(text, text + sizeof text, reinterpret_cast<std::uintptr_t>(record), 16).ptr;
+  return std::string(text, end);
+}
+
+std::vector<std::string> AddressTexts(const std::vector<hostapi::CCpClient*>& records) {
+  std::vector<std::string> texts;
+  for (const hostapi::CCpClient* record : records) texts.push_back(AddressText(record));
+  return texts;
+}
+
+TEST_F(Lifecycle, UnloadFreesTheListedRecordsFromTheLastToTheFirst) {
+  platform::faults::RecordArguments(kRecordFreed);
+  // Seven records: the list has grown past its first five places.
+  std::vector<hostapi::CCpClient*> made;
+  for (int i = 0; i < 7; ++i) {
+    hostapi::ServerBlock block = FreshBlock(processor());
+    ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+    made.push_back(reinterpret_cast<hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]));
+  }
+  EXPECT_EQ(plugin_->entry()(made[2], hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  if (!OlderHost()) {
+    // The current host owns its records: the plug-in frees none of them.
+    Unload();
+    EXPECT_EQ(platform::faults::CallCount(kRecordFreed), 0u);
+    for (hostapi::CCpClient* record : made) delete record;
+    return;
+  }
+  // The destroyed record goes at once, and its gap is closed: the records
+  // after it moved up, so the unload meets them in their own order.
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts({made[2]}));
+  Unload();
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed),
+            AddressTexts({made[2], made[6], made[5], made[4], made[3], made[1], made[0]}));
+}
+
 TEST_F(Lifecycle, OlderHostFreesOnlyTheRecordsItListed) {
   QUILLET_OLDER_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  // A record the plug-in did not make is not freed: the host still owns it.
+  platform::faults::RecordArguments(kRecordFreed);
+  hostapi::ServerBlock block = FreshBlock(processor());
+  ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+  auto* listed = reinterpret_cast<hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]);
+  // A record the plug-in did not make is not freed, neither at its
+  // destroy-instance message nor at unload: the host still owns it.
   auto* foreign = new hostapi::CCpClient{{1, 2, 0, processor().InterfaceAddress()}};
   EXPECT_EQ(plugin_->entry()(foreign, hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  EXPECT_EQ(platform::faults::CallCount(kRecordFreed), 0u);
   EXPECT_EQ(foreign->word[0], 1u);
   EXPECT_EQ(foreign->word[3], processor().InterfaceAddress());
+  hostapi::CCpClient* own = client();
+  Unload();  // destroy-instance for the host's connection first, then unload
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts({own, listed}));
   delete foreign;
-  // Records made and never destroyed are freed when the library is unloaded
-  // (a leak would show in the sanitizer run).
-  for (int i = 0; i < 6; ++i) {
-    hostapi::ServerBlock block = FreshBlock(processor());
-    ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
-  }
-  Unload();
 }
 
 }  // namespace
