@@ -70,49 +70,47 @@ TEST_F(Lifecycle, OnlyTheLowSixteenBitsNameTheMessage) {
 }
 
 TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  const quillet::INSTDATA* instance = Instance();
-  ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
-  EXPECT_EQ(instance->cgramTypeId, host::kCgramTypeId);
-  EXPECT_EQ(instance->arrayTypeId, host::kArrayTypeId);
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.msTypeId, host::kMsTypeId);
+    EXPECT_EQ(instance.cgramTypeId, host::kCgramTypeId);
+    EXPECT_EQ(instance.arrayTypeId, host::kArrayTypeId);
+    EXPECT_TRUE(instance.runOptions.sorvexFile.empty());
+    EXPECT_EQ(instance.runOptions.filteredRawData, 1);
+    EXPECT_EQ(instance.reportOptions.orientation, 2);
+    EXPECT_DOUBLE_EQ(instance.peakAlignment.stretchMsPeak, -1.0);
+  });
   EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 3u);
-  EXPECT_TRUE(instance->runOptions.sorvexFile.empty());
-  EXPECT_EQ(instance->reportOptions.orientation, 2);
-  EXPECT_DOUBLE_EQ(instance->peakAlignment.stretchMsPeak, -1.0);
 }
 
 TEST_F(Lifecycle, AFailedCgramLookupStopsBeforeArrayAndRegistersNothing) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailCallWithArgument("host.LookupTypeId", "CGRAM");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  const quillet::INSTDATA* instance = Instance();
-  ASSERT_NE(instance, nullptr);  // the record owns it in spite of the failure
-  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
-  EXPECT_EQ(instance->cgramTypeId, 0);
-  EXPECT_EQ(instance->arrayTypeId, 0);
-  EXPECT_EQ(instance->labelTypeId, hostapi::kNoTypeId);
+  // The record owns the instance data in spite of the failure.
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.msTypeId, host::kMsTypeId);
+    EXPECT_EQ(instance.cgramTypeId, 0);
+    EXPECT_EQ(instance.arrayTypeId, 0);
+    EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId);
+  });
   EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 2u);  // MS, CGRAM; no ARRAY
   EXPECT_TRUE(processor().ObjectTypes().empty());
   EXPECT_TRUE(processor().Methods().empty());
   EXPECT_TRUE(processor().Commands().empty());
   // The instance data is still released (a leak would show in the sanitizer run).
   EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
-  EXPECT_EQ(Instance(), nullptr);
+  if (!OlderHost()) {
+    // The older-host variant has freed the record with its instance data.
+    EXPECT_EQ(Instance(), nullptr);
+  }
 }
 
 TEST_F(Lifecycle, LabelTypeIdIsNoTypeUntilGclabIsRegistered) {
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailEveryCall("host.RegisterObjectType");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  ASSERT_NE(Instance(), nullptr);
-  EXPECT_EQ(Instance()->labelTypeId, hostapi::kNoTypeId);
+  ReadInstance([](const auto& instance) { EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId); });
   // The object type comes first: nothing after it was attempted.
   EXPECT_TRUE(processor().Methods().empty());
   EXPECT_TRUE(processor().Commands().empty());
@@ -122,8 +120,10 @@ TEST_F(Lifecycle, LabelTypeIdTakesTheIdTheHostAssigned) {
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   ASSERT_EQ(processor().ObjectTypes().size(), 1u);
   EXPECT_EQ(processor().ObjectTypes()[0].name, "GCLAB");
-  EXPECT_EQ(Instance()->labelTypeId, processor().ObjectTypes()[0].typeId);
-  EXPECT_NE(Instance()->labelTypeId, hostapi::kNoTypeId);
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.labelTypeId, processor().ObjectTypes()[0].typeId);
+    EXPECT_NE(instance.labelTypeId, hostapi::kNoTypeId);
+  });
 }
 
 TEST_F(Lifecycle, DestroyInstanceReleasesAndClearsTheInstanceData) {
@@ -155,15 +155,15 @@ TEST_F(Lifecycle, CreateClientWithoutAServerBlockFails) {
 }
 
 TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   // The host refuses the second registration of "GCLAB"; the earlier
   // instance data is freed, not lost (a leak would show in the sanitizer run).
   EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateInstance, nullptr), host::kDuplicateName);
   ASSERT_NE(Instance(), nullptr);
-  EXPECT_EQ(Instance()->cgramTypeId, host::kCgramTypeId);
+  ReadInstance([](const auto& instance) {
+    EXPECT_EQ(instance.cgramTypeId, host::kCgramTypeId);
+    EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId);  // the new data: its "GCLAB" was refused
+  });
   EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
 }
 
