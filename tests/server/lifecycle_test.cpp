@@ -194,6 +194,22 @@ TEST_F(Lifecycle, AFailedInstanceDataReportsLocator223AndTouchesNothing) {
 
 // ---- The older-host variant ----
 
+// The records the older-host variant frees are noted on the platform's test
+// face with their addresses, in the order they are freed.
+constexpr const char* kRecordFreed = "quillet.client-record-freed";
+
+std::string AddressText(const hostapi::CCpClient* record) {
+  char text[2 * sizeof(std::uintptr_t)];
+  const auto end = std::to_chars(text, text + sizeof text, reinterpret_cast<std::uintptr_t>(record), 16).ptr;
+  return std::string(text, end);
+}
+
+std::vector<std::string> AddressTexts(const std::vector<hostapi::CCpClient*>& records) {
+  std::vector<std::string> texts;
+  for (const hostapi::CCpClient* record : records) texts.push_back(AddressText(record));
+  return texts;
+}
+
 TEST_F(Lifecycle, OlderHostAnswersFourFiveAndEightWithZeroAndTheRestWithOne) {
   QUILLET_OLDER_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
@@ -241,28 +257,16 @@ TEST_F(Lifecycle, OlderHostCreateClientFailsWithOneAndNoMessage) {
       ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &more), hostapi::kOk);
       made.push_back(reinterpret_cast<hostapi::CCpClient*>(more.word[hostapi::kBlockClientRecord]));
     }
-    // Each record is freed by its destroy-instance message (the sanitizer
-    // run sees a record freed twice or never), from the middle out.
+    // Each record is freed by its own destroy-instance message, from the
+    // middle out.
+    platform::faults::RecordArguments(kRecordFreed);
+    std::vector<hostapi::CCpClient*> freed;
     for (std::size_t k : {3u, 0u, 6u, 1u, 5u, 2u, 4u}) {
       EXPECT_EQ(plugin_->entry()(made[k], hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+      freed.push_back(made[k]);
+      EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts(freed));
     }
   }
-}
-
-// The records the older-host variant frees are noted on the platform's test
-// face with their addresses, in the order they are freed.
-constexpr const char* kRecordFreed = "quillet.client-record-freed";
-
-std::string AddressText(const hostapi::CCpClient* record) {
-  char text[2 * sizeof(std::uintptr_t)];
-  const auto end = std::to_chars(text, text + sizeof text, reinterpret_cast<std::uintptr_t>(record), 16).ptr;
-  return std::string(text, end);
-}
-
-std::vector<std::string> AddressTexts(const std::vector<hostapi::CCpClient*>& records) {
-  std::vector<std::string> texts;
-  for (const hostapi::CCpClient* record : records) texts.push_back(AddressText(record));
-  return texts;
 }
 
 TEST_F(Lifecycle, UnloadFreesTheListedRecordsFromTheLastToTheFirst) {
