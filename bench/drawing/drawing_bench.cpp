@@ -15,6 +15,7 @@
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
 #include "hostapi/label_draw.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 
@@ -79,7 +80,7 @@ bool Compare(host::CommandProcessor& p, hostapi::OBJ_BASECLASS* label, HDC dc, b
   // What the labels are: drawn once on a recording DC of the same size.
   OwnedDC recording{platform::gdi::CreateRecordingDC(kWidth, kHeight)};
   const hostapi::LabelDrawRequest recorded = Request(recording.dc, printer);
-  p.CallOperator(label, 9, reinterpret_cast<std::intptr_t>(&recorded), 0);
+  p.CallOperator(label, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&recorded), 0);
   const auto& texts = platform::gdi::RecordingOf(recording.dc)->texts;
   const auto visible = std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.visible; });
   if (texts.size() != static_cast<std::size_t>(kLabels) || visible != kLabels) {
@@ -91,7 +92,7 @@ bool Compare(host::CommandProcessor& p, hostapi::OBJ_BASECLASS* label, HDC dc, b
   std::vector<double> labelTimes, textTimes;
   for (int round = 0; round < kRounds; ++round) {
     const auto a = Clock::now();
-    if (p.CallOperator(label, 9, reinterpret_cast<std::intptr_t>(&request), 0) != hostapi::kOk) return false;
+    if (p.CallOperator(label, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0) != hostapi::kOk) return false;
     const auto b = Clock::now();
     SaveDC(dc);
     SetTextColor(dc, request.textColor);

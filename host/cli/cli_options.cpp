@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "host/text_names.hpp"
+
 namespace quillet_host {
 
 const char* const kUsageText =
@@ -50,7 +52,7 @@ std::variant<HostVariable, UsageError> ParseVariable(const std::string& text) {
     const bool dollarAtEnd = c == '$' && i + 1 == v.name.size() && i > 0;
     if (!(letter || (digit && i > 0) || dollarAtEnd)) return UsageError{"--set: '" + v.name + "' is not a variable name"};
   }
-  if (v.name.back() == '$') {
+  if (host::IsTextName(v.name)) {
     v.isText = true;
     v.text = value;
     return v;

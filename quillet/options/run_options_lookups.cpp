@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "hostapi/host_variables.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
 #include "platform/profile.hpp"
@@ -36,9 +37,9 @@ bool ReadTextVariable(hostapi::CCommandProcessor* cp, const char* name, std::str
 
 std::string AppIniPath(hostapi::CCommandProcessor* cp) {
   std::string folder;
-  if (!ReadTextVariable(cp, "_EXEPATH$", folder)) folder.clear();
+  if (!ReadTextVariable(cp, hostapi::kExePathVariable, folder)) folder.clear();
   std::string name;
-  if (ReadTextVariable(cp, "_APPNAME$", name)) {
+  if (ReadTextVariable(cp, hostapi::kAppNameVariable, name)) {
     name += ".INI";
   } else {
     hostapi::WithdrawPendingError(cp);
@@ -54,7 +55,7 @@ std::string AppIniPath(hostapi::CCommandProcessor* cp) {
 bool IsDeconvolutionOffered(hostapi::CCpClient* client) {
   hostapi::CCommandProcessor* cp = hostapi::ProcessorOf(client);
   double value = 0.0;
-  if (cp->GetNumericVariable("_INSTNUM", &value) != hostapi::kOk) {
+  if (cp->GetNumericVariable(hostapi::kInstrumentNumberVariable, &value) != hostapi::kOk) {
     hostapi::WithdrawPendingError(cp);
     return true;
   }

@@ -3,6 +3,7 @@
 // of range are ignored or limited silently; an array too short for what it
 // must give ends the command with message 11021 naming the missing element,
 // after the elements before it, and without the dialog.
+#include "hostapi/host_variables.hpp"
 #include "options/report_dialog.hpp"
 #include "options/report_options_array.hpp"
 #include "options/show_options_dialog.hpp"
@@ -31,7 +32,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
   if (showDialog) {
     hostapi::CCommandProcessor* cp = ProcessorOf(client);
     const auto result = ShowOptionsDialog<CReportDialog>(client, kReportTemplate);
-    cp->SetNumericVariable("_BUTTON", static_cast<double>(result));  // its status is not looked at
+    cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
   }
   return hostapi::kOk;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "hostapi/label_draw.hpp"
-#include "hostapi/processor.hpp"
 #include "results/result_records.hpp"
 #include "results/result_store.hpp"
 
@@ -13,8 +12,7 @@ namespace quillet {
 
 // The draw operator's work: nothing unless the request's kind is 1; then the
 // printer flag chooses DrawLabelsForPrinter or DrawLabelsOnScreen.
-void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& request,
-                hostapi::CCommandProcessor* cp);
+void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& request);
 
 // The label of one result: the most abundant MW item (first on ties) with
 // " M", or, without MW items, the most abundant ion with " I"; one decimal;

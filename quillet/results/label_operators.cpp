@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hostapi/label_draw.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/module.hpp"
 #include "platform/ole_strings.hpp"
 #include "results/chromatogram_label.hpp"
@@ -15,11 +16,6 @@
 
 namespace quillet {
 namespace {
-
-constexpr std::uint16_t kOpDestroy = 0;
-constexpr std::uint16_t kOpDisplayName = 1;
-constexpr std::uint16_t kOpCopy = 2;
-constexpr std::uint16_t kOpDraw = 9;
 
 // Text 11078 from our own string table, whole: the buffer grows until the
 // text fits with room to spare. A cut text fills the buffer to one short of
@@ -78,16 +74,16 @@ QUILLET_EXPORT hostapi::Status GCMSLabelObjOpCall(hostapi::OBJ_BASECLASS* object
   EntryGuard guard(kEveryVariant);
   auto* label = static_cast<ChromatogramLabel*>(object);
   switch (operatorCode) {
-    case kOpDestroy:
+    case hostapi::kOperatorDestroy:
       DestroyChromatogramLabel(label);
       return hostapi::kOk;
-    case kOpDisplayName:
+    case hostapi::kOperatorDisplayName:
       return GiveDisplayName(ProcessorOf(client), reinterpret_cast<BSTR*>(a));
-    case kOpCopy:
+    case hostapi::kOperatorCopy:
       return CopyLabel(client, label, reinterpret_cast<hostapi::OBJ_BASECLASS**>(a));
-    case kOpDraw:
+    case hostapi::kOperatorDraw:
       if (label != nullptr && label->store != nullptr && a != 0)
-        DrawLabels(*label->store, *reinterpret_cast<const hostapi::LabelDrawRequest*>(a), ProcessorOf(client));
+        DrawLabels(*label->store, *reinterpret_cast<const hostapi::LabelDrawRequest*>(a));
       return hostapi::kOk;
     default:
       return Report(ProcessorOf(client), msg::kOperatorNotDefined);

@@ -8,7 +8,8 @@
 namespace quillet {
 namespace {
 
-std::int32_t MakeHundredthsKey(double retentionTime) {
+// Not used by the older-host build, whose keys are the times themselves.
+[[maybe_unused]] std::int32_t MakeHundredthsKey(double retentionTime) {
   using Key = std::int32_t;
   const double hundredths = Round(retentionTime * 100.0);
   // A key is 32 bits: a time past its range is pinned to the nearest end

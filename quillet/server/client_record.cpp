@@ -28,9 +28,10 @@ hostapi::Status CreateClient(hostapi::ServerBlock* block) {
     if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
     return ReportAllocationFailure(cp, locator::kClientRecord);
   }
-  // Words 0 and 1 take the block's words 2 and 1, crossed.
-  client->word[0] = block->word[kBlockHostValueB];
-  client->word[1] = block->word[kBlockHostValueA];
+  // The host's two values come over crossed (block words 1 and 2 to record
+  // words 1 and 0).
+  client->word[kClientHostValueB] = block->word[kBlockHostValueB];
+  client->word[kClientHostValueA] = block->word[kBlockHostValueA];
   client->word[kClientInstanceData] = 0;
   client->word[kClientProcessor] = block->word[kBlockProcessor];
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hostapi/host_variables.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
 
@@ -28,7 +29,7 @@ void ShowHelp(hostapi::CCpClient* client, UINT command, std::uintptr_t data) {
   char folder[kHelpPathSize] = {};
   // An unreadable variable leaves the folder empty; the failed read stays in
   // the pending-error count.
-  if (cp->GetStringVariable(kHelpPathVariable, folder, kHelpPathSize) != 0) folder[0] = '\0';
+  if (cp->GetStringVariable(hostapi::kHelpPathVariable, folder, kHelpPathSize) != 0) folder[0] = '\0';
   folder[kHelpPathSize - 1] = '\0';
   char path[kHelpPathSize];
   JoinHelpPath(folder, path, kHelpPathSize);

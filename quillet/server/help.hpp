@@ -9,7 +9,6 @@
 namespace quillet {
 
 inline constexpr const char* kHelpFileName = "QUILLET.HLP";
-inline constexpr const char* kHelpPathVariable = "_HELPPATH$";
 inline constexpr int kHelpPathSize = 260;
 
 // Help contexts of the three option dialogs.

@@ -1,7 +1,7 @@
 #pragma once
-// Message numbers of the plug-in's string table, and the two ways a command
-// reports one: plainly, or message 11077 with the locator of the failed
-// allocation.
+// Message numbers of the plug-in's string table (named in
+// resources/message_table.inc), and the two ways a command reports one:
+// plainly, or message 11077 with the locator of the failed allocation.
 #include <cstdint>
 
 #include "hostapi/processor.hpp"
@@ -9,49 +9,9 @@
 #include "platform/win_types.hpp"
 
 namespace quillet::msg {
-inline constexpr UINT kExpectedSpectrumParam1 = 11001;
-inline constexpr UINT kExpectedScalarParam2 = 11002;
-inline constexpr UINT kExpectedVarNameParam3 = 11003;
-inline constexpr UINT kExpectedVarNameParam4 = 11004;
-inline constexpr UINT kNoIntegrationResults = 11005;
-inline constexpr UINT kInvalidPeakNumber = 11006;
-inline constexpr UINT kExpectedChromatogramParam1 = 11007;
-inline constexpr UINT kExpectedRetentionTimeParam2 = 11008;
-inline constexpr UINT kNoInstanceData = 11009;
-inline constexpr UINT kCannotAddResult = 11010;
-inline constexpr UINT kExpectedMolecularWeight = 11011;
-inline constexpr UINT kMustAddResultFirst = 11012;
-inline constexpr UINT kExpectedIonMass = 11013;
-inline constexpr UINT kExpectedAbundance = 11014;
-inline constexpr UINT kExpectedResultNumberParam3 = 11015;
-inline constexpr UINT kInvalidResultNumber = 11016;
-inline constexpr UINT kNoResults = 11017;
-inline constexpr UINT kExpectedResultNumberParam2 = 11018;
-inline constexpr UINT kExpectedVarNameParam1 = 11019;
-inline constexpr UINT kExpectedVarNameParam2 = 11020;
-// A report options array that ends before an element the command must read;
-// "%d" is that element's number.
-inline constexpr UINT kReportArrayTooShort = 11021;
-inline constexpr UINT kStretchPairIncomplete = 11027;
-inline constexpr UINT kErrorCaption = 11028;
-inline constexpr UINT kExpectedFileNameParam1 = 11029;
-inline constexpr UINT kExpectedChromatogramParam2 = 11030;
-inline constexpr UINT kCannotCreateFile = 11031;
-inline constexpr UINT kExpectedChromatogramParam4 = 11032;
-inline constexpr UINT kExpectedChromatogramParam3 = 11033;
-inline constexpr UINT kExpectedDescription = 11046;
-inline constexpr UINT kExpectedChargeParam4 = 11047;
-inline constexpr UINT kExpectedChargeParam5 = 11048;
-inline constexpr UINT kSorvexFileMissing = 11049;
-inline constexpr UINT kSorvexFileErrorCaption = 11050;
-inline constexpr UINT kSelectSvxFile = 11054;
-inline constexpr UINT kSvxFileFilter = 11056;
-inline constexpr UINT kMustSpecifySorvexFile = 11059;
-inline constexpr UINT kFileDoesNotExist = 11062;
-inline constexpr UINT kFileIoFailed = 11064;
-inline constexpr UINT kOperatorNotDefined = 11076;
-inline constexpr UINT kAllocationFailed = 11077;
-inline constexpr UINT kLabelDisplayName = 11078;
+#define QUILLET_MESSAGE(name, number, english, chinese) inline constexpr UINT name = number;
+#include "resources/message_table.inc"
+#undef QUILLET_MESSAGE
 }  // namespace quillet::msg
 
 // The locator numbers of message 11077: each names the one place whose

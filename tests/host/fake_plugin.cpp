@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "hostapi/operators.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
 #include "platform/module.hpp"
@@ -43,7 +44,6 @@ struct Tag : OBJ_BASECLASS {
 };
 
 int liveTags = 0;
-int drawCalls = 0;
 
 Instance* InstanceOf(CCpClient* client) { return reinterpret_cast<Instance*>(client->word[kClientInstanceData]); }
 
@@ -73,15 +73,14 @@ OBJ_BASECLASS* FindTag(CCpClient* client, OBJ_BASECLASS* data) {
 Status TagOperator(OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, std::intptr_t, CCpClient* client) {
   auto* tag = static_cast<Tag*>(object);
   switch (code) {
-    case 0:
+    case kOperatorDestroy:
       delete tag;
       --liveTags;
       return kOk;
-    case 2:
+    case kOperatorCopy:
       *reinterpret_cast<OBJ_BASECLASS**>(a) = NewTag(tag->typeId, tag->value);
       return kOk;
-    case 9:
-      ++drawCalls;
+    case kOperatorDraw:
       return kOk;
     default:
       return FormatErrorEx(Module(), ProcessorOf(client), kMsgBadTag);
@@ -171,14 +170,13 @@ Status CreateInstance(CCpClient* client) {
 }  // namespace
 
 FAKE_EXPORT int FakeLiveTags() { return liveTags; }
-FAKE_EXPORT int FakeDrawCalls() { return drawCalls; }
 
 FAKE_EXPORT Status OOCPSRV(CCpClient* client, std::uint32_t message, ServerBlock* block) {
   switch (message & 0xFFFFu) {
     case kMsgCreateClient: {
       auto* record = new CCpClient{};
-      record->word[0] = block->word[kBlockHostValueB];
-      record->word[1] = block->word[kBlockHostValueA];
+      record->word[kClientHostValueB] = block->word[kBlockHostValueB];
+      record->word[kClientHostValueA] = block->word[kBlockHostValueA];
       record->word[kClientProcessor] = block->word[kBlockProcessor];
       block->word[kBlockClientRecord] = reinterpret_cast<Word>(record);
       block->word[kBlockServerEntry] = reinterpret_cast<Word>(&OOCPSRV);

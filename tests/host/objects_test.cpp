@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/status.hpp"
+#include "hostapi/operators.hpp"
 #include "quillet_fixture.hpp"
 
 namespace {
@@ -33,12 +34,12 @@ Label* NewLabel(std::uint8_t type) {
 Status LabelOp(OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, std::intptr_t, CCpClient*) {
   auto* label = static_cast<Label*>(object);
   opLog.calls.emplace_back(label->serial, code);
-  if (code == 0) {
+  if (code == kOperatorDestroy) {
     delete label;
     --opLog.live;
     return 0;
   }
-  if (code == 2) {
+  if (code == kOperatorCopy) {
     *reinterpret_cast<OBJ_BASECLASS**>(a) = NewLabel(label->typeId);
     return 0;
   }
@@ -168,7 +169,7 @@ TEST_F(ObjectsTest, OtherCodesOnALabelGoToItsOperator) {
   Label* label = NewLabel(labelType);
   host::ObjectRef held = host::ObjectRef::Adopt(processor(), label);
   processor().Retain(label);  // enter it into the table with two references
-  EXPECT_EQ(Op(label, 9), 11076);
+  EXPECT_EQ(Op(label, kOperatorDraw), 11076);
   EXPECT_EQ(processor().CallOperator(label, 3, 0, 0), 11076);
   EXPECT_EQ(opLog.calls.size(), 2u);
   processor().Release(label);

@@ -28,8 +28,8 @@ TEST_F(SessionTest, CreateClientFillsTheRecordAndTheBlock) {
   const ServerBlock& block = plugin().block();
   EXPECT_EQ(block.word[kBlockServerEntry], reinterpret_cast<Word>(plugin().entry()));
   ASSERT_NE(client(), nullptr);
-  EXPECT_EQ(client()->word[0], host::Plugin::kHostValueB);
-  EXPECT_EQ(client()->word[1], host::Plugin::kHostValueA);
+  EXPECT_EQ(client()->word[kClientHostValueB], host::Plugin::kHostValueB);
+  EXPECT_EQ(client()->word[kClientHostValueA], host::Plugin::kHostValueA);
   EXPECT_EQ(ProcessorOf(client()), static_cast<CCommandProcessor*>(&processor()));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "hostapi/operators.hpp"
 #include "platform/faults.hpp"
 #include "platform/local_memory.hpp"
 #include "platform/ole_strings.hpp"
@@ -118,7 +119,7 @@ hostapi::Status CopyChromatogram(FaultLocators& t, const host::ObjectRef& cg) {
 hostapi::Status DisplayName(FaultLocators& t, const host::ObjectRef& cg) {
   BSTR name = reinterpret_cast<BSTR>(std::uintptr_t{1});
   const hostapi::Status status =
-      t.Processor().CallOperator(t.LabelOf(cg), 1, reinterpret_cast<std::intptr_t>(&name), 0);
+      t.Processor().CallOperator(t.LabelOf(cg), hostapi::kOperatorDisplayName, reinterpret_cast<std::intptr_t>(&name), 0);
   if (name != nullptr) ADD_FAILURE() << "the name pointer was not set to null";
   return status;
 }

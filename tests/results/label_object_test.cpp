@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hostapi/label_draw.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/faults.hpp"
 #include "platform/local_memory.hpp"
 #include "platform/module.hpp"
@@ -101,7 +102,7 @@ TEST_F(LabelObject, DisplayNameInBothLanguages) {
     platform::SetResourceLanguage(c.language);
     const std::size_t strings = platform::LiveOleStrings();
     BSTR name = nullptr;
-    ASSERT_EQ(processor().CallOperator(label, 1, reinterpret_cast<std::intptr_t>(&name), 0), 0) << c.language;
+    ASSERT_EQ(processor().CallOperator(label, hostapi::kOperatorDisplayName, reinterpret_cast<std::intptr_t>(&name), 0), 0) << c.language;
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::u16string(name, SysStringLen(name)), c.name) << c.language;
     SysFreeString(name);
@@ -123,7 +124,7 @@ TEST_F(LabelObject, UndefinedOperatorsRaise11076) {
 TEST_F(LabelObject, DrawReturnsZero) {
   auto cg = Chromatogram({});
   ASSERT_EQ(AddResult(cg, 1.0, 1), 0);
-  EXPECT_EQ(processor().CallOperator(LabelOf(cg), 9, 0, 0), 0);  // no request: nothing to draw
+  EXPECT_EQ(processor().CallOperator(LabelOf(cg), hostapi::kOperatorDraw, 0, 0), 0);  // no request: nothing to draw
   hostapi::LabelDrawRequest request{};
   request.kind = 2;  // a kind that is not drawn
   EXPECT_EQ(processor().DrawObject(LabelOf(cg), request), 0);
@@ -165,14 +166,14 @@ TEST_F(LabelObject, CopyOperatorHandsBackALabelOfTheSameType) {
   auto cg = Chromatogram({});
   Fill(cg);
   hostapi::OBJ_BASECLASS* made = nullptr;
-  ASSERT_EQ(processor().CallOperator(LabelOf(cg), 2, reinterpret_cast<std::intptr_t>(&made), 0), 0);
+  ASSERT_EQ(processor().CallOperator(LabelOf(cg), hostapi::kOperatorCopy, reinterpret_cast<std::intptr_t>(&made), 0), 0);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->header, 0);
   EXPECT_EQ(made->typeId, LabelOf(cg)->typeId);
   // Destroying the new label leaves the old one's results readable.
   const StoreDump before = Dump(cg);
   const std::size_t blocks = platform::LiveLocalBlocks();
-  EXPECT_EQ(processor().CallOperator(made, 0, 0, 0), 0);
+  EXPECT_EQ(processor().CallOperator(made, hostapi::kOperatorDestroy, 0, 0), 0);
   EXPECT_EQ(platform::LiveLocalBlocks(), blocks - 6);
   EXPECT_EQ(Dump(cg), before);
 }

@@ -14,7 +14,7 @@
 namespace quillet::test {
 namespace {
 
-struct ResultSpec {
+struct ResultToAdd {
   double rt;
   std::vector<std::array<double, 4>> mw = {};   // molecular weight, low charge, high charge, abundance
   std::vector<std::array<double, 2>> ions = {};  // mass, abundance
@@ -23,7 +23,7 @@ struct ResultSpec {
 struct WriteCase {
   const char* name;
   std::vector<ChromatogramRow> msPeaks;
-  std::vector<ResultSpec> results;
+  std::vector<ResultToAdd> results;
   std::vector<ChromatogramRow> comparison;
   std::optional<std::vector<ChromatogramRow>> reported;  // none: the comparison chromatogram again
   std::optional<double> tolerance;                        // none: left out

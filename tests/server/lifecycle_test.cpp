@@ -31,10 +31,10 @@ TEST_F(Lifecycle, CreateClientFillsTheBlockAndTheCrossedRecord) {
   const auto* client = reinterpret_cast<const hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]);
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client, plugin_->client());
-  EXPECT_EQ(client->word[0], host::Plugin::kHostValueB);  // block word 2
-  EXPECT_EQ(client->word[1], host::Plugin::kHostValueA);  // block word 1
-  EXPECT_EQ(client->word[2], 0u);
-  EXPECT_EQ(client->word[3], processor().InterfaceAddress());
+  EXPECT_EQ(client->word[hostapi::kClientHostValueB], host::Plugin::kHostValueB);
+  EXPECT_EQ(client->word[hostapi::kClientHostValueA], host::Plugin::kHostValueA);
+  EXPECT_EQ(client->word[hostapi::kClientInstanceData], 0u);
+  EXPECT_EQ(client->word[hostapi::kClientProcessor], processor().InterfaceAddress());
 }
 
 TEST_F(Lifecycle, OtherMessagesAnswerZeroAndChangeNothing) {

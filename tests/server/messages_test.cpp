@@ -27,18 +27,30 @@ class Messages : public PluginUnderTest {
   }
 };
 
-// The numbers the table holds; every other number in the range is absent.
-const std::set<UINT> kTableNumbers = {11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008, 11009, 11010,
-                                      11011, 11012, 11013, 11014, 11015, 11016, 11017, 11018, 11019, 11020, 11021,
-                                      11027, 11028, 11029, 11030, 11031, 11032, 11033, 11046, 11047, 11048,
-                                      11049, 11050, 11054, 11056, 11059, 11062, 11064, 11076, 11077, 11078};
+struct TextCase {
+  UINT id;
+  const char* english;
+  const char* chinese;
+};
 
+// The message table, as the plug-in's string tables are made from it.
+const TextCase kTable[] = {
+#define QUILLET_MESSAGE(name, number, english, chinese) {number, english, chinese},
+#include "resources/message_table.inc"
+#undef QUILLET_MESSAGE
+};
+
+// Every number of the table is in both languages' tables, and no other
+// number near them.
 TEST_F(Messages, BothLanguagesHoldExactlyTheTableNumbers) {
+  std::set<UINT> numbers;
+  for (const TextCase& c : kTable) EXPECT_TRUE(numbers.insert(c.id).second) << c.id << " stands twice";
+  ASSERT_FALSE(numbers.empty());
   for (const char* language : {"en", "zh-CN"}) {
     platform::SetResourceLanguage(language);
     for (UINT id = 11000; id <= 11080; ++id) {
       SCOPED_TRACE(std::string(language) + " " + std::to_string(id));
-      const bool listed = kTableNumbers.contains(id);
+      const bool listed = numbers.contains(id);
       EXPECT_EQ(platform::FindString(Module(), id) != nullptr, listed);
       char buffer[256];
       EXPECT_EQ(LoadStringA(Module(), id, buffer, sizeof buffer) > 0, listed);
@@ -46,62 +58,10 @@ TEST_F(Messages, BothLanguagesHoldExactlyTheTableNumbers) {
   }
 }
 
-struct TextCase {
-  UINT id;
-  const char* english;
-  const char* chinese;
-};
-
-// Every text of both tables, as the host's formatter and the dialogs load
-// it. Watch for the two blanks after some colons (11007, 11008, 11011 to
-// 11015, 11018 in English; only 11011 in Chinese) and the separator that
-// ends the file-dialog filter 11056.
+// Every text of both tables, whole and in its own language, as the host's
+// formatter and the dialogs load it.
 TEST_F(Messages, EveryTextInBothLanguages) {
-  const TextCase cases[] = {
-      {11001, "Expected spectrum: parameter 1", "期望的质谱图: 参数 1"},
-      {11002, "Expected scalar: parameter 2", "期望的标量值: 参数 2"},
-      {11003, "Expected varname: parameter 3", "期望的变量名: 参数 3"},
-      {11004, "Expected varname: parameter 4", "期望的变量名: 参数 4"},
-      {11005, "No integration results: parameter 1", "无集成结果: 参数 1"},
-      {11006, "Invalid peak number", "无效的峰号"},
-      {11007, "Parameter 1:  expected chromatogram", "参数 1: 期望的色谱图"},
-      {11008, "Parameter 2:  expected retention time", "参数 2: 期望的保留时间"},
-      {11009, "No instance data available.", "无可用实例数据。"},
-      {11010, "Cannot add the retention time result.", "无法加载保留时间结果。"},
-      {11011, "Parameter 3:  expected molecular weight.", "参数 3:  期望的分子重量。"},
-      {11012, "Must add a result first. Use AddRetResult.", "必须首先加载一个结果。使用 AddRetResult。"},
-      {11013, "Parameter 3:  expected ion mass.", "参数 3: 期望的离子质量数。"},
-      {11014, "Parameter 3:  expected abundance value.", "参数 3: 期望的丰度值。"},
-      {11015, "Parameter 3:  expected result number.", "参数 3: 期望的结果号码。"},
-      {11016, "Invalid result number.", "无效的结果号码。"},
-      {11017, "There are no retention time results.", "无保留时间结果。"},
-      {11018, "Parameter 2:  expected result number.", "参数 2: 期望的结果号码。"},
-      {11019, "Expected varname: parameter 1", "期望的变量名: 参数 1"},
-      {11020, "Expected varname: parameter 2", "期望的变量名: 参数 2"},
-      {11021, "Parameter 2:  the report options array has no element %d.", "参数 2: 报告选项数组没有第 %d 个元素。"},
-      {11027, "Both stretch peaks must be specified or must be empty.", "两个伸展峰必须被指定或必须为空。"},
-      {11028, "Error", "错误"},
-      {11029, "Parameter 1: expected filename.", "参数 1: 期望的文件名。"},
-      {11030, "Parameter 2: expected chromatogram", "参数 2: 期望的色谱图"},
-      {11031, "Cannot create file.", "无法创建文件。"},
-      {11032, "Parameter 4: expected chromatogram", "参数 4: 期望的色谱图"},
-      {11033, "Parameter 3: expected chromatogram", "参数 3: 期望的色谱图"},
-      {11046, "Expected description string as parameter 2", "期望将描述字符用作参数 2"},
-      {11047, "Expected charge value as parameter 4", "期望将电荷数值用作参数 4"},
-      {11048, "Expected charge value as parameter 5", "期望将电荷数值用作参数 5"},
-      {11049, "Sorvex file does not exist.", "Sorvex文件不存在。"},
-      {11050, "Sorvex File Error", "Sorvex文件错误"},
-      {11054, "Select SVX File", "选择 SVX 文件"},
-      {11056, "Data Sets (*.svx)|*.svx|All files (*.*)|*.*|", "数据集 (*.svx)|*.svx|所有文件 (*.*)|*.*|"},
-      {11059, "Must specify a Sorvex file.", "必须指定Sorvex文件。"},
-      {11062, "File does not exist", "文件不存在"},
-      {11064, "File I/O failed", "文件输入/输出失败"},
-      {11076, "Operator not defined for operator type(s)", "没有为操作员类型指定操作符"},
-      {11077, "Memory allocation failed in QUILLET.DLL (locator %d)", "QUILLET.DLL 中内存分配失败 (定位器 %d)"},
-      {11078, "Chromatogram Label", "色谱图标签"},
-  };
-  ASSERT_EQ(std::size(cases), kTableNumbers.size());
-  for (const TextCase& c : cases) {
+  for (const TextCase& c : kTable) {
     SCOPED_TRACE(c.id);
     platform::SetResourceLanguage("en");
     EXPECT_EQ(Text(c.id), c.english);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "drawing_fixture.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/gdi.hpp"
 #include "platform/ole_strings.hpp"
 
@@ -36,7 +37,8 @@ hostapi::Status CopyChromatogram(SweepTest& t, World& w) {
 
 hostapi::Status DisplayName(SweepTest& t, World& w) {
   BSTR name = nullptr;
-  const hostapi::Status status = t.Processor().CallOperator(t.LabelOf(w.cg), 1, reinterpret_cast<std::intptr_t>(&name), 0);
+  const hostapi::Status status =
+      t.Processor().CallOperator(t.LabelOf(w.cg), hostapi::kOperatorDisplayName, reinterpret_cast<std::intptr_t>(&name), 0);
   if (name != nullptr) SysFreeString(name);
   return status;
 }

@@ -11,6 +11,7 @@
 
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
+#include "platform/dialog_calls.hpp"
 
 namespace pellimar {
 
@@ -31,11 +32,11 @@ class ErrorSink {
 PELLIMAR_API void AttachErrorSink(const void* processor, ErrorSink* sink, bool sinkCounts = false);
 PELLIMAR_API void DetachErrorSink(const void* processor);
 
-// Flags GetKorvaneSelectFileBits adds: OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-// OFN_EXPLORER, in the Windows values.
-inline constexpr DWORD kKorvaneSelectFileFlags = 0x00000004u | 0x00000800u | 0x00080000u;
+// Flags GetKorvaneSelectFileBits adds.
+inline constexpr DWORD kKorvaneSelectFileFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER;
 
-// A help request made through DisplayHelp; no help viewer exists here.
+// A help request made through DisplayHelp; the host keeps every one, in
+// order, whether or not a page was found for it.
 struct HelpRequest {
   hostapi::CCommandProcessor* processor;
   std::string file;

@@ -2,6 +2,7 @@
 
 #include "data/peak_tables.hpp"
 #include "host/status.hpp"
+#include "host/text_names.hpp"
 
 namespace host::data {
 
@@ -21,7 +22,7 @@ std::string TableRefusal(std::string_view name, const TableError& error) {
 }
 
 std::string CheckObjectVariable(std::string_view variable, std::string_view what) {
-  if (!variable.empty() && variable.back() == '$') {
+  if (IsTextName(variable)) {
     return "the text variable " + std::string(variable) + " cannot hold " + std::string(what);
   }
   return {};

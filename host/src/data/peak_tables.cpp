@@ -10,7 +10,7 @@ namespace host::data {
 namespace {
 
 // The columns a table kind reads, in the order the loader wants them.
-struct ColumnSpec {
+struct ColumnRule {
   const char* name;
   bool required;
 };
@@ -18,19 +18,19 @@ struct ColumnSpec {
 using ColumnPositions = std::vector<std::optional<std::size_t>>;
 
 // Finds every named column, or says which required one is missing.
-std::optional<TableError> FindColumns(const CsvHeader& header, std::initializer_list<ColumnSpec> specs,
+std::optional<TableError> FindColumns(const CsvHeader& header, std::initializer_list<ColumnRule> rules,
                                       ColumnPositions& positions) {
   positions.clear();
-  for (const ColumnSpec& spec : specs) {
-    positions.push_back(header.Column(spec.name));
-    if (spec.required && !positions.back()) {
+  for (const ColumnRule& rule : rules) {
+    positions.push_back(header.Column(rule.name));
+    if (rule.required && !positions.back()) {
       std::string wanted;
-      for (const ColumnSpec& s : specs) {
+      for (const ColumnRule& s : rules) {
         if (!s.required) continue;
         wanted += wanted.empty() ? "" : ",";
         wanted += s.name;
       }
-      return TableError{header.line, std::string("the header has no column '") + spec.name + "' (needed: " +
+      return TableError{header.line, std::string("the header has no column '") + rule.name + "' (needed: " +
                                          wanted + ")"};
     }
   }

@@ -59,13 +59,13 @@ void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& comma
   held.reserve(command.params.size());
   std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
   for (std::size_t i = 0; i < command.params.size(); ++i) {
-    const ParamSpec& spec = command.params[i];
+    const ParamDecl& decl = command.params[i];
     const bool given = i < statement.arguments.size() && statement.arguments[i].value;
     if (!given) {
-      if (spec.required) FailArgument(command.name, i + 1, DescribeSpec(spec), "nothing");
+      if (decl.required) FailArgument(command.name, i + 1, DescribeDecl(decl), "nothing");
       continue;
     }
-    held.push_back(ArgumentForSpec(spec, *statement.arguments[i].value, command.name, i + 1));
+    held.push_back(ArgumentForDecl(decl, *statement.arguments[i].value, command.name, i + 1));
     args[i] = held.back().get();
   }
   line_ = statement.line;
@@ -158,20 +158,20 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   FailArgument(who, position, DescribeCode(code), Describe(value));
 }
 
-ObjectRef Interpreter::ArgumentForSpec(const ParamSpec& spec, const Expr& expr, const std::string& who,
+ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who,
                                        std::size_t position) {
-  switch (spec.kind) {
+  switch (decl.kind) {
     case ParamKind::Number: return ArgumentForCode(hostapi::kParamNumber, expr, who, position);
     case ParamKind::Text: return ArgumentForCode(hostapi::kParamString, expr, who, position);
     case ParamKind::VariableName: return ArgumentForCode(hostapi::kParamVarName, expr, who, position);
-    case ParamKind::Object: return ArgumentForCode(spec.typeId, expr, who, position);
+    case ParamKind::Object: return ArgumentForCode(decl.typeId, expr, who, position);
     case ParamKind::DataObject: break;
   }
   Value value = Evaluate(expr);
   if (value.kind == Value::Kind::Object && processor_.DataOf(value.object.get()) != nullptr) {
     return std::move(value.object);
   }
-  FailArgument(who, position, DescribeSpec(spec), Describe(value));
+  FailArgument(who, position, DescribeDecl(decl), Describe(value));
 }
 
 void Interpreter::FailArgument(const std::string& who, std::size_t position, const std::string& expected,

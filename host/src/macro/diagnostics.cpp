@@ -43,16 +43,16 @@ std::string Interpreter::DescribeCode(std::uint8_t code) const {
   }
 }
 
-std::string Interpreter::DescribeSpec(const ParamSpec& spec) const {
+std::string Interpreter::DescribeDecl(const ParamDecl& decl) const {
   std::string kind;
-  switch (spec.kind) {
+  switch (decl.kind) {
     case ParamKind::Number: kind = DescribeCode(hostapi::kParamNumber); break;
     case ParamKind::Text: kind = DescribeCode(hostapi::kParamString); break;
     case ParamKind::VariableName: kind = DescribeCode(hostapi::kParamVarName); break;
-    case ParamKind::Object: kind = DescribeCode(spec.typeId); break;
+    case ParamKind::Object: kind = DescribeCode(decl.typeId); break;
     case ParamKind::DataObject: kind = "a spectrum or a chromatogram"; break;
   }
-  return spec.label.empty() ? kind : kind + " (" + spec.label + ")";
+  return decl.label.empty() ? kind : kind + " (" + decl.label + ")";
 }
 
 std::string Interpreter::Describe(const Value& value) const {

@@ -43,26 +43,26 @@ enum class ParamKind {
   DataObject,  // a spectrum or a chromatogram
 };
 
-struct ParamSpec {
+struct ParamDecl {
   ParamKind kind = ParamKind::Number;
   std::uint8_t typeId = hostapi::kNoTypeId;  // for ParamKind::Object
   bool required = true;
   std::string label;  // "file name": shown in refusals and in `quillet-host commands`
 };
 
-inline ParamSpec NumberParam(std::string label, bool required = true) {
+inline ParamDecl NumberParam(std::string label, bool required = true) {
   return {ParamKind::Number, hostapi::kNoTypeId, required, std::move(label)};
 }
-inline ParamSpec TextParam(std::string label, bool required = true) {
+inline ParamDecl TextParam(std::string label, bool required = true) {
   return {ParamKind::Text, hostapi::kNoTypeId, required, std::move(label)};
 }
-inline ParamSpec VariableParam(std::string label, bool required = true) {
+inline ParamDecl VariableParam(std::string label, bool required = true) {
   return {ParamKind::VariableName, hostapi::kNoTypeId, required, std::move(label)};
 }
-inline ParamSpec ObjectParam(std::uint8_t typeId, std::string label, bool required = true) {
+inline ParamDecl ObjectParam(std::uint8_t typeId, std::string label, bool required = true) {
   return {ParamKind::Object, typeId, required, std::move(label)};
 }
-inline ParamSpec DataObjectParam(std::string label, bool required = true) {
+inline ParamDecl DataObjectParam(std::string label, bool required = true) {
   return {ParamKind::DataObject, hostapi::kNoTypeId, required, std::move(label)};
 }
 
@@ -122,7 +122,7 @@ using HostCommandHandler = HostOutcome (*)(HostCommandContext& context,
 
 struct HostCommand {
   std::string name;  // upper case
-  std::vector<ParamSpec> params;
+  std::vector<ParamDecl> params;
   HostCommandHandler handler = nullptr;
   std::string summary;  // one line for `quillet-host commands`
 };

@@ -7,6 +7,7 @@
 
 #include "host/macro/run_macro.hpp"
 #include "host/status.hpp"
+#include "host/text_names.hpp"
 #include "macro/number_format.hpp"
 
 namespace host::macro {
@@ -68,7 +69,7 @@ void Interpreter::RunStatement(const Stmt& statement) {
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
-  const bool textName = statement.name.back() == '$';
+  const bool textName = IsTextName(statement.name);
   double quick = 0;
   if (!textName && TryNumber(*statement.value, quick)) {
     line_ = statement.line;

@@ -75,7 +75,7 @@ class Interpreter {
   void CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared);
   // The object passed for one argument of a plug-in command or method.
   ObjectRef ArgumentForCode(std::uint8_t code, const Expr& expr, const std::string& who, std::size_t position);
-  ObjectRef ArgumentForSpec(const ParamSpec& spec, const Expr& expr, const std::string& who, std::size_t position);
+  ObjectRef ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who, std::size_t position);
   [[noreturn]] void FailArgument(const std::string& who, std::size_t position, const std::string& expected,
                                  const std::string& found);
   Value ValueOfResult(ObjectRef result);
@@ -93,7 +93,7 @@ class Interpreter {
   void FlushPrinted() { out_.flush(); }
   std::string Describe(const Value& value) const;
   std::string DescribeCode(std::uint8_t code) const;
-  std::string DescribeSpec(const ParamSpec& spec) const;
+  std::string DescribeDecl(const ParamDecl& decl) const;
   std::string Show(const Value& value) const;
 
   CommandProcessor& processor_;

@@ -19,16 +19,16 @@ std::string KindName(const CommandProcessor& processor, std::uint8_t code) {
   }
 }
 
-std::string SpecKind(const CommandProcessor& processor, const ParamSpec& spec) {
+std::string DeclaredKind(const CommandProcessor& processor, const ParamDecl& decl) {
   std::string kind;
-  switch (spec.kind) {
+  switch (decl.kind) {
     case ParamKind::Number: kind = "number"; break;
     case ParamKind::Text: kind = "string"; break;
     case ParamKind::VariableName: kind = "varname"; break;
-    case ParamKind::Object: kind = KindName(processor, spec.typeId); break;
+    case ParamKind::Object: kind = KindName(processor, decl.typeId); break;
     case ParamKind::DataObject: kind = "MS|CGRAM"; break;
   }
-  return spec.required ? kind : "[" + kind + "]";
+  return decl.required ? kind : "[" + kind + "]";
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -50,7 +50,7 @@ void ListCommands(const CommandProcessor& processor, std::ostream& out) {
   std::vector<Row> rows;
   for (const HostCommand& c : HostCommands().all()) {
     std::vector<std::string> kinds;
-    for (const ParamSpec& p : c.params) kinds.push_back(SpecKind(processor, p));
+    for (const ParamDecl& p : c.params) kinds.push_back(DeclaredKind(processor, p));
     rows.push_back({"host", c.name, Join(kinds), c.summary});
   }
   for (const CommandInfo& c : processor.Commands()) {

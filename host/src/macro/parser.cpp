@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "macro/lexer.hpp"
+#include "host/text_names.hpp"
 #include "macro/variable_numbers.hpp"
 
 namespace host::macro {
@@ -369,7 +370,7 @@ class MacroParser {
       p.Take();
       s.kind = StmtKind::For;
       s.name = p.TakeVariableName("the name of the loop counter");
-      if (s.name.back() == '$') throw ParseFailure{"the loop counter " + s.name + " names a text variable"};
+      if (IsTextName(s.name)) throw ParseFailure{"the loop counter " + s.name + " names a text variable"};
       p.Expect(TokenKind::Equal, "'='");
       s.value = p.ParseExpression();
       if (!p.TakeWordIf("TO")) p.Fail("TO");

@@ -1,5 +1,5 @@
 // The attached objects of the chromatogram draw themselves: the host hands
-// each one a draw request describing this plot (operator code 9).
+// each one a draw request describing this plot (its draw operator).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

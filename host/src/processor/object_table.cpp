@@ -3,6 +3,7 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "hostapi/operators.hpp"
 
 namespace host {
 
@@ -60,7 +61,7 @@ void CommandProcessor::Release(hostapi::OBJ_BASECLASS* object) {
     // An object of a plug-in type the host never held: its one reference
     // is the caller's, so it goes now.
     if (const ObjectTypeInfo* type = PluginTypeOf(object)) {
-      type->entry(object, static_cast<std::uint16_t>(hostapi::kOpRelease), 0, 0, type->owner);
+      type->entry(object, hostapi::kOperatorDestroy, 0, 0, type->owner);
     }
     return;
   }
@@ -81,7 +82,7 @@ void CommandProcessor::Destroy(hostapi::OBJ_BASECLASS* object) {
     return;  // the node, and with it the object, goes at the end of scope
   }
   if (const ObjectTypeInfo* type = FindObjectType(slot.pluginTypeId)) {
-    type->entry(object, static_cast<std::uint16_t>(hostapi::kOpRelease), 0, 0, type->owner);
+    type->entry(object, hostapi::kOperatorDestroy, 0, 0, type->owner);
   }
 }
 
@@ -141,7 +142,7 @@ hostapi::Status CommandProcessor::CopyObject(const hostapi::OBJ_BASECLASS* sourc
     if (type == nullptr) return kUnknownObject;
     hostapi::OBJ_BASECLASS* made = nullptr;
     const hostapi::Status status =
-        type->entry(const_cast<hostapi::OBJ_BASECLASS*>(source), 2, reinterpret_cast<std::intptr_t>(&made), 0,
+        type->entry(const_cast<hostapi::OBJ_BASECLASS*>(source), hostapi::kOperatorCopy, reinterpret_cast<std::intptr_t>(&made), 0,
                     type->owner);
     if (status != hostapi::kOk) return status;
     Slot* madeSlot = AcceptReference(made);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/status.hpp"
+#include "hostapi/operators.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/faults.hpp"
 #include "processor/older_interface.hpp"
@@ -64,9 +65,8 @@ void CommandProcessor::SetOwnerWindow(HWND window) {
 
 hostapi::Status CommandProcessor::DrawObject(hostapi::OBJ_BASECLASS* object,
                                              const hostapi::LabelDrawRequest& request) {
-  constexpr std::uint16_t kDrawOperator = 9;
   if (revision_ != hostapi::Revision::Older) {
-    return CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&request), 0);
+    return CallOperator(object, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&request), 0);
   }
   // The older request: the same fields, the visible limits in 32 bits.
   auto low32 = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
@@ -95,7 +95,7 @@ hostapi::Status CommandProcessor::DrawObject(hostapi::OBJ_BASECLASS* object,
   older.viewportHeight = request.viewportHeight;
   older.averageCharWidth = request.averageCharWidth;
   older.yOffset = request.yOffset;
-  return CallOperator(object, kDrawOperator, reinterpret_cast<std::intptr_t>(&older), 0);
+  return CallOperator(object, hostapi::kOperatorDraw, reinterpret_cast<std::intptr_t>(&older), 0);
 }
 
 void CommandProcessor::BumpPending() {

@@ -3,13 +3,12 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "host/text_names.hpp"
 #include "processor/names.hpp"
 
 namespace host {
 
 namespace {
-bool IsTextName(std::string_view name) { return !name.empty() && name.back() == '$'; }
-
 // The longest prefix of `text` that fits in `room` bytes without cutting a
 // UTF-8 character.
 std::size_t FittingBytes(std::string_view text, std::size_t room) {

@@ -28,6 +28,8 @@ inline constexpr int kBlockProcessor = 5;
 struct CCpClient {
   Word word[4];
 };
+inline constexpr int kClientHostValueB = 0;
+inline constexpr int kClientHostValueA = 1;
 inline constexpr int kClientInstanceData = 2;
 inline constexpr int kClientProcessor = 3;
 

@@ -54,14 +54,6 @@ template <class Dialog>
 constexpr DialogMessageMapEntry OnKillFocus(int id, void (Dialog::*handler)()) {
   return OnNotification(platform::DialogNotification::KillFocus, id, handler);
 }
-template <class Dialog>
-constexpr DialogMessageMapEntry OnSetFocus(int id, void (Dialog::*handler)()) {
-  return OnNotification(platform::DialogNotification::SetFocus, id, handler);
-}
-template <class Dialog>
-constexpr DialogMessageMapEntry OnChange(int id, void (Dialog::*handler)()) {
-  return OnNotification(platform::DialogNotification::Change, id, handler);
-}
 
 inline constexpr UINT BST_UNCHECKED = 0;
 inline constexpr UINT BST_CHECKED = 1;

@@ -30,7 +30,7 @@ PLATFORM_API BOOL LocalUnlock(HLOCAL block);
 // Null on success, the handle itself on failure.
 PLATFORM_API HLOCAL LocalFree(HLOCAL block);
 PLATFORM_API SIZE_T LocalSize(HLOCAL block);
-// The lock count of a block (LMEM_LOCKCOUNT of LocalFlags).
+// The lock count of a block.
 PLATFORM_API UINT LocalLockCount(HLOCAL block);
 }
 

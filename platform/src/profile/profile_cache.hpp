@@ -62,7 +62,6 @@ class ProfileCache {
   bool Load(Entry& e);
   bool Validate(Entry& e);
   bool WriteOut(Entry& e);
-  bool WriteWhole(Entry& e, const IniDocument& doc);
   bool RedoOnCurrentFile(Entry& e);
   bool WriteTail(Entry& e);
   void MarkWritten(Entry& e);

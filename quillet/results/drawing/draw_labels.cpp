@@ -2,7 +2,7 @@
 
 namespace quillet {
 
-void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& request, hostapi::CCommandProcessor*) {
+void DrawLabels(const RetResultStore& store, const hostapi::LabelDrawRequest& request) {
   if (request.kind != hostapi::kLabelDrawKind) return;
   if (request.printer != 0) {
     DrawLabelsForPrinter(store, request);

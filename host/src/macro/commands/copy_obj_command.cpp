@@ -1,6 +1,7 @@
 // COPYOBJ dst, src: an independent copy of a spectrum or chromatogram, with
 // copies of the objects attached to it (a plug-in's labels among them).
 #include "host/objects.hpp"
+#include "host/text_names.hpp"
 #include "macro/host_command.hpp"
 
 namespace host::macro {
@@ -8,7 +9,7 @@ namespace {
 
 HostOutcome CopyObj(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
-  if (!variable.empty() && variable.back() == '$') {
+  if (IsTextName(variable)) {
     return HostOutcome::Refuse("the text variable " + std::string(variable) + " cannot hold a copy of an object");
   }
   ObjectRef copy;

@@ -36,7 +36,7 @@ inline constexpr COLORREF kTextColor = RGB(10, 120, 200);
 
 inline hostapi::LabelDrawRequest ScreenRequest(HDC output, HDC attribute = nullptr) {
   hostapi::LabelDrawRequest r{};
-  r.kind = 1;
+  r.kind = hostapi::kLabelDrawKind;
   r.printer = 0;
   r.outputDC = output;
   r.attributeDC = attribute != nullptr ? attribute : output;

@@ -1,0 +1,2 @@
+// The plug-in is built only against the record layout the host expects.
+#include "hostapi/layout_checks.hpp"
