@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "options/fixed_text.hpp"
 #include "server/variant.hpp"
@@ -10,10 +11,14 @@ namespace quillet {
 // The Sorvex data-set file: a string the record owns, or in the older-host
 // variant a fixed field of 260 bytes (at most 259 characters).
 inline constexpr std::size_t kOlderSorvexFileSize = 260;
-using SorvexFileText = variant::Select<std::string, FixedText<kOlderSorvexFileSize>>;
+template <bool OlderHost>
+using SorvexFileTextOf = std::conditional_t<OlderHost, FixedText<kOlderSorvexFileSize>, std::string>;
 
 // Options that steer the host's LC/MS processing macros. Flags hold 0 or 1.
-struct RunOptions {
+// Both builds' layouts are declared, so that a test built once can read the
+// record of either plug-in; each build uses its own (RunOptions).
+template <bool OlderHost>
+struct RunOptionsLayout {
   std::int32_t useLcAndMs = 0;
   std::int32_t rtWindowRelative = 1;
   double rtWindow = 1.0;
@@ -24,8 +29,10 @@ struct RunOptions {
   std::int32_t textReportToScreen = 0;
   std::int32_t smoothMsChromatogram = 0;
   std::int32_t runSorvex = 0;
-  SorvexFileText sorvexFile;
+  SorvexFileTextOf<OlderHost> sorvexFile;
   std::int32_t filteredRawData = 1;
 };
+
+using RunOptions = RunOptionsLayout<variant::kOlderHost>;
 
 }  // namespace quillet

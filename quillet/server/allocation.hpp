@@ -13,6 +13,10 @@ namespace site {
 inline constexpr const char* kClientRecord = "quillet.client-record";
 // The older-host variant's list of client records, made or grown.
 inline constexpr const char* kClientList = "quillet.client-list";
+// Noted (never failed) each time the older-host variant frees a client
+// record, with the record's address in hexadecimal as the argument, so that
+// a test can see which records were freed and in what order.
+inline constexpr const char* kClientRecordFreed = "quillet.client-record-freed";
 inline constexpr const char* kInstanceData = "quillet.instance-data";
 inline constexpr const char* kStoreEntry = "quillet.store-entry";
 // The older-host variant reads a result out of its store by position.

@@ -1,7 +1,9 @@
 #include "server/client_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <string_view>
 
 #include "platform/faults.hpp"
 #include "server/allocation.hpp"
@@ -15,6 +17,21 @@ struct List {
   hostapi::CCpClient** records = nullptr;
 };
 List gList;
+
+void FreeRecord(hostapi::CCpClient* record) {
+  // The address in hexadecimal, without leading zeros. Written by hand:
+  // std::to_chars' digit table would be a unique symbol, and a library
+  // holding one is never unloaded.
+  char address[2 * sizeof(std::uintptr_t)];
+  std::size_t start = sizeof address;
+  std::uintptr_t rest = reinterpret_cast<std::uintptr_t>(record);
+  do {
+    address[--start] = "0123456789abcdef"[rest % 16];
+    rest /= 16;
+  } while (rest != 0);
+  platform::faults::Note(site::kClientRecordFreed, std::string_view(address + start, sizeof address - start));
+  delete record;
+}
 
 }  // namespace
 
@@ -49,13 +66,13 @@ bool Free(hostapi::CCpClient* record) {
   if (at == end) return false;
   std::copy(at + 1, end, at);  // the later records move up one place
   --gList.count;
-  delete record;
+  FreeRecord(record);
   return true;
 }
 
 void Destroy() {
   if (gList.records == nullptr) return;
-  while (gList.count > 0) delete gList.records[--gList.count];
+  while (gList.count > 0) FreeRecord(gList.records[--gList.count]);
   delete[] gList.records;
   gList = List{};
 }

@@ -29,4 +29,24 @@ TEST(Faults, ArmsByCallNumberByArgumentAndForEveryCall) {
   EXPECT_EQ(f::CallCount("op"), 0u);
 }
 
+TEST(Faults, NotesAreCountedNeverFailAndKeepTheirArgumentsOnlyWhenAsked) {
+  namespace f = platform::faults;
+  f::Reset();
+  f::FailEveryCall("release");
+  f::Note("release", "before");  // counted, not kept
+  f::RecordArguments("release");
+  f::Note("release", "b");
+  f::Note("release", "a");
+  EXPECT_TRUE(f::Enter("release", "c"));  // an Enter is kept too
+  EXPECT_EQ(f::CallCount("release"), 4u);
+  EXPECT_EQ(f::InjectedFailures("release"), 1u);  // only the Enter failed
+  EXPECT_EQ(f::RecordedArguments("release"), (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_TRUE(f::RecordedArguments("other").empty());
+
+  f::Reset();
+  f::Note("release", "d");
+  EXPECT_TRUE(f::RecordedArguments("release").empty());
+  EXPECT_EQ(f::CallCount("release"), 1u);
+}
+
 }  // namespace

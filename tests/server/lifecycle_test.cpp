@@ -1,6 +1,9 @@
 // The server entry's messages: create-client, create-instance,
 // destroy-instance, and every other number left alone.
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,49 +70,47 @@ TEST_F(Lifecycle, OnlyTheLowSixteenBitsNameTheMessage) {
 }
 
 TEST_F(Lifecycle, CreateInstanceLooksUpTheTypesAndStartsFromDefaults) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  const quillet::INSTDATA* instance = Instance();
-  ASSERT_NE(instance, nullptr);
-  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
-  EXPECT_EQ(instance->cgramTypeId, host::kCgramTypeId);
-  EXPECT_EQ(instance->arrayTypeId, host::kArrayTypeId);
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.msTypeId, host::kMsTypeId);
+    EXPECT_EQ(instance.cgramTypeId, host::kCgramTypeId);
+    EXPECT_EQ(instance.arrayTypeId, host::kArrayTypeId);
+    EXPECT_TRUE(instance.runOptions.sorvexFile.empty());
+    EXPECT_EQ(instance.runOptions.filteredRawData, 1);
+    EXPECT_EQ(instance.reportOptions.orientation, 2);
+    EXPECT_DOUBLE_EQ(instance.peakAlignment.stretchMsPeak, -1.0);
+  });
   EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 3u);
-  EXPECT_TRUE(instance->runOptions.sorvexFile.empty());
-  EXPECT_EQ(instance->reportOptions.orientation, 2);
-  EXPECT_DOUBLE_EQ(instance->peakAlignment.stretchMsPeak, -1.0);
 }
 
 TEST_F(Lifecycle, AFailedCgramLookupStopsBeforeArrayAndRegistersNothing) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailCallWithArgument("host.LookupTypeId", "CGRAM");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  const quillet::INSTDATA* instance = Instance();
-  ASSERT_NE(instance, nullptr);  // the record owns it in spite of the failure
-  EXPECT_EQ(instance->msTypeId, host::kMsTypeId);
-  EXPECT_EQ(instance->cgramTypeId, 0);
-  EXPECT_EQ(instance->arrayTypeId, 0);
-  EXPECT_EQ(instance->labelTypeId, hostapi::kNoTypeId);
+  // The record owns the instance data in spite of the failure.
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.msTypeId, host::kMsTypeId);
+    EXPECT_EQ(instance.cgramTypeId, 0);
+    EXPECT_EQ(instance.arrayTypeId, 0);
+    EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId);
+  });
   EXPECT_EQ(platform::faults::CallCount("host.LookupTypeId"), 2u);  // MS, CGRAM; no ARRAY
   EXPECT_TRUE(processor().ObjectTypes().empty());
   EXPECT_TRUE(processor().Methods().empty());
   EXPECT_TRUE(processor().Commands().empty());
   // The instance data is still released (a leak would show in the sanitizer run).
   EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
-  EXPECT_EQ(Instance(), nullptr);
+  if (!OlderHost()) {
+    // The older-host variant has freed the record with its instance data.
+    EXPECT_EQ(Instance(), nullptr);
+  }
 }
 
 TEST_F(Lifecycle, LabelTypeIdIsNoTypeUntilGclabIsRegistered) {
   ASSERT_EQ(plugin_->CreateClient(), hostapi::kOk);
   platform::faults::FailEveryCall("host.RegisterObjectType");
   EXPECT_EQ(plugin_->CreateInstance(), host::kInjectedFailure);
-  ASSERT_NE(Instance(), nullptr);
-  EXPECT_EQ(Instance()->labelTypeId, hostapi::kNoTypeId);
+  ReadInstance([](const auto& instance) { EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId); });
   // The object type comes first: nothing after it was attempted.
   EXPECT_TRUE(processor().Methods().empty());
   EXPECT_TRUE(processor().Commands().empty());
@@ -119,8 +120,10 @@ TEST_F(Lifecycle, LabelTypeIdTakesTheIdTheHostAssigned) {
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   ASSERT_EQ(processor().ObjectTypes().size(), 1u);
   EXPECT_EQ(processor().ObjectTypes()[0].name, "GCLAB");
-  EXPECT_EQ(Instance()->labelTypeId, processor().ObjectTypes()[0].typeId);
-  EXPECT_NE(Instance()->labelTypeId, hostapi::kNoTypeId);
+  ReadInstance([&](const auto& instance) {
+    EXPECT_EQ(instance.labelTypeId, processor().ObjectTypes()[0].typeId);
+    EXPECT_NE(instance.labelTypeId, hostapi::kNoTypeId);
+  });
 }
 
 TEST_F(Lifecycle, DestroyInstanceReleasesAndClearsTheInstanceData) {
@@ -152,15 +155,15 @@ TEST_F(Lifecycle, CreateClientWithoutAServerBlockFails) {
 }
 
 TEST_F(Lifecycle, ARepeatedCreateInstanceGivesUpTheEarlierInstanceData) {
-  // Reads the instance data through the current layout (the older one keeps a
-  // fixed Sorvex field); the older build answers the same through its commands.
-  QUILLET_CURRENT_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
   // The host refuses the second registration of "GCLAB"; the earlier
   // instance data is freed, not lost (a leak would show in the sanitizer run).
   EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateInstance, nullptr), host::kDuplicateName);
   ASSERT_NE(Instance(), nullptr);
-  EXPECT_EQ(Instance()->cgramTypeId, host::kCgramTypeId);
+  ReadInstance([](const auto& instance) {
+    EXPECT_EQ(instance.cgramTypeId, host::kCgramTypeId);
+    EXPECT_EQ(instance.labelTypeId, hostapi::kNoTypeId);  // the new data: its "GCLAB" was refused
+  });
   EXPECT_EQ(plugin_->DestroyInstance(), hostapi::kOk);
 }
 
@@ -190,6 +193,22 @@ TEST_F(Lifecycle, AFailedInstanceDataReportsLocator223AndTouchesNothing) {
 }
 
 // ---- The older-host variant ----
+
+// The records the older-host variant frees are noted on the platform's test
+// face with their addresses, in the order they are freed.
+constexpr const char* kRecordFreed = "quillet.client-record-freed";
+
+std::string AddressText(const hostapi::CCpClient* record) {
+  char text[2 * sizeof(std::uintptr_t)];
+  const auto end = std::to_chars(text, text + sizeof text, reinterpret_cast<std::uintptr_t>(record), 16).ptr;
+  return std::string(text, end);
+}
+
+std::vector<std::string> AddressTexts(const std::vector<hostapi::CCpClient*>& records) {
+  std::vector<std::string> texts;
+  for (const hostapi::CCpClient* record : records) texts.push_back(AddressText(record));
+  return texts;
+}
 
 TEST_F(Lifecycle, OlderHostAnswersFourFiveAndEightWithZeroAndTheRestWithOne) {
   QUILLET_OLDER_HOST_ONLY();
@@ -238,30 +257,61 @@ TEST_F(Lifecycle, OlderHostCreateClientFailsWithOneAndNoMessage) {
       ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &more), hostapi::kOk);
       made.push_back(reinterpret_cast<hostapi::CCpClient*>(more.word[hostapi::kBlockClientRecord]));
     }
-    // Each record is freed by its destroy-instance message (the sanitizer
-    // run sees a record freed twice or never), from the middle out.
+    // Each record is freed by its own destroy-instance message, from the
+    // middle out.
+    platform::faults::RecordArguments(kRecordFreed);
+    std::vector<hostapi::CCpClient*> freed;
     for (std::size_t k : {3u, 0u, 6u, 1u, 5u, 2u, 4u}) {
       EXPECT_EQ(plugin_->entry()(made[k], hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+      freed.push_back(made[k]);
+      EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts(freed));
     }
   }
+}
+
+TEST_F(Lifecycle, UnloadFreesTheListedRecordsFromTheLastToTheFirst) {
+  platform::faults::RecordArguments(kRecordFreed);
+  // Seven records: the list has grown past its first five places.
+  std::vector<hostapi::CCpClient*> made;
+  for (int i = 0; i < 7; ++i) {
+    hostapi::ServerBlock block = FreshBlock(processor());
+    ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+    made.push_back(reinterpret_cast<hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]));
+  }
+  EXPECT_EQ(plugin_->entry()(made[2], hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  if (!OlderHost()) {
+    // The current host owns its records: the plug-in frees none of them.
+    Unload();
+    EXPECT_EQ(platform::faults::CallCount(kRecordFreed), 0u);
+    for (hostapi::CCpClient* record : made) delete record;
+    return;
+  }
+  // The destroyed record goes at once, and its gap is closed: the records
+  // after it moved up, so the unload meets them in their own order.
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts({made[2]}));
+  Unload();
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed),
+            AddressTexts({made[2], made[6], made[5], made[4], made[3], made[1], made[0]}));
 }
 
 TEST_F(Lifecycle, OlderHostFreesOnlyTheRecordsItListed) {
   QUILLET_OLDER_HOST_ONLY();
   ASSERT_EQ(plugin_->Connect(), hostapi::kOk);
-  // A record the plug-in did not make is not freed: the host still owns it.
+  platform::faults::RecordArguments(kRecordFreed);
+  hostapi::ServerBlock block = FreshBlock(processor());
+  ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
+  auto* listed = reinterpret_cast<hostapi::CCpClient*>(block.word[hostapi::kBlockClientRecord]);
+  // A record the plug-in did not make is not freed, neither at its
+  // destroy-instance message nor at unload: the host still owns it.
   auto* foreign = new hostapi::CCpClient{{1, 2, 0, processor().InterfaceAddress()}};
   EXPECT_EQ(plugin_->entry()(foreign, hostapi::kMsgDestroyInstance, nullptr), hostapi::kOk);
+  EXPECT_EQ(platform::faults::CallCount(kRecordFreed), 0u);
   EXPECT_EQ(foreign->word[0], 1u);
   EXPECT_EQ(foreign->word[3], processor().InterfaceAddress());
+  hostapi::CCpClient* own = client();
+  Unload();  // destroy-instance for the host's connection first, then unload
+  EXPECT_EQ(platform::faults::RecordedArguments(kRecordFreed), AddressTexts({own, listed}));
   delete foreign;
-  // Records made and never destroyed are freed when the library is unloaded
-  // (a leak would show in the sanitizer run).
-  for (int i = 0; i < 6; ++i) {
-    hostapi::ServerBlock block = FreshBlock(processor());
-    ASSERT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), hostapi::kOk);
-  }
-  Unload();
 }
 
 }  // namespace

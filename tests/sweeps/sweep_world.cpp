@@ -22,28 +22,33 @@ std::string ReadWhole(const fs::path& path) {
   return text;
 }
 
-// The options as the current layout of the instance data holds them. The
-// older-host variant's record differs from the Sorvex file on (a fixed
-// field), so there only the fields before it are described.
-std::string DescribeOptions(const hostapi::CCpClient* client, bool olderLayout) {
-  if (client == nullptr) return "no client";
-  const INSTDATA* instance = InstanceOf(client);
-  if (instance == nullptr) return "no instance";
+// The options as the instance data of the plug-in under test holds them,
+// read in that plug-in's layout (the older-host variant keeps its Sorvex
+// file in a fixed field, which moves every field after it).
+template <bool OlderHost>
+std::string DescribeOptionsOf(const InstanceDataLayout<OlderHost>& instance) {
   std::ostringstream os;
-  const ReportOptions& r = instance->reportOptions;
+  const ReportOptions& r = instance.reportOptions;
   os << "report " << r.orientation << ' ' << r.resultsForEachPeak << ' ' << r.textReport << ' ' << r.parameters << ' '
      << r.lcChromatogram << ' ' << r.msChromatogram << ' ' << r.singlePage << ' ' << r.minutesPerPage << ' '
      << r.startTime;
-  const RunOptions& o = instance->runOptions;
+  const RunOptionsLayout<OlderHost>& o = instance.runOptions;
   os << "; run " << o.useLcAndMs << ' ' << o.rtWindowRelative << ' ' << o.rtWindow << ' ' << o.alignChromatograms
      << ' ' << o.ionAbundancePercent << ' ' << o.averageAtHalfHeight << ' ' << o.runDeconvolution << ' '
      << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex;
-  if (olderLayout) return os.str();
   os << " '" << o.sorvexFile << "' " << o.filteredRawData;
-  const PeakAlignment& p = instance->peakAlignment;
+  const PeakAlignment& p = instance.peakAlignment;
   os << "; align " << p.alignMsPeak << ' ' << p.alignLcPeak << ' ' << p.alignRtWindow << ' ' << p.stretchMsPeak << ' '
      << p.stretchLcPeak << ' ' << p.stretchRtWindow;
   return os.str();
+}
+
+std::string DescribeOptions(const hostapi::CCpClient* client, bool olderLayout) {
+  if (client == nullptr) return "no client";
+  const void* data = reinterpret_cast<const void*>(client->word[hostapi::kClientInstanceData]);
+  if (data == nullptr) return "no instance";
+  if (olderLayout) return DescribeOptionsOf(*static_cast<const InstanceDataLayout<true>*>(data));
+  return DescribeOptionsOf(*static_cast<const InstanceDataLayout<false>*>(data));
 }
 
 }  // namespace

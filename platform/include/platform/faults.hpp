@@ -4,7 +4,9 @@
 // ("LocalAlloc", "LocalLock", ...) or named sites of a caller
 // ("quillet.client-record"); the host uses the same registry for its own
 // operations ("host.SetNumericVariable", ...).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/export.hpp"
 
@@ -21,12 +23,20 @@ PLATFORM_API void FailCallWithArgument(std::string_view function, std::string_vi
 PLATFORM_API unsigned long CallCount(std::string_view function);
 // Calls that failed by injection since the last Reset.
 PLATFORM_API unsigned long InjectedFailures(std::string_view function);
-// Forgets every arm and every count.
+// From now on the argument of every counted call of `function` is kept, in
+// the order of the calls, until Reset.
+PLATFORM_API void RecordArguments(std::string_view function);
+// The arguments kept for `function` since RecordArguments, oldest first.
+PLATFORM_API std::vector<std::string> RecordedArguments(std::string_view function);
+// Forgets every arm, every count and every kept argument.
 PLATFORM_API void Reset();
 
 // Called at the entry of every faultable call: counts it and answers
 // whether this call must fail. Never throws: a call that cannot be counted
 // is not failed.
 PLATFORM_API bool Enter(std::string_view function, std::string_view argument = {}) noexcept;
+// Called where something happens that cannot fail (a release, say): counts
+// it like Enter and keeps its argument when asked to, and fails nothing.
+PLATFORM_API void Note(std::string_view function, std::string_view argument = {}) noexcept;
 
 }  // namespace platform::faults

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/faults.hpp"
 
@@ -20,6 +21,8 @@ struct FunctionState {
   std::multiset<unsigned long> failingCalls;  // absolute call numbers that fail
   bool failAlways = false;
   std::set<std::string, std::less<>> failingArguments;
+  bool recordArguments = false;
+  std::vector<std::string> arguments;  // kept while recordArguments is set
 };
 
 struct Registry {
@@ -92,12 +95,27 @@ unsigned long InjectedFailures(std::string_view function) {
   return it == fns.end() ? 0 : it->second.injected;
 }
 
+void RecordArguments(std::string_view function) { registry().state(function).recordArguments = true; }
+
+std::vector<std::string> RecordedArguments(std::string_view function) {
+  auto& fns = registry().functions;
+  auto it = fns.find(function);
+  return it == fns.end() ? std::vector<std::string>{} : it->second.arguments;
+}
+
 void Reset() { registry().clear(); }
 
 namespace {
-bool EnterCounted(std::string_view function, std::string_view argument) {
+FunctionState& Count(std::string_view function, std::string_view argument) {
   auto& s = registry().state(function);
-  const unsigned long call = ++s.calls;
+  ++s.calls;
+  if (s.recordArguments) s.arguments.emplace_back(argument);
+  return s;
+}
+
+bool EnterCounted(std::string_view function, std::string_view argument) {
+  auto& s = Count(function, argument);
+  const unsigned long call = s.calls;
   if (!registry().anyArmed) return false;
   bool fail = s.failAlways;
   if (auto it = s.failingCalls.find(call); it != s.failingCalls.end()) {
@@ -119,6 +137,14 @@ bool Enter(std::string_view function, std::string_view argument) noexcept {
     return EnterCounted(function, argument);
   } catch (...) {
     return false;
+  }
+}
+
+void Note(std::string_view function, std::string_view argument) noexcept {
+  // Like Enter: a note the registry cannot take is simply not kept.
+  try {
+    Count(function, argument);
+  } catch (...) {
   }
 }
 
