@@ -67,6 +67,16 @@ constexpr platform::DialogResource DialogIn(const BilingualFrame& frame, Languag
           controls.size()};
 }
 
+// The English and the Simplified Chinese template of one dialog, made from
+// its rows and frame.
+template <const auto& rows, const BilingualFrame& frame>
+struct BilingualTemplates {
+  static constexpr auto englishControls = ControlsIn(rows, Language::English);
+  static constexpr auto chineseControls = ControlsIn(rows, Language::SimplifiedChinese);
+  static constexpr platform::DialogResource english = DialogIn(frame, Language::English, englishControls);
+  static constexpr platform::DialogResource chinese = DialogIn(frame, Language::SimplifiedChinese, chineseControls);
+};
+
 inline constexpr DWORD kModalDialogStyle = platform::dialog_styles::kPopup | platform::dialog_styles::kCaption |
                                            platform::dialog_styles::kSystemMenu |
                                            platform::dialog_styles::kModalFrame;

@@ -41,14 +41,11 @@ constexpr BilingualControl kRows[] = {
 
 constexpr BilingualFrame kFrame{101, "Peak Alignment", "峰分配", {78, 44, 142, 158}, kModalDialogStyle};
 
-constexpr auto kEnglishControls = ControlsIn(kRows, Language::English);
-constexpr auto kChineseControls = ControlsIn(kRows, Language::SimplifiedChinese);
-constexpr platform::DialogResource kEnglish = DialogIn(kFrame, Language::English, kEnglishControls);
-constexpr platform::DialogResource kChinese = DialogIn(kFrame, Language::SimplifiedChinese, kChineseControls);
+using Templates = BilingualTemplates<kRows, kFrame>;
 
 }  // namespace
 
-const platform::DialogResource& EnglishPeakAlignmentDialog() { return kEnglish; }
-const platform::DialogResource& SimplifiedChinesePeakAlignmentDialog() { return kChinese; }
+const platform::DialogResource& EnglishPeakAlignmentDialog() { return Templates::english; }
+const platform::DialogResource& SimplifiedChinesePeakAlignmentDialog() { return Templates::chinese; }
 
 }  // namespace quillet::resources

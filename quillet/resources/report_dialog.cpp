@@ -38,14 +38,11 @@ constexpr BilingualControl kRows[] = {
 
 constexpr BilingualFrame kFrame{102, "Print Options", "打印选项", {22, 26, 292, 138}, kModalDialogStyle};
 
-constexpr auto kEnglishControls = ControlsIn(kRows, Language::English);
-constexpr auto kChineseControls = ControlsIn(kRows, Language::SimplifiedChinese);
-constexpr platform::DialogResource kEnglish = DialogIn(kFrame, Language::English, kEnglishControls);
-constexpr platform::DialogResource kChinese = DialogIn(kFrame, Language::SimplifiedChinese, kChineseControls);
+using Templates = BilingualTemplates<kRows, kFrame>;
 
 }  // namespace
 
-const platform::DialogResource& EnglishReportDialog() { return kEnglish; }
-const platform::DialogResource& SimplifiedChineseReportDialog() { return kChinese; }
+const platform::DialogResource& EnglishReportDialog() { return Templates::english; }
+const platform::DialogResource& SimplifiedChineseReportDialog() { return Templates::chinese; }
 
 }  // namespace quillet::resources

@@ -46,14 +46,11 @@ constexpr BilingualControl kRows[] = {
 
 constexpr BilingualFrame kFrame{kRunOptionsTemplate, "Run Options", "运行选项", {46, 20, 288, 151}, kModalDialogStyle};
 
-constexpr auto kEnglishControls = ControlsIn(kRows, Language::English);
-constexpr auto kChineseControls = ControlsIn(kRows, Language::SimplifiedChinese);
-constexpr platform::DialogResource kEnglish = DialogIn(kFrame, Language::English, kEnglishControls);
-constexpr platform::DialogResource kChinese = DialogIn(kFrame, Language::SimplifiedChinese, kChineseControls);
+using Templates = BilingualTemplates<kRows, kFrame>;
 
 }  // namespace
 
-const platform::DialogResource& EnglishRunOptionsTemplate() { return kEnglish; }
-const platform::DialogResource& SimplifiedChineseRunOptionsTemplate() { return kChinese; }
+const platform::DialogResource& EnglishRunOptionsTemplate() { return Templates::english; }
+const platform::DialogResource& SimplifiedChineseRunOptionsTemplate() { return Templates::chinese; }
 
 }  // namespace quillet::resources
