@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "data/peak_tables.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -22,15 +22,9 @@ namespace fs = std::filesystem;
 
 class BoundedInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quillet-bounded-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
+    profile_test::WriteBytes(folder_.File(name), text);
+    return folder_.File(name);
   }
   fs::path Fifo(const std::string& name) {
     const fs::path path = dir_ / name;
@@ -48,7 +42,8 @@ class BoundedInputTest : public ::testing::Test {
     return host::macro::RunMacroFile(processor_, file, out_, err_);
   }
 
-  fs::path dir_;
+  profile_test::TempFolder folder_;
+  fs::path dir_{folder_.path()};
   host::CommandProcessor processor_;
   std::ostringstream out_, err_;
 };

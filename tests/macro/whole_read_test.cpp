@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "failing_allocator.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -23,17 +23,12 @@ constexpr std::size_t kRefusedFrom = 1u << 20;
 
 class WholeReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quillet-whole-read-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
+    profile_test::WriteBytes(folder_.File(name), text);
+    return folder_.File(name);
   }
-  fs::path dir_;
+  profile_test::TempFolder folder_;
+  fs::path dir_{folder_.path()};
 };
 
 TEST_F(WholeReadTest, ADataFileThatCannotBeHeldIsAnErrorNotAShorterTable) {
