@@ -7,8 +7,8 @@
 #include <cctype>
 
 #include "dialogs/dialog_widgets.hpp"
+#include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
-#include "window_id.hpp"
 
 namespace host::gui {
 
@@ -136,12 +136,9 @@ void DialogView::Run(const ShownObserver& observer) {
   Sync();
   Fl::flush();
   if (observer) {
-    ShownWindow shown;
-    shown.kind = ShownWindow::Kind::Dialog;
+    ShownWindow shown =
+        ShownAs(window_.get(), ShownWindow::Kind::Dialog, window_->label() != nullptr ? window_->label() : "");
     shown.templateId = dialog_.templateId();
-    shown.title = window_->label() != nullptr ? window_->label() : "";
-    shown.windowId = XWindowOf(window_.get());
-    shown.x = window_->x(), shown.y = window_->y(), shown.width = window_->w(), shown.height = window_->h();
     for (const Shown& s : shown_) {
       if (s.control->id() == platform::kUnaddressedControl) continue;
       shown.controls.push_back({s.control->id(), s.widget->x(), s.widget->y(), s.widget->w(), s.widget->h()});

@@ -12,9 +12,9 @@
 
 #include "dialogs/dialog_font.hpp"
 #include "dialogs/dialog_widgets.hpp"
+#include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
-#include "window_id.hpp"
 
 namespace host::gui {
 namespace {
@@ -146,12 +146,7 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   window.show();
   Fl::flush();
   if (observer) {
-    ShownWindow shown;
-    shown.kind = ShownWindow::Kind::MessageBox;
-    shown.title = request.caption;
-    shown.windowId = XWindowOf(&window);
-    shown.x = window.x(), shown.y = window.y(), shown.width = window.w(), shown.height = window.h();
-    observer(shown);
+    observer(ShownAs(&window, ShownWindow::Kind::MessageBox, request.caption));
   }
   while (window.answer == 0 && window.shown()) Fl::wait(0.1);
   window.hide();

@@ -15,9 +15,9 @@
 
 #include "dialogs/dialog_font.hpp"
 #include "dialogs/message_box_window.hpp"
+#include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
-#include "window_id.hpp"
 
 namespace host::gui {
 namespace fs = std::filesystem;
@@ -205,12 +205,7 @@ std::optional<std::string> RunOpenFileWindow(const platform::OpenFileRequest& re
   window.show();
   Fl::flush();
   if (observer) {
-    ShownWindow shown;
-    shown.kind = ShownWindow::Kind::OpenFile;
-    shown.title = request.title;
-    shown.windowId = XWindowOf(&window);
-    shown.x = window.x(), shown.y = window.y(), shown.width = window.w(), shown.height = window.h();
-    observer(shown);
+    observer(ShownAs(&window, ShownWindow::Kind::OpenFile, request.title));
   }
   while (!window.done && window.shown()) Fl::wait(0.1);
   window.hide();
