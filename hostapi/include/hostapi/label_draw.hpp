@@ -11,8 +11,9 @@ namespace hostapi {
 
 inline constexpr std::uint16_t kLabelDrawKind = 1;  // only this kind is drawn
 
-namespace current {
-struct LabelDrawRequest {
+// The two revisions differ only in the width of the visible limits.
+template <typename Limit>
+struct BasicLabelDrawRequest {
   std::uint16_t kind;
   std::int32_t printer;  // 0: screen; any other value: printer
   std::int32_t unused1;
@@ -25,10 +26,10 @@ struct LabelDrawRequest {
   std::int32_t y0;
   std::int32_t x1;
   std::int32_t y1;
-  std::int64_t xmin;  // lowest visible time, in time units
-  std::int64_t ymin;  // lowest visible abundance
-  std::int64_t xmax;
-  std::int64_t ymax;
+  Limit xmin;  // lowest visible time, in time units
+  Limit ymin;  // lowest visible abundance
+  Limit xmax;
+  Limit ymax;
   std::int32_t unused2;
   std::int32_t timeScale;  // time units per minute
   std::int32_t unused3;
@@ -41,42 +42,16 @@ struct LabelDrawRequest {
   std::int32_t averageCharWidth;  // printer: width of one character
   std::int32_t yOffset;           // printer: added to every vertical position
 };
+
+namespace current {
+using LabelDrawRequest = BasicLabelDrawRequest<std::int64_t>;
 }  // namespace current
 
 namespace older {
-// The visible limits are 32-bit in this revision; the rest is the same.
-struct LabelDrawRequest {
-  std::uint16_t kind;
-  std::int32_t printer;  // 0: screen; any other value: printer
-  std::int32_t unused1;
-  HDC outputDC;
-  HDC attributeDC;  // measures texts and holds the mapping; may be outputDC
-  COLORREF textColor;
-  RECT plot;  // the plot area in outputDC's coordinates
-  // The logical window of the plot: x0 left, x1 right, y0 and y1 the vertical ends.
-  std::int32_t x0;
-  std::int32_t y0;
-  std::int32_t x1;
-  std::int32_t y1;
-  std::int32_t xmin;  // lowest visible time, in time units
-  std::int32_t ymin;  // lowest visible abundance
-  std::int32_t xmax;
-  std::int32_t ymax;
-  std::int32_t unused2;
-  std::int32_t timeScale;  // time units per minute
-  std::int32_t unused3;
-  // A difference d in time (abundance) units becomes d >> shift logical
-  // units when shift > 0, d << -shift otherwise (low 32 bits).
-  std::int32_t yShift;
-  std::int32_t xShift;
-  std::int32_t viewportWidth;   // device units
-  std::int32_t viewportHeight;  // device units, used negated (logical y points up)
-  std::int32_t averageCharWidth;  // printer: width of one character
-  std::int32_t yOffset;           // printer: added to every vertical position
-};
+// The visible limits are 32-bit in this revision.
+using LabelDrawRequest = BasicLabelDrawRequest<std::int32_t>;
 }  // namespace older
 
 using selected::LabelDrawRequest;
-
 
 }  // namespace hostapi
