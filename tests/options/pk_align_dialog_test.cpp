@@ -18,14 +18,7 @@ class PkAlignDialogTest : public DialogTest {
  protected:
   // LCMSSetPkAlign with the dialog; the given positions 1-6 first.
   hostapi::Status SetWithDialog(Given given) { return CallAt("LCMSSetPkAlign", 7, given); }
-  std::vector<double> Get() {
-    Given all;
-    for (int p = 1; p <= 6; ++p) all.emplace_back(p, Name("a" + std::to_string(p)));
-    EXPECT_EQ(CallAt("LCMSGetPkAlign", 6, all), hostapi::kOk);
-    std::vector<double> values;
-    for (int p = 1; p <= 6; ++p) values.push_back(NumberVar("a" + std::to_string(p)).value_or(-12345));
-    return values;
-  }
+  std::vector<double> Get() { return GetPkAlign(); }
 };
 
 TEST_F(PkAlignDialogTest, OpensOnTheRecordWithTwoDecimalsAndEmptyUnsetStretchPeaks) {

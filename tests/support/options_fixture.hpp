@@ -44,6 +44,17 @@ class OptionsTest : public quillet::test::PluginTest {
     return Arg(names_.back());
   }
 
+  // The six alignment values as LCMSGetPkAlign writes them (-12345 where a
+  // variable was not written).
+  std::vector<double> GetPkAlign() {
+    Given all;
+    for (int p = 1; p <= 6; ++p) all.emplace_back(p, Name("a" + std::to_string(p)));
+    EXPECT_EQ(CallAt("LCMSGetPkAlign", 6, all), hostapi::kOk);
+    std::vector<double> values;
+    for (int p = 1; p <= 6; ++p) values.push_back(NumberVar("a" + std::to_string(p)).value_or(-12345));
+    return values;
+  }
+
   void WriteIni(const std::string& name, const std::string& text) {
     profile_test::WriteBytes(folder_.File(name), text);
   }
