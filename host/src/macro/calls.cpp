@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/names.hpp"
 #include "host/objects.hpp"
 #include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
-#include "macro/parser.hpp"
 #include "platform/dialog_front_end.hpp"
 
 namespace host::macro {
@@ -34,44 +34,61 @@ void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, 
                "another");
 }
 
-void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& command) {
-  CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(statement.arguments.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
-  for (std::size_t i = 0; i < statement.arguments.size(); ++i) {
-    if (!statement.arguments[i].value) continue;
-    held.push_back(ArgumentForCode(command.params[i], *statement.arguments[i].value, command.name, i + 1));
-    args[i] = held.back().get();
+namespace {
+// A plug-in's parameter code as the host's own declaration of it: the
+// plug-in decides itself what a left-out argument means.
+ParamDecl DeclOfCode(std::uint8_t code) {
+  switch (code) {
+    case hostapi::kParamNumber: return NumberParam("", false);
+    case hostapi::kParamString: return TextParam("", false);
+    case hostapi::kParamVarName: return VariableParam("", false);
+    default: return ObjectParam(code, "", false);
   }
+}
+
+std::vector<ParamDecl> DeclsOfCodes(const std::vector<std::uint8_t>& codes) {
+  std::vector<ParamDecl> decls;
+  decls.reserve(codes.size());
+  for (std::uint8_t code : codes) decls.push_back(DeclOfCode(code));
+  return decls;
+}
+}  // namespace
+
+void Interpreter::BuildArguments(const std::vector<Argument>& given, const std::vector<ParamDecl>& params,
+                                 const std::string& who, CallArguments& out) {
+  CheckArgumentCount(who, given.size(), params.size());
+  out.held.reserve(given.size());
+  out.entries.assign(params.size(), nullptr);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const ParamDecl& decl = params[i];
+    if (i >= given.size() || !given[i].value) {
+      if (decl.required) FailArgument(who, i + 1, DescribeDecl(decl), "nothing");
+      continue;
+    }
+    out.held.push_back(ArgumentForDecl(decl, *given[i].value, who, i + 1));
+    out.entries[i] = out.held.back().get();
+  }
+}
+
+void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& command) {
+  CallArguments args;
+  BuildArguments(statement.arguments, DeclsOfCodes(command.params), command.name, args);
   line_ = statement.line;
   FlushPrinted();
-  const hostapi::Status status = processor_.CallCommand(command.name, args);
+  const hostapi::Status status = processor_.CallCommand(command.name, args.entries);
   // A dialog script that did not fit what the command's dialog asked stops
   // the macro, whatever the command returned.
   if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
-  Emit(processor_.Report(status), FileFailureNote(command.name, args, status));
+  Emit(processor_.Report(status), FileFailureNote(command.name, args.entries, status));
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {
-  CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(command.params.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
-  for (std::size_t i = 0; i < command.params.size(); ++i) {
-    const ParamDecl& decl = command.params[i];
-    const bool given = i < statement.arguments.size() && statement.arguments[i].value;
-    if (!given) {
-      if (decl.required) FailArgument(command.name, i + 1, DescribeDecl(decl), "nothing");
-      continue;
-    }
-    held.push_back(ArgumentForDecl(decl, *statement.arguments[i].value, command.name, i + 1));
-    args[i] = held.back().get();
-  }
+  CallArguments args;
+  BuildArguments(statement.arguments, command.params, command.name, args);
   line_ = statement.line;
   FlushPrinted();
   processor_.BeginReport();
-  const HostOutcome outcome = command.handler(hostContext_, args);
+  const HostOutcome outcome = command.handler(hostContext_, args.entries);
   CommandReport report = processor_.Report(outcome.refusal.empty() ? outcome.status : hostapi::kOk);
   if (!outcome.refusal.empty()) {
     Emit(report);  // warnings only: the refusal is the error
@@ -86,21 +103,14 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   if (self.kind != Value::Kind::Object) Fail("the method " + expr.name + " needs an object, found " + Describe(self));
   const std::uint8_t type = self.object.typeId();
   const MethodInfo* method = processor_.FindMethod(expr.name, type);
-  if (method == nullptr) Fail(processor_.TypeName(type) + " has no method " + CanonicalName(expr.name));
+  if (method == nullptr) Fail(processor_.TypeName(type) + " has no method " + FoldedName(expr.name));
 
   const std::string who = processor_.TypeName(type) + "." + method->name;
-  CheckArgumentCount(who, expr.arguments.size(), method->params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(expr.arguments.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(method->params.size(), nullptr);
-  for (std::size_t i = 0; i < expr.arguments.size(); ++i) {
-    if (!expr.arguments[i].value) continue;
-    held.push_back(ArgumentForCode(method->params[i], *expr.arguments[i].value, who, i + 1));
-    args[i] = held.back().get();
-  }
+  CallArguments args;
+  BuildArguments(expr.arguments, DeclsOfCodes(method->params), who, args);
   ObjectRef result;
   FlushPrinted();
-  const hostapi::Status status = processor_.CallMethod(method->name, self.object.get(), args, &result);
+  const hostapi::Status status = processor_.CallMethod(method->name, self.object.get(), args.entries, &result);
   Emit(processor_.Report(status));
   if (!result) Fail(who + " gave no value");
   return ValueOfResult(std::move(result));

@@ -6,6 +6,7 @@
 #include "host/macro/run_macro.hpp"
 
 #include "host/objects.hpp"
+#include "macro/arithmetic.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
 
@@ -19,7 +20,7 @@ Value Interpreter::Evaluate(const Expr& expr) {
     case ExprKind::ArrayLiteral: return EvaluateArrayLiteral(expr);
     case ExprKind::Index: return EvaluateIndex(expr);
     case ExprKind::Length: return EvaluateLength(expr);
-    case ExprKind::Negate: return NumberResult(-EvaluateNumber(*expr.operands[0], "'-'"));
+    case ExprKind::Negate: return NumberResult(Checked(-EvaluateNumber(*expr.operands[0], "'-'")));
     case ExprKind::Not: return Value::OfNumber(EvaluateNumber(*expr.operands[0], "NOT") == 0 ? 1 : 0);
     case ExprKind::Binary: return EvaluateBinary(expr);
     case ExprKind::MethodCall: return EvaluateMethodCall(expr);
@@ -35,9 +36,9 @@ double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
   return value.number;
 }
 
-Value Interpreter::NumberResult(double value) {
-  if (!std::isfinite(value)) Fail("the result " + FormatNumber(value) + " is not a finite number");
-  return Value::OfNumber(value);
+Value Interpreter::NumberResult(const Arithmetic& outcome) {
+  if (outcome.fault != ArithmeticFault::None) Fail(DescribeFault(outcome));
+  return Value::OfNumber(outcome.value);
 }
 
 Value Interpreter::EvaluateVariable(const Expr& expr) {
@@ -110,8 +111,7 @@ const char* OperatorName(BinaryOp op) {
   return "an operator";
 }
 
-template <typename T>
-bool Compare(BinaryOp op, const T& a, const T& b) {
+bool CompareTexts(BinaryOp op, const std::string& a, const std::string& b) {
   switch (op) {
     case BinaryOp::Equal: return a == b;
     case BinaryOp::NotEqual: return a != b;
@@ -121,56 +121,47 @@ bool Compare(BinaryOp op, const T& a, const T& b) {
     default: return a >= b;
   }
 }
+
+bool IsComparison(BinaryOp op) {
+  return op != BinaryOp::Add && op != BinaryOp::Subtract && op != BinaryOp::Multiply && op != BinaryOp::Divide;
+}
 }  // namespace
 
 Value Interpreter::EvaluateBinary(const Expr& expr) {
   const BinaryOp op = expr.op;
   if (op == BinaryOp::And || op == BinaryOp::Or) {
     // The right side is evaluated only when it decides the outcome.
-    const bool left = EvaluateNumber(*expr.operands[0], OperatorName(op)) != 0;
-    if (op == BinaryOp::And && !left) return Value::OfNumber(0);
-    if (op == BinaryOp::Or && left) return Value::OfNumber(1);
-    return Value::OfNumber(EvaluateNumber(*expr.operands[1], OperatorName(op)) != 0 ? 1 : 0);
+    const double left = EvaluateNumber(*expr.operands[0], OperatorName(op));
+    if (op == BinaryOp::And && left == 0) return Value::OfNumber(0);
+    if (op == BinaryOp::Or && left != 0) return Value::OfNumber(1);
+    return NumberResult(Calculate(op, left, EvaluateNumber(*expr.operands[1], OperatorName(op))));
   }
 
   Value left = Evaluate(*expr.operands[0]);
   Value right = Evaluate(*expr.operands[1]);
   using Kind = Value::Kind;
-  const bool numbers = left.kind == Kind::Number && right.kind == Kind::Number;
-  const bool texts = left.kind == Kind::Text && right.kind == Kind::Text;
-  switch (op) {
-    case BinaryOp::Add:
-      if (numbers) return NumberResult(left.number + right.number);
-      // Text joined with text or with a number (shown as PRINT shows it).
-      if ((left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
-          right.kind != Kind::Object) {
-        std::string joined = Show(left);
-        const std::string second = Show(right);
-        if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) {
-          Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
-        }
-        joined += second;
-        return Value::OfText(std::move(joined));
-      }
-      break;
-    case BinaryOp::Subtract:
-      if (numbers) return NumberResult(left.number - right.number);
-      break;
-    case BinaryOp::Multiply:
-      if (numbers) return NumberResult(left.number * right.number);
-      break;
-    case BinaryOp::Divide:
-      if (numbers) {
-        if (right.number == 0) Fail("division by zero");
-        return NumberResult(left.number / right.number);
-      }
-      break;
-    default:
-      if (numbers) return Value::OfNumber(Compare(op, left.number, right.number) ? 1 : 0);
-      if (texts) return Value::OfNumber(Compare(op, left.text, right.text) ? 1 : 0);
-      break;
+  if (left.kind == Kind::Number && right.kind == Kind::Number) {
+    return NumberResult(Calculate(op, left.number, right.number));
+  }
+  if (op == BinaryOp::Add && (left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
+      right.kind != Kind::Object) {
+    return JoinTexts(left, right);
+  }
+  if (IsComparison(op) && left.kind == Kind::Text && right.kind == Kind::Text) {
+    return Value::OfNumber(CompareTexts(op, left.text, right.text) ? 1 : 0);
   }
   Fail(std::string(OperatorName(op)) + " cannot combine " + Describe(left) + " with " + Describe(right));
+}
+
+// Text joined with text or with a number (shown as PRINT shows it).
+Value Interpreter::JoinTexts(const Value& left, const Value& right) {
+  std::string joined = Show(left);
+  const std::string second = Show(right);
+  if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) {
+    Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
+  }
+  joined += second;
+  return Value::OfText(std::move(joined));
 }
 
 }  // namespace host::macro

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/names.hpp"
 #include "host/objects.hpp"
 #include "platform/profile.hpp"
 
@@ -19,15 +20,6 @@ namespace {
 constexpr std::string_view kWriteResults = "LCMS_WRITERESULTS";
 constexpr hostapi::Status kCannotCreateFile = 11031;
 constexpr hostapi::Status kFileIoFailed = 11064;
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

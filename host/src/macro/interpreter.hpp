@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/processor.hpp"
+#include "macro/arithmetic.hpp"
 #include "macro/ast.hpp"
 #include "macro/host_command.hpp"
 #include "macro/value.hpp"
@@ -65,13 +66,24 @@ class Interpreter {
   bool TryNumber(const Expr& expr, double& out);
   bool TryBinaryNumber(const Expr& expr, double& out);
   bool TryOperand(const Expr& expr, double& out);
-  Value NumberResult(double value);
+  Value NumberResult(const Arithmetic& outcome);
+  Value JoinTexts(const Value& left, const Value& right);
 
   // Calls (calls.cpp)
   void RunCommand(const Stmt& statement);
   void RunPluginCommand(const Stmt& statement, const CommandInfo& command);
   void RunHostCommand(const Stmt& statement, const HostCommand& command);
   Value EvaluateMethodCall(const Expr& expr);
+  // The arguments of one call: the objects made for it, and one entry per
+  // declared parameter (null where the macro left it out).
+  struct CallArguments {
+    std::vector<ObjectRef> held;
+    std::vector<hostapi::OBJ_BASECLASS*> entries;
+  };
+  // Checks and makes the arguments `given` of a command or method call
+  // `who` for its parameters, in order, before anything is called.
+  void BuildArguments(const std::vector<Argument>& given, const std::vector<ParamDecl>& params, const std::string& who,
+                      CallArguments& out);
   void CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared);
   // The object passed for one argument of a plug-in command or method.
   ObjectRef ArgumentForCode(std::uint8_t code, const Expr& expr, const std::string& who, std::size_t position);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/names.hpp"
 #include "macro/host_command.hpp"
 
 namespace host::macro {
@@ -43,10 +44,9 @@ class NameChecker {
 
   std::optional<SyntaxError> Expression(const Expr& e, int line) {
     if (e.kind == ExprKind::MethodCall) {
-      const std::string wanted = CanonicalName(e.name);
       const auto& methods = processor_.Methods();
-      const bool known = std::any_of(methods.begin(), methods.end(),
-                                     [&](const MethodInfo& m) { return CanonicalName(m.name) == wanted; });
+      const bool known =
+          std::any_of(methods.begin(), methods.end(), [&](const MethodInfo& m) { return SameName(m.name, e.name); });
       if (!known) return SyntaxError{line, "unknown method " + e.name};
     }
     for (const ExprPtr& operand : e.operands) {

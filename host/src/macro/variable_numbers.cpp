@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/names.hpp"
 #include "macro/parser.hpp"
 
 namespace host::macro {
@@ -18,7 +19,7 @@ class Numbering {
 
  private:
   int NumberOf(const std::string& name) {
-    auto [it, added] = numbers_.try_emplace(CanonicalName(name), static_cast<int>(names_.size()));
+    auto [it, added] = numbers_.try_emplace(FoldedName(name), static_cast<int>(names_.size()));
     if (added) names_.push_back(it->first);
     return it->second;
   }

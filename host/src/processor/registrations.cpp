@@ -3,7 +3,7 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
-#include "processor/names.hpp"
+#include "host/names.hpp"
 
 namespace host {
 

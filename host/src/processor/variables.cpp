@@ -4,7 +4,7 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
-#include "processor/names.hpp"
+#include "host/names.hpp"
 
 namespace host {
 
@@ -30,7 +30,7 @@ std::string AboutVariable(std::string_view operation, std::string_view name) {
 
 CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name) {
   if (name.empty()) return VariablePlace();
-  return VariablePlace(&*variables_.try_emplace(UpperName(name)).first);
+  return VariablePlace(&*variables_.try_emplace(FoldedName(name)).first);
 }
 
 Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
@@ -119,7 +119,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
 }
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return false;
   hostapi::OBJ_BASECLASS* object = it->second.variable.object;
   Vacate(it->second);
@@ -128,7 +128,7 @@ bool CommandProcessor::EraseVariable(std::string_view name) {
 }
 
 const Variable* CommandProcessor::FindVariable(std::string_view name) const {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return nullptr;
   return &it->second.variable;
 }
