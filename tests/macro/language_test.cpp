@@ -28,7 +28,11 @@ const LanguageCase kCases[] = {
     {"ArithmeticPrecedence", "PRINT 1 + 2 * 3, (1 + 2) * 3, -2 * -3, 10 - 4 - 3, 2 * 3 / 4, - (1 + 1)\n",
      "7 9 6 3 1.5 -2\n", "", 0},
     {"ShortestNumbers", "PRINT 2.5, 0.1 + 0.2, 1 / 3, 100000, 123456, 1e21, 0.5e-7, -0\n",
-     "2.5 0.30000000000000004 0.3333333333333333 1e+05 123456 1e+21 5e-08 0\n", "", 0},
+     "2.5 0.30000000000000004 0.3333333333333333 100000 123456 1e+21 5e-08 0\n", "", 0},
+    // Whole numbers up to 1e15 are written in full; past it, and any other
+    // number, in the shortest form.
+    {"WholeNumbersInFull", "PRINT 100000, 1e6, -2e9, 1e15, -1e15, 2e15, 1e16, 123456789.5, 1e6 + 0.5\n",
+     "100000 1000000 -2000000000 1000000000000000 -1000000000000000 2e+15 1e+16 123456789.5 1000000.5\n", "", 0},
     {"TextJoinAndComparison",
      "a$ = \"m/z \" + 785.85\nPRINT a$, \"ab\" < \"b\", \"x\" = \"x\", \"x\" <> \"X\", LEN(a$)\n",
      "m/z 785.85 1 1 1 10\n", "", 0},

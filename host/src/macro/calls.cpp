@@ -102,6 +102,7 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   Value self = Evaluate(*expr.operands[0]);
   if (self.kind != Value::Kind::Object) Fail("the method " + expr.name + " needs an object, found " + Describe(self));
   const std::uint8_t type = self.object.typeId();
+  if (const HostMethod* own = HostMethods().Find(expr.name, type)) return CallHostMethod(expr, *own, self);
   const MethodInfo* method = processor_.FindMethod(expr.name, type);
   if (method == nullptr) Fail(processor_.TypeName(type) + " has no method " + FoldedName(expr.name));
 
@@ -114,6 +115,15 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   Emit(processor_.Report(status));
   if (!result) Fail(who + " gave no value");
   return ValueOfResult(std::move(result));
+}
+
+Value Interpreter::CallHostMethod(const Expr& expr, const HostMethod& method, const Value& self) {
+  const std::string who = processor_.TypeName(method.ownerType) + "." + method.name;
+  CallArguments args;
+  BuildArguments(expr.arguments, method.params, who, args);
+  const HostMethodOutcome outcome = method.handler(hostContext_, self.object.get(), args.entries);
+  if (!outcome.refusal.empty()) Fail(who + ": " + outcome.refusal);
+  return Value::OfNumber(outcome.value);
 }
 
 Value Interpreter::ValueOfResult(ObjectRef result) {
@@ -129,7 +139,7 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
                                        std::size_t position) {
   if (code == hostapi::kParamVarName) {
     if (expr.kind != ExprKind::Variable) FailArgument(who, position, DescribeCode(code), "an expression");
-    return processor_.MakeVarName(expr.name);
+    return processor_.MakeVarName(VariableNameOf(expr));
   }
   // The usual arguments are made straight from what they name: a number
   // computed without a Value, a variable's text or object taken from the
@@ -182,6 +192,13 @@ ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, 
     return std::move(value.object);
   }
   FailArgument(who, position, DescribeDecl(decl), Describe(value));
+}
+
+std::string Interpreter::VariableNameOf(const Expr& variable) const {
+  if (program_ == nullptr || variable.variable < 0) return variable.name;
+  const std::string& key = program_->variables[static_cast<std::size_t>(variable.variable)];
+  // A SUB's parameter is the variable "SUB.PARAMETER" (variable_numbers.hpp).
+  return key.find('.') == std::string::npos ? variable.name : key;
 }
 
 void Interpreter::FailArgument(const std::string& who, std::size_t position, const std::string& expected,

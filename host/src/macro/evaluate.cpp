@@ -7,6 +7,7 @@
 
 #include "host/objects.hpp"
 #include "macro/arithmetic.hpp"
+#include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
 
@@ -24,6 +25,7 @@ Value Interpreter::Evaluate(const Expr& expr) {
     case ExprKind::Not: return Value::OfNumber(EvaluateNumber(*expr.operands[0], "NOT") == 0 ? 1 : 0);
     case ExprKind::Binary: return EvaluateBinary(expr);
     case ExprKind::MethodCall: return EvaluateMethodCall(expr);
+    case ExprKind::Function: return EvaluateFunction(expr);
   }
   Fail("an expression this host cannot evaluate");
 }
@@ -44,12 +46,16 @@ Value Interpreter::NumberResult(const Arithmetic& outcome) {
 Value Interpreter::EvaluateVariable(const Expr& expr) {
   const Variable* variable = PlaceOf(expr.variable, expr.name).get();
   if (variable == nullptr) Fail("the variable " + expr.name + " has no value");
-  switch (variable->kind) {
-    case VariableKind::Number: return Value::OfNumber(variable->number);
-    case VariableKind::Text: return Value::OfText(variable->text);
-    case VariableKind::Object: return Value::OfObject(ObjectRef::Share(processor_, variable->object));
+  return ValueOf(*variable);
+}
+
+Value Interpreter::ValueOf(const Variable& variable) {
+  switch (variable.kind) {
+    case VariableKind::Number: return Value::OfNumber(variable.number);
+    case VariableKind::Text: return Value::OfText(variable.text);
+    case VariableKind::Object: break;
   }
-  Fail("the variable " + expr.name + " holds a value this host cannot read");
+  return Value::OfObject(ObjectRef::Share(processor_, variable.object));
 }
 
 Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
@@ -72,13 +78,16 @@ Value Interpreter::EvaluateIndex(const Expr& expr) {
   Value base = Evaluate(*expr.operands[0]);
   const hostapi::ArrayObject* array = NumberArray(base);
   if (array == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
-  const double index = EvaluateNumber(*expr.operands[1], "an array index");
+  const std::size_t position = ArrayPosition(EvaluateNumber(*expr.operands[1], "an array index"), array->count);
+  return Value::OfNumber(static_cast<const double*>(array->elements)[position]);
+}
+
+std::size_t Interpreter::ArrayPosition(double index, std::uint32_t count) {
   if (index != std::floor(index)) Fail("the array index " + FormatNumber(index) + " is not a whole number");
-  if (index < 1 || index > static_cast<double>(array->count)) {
-    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(array->count));
+  if (index < 1 || index > static_cast<double>(count)) {
+    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
   }
-  const auto* elements = static_cast<const double*>(array->elements);
-  return Value::OfNumber(elements[static_cast<std::size_t>(index) - 1]);
+  return static_cast<std::size_t>(index) - 1;
 }
 
 Value Interpreter::EvaluateLength(const Expr& expr) {
@@ -90,6 +99,34 @@ Value Interpreter::EvaluateLength(const Expr& expr) {
     }
   }
   Fail("LEN needs an array or a text, found " + Describe(value));
+}
+
+Value Interpreter::EvaluateFunction(const Expr& expr) {
+  const FunctionInfo& function = FunctionAt(expr.function);
+  const std::string who(function.name);
+  // Reserved whole: the texts of `args` point into `values`, which must not move.
+  std::vector<Value> values;
+  values.reserve(expr.operands.size());
+  std::vector<FunctionArgument> args;
+  args.reserve(expr.operands.size());
+  for (std::size_t i = 0; i < expr.operands.size(); ++i) {
+    values.push_back(Evaluate(*expr.operands[i]));
+    const Value& v = values.back();
+    const bool wantsText = ArgumentKind(function, i) == 'T';
+    if (v.kind != (wantsText ? Value::Kind::Text : Value::Kind::Number)) {
+      FailArgument(who, i + 1, wantsText ? "a text" : "a number", Describe(v));
+    }
+    args.push_back(FunctionArgument{wantsText, v.number, v.text});
+  }
+  FunctionResult result = function.handler(args);
+  switch (result.kind) {
+    case FunctionResult::Kind::Number: return Value::OfNumber(result.number);
+    case FunctionResult::Kind::Text: return Value::OfText(std::move(result.text));
+    case FunctionResult::Kind::ZeroArray:
+      return Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
+    case FunctionResult::Kind::Error: break;
+  }
+  Fail(who + ": " + result.text);
 }
 
 namespace {

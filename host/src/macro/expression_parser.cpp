@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/names.hpp"
+#include "macro/functions.hpp"
 #include "macro/parser.hpp"
 
 namespace host::macro {
@@ -44,6 +46,14 @@ const BinaryRow* BinaryOperatorOf(TokenKind kind) {
 
 [[noreturn]] void FailTooDeep() {
   throw ParseFailure{"expression nested too deeply (at most " + std::to_string(kMaxExpressionDepth) + " levels)"};
+}
+
+// "1 argument", "1 or 2 arguments", "2 or more arguments".
+std::string DescribeCount(const FunctionInfo& f) {
+  const std::string fewest = std::to_string(f.fewest);
+  if (f.most == kAnyCount) return fewest + " or more arguments";
+  if (f.most == f.fewest) return fewest + (f.fewest == 1 ? " argument" : " arguments");
+  return fewest + " or " + std::to_string(f.most) + " arguments";
 }
 
 int DepthOf(const std::vector<ExprPtr>& operands) {
@@ -203,7 +213,7 @@ ExprPtr ExpressionParser::MethodCall(ExprPtr self) {
   return e;
 }
 
-// primary -> number | text | name | '(' expr ')' | array | LEN '(' expr ')'
+// primary -> number | text | name | function | '(' expr ')' | array | length
 ExprPtr ExpressionParser::Primary() {
   switch (Peek().kind) {
     case TokenKind::Number: {
@@ -217,6 +227,7 @@ ExprPtr ExpressionParser::Primary() {
       return e;
     }
     case TokenKind::Name: {
+      if (PeekAt(1).kind == TokenKind::LeftParen) return Function();
       ExprPtr e = Leaf(ExprKind::Variable);
       e->name = Take().text;
       return e;
@@ -255,6 +266,66 @@ ExprPtr ExpressionParser::Length() {
   ExprPtr operand = ParseExpression();
   Expect(TokenKind::RightParen, "')'");
   return Unary(ExprKind::Length, std::move(operand));
+}
+
+// function -> name '(' [ expr { ',' expr } ] ')'   (a name of functions.hpp)
+ExprPtr ExpressionParser::Function() {
+  const std::string name = Take().text;
+  const FunctionInfo* function = FindFunction(name);
+  if (function == nullptr) throw ParseFailure{"unknown function " + name};
+  Expect(TokenKind::LeftParen, "'('");
+  std::vector<ExprPtr> operands;
+  if (!TakeIf(TokenKind::RightParen)) {
+    do {
+      operands.push_back(ParseExpression());
+    } while (TakeIf(TokenKind::Comma));
+    Expect(TokenKind::RightParen, "',' or ')'");
+  }
+  const int count = static_cast<int>(operands.size());
+  if (count < function->fewest || (function->most != kAnyCount && count > function->most)) {
+    throw ParseFailure{std::string(function->name) + " takes " + DescribeCount(*function) + ", found " +
+                       std::to_string(count)};
+  }
+  ExprPtr e = Node(ExprKind::Function, std::move(operands));
+  e->name = name;
+  e->function = FunctionIndex(*function);
+  return e;
+}
+
+std::vector<ExprPtr> ExpressionParser::ParseExpressions() {
+  std::vector<ExprPtr> items;
+  do {
+    items.push_back(ParseExpression());
+  } while (TakeIf(TokenKind::Comma));
+  return items;
+}
+
+std::vector<ExprPtr> ExpressionParser::ParseParameters() {
+  std::vector<ExprPtr> parameters;
+  if (TakeIf(TokenKind::RightParen)) return parameters;
+  do {
+    const std::string name = TakeVariableName("a parameter's name");
+    for (const ExprPtr& earlier : parameters) {
+      if (SameName(earlier->name, name)) throw ParseFailure{"the parameter " + name + " is named twice"};
+    }
+    ExprPtr e = Leaf(ExprKind::Variable);
+    e->name = name;
+    parameters.push_back(std::move(e));
+  } while (TakeIf(TokenKind::Comma));
+  Expect(TokenKind::RightParen, "',' or ')'");
+  return parameters;
+}
+
+bool ExpressionParser::IsElementAssignment() const {
+  int depth = 0;
+  for (std::size_t i = pos_ + 1; i < tokens_.size(); ++i) {
+    const TokenKind kind = tokens_[i].kind;
+    if (kind == TokenKind::LeftBracket) ++depth;
+    if (kind == TokenKind::RightBracket && --depth == 0) {
+      return i + 1 < tokens_.size() && tokens_[i + 1].kind == TokenKind::Equal;
+    }
+  }
+  return false;
 }
 
 std::vector<Argument> ExpressionParser::ParseArguments(TokenKind close) {

@@ -36,6 +36,13 @@ class ExpressionParser {
   ExprPtr ParseExpression();
   // args -> [ [expr] { ',' [expr] } ]   up to `close`; an empty position is left out
   std::vector<Argument> ParseArguments(TokenKind close);
+  // exprs -> expr { ',' expr }
+  std::vector<ExprPtr> ParseExpressions();
+  // params -> [ name { ',' name } ] ')'   the names as Variables, each once
+  std::vector<ExprPtr> ParseParameters();
+  // Whether the line from here is name '[' ... ']' '=' ...: an element
+  // set, not a command whose first argument is an array.
+  bool IsElementAssignment() const;
 
  private:
   friend class NestingGuard;
@@ -47,6 +54,7 @@ class ExpressionParser {
   ExprPtr Primary();
   ExprPtr ArrayLiteral();
   ExprPtr Length();
+  ExprPtr Function();
 
   const TokenLine& tokens_;
   std::size_t pos_ = 0;

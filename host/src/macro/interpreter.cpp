@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/macro/run_macro.hpp"
+#include "host/objects.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
 #include "macro/number_format.hpp"
@@ -22,19 +23,24 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
 
 int Interpreter::Run(const Program& program) {
   // Each name is looked up once; from here on a reference is a place.
+  program_ = &program;
   places_.clear();
   places_.reserve(program.variables.size());
   for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
   try {
     RunBlock(program.statements);
   } catch (const Stop& stop) {
+    EndReports(false);
     out_.flush();
     return stop.exitStatus;
   } catch (const std::bad_alloc&) {
+    EndReports(false);
     return OutOfMemory();
   } catch (const std::length_error&) {
+    EndReports(false);
     return OutOfMemory();  // a text or list longer than the library can make
   }
+  EndReports(true);
   out_.flush();
   return kExitOk;
 }
@@ -52,20 +58,34 @@ int Interpreter::OutOfMemory() noexcept {
   return kExitMacroError;
 }
 
-void Interpreter::RunBlock(const Block& block) {
-  for (const Stmt& statement : block) RunStatement(statement);
+Interpreter::Flow Interpreter::RunBlock(const Block& block) {
+  for (const Stmt& statement : block) {
+    if (const Flow flow = RunStatement(statement); flow != Flow::Next) return flow;
+  }
+  return Flow::Next;
 }
 
-void Interpreter::RunStatement(const Stmt& statement) {
+Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
   line_ = statement.line;
   switch (statement.kind) {
     case StmtKind::Assign: RunAssign(statement); break;
+    case StmtKind::AssignElement: RunAssignElement(statement); break;
     case StmtKind::Print: RunPrint(statement); break;
     case StmtKind::Command: RunCommand(statement); break;
     case StmtKind::Call: Evaluate(*statement.value); break;
-    case StmtKind::If: RunIf(statement); break;
-    case StmtKind::For: RunFor(statement); break;
+    case StmtKind::If: return RunIf(statement);
+    case StmtKind::For: return RunFor(statement);
+    case StmtKind::While: return RunWhile(statement);
+    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
+    case StmtKind::Sub: break;  // a definition: it runs when called
+    case StmtKind::CallSub: RunCallSub(statement); break;
+    case StmtKind::Return: return Flow::Return;
+    case StmtKind::OpenOut: RunOpenOut(statement); break;
+    case StmtKind::WriteLine:
+    case StmtKind::WriteCsv: RunWrite(statement); break;
+    case StmtKind::CloseOut: RunCloseOut(statement); break;
   }
+  return Flow::Next;
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
@@ -80,20 +100,22 @@ void Interpreter::RunAssign(const Stmt& statement) {
   }
   Value value = Evaluate(*statement.value);
   line_ = statement.line;
+  Store(PlaceOf(statement.variable, statement.name), statement.name, std::move(value));
+}
+
+void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string& name, Value value) {
+  const bool textName = IsTextName(name);
   if (textName != (value.kind == Value::Kind::Text)) {
-    Fail(textName ? "the text variable " + statement.name + " cannot hold " + Describe(value)
-                  : "the variable " + statement.name + " cannot hold a text (names of text variables end in $)");
+    Fail(textName ? "the text variable " + name + " cannot hold " + Describe(value)
+                  : "the variable " + name + " cannot hold a text (names of text variables end in $)");
   }
-  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
-    case Value::Kind::Number: status = processor_.SetNumberVariable(place, statement.name, value.number); break;
-    case Value::Kind::Text: status = processor_.SetTextVariable(place, statement.name, value.text); break;
-    case Value::Kind::Object:
-      status = processor_.SetObjectVariable(place, statement.name, std::move(value.object));
-      break;
+    case Value::Kind::Number: status = processor_.SetNumberVariable(place, name, value.number); break;
+    case Value::Kind::Text: status = processor_.SetTextVariable(place, name, value.text); break;
+    case Value::Kind::Object: status = processor_.SetObjectVariable(place, name, std::move(value.object)); break;
   }
-  if (status != hostapi::kOk) FailToSet(statement.name, status);
+  if (status != hostapi::kOk) FailToSet(name, status);
 }
 
 void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {
@@ -102,22 +124,41 @@ void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {
 }
 
 void Interpreter::RunPrint(const Stmt& statement) {
-  std::string line;
-  for (std::size_t i = 0; i < statement.items.size(); ++i) {
-    Value value = Evaluate(*statement.items[i]);
-    if (i > 0) line += ' ';
-    line += Show(value);
-  }
+  const std::string line = ShowItems(statement.items);
   line_ = statement.line;
   out_ << line << '\n';
 }
 
-void Interpreter::RunIf(const Stmt& statement) {
-  const double condition = EvaluateNumber(*statement.value, "an IF condition");
-  RunBlock(condition != 0 ? statement.body : statement.elseBody);
+std::string Interpreter::ShowItems(const std::vector<ExprPtr>& items) {
+  std::string line;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Value value = Evaluate(*items[i]);
+    if (i > 0) line += ' ';
+    line += Show(value);
+  }
+  return line;
 }
 
-void Interpreter::RunFor(const Stmt& statement) {
+Interpreter::Flow Interpreter::RunIf(const Stmt& statement) {
+  if (EvaluateNumber(*statement.value, "an IF condition") != 0) return RunBlock(statement.body);
+  for (const ElseIf& branch : statement.elseIfs) {
+    line_ = branch.line;
+    if (EvaluateNumber(*branch.condition, "an ELSEIF condition") != 0) return RunBlock(branch.body);
+  }
+  return RunBlock(statement.elseBody);
+}
+
+Interpreter::Flow Interpreter::RunWhile(const Stmt& statement) {
+  while (true) {
+    line_ = statement.line;
+    if (EvaluateNumber(*statement.value, "a WHILE condition") == 0) return Flow::Next;
+    const Flow flow = RunBlock(statement.body);
+    if (flow == Flow::ExitWhile) return Flow::Next;
+    if (flow != Flow::Next) return flow;
+  }
+}
+
+Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
   const double start = EvaluateNumber(*statement.value, "the start of a FOR loop");
   const double limit = EvaluateNumber(*statement.limit, "the end of a FOR loop");
   const double step = statement.step ? EvaluateNumber(*statement.step, "the STEP of a FOR loop") : 1.0;
@@ -142,9 +183,31 @@ void Interpreter::RunFor(const Stmt& statement) {
     if (processor_.SetNumberVariable(counter, statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);
     }
-    if (!more) break;
-    RunBlock(statement.body);
+    if (!more) return Flow::Next;
+    const Flow flow = RunBlock(statement.body);
+    if (flow == Flow::ExitFor) return Flow::Next;
+    if (flow != Flow::Next) return flow;
   }
+}
+
+void Interpreter::RunAssignElement(const Stmt& statement) {
+  // Both numbers first: what they call may change the variable, so the
+  // array is looked up only when nothing else runs before it is written.
+  const double index = EvaluateNumber(*statement.index, "an array index");
+  const double value = EvaluateNumber(*statement.value, "an ARRAY element");
+  line_ = statement.line;
+  const Variable* variable = PlaceOf(statement.variable, statement.name).get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  const hostapi::ArrayObject* array = variable->kind == VariableKind::Object ? AsArray(variable->object) : nullptr;
+  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
+    const std::string held = variable->kind == VariableKind::Object ? DescribeCode(variable->object->typeId)
+                             : variable->kind == VariableKind::Text ? "a text"
+                                                                    : "a number";
+    Fail("'[...] =' sets an element of an array, not of " + held);
+  }
+  // The elements are the host's own memory, which the plug-in sees through
+  // the same record: an array is one object wherever it is held.
+  static_cast<double*>(array->elements)[ArrayPosition(index, array->count)] = value;
 }
 
 }  // namespace host::macro

@@ -1,11 +1,11 @@
 #pragma once
-#include <optional>
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@
 #include "macro/arithmetic.hpp"
 #include "macro/ast.hpp"
 #include "macro/host_command.hpp"
+#include "macro/host_method.hpp"
+#include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
 namespace host::macro {
@@ -35,13 +37,33 @@ class Interpreter {
   // A std::bad_alloc met while running: "FILE:LINE: error: out of memory", exit status 1.
   int OutOfMemory() noexcept;
 
+  // How a statement ends: on to the next one, or leaving a loop or a SUB.
+  enum class Flow { Next, ExitFor, ExitWhile, Return };
+
   // Statements (interpreter.cpp)
-  void RunBlock(const Block& block);
-  void RunStatement(const Stmt& statement);
+  Flow RunBlock(const Block& block);
+  Flow RunStatement(const Stmt& statement);
   void RunAssign(const Stmt& statement);
+  void RunAssignElement(const Stmt& statement);
   void RunPrint(const Stmt& statement);
-  void RunIf(const Stmt& statement);
-  void RunFor(const Stmt& statement);
+  Flow RunIf(const Stmt& statement);
+  Flow RunFor(const Stmt& statement);
+  Flow RunWhile(const Stmt& statement);
+  // Stores `value` in the variable `name` at `place`, checking that a text
+  // goes only into a text variable.
+  void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
+
+  // Subroutines (subroutines.cpp)
+  void RunCallSub(const Stmt& statement);
+
+  // Report files (report_statements.cpp)
+  void RunOpenOut(const Stmt& statement);
+  void RunWrite(const Stmt& statement);
+  void RunCloseOut(const Stmt& statement);
+  int ReportHandle(const Stmt& statement, const char* who);
+  // The reports still open when the run ends are given up; at a normal end
+  // each is a warning.
+  void EndReports(bool normalEnd);
 
   // The place of variable number `variable` of the program, resolved when
   // the run began; `name` finds it for a reference the program did not
@@ -56,10 +78,16 @@ class Interpreter {
   // Expressions (evaluate.cpp)
   Value Evaluate(const Expr& expr);
   Value EvaluateVariable(const Expr& expr);
+  // What the variable holds, as a value (an object shared, not copied).
+  Value ValueOf(const Variable& variable);
   Value EvaluateIndex(const Expr& expr);
+  // The element `index` (from 1) of an array of `count` stands at the
+  // position given (from 0); any other index stops the macro.
+  std::size_t ArrayPosition(double index, std::uint32_t count);
   Value EvaluateLength(const Expr& expr);
   Value EvaluateBinary(const Expr& expr);
   Value EvaluateArrayLiteral(const Expr& expr);
+  Value EvaluateFunction(const Expr& expr);
   double EvaluateNumber(const Expr& expr, const char* what);
   // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
   // value in `out`, or false where the ordinary evaluation must decide.
@@ -74,6 +102,7 @@ class Interpreter {
   void RunPluginCommand(const Stmt& statement, const CommandInfo& command);
   void RunHostCommand(const Stmt& statement, const HostCommand& command);
   Value EvaluateMethodCall(const Expr& expr);
+  Value CallHostMethod(const Expr& expr, const HostMethod& method, const Value& self);
   // The arguments of one call: the objects made for it, and one entry per
   // declared parameter (null where the macro left it out).
   struct CallArguments {
@@ -88,6 +117,9 @@ class Interpreter {
   // The object passed for one argument of a plug-in command or method.
   ObjectRef ArgumentForCode(std::uint8_t code, const Expr& expr, const std::string& who, std::size_t position);
   ObjectRef ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who, std::size_t position);
+  // The name a variable-name argument passes: the name as written, or for
+  // a SUB's parameter the name of the parameter's own variable.
+  std::string VariableNameOf(const Expr& variable) const;
   [[noreturn]] void FailArgument(const std::string& who, std::size_t position, const std::string& expected,
                                  const std::string& found);
   Value ValueOfResult(ObjectRef result);
@@ -107,6 +139,8 @@ class Interpreter {
   std::string DescribeCode(std::uint8_t code) const;
   std::string DescribeDecl(const ParamDecl& decl) const;
   std::string Show(const Value& value) const;
+  // The values of `items`, shown as PRINT shows them, one space between.
+  std::string ShowItems(const std::vector<ExprPtr>& items);
 
   CommandProcessor& processor_;
   std::string displayName_;
@@ -116,6 +150,9 @@ class Interpreter {
   int line_ = 0;
   // The places of the program's variables, by their numbers.
   std::vector<CommandProcessor::VariablePlace> places_;
+  const Program* program_ = nullptr;
+  int callDepth_ = 0;  // SUBs running
+  ReportFiles reports_;
 };
 
 }  // namespace host::macro

@@ -24,10 +24,15 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"PRINT", TokenKind::Print}, {"IF", TokenKind::If},     {"THEN", TokenKind::Then}, {"ELSE", TokenKind::Else},
-    {"ENDIF", TokenKind::EndIf}, {"FOR", TokenKind::For},   {"TO", TokenKind::To},     {"STEP", TokenKind::Step},
-    {"NEXT", TokenKind::Next},   {"AND", TokenKind::And},   {"OR", TokenKind::Or},     {"NOT", TokenKind::Not},
-    {"LEN", TokenKind::Len},
+    {"PRINT", TokenKind::Print},         {"IF", TokenKind::If},           {"THEN", TokenKind::Then},
+    {"ELSE", TokenKind::Else},           {"ELSEIF", TokenKind::ElseIf},   {"ENDIF", TokenKind::EndIf},
+    {"FOR", TokenKind::For},             {"TO", TokenKind::To},           {"STEP", TokenKind::Step},
+    {"NEXT", TokenKind::Next},           {"WHILE", TokenKind::While},     {"ENDWHILE", TokenKind::EndWhile},
+    {"EXIT", TokenKind::Exit},           {"SUB", TokenKind::Sub},         {"ENDSUB", TokenKind::EndSub},
+    {"CALL", TokenKind::Call},           {"RETURN", TokenKind::Return},   {"AND", TokenKind::And},
+    {"OR", TokenKind::Or},               {"NOT", TokenKind::Not},         {"LEN", TokenKind::Len},
+    {"OPENOUT", TokenKind::OpenOut},     {"WRITELINE", TokenKind::WriteLine},
+    {"WRITECSV", TokenKind::WriteCsv},   {"CLOSEOUT", TokenKind::CloseOut},
 };
 
 std::string ShowChar(char c) {

@@ -1,5 +1,7 @@
 #include "macro/parser.hpp"
 
+#include <optional>
+
 #include "host/names.hpp"
 #include "host/text_names.hpp"
 #include "macro/expression_parser.hpp"
@@ -9,11 +11,32 @@
 namespace host::macro {
 namespace {
 
+const char* OpenerOf(StmtKind kind) {
+  switch (kind) {
+    case StmtKind::If: return "IF";
+    case StmtKind::For: return "FOR";
+    case StmtKind::While: return "WHILE";
+    default: return "SUB";
+  }
+}
+
+const char* CloserOf(StmtKind kind) {
+  switch (kind) {
+    case StmtKind::If: return "ENDIF";
+    case StmtKind::For: return "NEXT";
+    case StmtKind::While: return "ENDWHILE";
+    default: return "ENDSUB";
+  }
+}
+
 // Builds the statement tree line by line. Open blocks are kept on a stack,
 // so block nesting costs no recursion while parsing.
 //
-// statement -> printstat | ifstat | elsestat | endifstat | forstat | nextstat
-//            | assignment | methodstat | commandstat
+// statement -> printstat | ifstat | elseifstat | elsestat | endifstat
+//            | forstat | nextstat | whilestat | endwhilestat | exitstat
+//            | substat | endsubstat | callstat | returnstat
+//            | openoutstat | writestat | closeoutstat
+//            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
   std::variant<Program, SyntaxError> Run(std::string_view source);
@@ -21,22 +44,36 @@ class MacroParser {
  private:
   struct Open {
     Stmt* statement;
+    Block* block;  // the block being filled: the body, an ELSEIF's or the ELSE's
     bool inElse;
   };
 
   void Statement(std::string_view text, int line);
+  void Keyword(ExpressionParser& p, Stmt s);
   void NameStatement(ExpressionParser& p, Stmt s);
+  void ElementAssignment(ExpressionParser& p, Stmt s);
   void Print(ExpressionParser& p, Stmt s);
   void If(ExpressionParser& p, Stmt s);
+  void ElseIf(ExpressionParser& p, int line);
   void Else(ExpressionParser& p);
-  void EndIf(ExpressionParser& p);
   void For(ExpressionParser& p, Stmt s);
   void Next(ExpressionParser& p);
+  void While(ExpressionParser& p, Stmt s);
+  void Exit(ExpressionParser& p, Stmt s);
+  void Sub(ExpressionParser& p, Stmt s);
+  void Call(ExpressionParser& p, Stmt s);
+  void Return(ExpressionParser& p, Stmt s);
+  void OpenOut(ExpressionParser& p, Stmt s);
+  void Write(ExpressionParser& p, Stmt s);
+  void CloseOut(ExpressionParser& p, Stmt s);
 
-  Block& Current();
+  Block& Current() { return open_.empty() ? program_.statements : *open_.back().block; }
   void Add(Stmt s) { Current().push_back(std::move(s)); }
   void OpenBlock(Stmt s);
-  std::string Unclosed(const Stmt& s) const;
+  void CloseBlock(ExpressionParser& p, StmtKind kind);
+  [[noreturn]] void MisplacedCloser(StmtKind kind) const;
+  // The innermost open statement of `kind` within the current SUB, or null.
+  const Stmt* Enclosing(StmtKind kind) const;
 
   Program program_;
   std::vector<Open> open_;
@@ -56,29 +93,44 @@ std::variant<Program, SyntaxError> MacroParser::Run(std::string_view source) {
     }
     start = end + 1;
   }
-  if (!open_.empty()) return SyntaxError{open_.back().statement->line, Unclosed(*open_.back().statement)};
+  if (!open_.empty()) {
+    const Stmt& s = *open_.back().statement;
+    return SyntaxError{s.line, std::string(OpenerOf(s.kind)) + " has no matching " + CloserOf(s.kind)};
+  }
   return std::move(program_);
-}
-
-std::string MacroParser::Unclosed(const Stmt& s) const {
-  return s.kind == StmtKind::If ? "IF has no matching ENDIF" : "FOR has no matching NEXT";
 }
 
 void MacroParser::Statement(std::string_view text, int line) {
   auto lexed = TokenizeLine(text);
   if (auto* error = std::get_if<LexError>(&lexed)) throw ParseFailure{error->message};
   ExpressionParser p(std::get<TokenLine>(lexed));
+  if (p.Peek().kind == TokenKind::End) return;  // a blank line or a comment
   Stmt s;
   s.line = line;
+  if (p.Peek().kind == TokenKind::Name) return NameStatement(p, std::move(s));
+  Keyword(p, std::move(s));
+}
+
+void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
   switch (p.Peek().kind) {
-    case TokenKind::End: return;  // a blank line or a comment
-    case TokenKind::Name: return NameStatement(p, std::move(s));
     case TokenKind::Print: return Print(p, std::move(s));
     case TokenKind::If: return If(p, std::move(s));
+    case TokenKind::ElseIf: return ElseIf(p, s.line);
     case TokenKind::Else: return Else(p);
-    case TokenKind::EndIf: return EndIf(p);
+    case TokenKind::EndIf: return CloseBlock(p, StmtKind::If);
     case TokenKind::For: return For(p, std::move(s));
     case TokenKind::Next: return Next(p);
+    case TokenKind::While: return While(p, std::move(s));
+    case TokenKind::EndWhile: return CloseBlock(p, StmtKind::While);
+    case TokenKind::Exit: return Exit(p, std::move(s));
+    case TokenKind::Sub: return Sub(p, std::move(s));
+    case TokenKind::EndSub: return CloseBlock(p, StmtKind::Sub);
+    case TokenKind::Call: return Call(p, std::move(s));
+    case TokenKind::Return: return Return(p, std::move(s));
+    case TokenKind::OpenOut: return OpenOut(p, std::move(s));
+    case TokenKind::WriteLine:
+    case TokenKind::WriteCsv: return Write(p, std::move(s));
+    case TokenKind::CloseOut: return CloseOut(p, std::move(s));
     default: p.Fail("a statement");
   }
 }
@@ -92,6 +144,8 @@ void MacroParser::NameStatement(ExpressionParser& p, Stmt s) {
     s.name = p.Take().text;
     p.Take();
     s.value = p.ParseExpression();
+  } else if (p.PeekAt(1).kind == TokenKind::LeftBracket && p.IsElementAssignment()) {
+    return ElementAssignment(p, std::move(s));
   } else if (p.PeekAt(1).kind == TokenKind::Dot) {
     s.kind = StmtKind::Call;
     s.value = p.ParseExpression();
@@ -105,20 +159,29 @@ void MacroParser::NameStatement(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// printstat -> PRINT [ expr { ',' expr } ]
-void MacroParser::Print(ExpressionParser& p, Stmt s) {
-  p.Take();
-  s.kind = StmtKind::Print;
-  if (p.Peek().kind != TokenKind::End) {
-    do {
-      s.items.push_back(p.ParseExpression());
-    } while (p.TakeIf(TokenKind::Comma));
-  }
+// elementassignment -> name '[' expr ']' '=' expr
+void MacroParser::ElementAssignment(ExpressionParser& p, Stmt s) {
+  s.kind = StmtKind::AssignElement;
+  s.name = p.Take().text;
+  p.Expect(TokenKind::LeftBracket, "'['");
+  s.index = p.ParseExpression();
+  p.Expect(TokenKind::RightBracket, "']'");
+  p.Expect(TokenKind::Equal, "'='");
+  s.value = p.ParseExpression();
   p.ExpectEnd();
   Add(std::move(s));
 }
 
-// ifstat -> IF expr THEN   (opens the block up to ELSE or ENDIF)
+// printstat -> PRINT [ expr { ',' expr } ]
+void MacroParser::Print(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Print;
+  if (p.Peek().kind != TokenKind::End) s.items = p.ParseExpressions();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// ifstat -> IF expr THEN   (opens the block up to ELSEIF, ELSE or ENDIF)
 void MacroParser::If(ExpressionParser& p, Stmt s) {
   p.Take();
   s.kind = StmtKind::If;
@@ -128,6 +191,21 @@ void MacroParser::If(ExpressionParser& p, Stmt s) {
   OpenBlock(std::move(s));
 }
 
+// elseifstat -> ELSEIF expr THEN   (closes the block before it, opens its own)
+void MacroParser::ElseIf(ExpressionParser& p, int line) {
+  p.Take();
+  macro::ElseIf branch;
+  branch.line = line;
+  branch.condition = p.ParseExpression();
+  p.Expect(TokenKind::Then, "THEN");
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSEIF without IF"};
+  if (open_.back().inElse) throw ParseFailure{"ELSEIF after the ELSE of the same IF"};
+  std::vector<macro::ElseIf>& branches = open_.back().statement->elseIfs;
+  branches.push_back(std::move(branch));
+  open_.back().block = &branches.back().body;
+}
+
 // elsestat -> ELSE
 void MacroParser::Else(ExpressionParser& p) {
   p.Take();
@@ -135,16 +213,7 @@ void MacroParser::Else(ExpressionParser& p) {
   if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSE without IF"};
   if (open_.back().inElse) throw ParseFailure{"a second ELSE for the same IF"};
   open_.back().inElse = true;
-}
-
-// endifstat -> ENDIF
-void MacroParser::EndIf(ExpressionParser& p) {
-  p.Take();
-  p.ExpectEnd();
-  if (open_.empty() || open_.back().statement->kind != StmtKind::If) {
-    throw ParseFailure{open_.empty() ? "ENDIF without IF" : "ENDIF where NEXT was expected"};
-  }
-  open_.pop_back();
+  open_.back().block = &open_.back().statement->elseBody;
 }
 
 // forstat -> FOR name '=' expr TO expr [ STEP expr ]   (opens the block up to NEXT)
@@ -165,9 +234,7 @@ void MacroParser::For(ExpressionParser& p, Stmt s) {
 // nextstat -> NEXT [ name ]
 void MacroParser::Next(ExpressionParser& p) {
   p.Take();
-  if (open_.empty() || open_.back().statement->kind != StmtKind::For) {
-    throw ParseFailure{open_.empty() ? "NEXT without FOR" : "NEXT where ENDIF was expected"};
-  }
+  if (open_.empty() || open_.back().statement->kind != StmtKind::For) MisplacedCloser(StmtKind::For);
   const Stmt& loop = *open_.back().statement;
   if (p.Peek().kind != TokenKind::End) {
     const std::string counter = p.TakeVariableName("the loop counter's name or the end of the line");
@@ -177,10 +244,130 @@ void MacroParser::Next(ExpressionParser& p) {
   open_.pop_back();
 }
 
-Block& MacroParser::Current() {
-  if (open_.empty()) return program_.statements;
-  Open& top = open_.back();
-  return top.inElse ? top.statement->elseBody : top.statement->body;
+// whilestat -> WHILE expr   (opens the block up to ENDWHILE)
+void MacroParser::While(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::While;
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  OpenBlock(std::move(s));
+}
+
+// exitstat -> EXIT FOR | EXIT WHILE   (within such a loop of the same SUB)
+void MacroParser::Exit(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Exit;
+  if (p.TakeIf(TokenKind::For)) {
+    s.exits = LoopKind::For;
+  } else if (p.TakeIf(TokenKind::While)) {
+    s.exits = LoopKind::While;
+  } else {
+    p.Fail("FOR or WHILE after EXIT");
+  }
+  p.ExpectEnd();
+  const StmtKind loop = s.exits == LoopKind::For ? StmtKind::For : StmtKind::While;
+  if (Enclosing(loop) == nullptr) {
+    throw ParseFailure{std::string("EXIT ") + OpenerOf(loop) + " outside a " + OpenerOf(loop) + " loop"};
+  }
+  Add(std::move(s));
+}
+
+// substat -> SUB name '(' [ name { ',' name } ] ')'   (at the top level; opens the block up to ENDSUB)
+void MacroParser::Sub(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Sub;
+  s.name = p.TakeVariableName("the name of the SUB");
+  p.Expect(TokenKind::LeftParen, "'(' after the name of the SUB");
+  s.items = p.ParseParameters();
+  p.ExpectEnd();
+  if (Enclosing(StmtKind::Sub) != nullptr) throw ParseFailure{"a SUB inside a SUB"};
+  if (!open_.empty()) {
+    throw ParseFailure{std::string("a SUB inside ") + OpenerOf(open_.back().statement->kind) +
+                       "; a SUB is defined at the top level of the macro"};
+  }
+  for (std::size_t at : program_.subs) {
+    const Stmt& other = program_.statements[at];
+    if (SameName(other.name, s.name)) {
+      throw ParseFailure{"a second SUB " + s.name + " (the first is on line " + std::to_string(other.line) + ")"};
+    }
+  }
+  program_.subs.push_back(program_.statements.size());
+  OpenBlock(std::move(s));
+}
+
+// callstat -> CALL name [ '(' [ expr { ',' expr } ] ')' ]
+void MacroParser::Call(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::CallSub;
+  s.name = p.TakeVariableName("the name of a SUB");
+  if (p.TakeIf(TokenKind::LeftParen) && !p.TakeIf(TokenKind::RightParen)) {
+    s.items = p.ParseExpressions();
+    p.Expect(TokenKind::RightParen, "',' or ')'");
+  }
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// returnstat -> RETURN   (within a SUB)
+void MacroParser::Return(ExpressionParser& p, Stmt s) {
+  p.Take();
+  p.ExpectEnd();
+  if (Enclosing(StmtKind::Sub) == nullptr) throw ParseFailure{"RETURN outside a SUB"};
+  s.kind = StmtKind::Return;
+  Add(std::move(s));
+}
+
+// openoutstat -> OPENOUT name ',' expr [ ',' expr ]
+void MacroParser::OpenOut(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::OpenOut;
+  s.name = p.TakeVariableName("the name of the variable for the report's handle");
+  if (IsTextName(s.name)) throw ParseFailure{"OPENOUT: the handle " + s.name + " names a text variable"};
+  p.Expect(TokenKind::Comma, "',' and the report's file name");
+  s.value = p.ParseExpression();
+  if (p.TakeIf(TokenKind::Comma)) s.limit = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// writestat -> ( WRITELINE | WRITECSV ) expr { ',' expr }
+void MacroParser::Write(ExpressionParser& p, Stmt s) {
+  s.kind = p.Take().kind == TokenKind::WriteLine ? StmtKind::WriteLine : StmtKind::WriteCsv;
+  s.value = p.ParseExpression();
+  if (p.TakeIf(TokenKind::Comma)) s.items = p.ParseExpressions();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// closeoutstat -> CLOSEOUT expr
+void MacroParser::CloseOut(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::CloseOut;
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// endifstat -> ENDIF    endwhilestat -> ENDWHILE    endsubstat -> ENDSUB
+void MacroParser::CloseBlock(ExpressionParser& p, StmtKind kind) {
+  p.Take();
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != kind) MisplacedCloser(kind);
+  open_.pop_back();
+}
+
+void MacroParser::MisplacedCloser(StmtKind kind) const {
+  const std::string closer = CloserOf(kind);
+  throw ParseFailure{open_.empty() ? closer + " without " + OpenerOf(kind)
+                                   : closer + " where " + CloserOf(open_.back().statement->kind) + " was expected"};
+}
+
+const Stmt* MacroParser::Enclosing(StmtKind kind) const {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+    if (it->statement->kind == kind) return it->statement;
+    if (it->statement->kind == StmtKind::Sub) break;
+  }
+  return nullptr;
 }
 
 void MacroParser::OpenBlock(Stmt s) {
@@ -191,14 +378,59 @@ void MacroParser::OpenBlock(Stmt s) {
   block.push_back(std::move(s));
   // The enclosing block does not grow while this one is open, so the
   // address stays valid until the block is closed.
-  open_.push_back(Open{&block.back(), false});
+  open_.push_back(Open{&block.back(), &block.back().body, false});
 }
+
+// A CALL names a SUB that may stand after it: once the whole macro is read,
+// each CALL is given its SUB and checked against its parameters.
+class CallResolver {
+ public:
+  explicit CallResolver(Program& program) : program_(program) {}
+
+  std::optional<SyntaxError> Block(macro::Block& block) {
+    for (Stmt& s : block) {
+      if (s.kind == StmtKind::CallSub) {
+        if (auto error = Resolve(s)) return error;
+      }
+      std::optional<SyntaxError> inner;
+      ForEachPart(
+          s, [](const Expr&, int) {},
+          [&](macro::Block& b) {
+            if (!inner) inner = Block(b);
+          });
+      if (inner) return inner;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<SyntaxError> Resolve(Stmt& call) {
+    for (std::size_t i = 0; i < program_.subs.size(); ++i) {
+      const Stmt& sub = program_.statements[program_.subs[i]];
+      if (!SameName(sub.name, call.name)) continue;
+      if (sub.items.size() != call.items.size()) {
+        return SyntaxError{call.line, "CALL " + call.name + ": the SUB on line " + std::to_string(sub.line) +
+                                          " takes " + std::to_string(sub.items.size()) + " argument" +
+                                          (sub.items.size() == 1 ? "" : "s") + ", found " +
+                                          std::to_string(call.items.size())};
+      }
+      call.sub = static_cast<int>(i);
+      return std::nullopt;
+    }
+    return SyntaxError{call.line, "CALL of an unknown SUB " + call.name};
+  }
+
+  Program& program_;
+};
 
 }  // namespace
 
 std::variant<Program, SyntaxError> ParseMacro(std::string_view source) {
   auto parsed = MacroParser().Run(source);
-  if (Program* program = std::get_if<Program>(&parsed)) NumberVariables(*program);
+  Program* program = std::get_if<Program>(&parsed);
+  if (program == nullptr) return parsed;
+  if (std::optional<SyntaxError> error = CallResolver(*program).Block(program->statements)) return *error;
+  NumberVariables(*program);
   return parsed;
 }
 

@@ -41,6 +41,18 @@ enum class TokenKind {
   Or,
   Not,
   Len,
+  ElseIf,
+  While,
+  EndWhile,
+  Exit,
+  Sub,
+  EndSub,
+  Call,
+  Return,
+  OpenOut,
+  WriteLine,
+  WriteCsv,
+  CloseOut,
 };
 
 struct Token {
