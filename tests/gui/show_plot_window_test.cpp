@@ -156,7 +156,13 @@ class ShowPlotWindow : public PluginTest {
 
   // Runs the macro on this thread (windows need it) while `drive` sends
   // input from another; the exit status.
+  // The macro runs in its folder, where the views it saves go.
   int RunWhileDriving(const std::string& macro, const std::function<void()>& drive) {
+    struct InFolder {
+      explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+      ~InFolder() { fs::current_path(before); }
+      fs::path before = fs::current_path();
+    } inFolder(folder_);
     std::thread driver(drive);
     const int status = host::macro::RunMacroText(processor(), macro, "show.mac", folder_, out_, err_);
     driver.join();

@@ -7,18 +7,11 @@
 
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "language_case.hpp"
 
 namespace {
 
-struct LanguageCase {
-  const char* name;
-  const char* source;
-  const char* out;
-  const char* err;
-  int exit;
-};
-
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+using macro_test::LanguageCase;
 
 const LanguageCase kCases[] = {
     {"ByteOrderMarkIsNoPartOfTheFirstLine", "\xEF\xBB\xBFPRINT 1\nPRINT \"\xEF\xBB\xBF\" = \"\"\n", "1\n0\n", "", 0},
@@ -115,15 +108,7 @@ const LanguageCase kCases[] = {
 
 class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 
-TEST_P(LanguageTest, GivesItsOutputAndStatus) {
-  const LanguageCase& c = GetParam();
-  host::CommandProcessor processor;
-  std::ostringstream out, err;
-  const int status = host::macro::RunMacroText(processor, c.source, "m.mac", ".", out, err);
-  EXPECT_EQ(out.str(), c.out);
-  EXPECT_EQ(err.str(), c.err);
-  EXPECT_EQ(status, c.exit);
-}
+TEST_P(LanguageTest, GivesItsOutputAndStatus) { macro_test::ExpectCase(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Macros, LanguageTest, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });

@@ -79,9 +79,10 @@ bool WholeInRange(std::span<const FunctionArgument> args, std::size_t position, 
                   FunctionResult& error) {
   const double v = args[position].number;
   if (v == std::floor(v) && v >= low && v <= high) return true;
-  error = FunctionResult::Failed(ArgumentError(position, "expected a whole number from " + FormatNumber(low) +
-                                                             " to " + FormatNumber(high) + ", found " +
-                                                             FormatNumber(v)));
+  const std::string range =
+      FormatNumber(low) + (high == kNoLimit ? std::string(" up") : " to " + FormatNumber(high));
+  error = FunctionResult::Failed(
+      ArgumentError(position, "expected a whole number from " + range + ", found " + FormatNumber(v)));
   return false;
 }
 

@@ -3,6 +3,7 @@
 // ...): a table of their names, how many arguments each takes and of what
 // kind, and what each computes. The parser finds a function here by its
 // name and checks the count; the interpreter checks the kinds and calls it.
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,9 +74,16 @@ FunctionResult Trim(std::span<const FunctionArgument> args);
 FunctionResult Chr(std::span<const FunctionArgument> args);
 
 // Checks shared by the handlers: argument `position` (from 0) must be a
-// whole number from `low` to `high`. Gives the Error to return, or nothing.
+// whole number from `low` to `high` (kNoLimit: any). False with the Error
+// to return in `error`.
+inline constexpr double kNoLimit = std::numeric_limits<double>::max();
 bool WholeInRange(std::span<const FunctionArgument> args, std::size_t position, double low, double high,
                   FunctionResult& error);
 std::string ArgumentError(std::size_t position, const std::string& what);
+
+// `value` rounded half away from zero to `decimals` places (0 to 15), as its
+// digits are written: 2.675 to 2.68, though the double nearest 2.675 lies a
+// little below it.
+double RoundHalfAway(double value, int decimals);
 
 }  // namespace host::macro

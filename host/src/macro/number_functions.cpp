@@ -18,10 +18,11 @@ FunctionResult NeedsAbove(std::size_t position, const char* bound, double found)
                                                             FormatNumber(found)));
 }
 
-// The digits of `value` as PRINT shows them, rounded half away from zero
-// to `decimals` places: ROUND(2.675, 2) is 2.68, as the written number
-// says, although the double nearest 2.675 lies a little below it.
-double RoundShown(double value, int decimals) {
+}  // namespace
+
+// The shortest digits that read back as `value` are rounded, not its exact
+// binary expansion.
+double RoundHalfAway(double value, int decimals) {
   char buffer[64];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
@@ -52,15 +53,13 @@ double RoundShown(double value, int decimals) {
   return out;
 }
 
-}  // namespace
-
 FunctionResult Abs(std::span<const FunctionArgument> args) { return FunctionResult::OfNumber(std::fabs(args[0].number)); }
 
 FunctionResult Round(std::span<const FunctionArgument> args) {
   FunctionResult error;
   if (args.size() > 1 && !WholeInRange(args, 1, 0, kMostDecimals, error)) return error;
   const int decimals = args.size() > 1 ? static_cast<int>(args[1].number) : 0;
-  return FunctionResult::OfNumber(RoundShown(args[0].number, decimals));
+  return FunctionResult::OfNumber(RoundHalfAway(args[0].number, decimals));
 }
 
 FunctionResult Int(std::span<const FunctionArgument> args) { return FunctionResult::OfNumber(std::trunc(args[0].number)); }

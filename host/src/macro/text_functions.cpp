@@ -14,7 +14,6 @@ namespace host::macro {
 namespace {
 
 constexpr double kMostDecimals = 15;
-constexpr double kAnyLength = std::numeric_limits<double>::max();
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -45,14 +44,14 @@ FunctionResult Format(std::span<const FunctionArgument> args) {
   if (!WholeInRange(args, 1, 0, kMostDecimals, error)) return error;
   // Fixed notation of the largest double needs 309 digits before the point.
   char buffer[400];
-  const double value = args[0].number == 0 ? 0.0 : args[0].number;
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                     static_cast<int>(args[1].number));
-  std::string text(buffer, written.ptr);
-  // A number rounded to zero is written without a minus sign, as PRINT
-  // writes it.
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return FunctionResult::OfText(std::move(text));
+  // Rounded as ROUND rounds, so FORMAT$(2.5, 0) is 3 and FORMAT$(2.675, 2)
+  // is 2.68; the digits of the rounded number are then exact. A number
+  // rounded to zero has no minus sign, as PRINT writes it.
+  const int decimals = static_cast<int>(args[1].number);
+  const double value = RoundHalfAway(args[0].number, decimals);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value, std::chars_format::fixed, decimals);
+  return FunctionResult::OfText(std::string(buffer, written.ptr));
 }
 
 FunctionResult Val(std::span<const FunctionArgument> args) {
@@ -77,13 +76,13 @@ FunctionResult Val(std::span<const FunctionArgument> args) {
 
 FunctionResult Left(std::span<const FunctionArgument> args) {
   FunctionResult error;
-  if (!WholeInRange(args, 1, 0, kAnyLength, error)) return error;
+  if (!WholeInRange(args, 1, 0, kNoLimit, error)) return error;
   return FunctionResult::OfText(std::string(args[0].text.substr(0, Count(args[1].number))));
 }
 
 FunctionResult Right(std::span<const FunctionArgument> args) {
   FunctionResult error;
-  if (!WholeInRange(args, 1, 0, kAnyLength, error)) return error;
+  if (!WholeInRange(args, 1, 0, kNoLimit, error)) return error;
   const std::string_view t = args[0].text;
   const std::size_t n = std::min(Count(args[1].number), t.size());
   return FunctionResult::OfText(std::string(t.substr(t.size() - n)));
@@ -91,8 +90,8 @@ FunctionResult Right(std::span<const FunctionArgument> args) {
 
 FunctionResult Mid(std::span<const FunctionArgument> args) {
   FunctionResult error;
-  if (!WholeInRange(args, 1, 1, kAnyLength, error)) return error;
-  if (args.size() > 2 && !WholeInRange(args, 2, 0, kAnyLength, error)) return error;
+  if (!WholeInRange(args, 1, 1, kNoLimit, error)) return error;
+  if (args.size() > 2 && !WholeInRange(args, 2, 0, kNoLimit, error)) return error;
   const std::string_view t = args[0].text;
   const std::size_t start = Count(args[1].number) - 1;
   if (start >= t.size()) return FunctionResult::OfText("");
