@@ -39,6 +39,7 @@ struct Expr {
   std::string name;  // a Variable's, method's or function's name, as written
   int variable = -1;  // a Variable's number in Program::variables
   int function = -1;  // a Function's place in the function table
+  int site = -1;      // a MethodCall's number among the program's call sites
   BinaryOp op = BinaryOp::Add;
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
@@ -92,6 +93,10 @@ struct Stmt {
   Block elseBody;
   LoopKind exits = LoopKind::For;
   int sub = -1;
+  int site = -1;  // a Command's number among the program's call sites
+  // An Assign `name$ = name$ + a + ...` whose added parts call nothing:
+  // the parts are added to the variable's text in place.
+  bool appendsInPlace = false;
 };
 
 struct Program {
@@ -104,6 +109,9 @@ struct Program {
   // each name once (see variable_numbers.hpp). A SUB's parameter is a
   // variable of its own, named "SUB.PARAMETER", which no macro can write.
   std::vector<std::string> variables;
+  // How many commands and method calls the macro holds: each is a call site
+  // whose resolved callee and argument objects a run keeps.
+  std::size_t callSites = 0;
 };
 
 // Calls `visit(expression, line)` for each expression a statement holds

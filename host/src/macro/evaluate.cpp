@@ -182,7 +182,7 @@ Value Interpreter::EvaluateBinary(const Expr& expr) {
   }
   if (op == BinaryOp::Add && (left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
       right.kind != Kind::Object) {
-    return JoinTexts(left, right);
+    return JoinTexts(std::move(left), right);
   }
   if (IsComparison(op) && left.kind == Kind::Text && right.kind == Kind::Text) {
     return Value::OfNumber(CompareTexts(op, left.text, right.text) ? 1 : 0);
@@ -190,15 +190,20 @@ Value Interpreter::EvaluateBinary(const Expr& expr) {
   Fail(std::string(OperatorName(op)) + " cannot combine " + Describe(left) + " with " + Describe(right));
 }
 
-// Text joined with text or with a number (shown as PRINT shows it).
-Value Interpreter::JoinTexts(const Value& left, const Value& right) {
-  std::string joined = Show(left);
-  const std::string second = Show(right);
-  if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) {
-    Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
-  }
+// Text joined with text or with a number (shown as PRINT shows it), made
+// once at its whole size.
+Value Interpreter::JoinTexts(Value left, const Value& right) {
+  std::string joined = left.kind == Value::Kind::Text ? std::move(left.text) : Show(left);
+  const std::string shownRight = right.kind == Value::Kind::Text ? std::string() : Show(right);
+  const std::string& second = right.kind == Value::Kind::Text ? right.text : shownRight;
+  if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) FailJoinTooLong();
+  joined.reserve(joined.size() + second.size());
   joined += second;
   return Value::OfText(std::move(joined));
+}
+
+void Interpreter::FailJoinTooLong() {
+  Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
 }
 
 }  // namespace host::macro

@@ -9,17 +9,55 @@
 #include "host/objects.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
+#include "platform/dialog_front_end.hpp"
 #include "macro/number_format.hpp"
 
 namespace host::macro {
 
 Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
-                         std::ostream& out, std::ostream& err)
+                         std::ostream& out, std::ostream& err, bool outputMeetsErrors)
     : processor_(processor),
       displayName_(std::move(displayName)),
       hostContext_(processor, std::move(folder), out),
       out_(out),
-      err_(err) {}
+      err_(err),
+      flushBeforeCommands_(outputMeetsErrors) {}
+
+namespace {
+
+// Answers the plug-in's dialogs as the front end installed before the run
+// does, after writing out what the macro printed: a dialog comes after the
+// lines before it.
+class FlushingFrontEnd final : public platform::DialogFrontEnd {
+ public:
+  explicit FlushingFrontEnd(std::ostream& out) : out_(out), inner_(platform::CurrentDialogFrontEnd()) {
+    previous_ = platform::SetDialogFrontEnd(this);
+  }
+  ~FlushingFrontEnd() override { platform::SetDialogFrontEnd(previous_); }
+  FlushingFrontEnd(const FlushingFrontEnd&) = delete;
+  FlushingFrontEnd& operator=(const FlushingFrontEnd&) = delete;
+
+  void RunModal(platform::DialogWindow& dialog) override {
+    out_.flush();
+    inner_.RunModal(dialog);
+  }
+  int AnswerMessageBox(const platform::MessageBoxRequest& request) override {
+    out_.flush();
+    return inner_.AnswerMessageBox(request);
+  }
+  std::optional<std::string> AnswerOpenFile(const platform::OpenFileRequest& request) override {
+    out_.flush();
+    return inner_.AnswerOpenFile(request);
+  }
+  std::optional<std::string> TakeFailure() override { return inner_.TakeFailure(); }
+
+ private:
+  std::ostream& out_;
+  platform::DialogFrontEnd& inner_;
+  platform::DialogFrontEnd* previous_ = nullptr;
+};
+
+}  // namespace
 
 int Interpreter::Run(const Program& program) {
   // Each name is looked up once; from here on a reference is a place.
@@ -27,6 +65,9 @@ int Interpreter::Run(const Program& program) {
   places_.clear();
   places_.reserve(program.variables.size());
   for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
+  sites_.clear();
+  sites_.resize(program.callSites);
+  const FlushingFrontEnd dialogsAfterPrintedLines(out_);
   try {
     RunBlock(program.statements);
   } catch (const Stop& stop) {
@@ -89,6 +130,7 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
+  if (statement.appendsInPlace) return RunAppend(statement);
   const bool textName = IsTextName(statement.name);
   double quick = 0;
   if (!textName && TryNumber(*statement.value, quick)) {
@@ -101,6 +143,32 @@ void Interpreter::RunAssign(const Stmt& statement) {
   Value value = Evaluate(*statement.value);
   line_ = statement.line;
   Store(PlaceOf(statement.variable, statement.name), statement.name, std::move(value));
+}
+
+void Interpreter::RunAppend(const Stmt& statement) {
+  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
+  const Variable* variable = place.get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  // The parts, from the left: the right operands down the spine of '+'.
+  std::vector<const Expr*> parts;
+  for (const Expr* e = statement.value.get(); e->kind == ExprKind::Binary; e = e->operands[0].get()) {
+    parts.push_back(e->operands[1].get());
+  }
+  // All are shown before any is added: a join that fails leaves the text
+  // as it was, as an assignment that fails does.
+  std::vector<std::string> shown;
+  shown.reserve(parts.size());
+  std::size_t length = variable->text.size();
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    Value part = Evaluate(**it);
+    if (part.kind == Value::Kind::Object) Fail("'+' cannot combine a text with " + Describe(part));
+    shown.push_back(part.kind == Value::Kind::Text ? std::move(part.text) : Show(part));
+    if (shown.back().size() > kLongestText - std::min(length, kLongestText)) FailJoinTooLong();
+    length += shown.back().size();
+  }
+  line_ = statement.line;
+  const hostapi::Status status = processor_.AppendToTextVariable(place, shown);
+  if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
 
 void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string& name, Value value) {

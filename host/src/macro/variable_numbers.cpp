@@ -4,14 +4,38 @@
 #include <unordered_map>
 
 #include "host/names.hpp"
+#include "host/text_names.hpp"
 #include "macro/parser.hpp"
 
 namespace host::macro {
 namespace {
 
+// Whether evaluating `e` can call anything: a method (a plug-in's code, which
+// may set variables).
+bool CallsAnything(const Expr& e) {
+  if (e.kind == ExprKind::MethodCall) return true;
+  bool calls = false;
+  ForEachOperand(e, [&](const Expr& operand) { calls = calls || CallsAnything(operand); });
+  return calls;
+}
+
+// `t$ = t$ + a + b`: the left spine of '+' ends in the variable assigned,
+// and no part added calls anything, so the parts can be added to the text
+// where it stands with the same outcome.
+bool AppendsToItself(const Stmt& s) {
+  if (s.kind != StmtKind::Assign || !IsTextName(s.name)) return false;
+  const Expr* e = s.value.get();
+  while (e->kind == ExprKind::Binary && e->op == BinaryOp::Add) {
+    if (CallsAnything(*e->operands[1])) return false;
+    e = e->operands[0].get();
+    if (e->kind == ExprKind::Variable) return e->variable == s.variable;
+  }
+  return false;
+}
+
 class Numbering {
  public:
-  explicit Numbering(std::vector<std::string>& names) : names_(names) {}
+  Numbering(std::vector<std::string>& names, std::size_t& sites) : names_(names), sites_(sites) {}
 
   void Block(macro::Block& block) {
     for (Stmt& s : block) Statement(s);
@@ -33,8 +57,10 @@ class Numbering {
         s.kind == StmtKind::OpenOut) {
       s.variable = NumberOf(s.name);
     }
+    if (s.kind == StmtKind::Command) s.site = static_cast<int>(sites_++);
     ForEachPart(
         s, [this](Expr& e, int) { Expression(e); }, [this](macro::Block& b) { Block(b); });
+    s.appendsInPlace = AppendsToItself(s);
   }
 
   // A parameter p of SUB s is the variable "S.P" (a name no macro can
@@ -51,10 +77,12 @@ class Numbering {
   // Expressions are at most kMaxExpressionDepth deep, so recursion is bounded.
   void Expression(Expr& e) {
     if (e.kind == ExprKind::Variable) e.variable = NumberOf(e.name);
+    if (e.kind == ExprKind::MethodCall) e.site = static_cast<int>(sites_++);
     ForEachOperand(e, [this](Expr& operand) { Expression(operand); });
   }
 
   std::vector<std::string>& names_;
+  std::size_t& sites_;
   std::unordered_map<std::string, int> numbers_;
   std::unordered_map<std::string, std::string> locals_;
 };
@@ -63,7 +91,8 @@ class Numbering {
 
 void NumberVariables(Program& program) {
   program.variables.clear();
-  Numbering(program.variables).Block(program.statements);
+  program.callSites = 0;
+  Numbering(program.variables, program.callSites).Block(program.statements);
 }
 
 }  // namespace host::macro

@@ -38,6 +38,9 @@ void CommandProcessor::UseInterface(hostapi::Revision revision) {
   revision_ = revision;
   PendingCount() = pending;
   if (older_) older_->ownerWindow = ownerWindow;
+  // A text laid out again stands elsewhere: the places found through texts go.
+  namedPlaces_.clear();
+  recentNamedPlaces_ = {};
   for (auto& [record, slot] : table_) {
     if (slot.host) slot.host->Lay(revision_);
   }

@@ -33,6 +33,25 @@ CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name)
   return VariablePlace(&*variables_.try_emplace(FoldedName(name)).first);
 }
 
+CommandProcessor::VariablePlace CommandProcessor::PlaceNamedBy(std::string_view name) {
+  if (name.empty() || namedPlaces_.empty()) return PlaceOf(name);
+  for (const NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == name.data()) return recent.place;
+  }
+  const auto it = namedPlaces_.find(name.data());
+  if (it == namedPlaces_.end()) return PlaceOf(name);
+  recentNamedPlaces_[nextRecent_] = NamedPlace{it->first, it->second};
+  nextRecent_ = (nextRecent_ + 1) % recentNamedPlaces_.size();
+  return it->second;
+}
+
+void CommandProcessor::ForgetNamedPlace(const char* text) {
+  namedPlaces_.erase(text);
+  for (NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == text) recent = NamedPlace{};
+  }
+}
+
 Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
   VariableEntry& place = entry.second;
   if (!place.holdsValue) {
@@ -94,6 +113,16 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
   ClearVariable(v);
   v.kind = VariableKind::Text;
   v.text.assign(text);
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std::span<const std::string> parts) {
+  if (!place) return kBadArgument;
+  if (!place.entry_->second.holdsValue || place.entry_->second.variable.kind != VariableKind::Text) {
+    return kWrongVariableKind;
+  }
+  std::string& text = place.entry_->second.variable.text;
+  for (const std::string& part : parts) text += part;
   return hostapi::kOk;
 }
 
@@ -164,7 +193,9 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
-  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
+  hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
+  if (s == hostapi::kOk) s = SetNumberVariable(PlaceNamedBy(n), n, value);
+  if (s != hostapi::kOk) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 
