@@ -16,4 +16,8 @@ namespace platform {
 // replace it", "it is a FIFO, not a regular file".
 PLATFORM_API std::string WhyNotWritten(const std::string& path, DWORD error);
 
+// The reason for the last-error value as it stands (set to 0 before the
+// writing began); empty when it holds none.
+PLATFORM_API std::string WhyLastWriteFailed(const std::string& path);
+
 }  // namespace platform

@@ -94,4 +94,9 @@ std::string WhyNotWritten(const std::string& path, DWORD error) {
   }
 }
 
+std::string WhyLastWriteFailed(const std::string& path) {
+  const DWORD error = GetLastError();
+  return error == ERROR_SUCCESS ? std::string() : WhyNotWritten(path, error);
+}
+
 }  // namespace platform
