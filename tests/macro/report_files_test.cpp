@@ -128,7 +128,7 @@ TEST_F(ReportFiles, AWriteFailingPartWayKeepsTheEarlierFile) {
                   "\"\nNEXT\nCLOSEOUT h\nPRINT \"not reached\"\n"),
               1);
     EXPECT_EQ(err_.str(), (atClose ? "m.mac:5: error: CLOSEOUT: cannot write " : "m.mac:3: error: WRITELINE: cannot write ") +
-                              File("r.csv") + ": No space left on device\n");
+                              File("r.csv") + ": disk full (No space left on device)\n");
     EXPECT_EQ(platform::faults::InjectedFailures("platform.write-file"), 1u);
     EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), kOldReport);
     EXPECT_EQ(Listing(), "r.csv ");
@@ -144,7 +144,8 @@ TEST_F(ReportFiles, AFullDiskKeepsTheEarlierFile) {
   EXPECT_EQ(Run("OPENOUT h, \"{dir}/disk/r.csv\"\nFOR i = 1 TO 2000\n  WRITELINE h, \"" + std::string(100, 'y') +
                 "\"\nNEXT\nCLOSEOUT h\n"),
             1);
-  EXPECT_NE(err_.str().find(": cannot write " + disk.File("r.csv") + ": No space left on device\n"), std::string::npos)
+  EXPECT_NE(err_.str().find(": cannot write " + disk.File("r.csv") + ": disk full (No space left on device)\n"),
+            std::string::npos)
       << err_.str();
   EXPECT_EQ(profile_test::ReadBytes(disk.File("r.csv")), kOldReport);
   EXPECT_EQ(profile_test::FolderListing(disk.path()), "r.csv ");
@@ -192,8 +193,8 @@ const ReportError kErrors[] = {
     {"TheSameFileTwice", "OPENOUT a, \"{dir}/r.txt\"\nOPENOUT b, \"{dir}/r.txt\"\n",
      "m.mac:2: error: OPENOUT: {dir}/r.txt is open already as report 1\n"},
     {"AFolderThatIsMissing", "OPENOUT h, \"{dir}/missing/r.txt\"\n",
-     "m.mac:1: error: OPENOUT: cannot create {dir}/missing/r.txt: No such file or directory\n"},
-    {"AFolderInPlaceOfTheFile", "OPENOUT h, \"{dir}\"\n", "m.mac:1: error: OPENOUT: cannot create {dir}: Is a directory\n"},
+     "m.mac:1: error: OPENOUT: cannot create {dir}/missing/r.txt: the folder {dir}/missing does not exist\n"},
+    {"AFolderInPlaceOfTheFile", "OPENOUT h, \"{dir}\"\n", "m.mac:1: error: OPENOUT: cannot create {dir}: it is a folder\n"},
     {"AnEmptyName", "OPENOUT h, \"\"\n", "m.mac:1: error: OPENOUT: the file name is empty\n"},
     {"ANameThatIsANumber", "OPENOUT h, 5\n", "m.mac:1: error: OPENOUT: argument 2: expected a text (file name), found a number\n"},
     {"AnUnknownLineEnd", "OPENOUT h, \"{dir}/r.txt\", \"CR\"\n",

@@ -49,7 +49,7 @@ void Interpreter::RunPluginCommand(const Stmt& statement, CallSite& site) {
   // the macro, whatever the command returned.
   if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
   if (status == hostapi::kOk && processor_.Raised().empty()) return;  // nothing to tell
-  Emit(processor_.Report(status), FileFailureNote(site.command->name, site.entries, status));
+  Emit(processor_.Report(status), FileFailureNote(site.entries, status));
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {

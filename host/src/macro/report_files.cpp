@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
+
 namespace host::macro {
 namespace {
 // Lines are collected and handed to the file in pieces of about this size.
 constexpr std::size_t kPendingBytes = 64 * 1024;
+
+// "cannot write r.csv: disk full (No space left on device)"
+std::string Failure(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + platform::WhyNotWritten(path, GetLastError());
+}
 }  // namespace
 
 std::string NotOpen(int handle) { return "report " + std::to_string(handle) + " is not open"; }
@@ -21,10 +29,10 @@ int ReportFiles::Open(const std::string& path, std::string lineEnd, int line, st
       return 0;
     }
   }
-  std::string reason;
-  std::unique_ptr<files::ReplacingFile> file = files::ReplacingFile::Create(path, reason);
-  if (!file) {
-    error = "cannot create " + path + ": " + reason;
+  auto file = std::make_unique<platform::files::WholeFileWriter>(path);
+  SetLastError(ERROR_SUCCESS);
+  if (!file->Open()) {
+    error = Failure("cannot create", path);
     return 0;
   }
   open_.push_back(Report{++lastHandle_, line, std::move(lineEnd), {}, std::move(file)});
@@ -39,12 +47,12 @@ ReportFiles::Report* ReportFiles::Find(int handle, std::string& error) {
 }
 
 bool ReportFiles::Flush(Report& report, std::string& error) {
-  std::string reason;
-  if (report.file->Write(report.pending, reason)) {
+  SetLastError(ERROR_SUCCESS);
+  if (report.file->Write(report.pending)) {
     report.pending.clear();
     return true;
   }
-  error = "cannot write " + report.file->target() + ": " + reason;
+  error = Failure("cannot write", report.file->target());
   return false;
 }
 
@@ -64,10 +72,10 @@ bool ReportFiles::WriteLine(int handle, std::string_view line, std::string& erro
 bool ReportFiles::Close(int handle, std::string& error) {
   Report* report = Find(handle, error);
   if (report == nullptr) return false;
-  std::string reason;
   bool ok = Flush(*report, error);
-  if (ok && !report->file->Commit(reason)) {
-    error = "cannot write " + report->file->target() + ": " + reason;
+  SetLastError(ERROR_SUCCESS);
+  if (ok && !report->file->Commit()) {
+    error = Failure("cannot write", report->file->target());
     ok = false;
   }
   Forget(handle);

@@ -1,14 +1,15 @@
 #pragma once
 // The report files a macro writes (OPENOUT, WRITELINE, WRITECSV, CLOSEOUT).
-// Each is written whole: its lines go to a temporary file beside its name,
-// and only CLOSEOUT puts the file in place. A report not closed, or one whose
-// writing failed, leaves the file of that name exactly as it was.
+// Each is written whole, by the platform's whole-file writer: its lines go
+// to a temporary file beside its name, and only CLOSEOUT puts the file in
+// place. A report not closed, or one whose writing failed, leaves the file
+// of that name exactly as it was.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "files/replacing_file.hpp"
+#include "platform/whole_file_writer.hpp"
 
 namespace host::macro {
 
@@ -39,7 +40,7 @@ class ReportFiles {
     int line;
     std::string lineEnd;
     std::string pending;  // lines not yet handed to the file
-    std::unique_ptr<files::ReplacingFile> file;
+    std::unique_ptr<platform::files::WholeFileWriter> file;
   };
 
   Report* Find(int handle, std::string& error);

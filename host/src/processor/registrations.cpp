@@ -5,6 +5,7 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/names.hpp"
+#include "platform/last_error.hpp"
 
 namespace host {
 
@@ -196,6 +197,9 @@ hostapi::Status CommandProcessor::CallCommand(const CommandInfo& command, std::s
   std::fill_n(std::copy(args.begin(), args.end(), entries), command.params.size() + 1 - args.size(), nullptr);
   const hostapi::CommandHandler handler = command.handler;
   hostapi::CCpClient* owner = command.owner;
+  // Cleared, so that what the last-error value holds afterwards is the
+  // command's (a file it could not write, say).
+  SetLastError(ERROR_SUCCESS);
   return handler(owner, entries);
 }
 
