@@ -136,6 +136,17 @@ TEST_F(ReportFiles, AWriteFailingPartWayKeepsTheEarlierFile) {
   }
 }
 
+// The rename that puts the report in place fails: the earlier file stays.
+TEST_F(ReportFiles, AFailedRenameKeepsTheEarlierFile) {
+  profile_test::WriteBytes(File("r.csv"), kOldReport);
+  platform::faults::FailNthCall("platform.rename-temporary", 1);
+  EXPECT_EQ(Run("OPENOUT h, \"{dir}/r.csv\"\nWRITELINE h, \"new\"\nCLOSEOUT h\n"), 1);
+  EXPECT_EQ(err_.str().rfind("m.mac:3: error: CLOSEOUT: cannot write " + File("r.csv") + ": ", 0), 0u) << err_.str();
+  EXPECT_EQ(platform::faults::InjectedFailures("platform.rename-temporary"), 1u);
+  EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), kOldReport);
+  EXPECT_EQ(Listing(), "r.csv ");
+}
+
 // A real full disk: a file system far smaller than the report.
 TEST_F(ReportFiles, AFullDiskKeepsTheEarlierFile) {
   profile_test::SmallDisk disk(File("disk"), 32 * 1024);
