@@ -6,8 +6,11 @@
 //
 // Rows are handed to the caller one at a time and not kept, so reading a
 // table needs memory for one row, whatever the file holds, and the caller
-// can stop at its limits on the row where they are passed.
+// can stop at its limits on the row where they are passed. A file is read a
+// piece at a time, never held whole, and each line is scanned once.
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +34,9 @@ struct TableRow {
 struct CsvHeader {
   int line = 0;
   std::vector<std::string> columns;  // lower-cased, in file order
+  // About how many lines follow the header, judged from the text read so
+  // far (0 when it cannot be told), so that a caller can make room once.
+  std::size_t linesExpected = 0;
 
   // Position of column `name` (lower case), if the header has it.
   std::optional<std::size_t> Column(std::string_view name) const;
@@ -45,6 +51,17 @@ using RowVisitor = std::function<std::optional<TableError>(const CsvHeader&, con
 // Reads `text`; rows refer into it only while their visitor runs.
 std::optional<TableError> ReadCsvTable(std::string_view text, const HeaderVisitor& onHeader,
                                        const RowVisitor& onRow);
+
+// Reads the file at `path`, of at most `limit` bytes, a piece at a time. A
+// file that cannot be read whole (missing, a folder, too large, changing
+// while it is read, ...) is an error of line 0 with the words of
+// files::DescribeReadFailure; rows already handed over are then to be
+// thrown away, as after any error.
+std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::uintmax_t limit,
+                                      const HeaderVisitor& onHeader, const RowVisitor& onRow);
+
+// A table read from a text or from a file: reads it with the two visitors.
+using TableSource = std::function<std::optional<TableError>(const HeaderVisitor&, const RowVisitor&)>;
 
 // A field as a finite number: an optional sign, digits with an optional
 // decimal point and exponent. A value too small for a double reads as the

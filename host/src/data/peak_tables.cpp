@@ -1,5 +1,6 @@
 #include "data/peak_tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -69,13 +70,13 @@ std::optional<TableError> CheckRowLimit(const TableRow& row, std::size_t rowsSoF
 
 }  // namespace
 
-std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) {
+std::variant<DataSet, TableError> ChromatogramFrom(const TableSource& table) {
   DataSet set;
   ColumnPositions columns;
   std::int32_t previousMs = 0;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
+        set.peaks.reserve(std::min(header.linesExpected, kMostPeaks));
         return FindColumns(header, {{"rt_min", true}, {"area", true}, {"abundance", true}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -102,12 +103,12 @@ std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) {
   return set;
 }
 
-std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) {
+std::variant<DataSet, TableError> SpectrumFrom(const TableSource& table) {
   DataSet set;
   ColumnPositions columns;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
+        set.peaks.reserve(std::min(header.linesExpected, kMostPeaks));
         return FindColumns(header, {{"mz", true}, {"abundance", true}, {"area", false}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -127,14 +128,18 @@ std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) {
   return set;
 }
 
-std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) {
+std::variant<PlotTrace, TableError> TraceFrom(const TableSource& table) {
   PlotTrace trace;
   ColumnPositions columns;
   int headerLine = 0;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
         headerLine = header.line;
+        // Room for the points once: growing by doubling would hold the old
+        // and the new values at the same time.
+        const std::size_t expected = std::min(header.linesExpected, kMostTracePoints);
+        trace.times.reserve(expected);
+        trace.intensities.reserve(expected);
         return FindColumns(header, {{"time_min", true}, {"intensity", true}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -157,6 +162,20 @@ std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) {
   if (trace.times.empty()) return TableError{headerLine, "the trace has no points"};
   return trace;
 }
+
+TableSource TextTable(std::string_view text) {
+  return [text](const HeaderVisitor& onHeader, const RowVisitor& onRow) { return ReadCsvTable(text, onHeader, onRow); };
+}
+
+TableSource FileTable(const std::filesystem::path& path) {
+  return [path](const HeaderVisitor& onHeader, const RowVisitor& onRow) {
+    return ReadCsvFile(path, kLargestDataFile, onHeader, onRow);
+  };
+}
+
+std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) { return ChromatogramFrom(TextTable(text)); }
+std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) { return SpectrumFrom(TextTable(text)); }
+std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) { return TraceFrom(TextTable(text)); }
 
 std::variant<std::string, std::string> ReadDataFile(const std::filesystem::path& path) {
   using Result = std::variant<std::string, std::string>;
