@@ -53,9 +53,12 @@ class TraceColumns {
     return column == g_.area.left - kOutsideMargin || column == g_.area.right + kOutsideMargin;
   }
 
+  // Whether `minutes` is known to lie in the column last given.
+  bool Known(double minutes) const { return minutes >= start_ && minutes <= end_; }
+
   // The column of a point at `minutes`.
   LONG ColumnAt(double minutes) {
-    if (minutes >= start_ && minutes <= end_) return column_;
+    if (Known(minutes)) return column_;
     const double x = g_.DeviceX(minutes);
     const LONG column = Key(Device(x));
     if (column == column_ && (start_ <= end_)) {
@@ -93,6 +96,37 @@ struct ColumnPoints {
   std::size_t first = 0, low = 0, high = 0, last = 0;
 };
 
+// `current` taken on to point `i`, which lies in its column.
+void Extend(const PlotTrace& trace, std::size_t i, ColumnPoints& current) {
+  current.last = i;
+  if (trace.intensities[i] < trace.intensities[current.low]) current.low = i;
+  if (trace.intensities[i] > trace.intensities[current.high]) current.high = i;
+}
+
+// `current` taken on over the points from `i` that are known to lie in its
+// column; gives the first point that is not. Most points take this path, so
+// it keeps everything in registers and has no branch on the values (in a
+// noisy trace a new low or high comes at random).
+std::size_t ExtendWhileKnown(const PlotTrace& trace, std::size_t i, std::size_t n, const TraceColumns& columns,
+                             ColumnPoints& current) {
+  const double* const times = trace.times.data();
+  const double* const values = trace.intensities.data();
+  double lowest = values[current.low], highest = values[current.high];
+  std::size_t low = current.low, high = current.high, last = current.last;
+  for (; i < n; ++i) {
+    const double v = values[i];
+    if (!columns.Known(times[i]) || !std::isfinite(v)) break;
+    last = i;
+    const bool lower = v < lowest, higher = v > highest;
+    lowest = lower ? v : lowest;
+    low = lower ? i : low;
+    highest = higher ? v : highest;
+    high = higher ? i : high;
+  }
+  current = {current.first, low, high, last};
+  return i;
+}
+
 // The trace as drawn: per device column at most four points, the first,
 // the lowest, the highest and the last, in the trace's order. A polyline
 // through them covers the same pixels as one through every point, so a
@@ -126,20 +160,22 @@ std::vector<POINT> DecimatedTrace(const PlotGeometry& g, const PlotTrace& trace)
   ColumnPoints current;
   LONG column = 0;
   bool any = false;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n;) {
     const double t = trace.times[i], v = trace.intensities[i];
-    if (!std::isfinite(t) || !std::isfinite(v)) continue;
+    if (!std::isfinite(t) || !std::isfinite(v)) {
+      ++i;
+      continue;
+    }
     const LONG c = columns.ColumnAt(t);
     if (!any || c != column) {
       if (any) flush(current, columns.Outside(column));
       current = {i, i, i, i};
       column = c;
       any = true;
-      continue;
+    } else {
+      Extend(trace, i, current);
     }
-    current.last = i;
-    if (v < trace.intensities[current.low]) current.low = i;
-    if (v > trace.intensities[current.high]) current.high = i;
+    i = ExtendWhileKnown(trace, i + 1, n, columns, current);
   }
   if (any) flush(current, columns.Outside(column));
   // Nothing follows the last run beyond the area: its end starts no line.
