@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <system_error>
 #include <unordered_set>
@@ -15,7 +16,7 @@
 namespace host::data {
 namespace {
 
-std::string_view Trim(std::string_view s) {
+inline std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
@@ -64,8 +65,9 @@ class TableLines {
   TableLines(const HeaderVisitor& onHeader, const RowVisitor& onRow) : onHeader_(onHeader), onRow_(onRow) {}
 
   // One line, without its '\n'; `linesAhead` estimates the lines after it,
-  // which only the header's line needs (see WantsHeader).
-  std::optional<TableError> Line(std::string_view line, std::size_t linesAhead);
+  // which only the header's line needs (see WantsHeader); `mayHoldZero` is
+  // false when the text around the line is known to hold no zero byte.
+  std::optional<TableError> Line(std::string_view line, std::size_t linesAhead, bool mayHoldZero = true);
   bool WantsHeader() const { return !haveHeader_; }
   std::optional<TableError> Finish() const {
     if (!haveHeader_) return TableError{0, "the file has no header row"};
@@ -83,28 +85,31 @@ class TableLines {
   int lineNumber_ = 0;
 };
 
-std::optional<TableError> TableLines::Line(std::string_view line, std::size_t linesAhead) {
+std::optional<TableError> TableLines::Line(std::string_view line, std::size_t linesAhead, bool mayHoldZero) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (++lineNumber_ == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     line.remove_prefix(kByteOrderMark.size());
   }
-  // One pass over the line: its fields, a zero byte, and whether anything
-  // but blanks stands in it and what comes first.
+  // One pass over the line for its fields (the commas found by memchr);
+  // a zero byte is looked for only where the piece read holds one.
+  // Whether anything but blanks stands in the line, and what comes first,
+  // is told by its beginning, almost always its first byte.
   row_.fields.clear();
-  std::size_t start = 0;
-  bool zero = false, visible = false;
-  char first = '\0';
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ',') {
-      row_.fields.push_back(Trim(line.substr(start, i - start)));
-      start = i + 1;
-    }
-    zero = zero || c == '\0';
-    if (first == '\0' && c != ' ' && c != '\t') first = c;
-    visible = visible || (c != ' ' && c != '\t' && c != '\r');
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* from = begin;
+  while (const void* comma = std::memchr(from, ',', static_cast<std::size_t>(end - from))) {
+    const char* at = static_cast<const char*>(comma);
+    row_.fields.push_back(Trim(std::string_view(from, static_cast<std::size_t>(at - from))));
+    from = at + 1;
   }
-  row_.fields.push_back(Trim(line.substr(start)));
+  row_.fields.push_back(Trim(std::string_view(from, static_cast<std::size_t>(end - from))));
+  const bool zero = mayHoldZero && line.find('\0') != std::string_view::npos;
+  std::size_t firstAt = 0;
+  while (firstAt < line.size() && (line[firstAt] == ' ' || line[firstAt] == '\t')) ++firstAt;
+  const char first = firstAt < line.size() ? line[firstAt] : '\0';
+  const bool visible =
+      firstAt < line.size() && (first != '\r' || line.find_first_not_of(" \t\r", firstAt) != std::string_view::npos);
   if (!visible || first == '#') return std::nullopt;
   if (zero) return TableError{lineNumber_, "the line holds a zero byte"};
 
@@ -152,13 +157,14 @@ constexpr std::size_t kSampleBytes = 64 * 1024;
 std::optional<TableError> ReadCsvTable(std::string_view text, const HeaderVisitor& onHeader,
                                        const RowVisitor& onRow) {
   TableLines lines(onHeader, onRow);
+  const bool mayHoldZero = text.find('\0') != std::string_view::npos;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view rest = text.substr(std::min(text.size(), end + 1));
     const std::size_t ahead = lines.WantsHeader() ? LinesIn(rest.substr(0, kSampleBytes), rest.size()) : 0;
-    if (auto error = lines.Line(text.substr(start, end - start), ahead)) return error;
+    if (auto error = lines.Line(text.substr(start, end - start), ahead, mayHoldZero)) return error;
     start = end + 1;
   }
   return lines.Finish();
@@ -172,6 +178,8 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
   std::uintmax_t consumed = 0;
   std::optional<TableError> error;
   auto onPiece = [&](std::string_view piece, std::uintmax_t size) {
+    // A line cut between pieces is checked whole.
+    const bool mayHoldZero = piece.find('\0') != std::string_view::npos;
     std::size_t start = 0;
     while (!error) {
       const std::size_t end = piece.find('\n', start);
@@ -186,7 +194,7 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
         const std::uintmax_t rest = size - std::min(size, consumed + end + 1);
         ahead = LinesIn(piece.substr(end + 1, kSampleBytes), rest);
       }
-      error = lines.Line(line, ahead);
+      error = lines.Line(line, ahead, mayHoldZero || line.data() == carried.data());
       carried.clear();
       start = end + 1;
     }
@@ -208,25 +216,36 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
   return lines.Finish();
 }
 
+bool ReadNumberField(std::string_view field, double& value) {
+  if (field.empty()) return false;
+  const char c = field.front();
+  // from_chars also reads "inf" and "nan", which no data file means; a
+  // number here begins with a digit, a point or a minus (a plus is taken
+  // off first, never before a minus).
+  std::string_view digits = field;
+  if (c == '+') digits.remove_prefix(1);
+  if (digits.empty() || (c == '+' && digits.front() == '-')) return false;
+  const char d = digits.front();
+  if ((d < '0' || d > '9') && d != '.' && d != '-') return false;
+  const char* const last = digits.data() + digits.size();
+  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
+  return ec == std::errc() && end == last && std::isfinite(value);
+}
+
 std::variant<double, std::string> ParseNumberField(std::string_view field) {
+  double value = 0;
+  if (ReadNumberField(field, value)) return value;
+  // Not a number: which reason to give.
   if (field.empty()) return std::string("an empty value");
   std::string_view digits = field;
   if (digits.front() == '+') {
     digits.remove_prefix(1);
     if (!digits.empty() && digits.front() == '-') return QuotedField(field) + " is not a number";
   }
-  double value = 0;
   const char* const last = digits.data() + digits.size();
   const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
-  // from_chars also reads "inf" and "nan", which no data file means.
-  const bool spelledAsNumber =
-      !digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) != 0 || digits.front() == '.' ||
-                          digits.front() == '-');
   if (ec == std::errc::result_out_of_range) return QuotedField(field) + " is out of range";
-  if (ec != std::errc() || end != last || !spelledAsNumber || !std::isfinite(value)) {
-    return QuotedField(field) + " is not a number";
-  }
-  return value;
+  return QuotedField(field) + " is not a number";
 }
 
 }  // namespace host::data

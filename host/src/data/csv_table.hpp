@@ -67,6 +67,8 @@ using TableSource = std::function<std::optional<TableError>(const HeaderVisitor&
 // decimal point and exponent. A value too small for a double reads as the
 // nearest one it holds (0 or a subnormal). Gives the reason when it is not one.
 std::variant<double, std::string> ParseNumberField(std::string_view field);
+// The same without the reason: true, with `value` set, when it is a number.
+bool ReadNumberField(std::string_view field, double& value);
 
 // A field as a message quotes it: shortened so a long line cannot flood the
 // message, and with control bytes written as \xNN so none reaches a terminal.

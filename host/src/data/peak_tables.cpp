@@ -40,6 +40,7 @@ std::optional<TableError> FindColumns(const CsvHeader& header, std::initializer_
 
 // The number in `row` at `column`, or the reason it is not one.
 std::variant<double, TableError> NumberAt(const CsvHeader& header, const TableRow& row, std::size_t column) {
+  if (double value = 0; ReadNumberField(row.fields[column], value)) return value;
   auto parsed = ParseNumberField(row.fields[column]);
   if (auto* reason = std::get_if<std::string>(&parsed)) {
     return TableError{row.line, *reason + " in column '" + ShownField(header.columns[column]) + "'"};
@@ -143,19 +144,24 @@ std::variant<PlotTrace, TableError> TraceFrom(const TableSource& table) {
         return FindColumns(header, {{"time_min", true}, {"intensity", true}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
-        if (auto limit = CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points")) return limit;
-        auto time = NumberAt(header, row, *columns[0]);
-        if (auto* e = std::get_if<TableError>(&time)) return *e;
-        auto intensity = NumberAt(header, row, *columns[1]);
-        if (auto* e = std::get_if<TableError>(&intensity)) return *e;
-        const double t = std::get<double>(time);
+        if (trace.times.size() >= kMostTracePoints) {
+          return CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points");
+        }
+        // The numbers read without a reason first: a trace has millions of rows.
+        double t = 0, v = 0;
+        if (!ReadNumberField(row.fields[*columns[0]], t) || !ReadNumberField(row.fields[*columns[1]], v)) {
+          for (std::size_t column : {*columns[0], *columns[1]}) {
+            auto number = NumberAt(header, row, column);
+            if (auto* e = std::get_if<TableError>(&number)) return *e;
+          }
+        }
         if (t < 0) return TableError{row.line, "negative time_min " + Written(row, *columns[0])};
         if (!trace.times.empty() && t < trace.times.back()) {
           return TableError{row.line, "time_min " + Written(row, *columns[0]) +
                                           " comes before the previous point's; points must be in ascending time"};
         }
         trace.times.push_back(t);
-        trace.intensities.push_back(std::get<double>(intensity));
+        trace.intensities.push_back(v);
         return std::nullopt;
       });
   if (error) return *error;
