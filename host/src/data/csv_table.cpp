@@ -194,7 +194,7 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
         const std::uintmax_t rest = size - std::min(size, consumed + end + 1);
         ahead = LinesIn(piece.substr(end + 1, kSampleBytes), rest);
       }
-      error = lines.Line(line, ahead, mayHoldZero || line.data() == carried.data());
+      if (auto e = lines.Line(line, ahead, mayHoldZero || line.data() == carried.data())) error = std::move(e);
       carried.clear();
       start = end + 1;
     }
@@ -214,22 +214,6 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
     if (auto last = lines.Line(carried, 0)) return last;
   }
   return lines.Finish();
-}
-
-bool ReadNumberField(std::string_view field, double& value) {
-  if (field.empty()) return false;
-  const char c = field.front();
-  // from_chars also reads "inf" and "nan", which no data file means; a
-  // number here begins with a digit, a point or a minus (a plus is taken
-  // off first, never before a minus).
-  std::string_view digits = field;
-  if (c == '+') digits.remove_prefix(1);
-  if (digits.empty() || (c == '+' && digits.front() == '-')) return false;
-  const char d = digits.front();
-  if ((d < '0' || d > '9') && d != '.' && d != '-') return false;
-  const char* const last = digits.data() + digits.size();
-  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
-  return ec == std::errc() && end == last && std::isfinite(value);
 }
 
 std::variant<double, std::string> ParseNumberField(std::string_view field) {

@@ -8,7 +8,9 @@
 // table needs memory for one row, whatever the file holds, and the caller
 // can stop at its limits on the row where they are passed. A file is read a
 // piece at a time, never held whole, and each line is scanned once.
+#include <cmath>
 #include <cstddef>
+#include <system_error>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,8 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "numbers/nearest_double.hpp"
 
 namespace host::data {
 
@@ -68,7 +72,22 @@ using TableSource = std::function<std::optional<TableError>(const HeaderVisitor&
 // nearest one it holds (0 or a subnormal). Gives the reason when it is not one.
 std::variant<double, std::string> ParseNumberField(std::string_view field);
 // The same without the reason: true, with `value` set, when it is a number.
-bool ReadNumberField(std::string_view field, double& value);
+// Inline: a trace has millions of them.
+inline bool ReadNumberField(std::string_view field, double& value) {
+  if (field.empty()) return false;
+  const char c = field.front();
+  // from_chars also reads "inf" and "nan", which no data file means; a
+  // number here begins with a digit, a point or a minus (a plus is taken
+  // off first, never before a minus).
+  std::string_view digits = field;
+  if (c == '+') digits.remove_prefix(1);
+  if (digits.empty() || (c == '+' && digits.front() == '-')) return false;
+  const char d = digits.front();
+  if ((d < '0' || d > '9') && d != '.' && d != '-') return false;
+  const char* const last = digits.data() + digits.size();
+  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
+  return ec == std::errc() && end == last && std::isfinite(value);
+}
 
 // A field as a message quotes it: shortened so a long line cannot flood the
 // message, and with control bytes written as \xNN so none reaches a terminal.
