@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "host_run.hpp"
 #include "data/peak_tables.hpp"
 #include "trace_data.hpp"
 
@@ -82,12 +82,6 @@ double Loader(const fs::path& path, host::PlotTrace& trace) {
   return seconds;
 }
 
-bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream file(path);
-  file << text;
-  return static_cast<bool>(file);
-}
-
 }  // namespace
 
 int main() {
@@ -123,17 +117,15 @@ int main() {
   std::printf("%-52s %8.3fx (limit 1.3) %s\n", "the loader / the floor", ratio, ratio <= 1.3 ? "OK" : "OVER");
   ok = ok && ratio <= 1.3;
 
-  if (!WriteText(folder / "peaks.csv", "rt_min,area,abundance\n") ||
-      !WriteText(folder / "load.mac", "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\n") ||
-      !WriteText(folder / "empty.mac", "\n")) {
+  if (!bench::WriteTextFile(folder / "peaks.csv", "rt_min,area,abundance\n") ||
+      !bench::WriteTextFile(folder / "load.mac", "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\n")) {
     return 1;
   }
-  const bench::ChildRun empty = bench::MeasuredChild({QUILLET_HOST_PATH, "run", (folder / "empty.mac").string()});
-  const bench::ChildRun load = bench::MeasuredChild({QUILLET_HOST_PATH, "run", (folder / "load.mac").string()});
-  if (!empty.ok || !load.ok) return 1;
-  const double memory = (load.peakBytes - empty.peakBytes) / valueBytes;
+  const bench::HostRunMemory load = bench::MeasureHostRun(QUILLET_HOST_PATH, folder / "load.mac");
+  if (!load.ok) return 1;
+  const double memory = (load.peakBytes - load.emptyBytes) / valueBytes;
   std::printf("quillet-host run, LOADCGRAM: %.0f MB peak, %.0f MB for an empty macro, values %.0f MB\n",
-              load.peakBytes / 1e6, empty.peakBytes / 1e6, valueBytes / 1e6);
+              load.peakBytes / 1e6, load.emptyBytes / 1e6, valueBytes / 1e6);
   std::printf("%-52s %8.3fx (limit 1.2) %s\n", "its peak above the empty run / the values", memory,
               memory <= 1.2 ? "OK" : "OVER");
   ok = ok && memory <= 1.2;

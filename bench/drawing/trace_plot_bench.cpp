@@ -23,13 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "host_run.hpp"
 #include "host/processor.hpp"
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
@@ -110,12 +110,6 @@ double Matplotlib(const std::string& python, const fs::path& raw, const fs::path
   return std::atof(run.out.c_str());
 }
 
-bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream file(path);
-  file << text;
-  return static_cast<bool>(file);
-}
-
 }  // namespace
 
 int main() {
@@ -143,18 +137,17 @@ int main() {
 
   // 2. Memory of the whole run, loading the trace from its file.
   if (!bench::WriteTraceCsv((folder / "trace.csv").string(), longTrace) ||
-      !WriteText(folder / "peaks.csv", "rt_min,area,abundance\n") ||
-      !WriteText(folder / "plot.mac", "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\nSAVEPLOT cg, \"run.png\"\n") ||
-      !WriteText(folder / "empty.mac", "\n")) {
+      !bench::WriteTextFile(folder / "peaks.csv", "rt_min,area,abundance\n") ||
+      !bench::WriteTextFile(folder / "plot.mac",
+                            "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\nSAVEPLOT cg, \"run.png\"\n")) {
     return 1;
   }
-  const bench::ChildRun empty = bench::MeasuredChild({QUILLET_HOST_PATH, "run", (folder / "empty.mac").string()});
-  const bench::ChildRun plot = bench::MeasuredChild({QUILLET_HOST_PATH, "run", (folder / "plot.mac").string()});
-  if (!empty.ok || !plot.ok) return 1;
+  const bench::HostRunMemory plot = bench::MeasureHostRun(QUILLET_HOST_PATH, folder / "plot.mac");
+  if (!plot.ok) return 1;
   std::printf("quillet-host run, load and SAVEPLOT: %.0f MB peak, %.0f MB for an empty macro, trace %.0f MB\n",
-              plot.peakBytes / 1e6, empty.peakBytes / 1e6, bench::TraceBytes(longTrace) / 1e6);
+              plot.peakBytes / 1e6, plot.emptyBytes / 1e6, bench::TraceBytes(longTrace) / 1e6);
   limits.Line("its peak memory above the empty run / the trace's values",
-              (plot.peakBytes - empty.peakBytes) / bench::TraceBytes(longTrace), "x", 1.3);
+              (plot.peakBytes - plot.emptyBytes) / bench::TraceBytes(longTrace), "x", 1.3);
 
   // 3. The PDF.
   if (SavePlot(p, longPlot.get(), folder / "plot.pdf") < 0) return 1;

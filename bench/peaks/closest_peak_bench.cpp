@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/plugin.hpp"
+#include "plugin_session.hpp"
 #include "host/processor.hpp"
 #include "peaks/closest_peak.hpp"
 
@@ -81,11 +82,7 @@ bool Walked(const hostapi::CDataObject& data, const Run& run, std::vector<std::u
 
 int main() {
   host::Session session;
-  const std::string path = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(path) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", path.c_str());
-    return 1;
-  }
+  if (!bench::OpenPlugin(session, QUILLET_PLUGIN_PATH)) return 1;
   host::CommandProcessor& p = session.processor();
   const Run run = MakeRun();
   host::DataSet set;

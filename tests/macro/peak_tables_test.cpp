@@ -57,26 +57,8 @@ const RefusedTable kRefused[] = {
     {"ControlBytesInAPosition", "ms", "mz,abundance\n-1\x08,2\n", 2, "'-1\\x08' is not a number in column 'mz'"},
 };
 
-std::optional<TableError> Load(const std::string& kind, std::string_view text) {
-  if (kind == "cgram") {
-    auto r = host::data::ChromatogramFromCsv(text);
-    if (auto* e = std::get_if<TableError>(&r)) return *e;
-  } else if (kind == "ms") {
-    auto r = host::data::SpectrumFromCsv(text);
-    if (auto* e = std::get_if<TableError>(&r)) return *e;
-  } else {
-    auto r = host::data::TraceFromCsv(text);
-    if (auto* e = std::get_if<TableError>(&r)) return *e;
-  }
-  return std::nullopt;
-}
-
-// The same, with the text written to a file and read a piece at a time.
-std::optional<TableError> LoadFile(const std::string& kind, std::string_view text) {
-  profile_test::TempFolder folder;
-  const std::string path = folder.File("table.csv");
-  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-  const host::data::TableSource table = host::data::FileTable(path);
+// The table kind's loader on `table`: its fault, or nothing.
+std::optional<TableError> LoadFrom(const std::string& kind, const host::data::TableSource& table) {
   if (kind == "cgram") {
     auto r = host::data::ChromatogramFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
@@ -88,6 +70,18 @@ std::optional<TableError> LoadFile(const std::string& kind, std::string_view tex
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   }
   return std::nullopt;
+}
+
+std::optional<TableError> Load(const std::string& kind, std::string_view text) {
+  return LoadFrom(kind, host::data::TextTable(text));
+}
+
+// The same, with the text written to a file and read a piece at a time.
+std::optional<TableError> LoadFile(const std::string& kind, std::string_view text) {
+  profile_test::TempFolder folder;
+  const std::string path = folder.File("table.csv");
+  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  return LoadFrom(kind, host::data::FileTable(path));
 }
 
 class RefusedTableTest : public ::testing::TestWithParam<RefusedTable> {};

@@ -2,33 +2,17 @@
 // flat sorted array searched by bisection does (the same result found where
 // two lie within 0.01 minute of a time, the same places, the same walk),
 // whatever the order of insertion and across the splits of its blocks; and
-// an insertion that runs out of memory leaves it as it was. This executable
-// replaces the global operator new so that one chosen allocation fails.
+// an insertion that runs out of memory leaves it as it was (its own
+// executable, with the tests' allocator replacement).
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <random>
 #include <vector>
 
+#include "failing_allocator.hpp"
 #include "results/result_store_array.hpp"
-
-namespace {
-// 0: every allocation succeeds; n > 0: the n-th allocation from now fails.
-long g_failingAllocation = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_failingAllocation > 0 && --g_failingAllocation == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace quillet {
 namespace {
@@ -132,16 +116,18 @@ TEST(ResultArray, AnInsertionWithoutMemoryLeavesTheArrayAsItWas) {
     }
     const double t = 1.5;  // between the first two, or the first
     RetResult* stored = nullptr;
-    long failing = 1;
+    std::size_t failing = 1;
     for (; failing < 20 && stored == nullptr; ++failing) {
-      g_failingAllocation = failing;
-      try {
-        stored = array.Put(t, Record(t, -1));
-      } catch (const std::bad_alloc&) {
-        stored = nullptr;
+      bool failed = false;
+      {
+        quillet::test::FailNthAllocation fail(failing);
+        try {
+          stored = array.Put(t, Record(t, -1));
+        } catch (const std::bad_alloc&) {
+          stored = nullptr;
+        }
+        failed = fail.reached();
       }
-      const bool failed = g_failingAllocation == 0;
-      g_failingAllocation = 0;
       if (stored == nullptr) {
         ASSERT_TRUE(failed) << "refused without a failed allocation";
         ExpectSame(array, flat);
