@@ -22,15 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "child_run.hpp"
+#include "child_process.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
+#include "plugin_session.hpp"
 
 namespace {
 
-using macro_bench::Median;
-using macro_bench::RunChild;
+using bench::Median;
+using bench::RunChild;
 
 constexpr int kRounds = 7;
 constexpr double kCallLimit = 2.0;
@@ -93,7 +94,7 @@ std::optional<double> TimeMacro(host::CommandProcessor& processor, const std::st
 
 // Lua's own time for its loop; nothing when it did not print `expected` after it.
 std::optional<double> TimeLua(const std::string& script, const std::string& expected) {
-  const macro_bench::ChildRun run = RunChild({"lua5.4", script});
+  const bench::ChildRun run = RunChild({"lua5.4", script});
   const std::size_t line = run.out.find('\n');
   if (!run.ok || line == std::string::npos || run.out.substr(line + 1) != expected) {
     std::fprintf(stderr, "lua5.4 %s failed (is lua5.4 installed? scripts/setup installs it): %s\n", script.c_str(),
@@ -141,11 +142,7 @@ bool OneRound(host::CommandProcessor& processor, const std::filesystem::path& fo
 
 int main() {
   host::Session session;
-  const std::string path = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(path) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", path.c_str());
-    return 1;
-  }
+  if (!bench::OpenPlugin(session, QUILLET_PLUGIN_PATH)) return 1;
   host::CommandProcessor& p = session.processor();
   host::DataSet spectrum;
   for (const auto& [mz, abundance] : {std::pair{524.25, 31200.0}, {785.85, 100000.0}, {1570.7, 7800.0}}) {

@@ -17,6 +17,8 @@
 //      limit: shown beside the first).
 // Then, without a limit, what a plug-in call costs from a macro loop:
 // GETRETRESULT into four variables through the loaded plug-in.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,19 +28,21 @@
 #include <string>
 #include <vector>
 
-#include "child_run.hpp"
+#include "child_process.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
+#include "plugin_session.hpp"
 
 namespace {
 
-using macro_bench::ChildRun;
-using macro_bench::Clock;
-using macro_bench::Median;
-using macro_bench::Min;
-using macro_bench::RunChild;
-using macro_bench::Seconds;
+using bench::ChildRun;
+using bench::Median;
+using bench::RunChild;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 constexpr int kRounds = 7;
 constexpr double kLimit = 0.35;
@@ -109,11 +113,7 @@ void PrintRow(const char* what, const std::vector<double>& macro, const std::vec
 // per call, or a negative number when the macro failed.
 double PluginCalls() {
   host::Session session;
-  const std::string path = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(path) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", path.c_str());
-    return -1;
-  }
+  if (!bench::OpenPlugin(session, QUILLET_PLUGIN_PATH)) return -1;
   host::CommandProcessor& p = session.processor();
   if (p.SetObjectVariable("cg", p.MakeChromatogram({})) != hostapi::kOk) return -1;
   constexpr int kResults = 1000;

@@ -1,31 +1,19 @@
-#pragma once
-// What the macro benchmarks share: running a peer (python3, lua5.4) as a
-// child with its standard output read back, and the medians of turns.
+#include "child_process.hpp"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 extern char** environ;
 
-namespace macro_bench {
+namespace bench {
 
-using Clock = std::chrono::steady_clock;
-
-inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct ChildRun {
-  double seconds = 0;  // from start to exit, measured here
-  std::string out;     // its standard output
-  bool ok = false;     // started, and exited with status 0
-};
-
-// Runs argv[0] (found on PATH) with its standard output read back.
-inline ChildRun RunChild(const std::vector<std::string>& args) {
+ChildRun RunChild(const std::vector<std::string>& args) {
   ChildRun run;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return run;
@@ -37,7 +25,7 @@ inline ChildRun RunChild(const std::vector<std::string>& args) {
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const auto start = Clock::now();
+  const auto start = std::chrono::steady_clock::now();
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
@@ -47,18 +35,33 @@ inline ChildRun RunChild(const std::vector<std::string>& args) {
     while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, static_cast<std::size_t>(n));
     int status = 0;
     waitpid(pid, &status, 0);
-    run.seconds = Seconds(Clock::now() - start);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   close(pipeEnds[0]);
   return run;
 }
 
-inline double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+ChildRun MeasuredChild(const std::vector<std::string>& args) {
+  const std::string report = "/tmp/bench-peak-memory-" + std::to_string(getpid());
+  std::vector<std::string> through{BENCH_PEAK_MEMORY_PATH, report};
+  through.insert(through.end(), args.begin(), args.end());
+  ChildRun run = RunChild(through);
+  long kilobytes = 0;
+  int status = -1;
+  if (std::FILE* file = std::fopen(report.c_str(), "r")) {
+    if (std::fscanf(file, "%ld %d", &kilobytes, &status) != 2) status = -1;
+    std::fclose(file);
+  }
+  std::remove(report.c_str());
+  run.ok = run.ok && status == 0;
+  run.peakBytes = static_cast<double>(kilobytes) * 1024.0;
+  return run;
 }
 
-inline double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
-}  // namespace macro_bench
+}  // namespace bench
