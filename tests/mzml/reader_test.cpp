@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -189,5 +190,117 @@ TEST_P(EncodingTest, TheSpectrumNearestATime) {
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest, ::testing::ValuesIn(kEncodings),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// `text` with the first `from` after `marker` replaced by `to`.
+std::string Spoil(std::string text, const std::string& marker, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from, text.find(marker));
+  if (at == std::string::npos) ADD_FAILURE() << "no " << from << " after " << marker;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The index's offset of `id` replaced by `offset`.
+std::string MoveOffset(std::string text, const std::string& id, const std::string& offset) {
+  const std::string entry = "<offset idRef=\"" + id + "\">";
+  const std::size_t at = text.find(entry) + entry.size();
+  return text.replace(at, text.find('<', at) - at, offset);
+}
+
+// Through the index, a stored chromatogram and a spectrum are read without
+// reading the other spectra: a spectrum spoilt after its header (its length
+// kept, so the offsets stay right) is never met.
+TEST(RunIndex, IsFollowedWhereItFits) {
+  const std::string file = Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
+  const auto bytes = mzml::RunBytes::FromMemory(file);
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)).stored);
+  EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5");
+
+  mzml_test::Style plain;
+  plain.indexed = false;
+  const std::string unindexed = Spoil(mzml_test::WriteMzml(SmallRun(), plain), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
+  const auto inOrder = mzml::RunBytes::FromMemory(unindexed);
+  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, mzml::TraceKind::TotalIon)));
+}
+
+struct WrongIndex {
+  const char* name;
+  std::function<std::string(std::string)> spoil;
+  const char* note;
+};
+
+void PrintTo(const WrongIndex& w, std::ostream* os) { *os << w.name; }
+
+const WrongIndex kWrongIndexes[] = {
+    {"SpectrumOffsetElsewhere", [](std::string t) { return MoveOffset(t, "scan=2", "1000"); },
+     "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read in order"},
+    {"SpectrumOffsetPastTheEnd", [](std::string t) { return MoveOffset(t, "scan=2", "99999999"); },
+     "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read in order"},
+    {"OffsetOfAnother",
+     [](std::string t) {
+       const std::string entry = "<offset idRef=\"scan=3\">";
+       const std::size_t at = t.find(entry) + entry.size();
+       return MoveOffset(t, "scan=2", t.substr(at, t.find('<', at) - at));
+     },
+     "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read in order"},
+    {"ASpectrumLeftOut",
+     [](std::string t) {
+       const std::size_t at = t.find("<offset idRef=\"scan=4\">");
+       return t.erase(at, t.find('\n', at) + 1 - at);
+     },
+     "its index lists 5 spectra where the document has 6, so it was read in order"},
+    {"NoIndexListOffset",
+     [](std::string t) {
+       const std::size_t at = t.find("<indexListOffset>");
+       return t.erase(at, t.find('\n', at) + 1 - at);
+     },
+     "its index cannot be read (its indexListOffset is missing), so it was read in order"},
+    {"IndexListOffsetElsewhere",
+     [](std::string t) {
+       const std::size_t at = t.find("<indexListOffset>") + 17;
+       return t.replace(at, t.find('<', at) - at, "40");
+     },
+     "its index cannot be read (its indexListOffset does not point at its indexList), so it was read in order"},
+};
+
+class WrongIndexTest : public ::testing::TestWithParam<WrongIndex> {};
+
+TEST_P(WrongIndexTest, IsNotTrustedAndTheRunIsReadInOrder) {
+  const std::string file = GetParam().spoil(mzml_test::WriteMzml(SmallRun()));
+  const auto bytes = mzml::RunBytes::FromMemory(file);
+  const mzml::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 2.2));
+  EXPECT_EQ(spectrum.spectrumId, "scan=2");
+  EXPECT_EQ(spectrum.indexNote, GetParam().note);
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)).stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A chromatogram's offset that points elsewhere is not followed either.
+TEST(RunIndex, AChromatogramOffsetElsewhereIsReadInOrder) {
+  const std::string file = MoveOffset(mzml_test::WriteMzml(SmallRun()), "TIC", "2000");
+  const auto bytes = mzml::RunBytes::FromMemory(file);
+  const mzml::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon));
+  EXPECT_TRUE(tic.stored);
+  EXPECT_EQ(tic.intensities, (std::vector<double>{10, 20, 15}));
+  EXPECT_EQ(tic.indexNote,
+            "its index does not fit the document (the offset of chromatogram 'TIC' points elsewhere), so it was read "
+            "in order");
+}
+
+// Halfway between two scans, the earlier spectrum is taken; past the last
+// MS1 spectrum's time (the MS2 spectrum at 3.5 is not one) is refused.
+TEST(SpectrumNear, TheEarlierOnATie) {
+  for (const bool indexed : {true, false}) {
+    mzml_test::Style style;
+    style.indexed = indexed;
+    const std::string file = mzml_test::WriteMzml(SmallRun(), style);
+    const auto bytes = mzml::RunBytes::FromMemory(file);
+    EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 1.5)).spectrumId, "scan=1") << indexed;
+    EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 1.5000001)).spectrumId, "scan=2") << indexed;
+    EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 5)).spectrumId, "scan=6") << indexed;
+    EXPECT_EQ(std::get<std::string>(mzml::ReadSpectrumNear(*bytes, 0.99)),
+              "rt 0.99 min lies outside the run: its MS1 spectra run from 1 to 5 min");
+  }
+}
 
 }  // namespace

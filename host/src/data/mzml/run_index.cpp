@@ -48,6 +48,9 @@ class IndexParser {
     const FeedResult fed = expat_.Feed(source);
     if (!error_.empty()) return error_;
     if (fed.end == FeedResult::End::SourceFailed) return source.error();
+    if (fed.end == FeedResult::End::NotXml && depth_ == 0 && !sawRoot_) {
+      return "its indexListOffset does not point at its indexList";
+    }
     if (fed.end == FeedResult::End::NotXml) return "its index is not well-formed XML: " + DescribeXmlError(fed);
     return {};
   }
@@ -69,6 +72,7 @@ class IndexParser {
 
   void Start(std::string_view name, const XML_Char** attributes) {
     ++depth_;
+    sawRoot_ = true;
     if (depth_ == 1 && name != "indexList") return Fail("its indexListOffset does not point at its indexList");
     if (depth_ == 2 && name == "index") {
       const XML_Char* which = FindAttribute(attributes, "name");
@@ -105,6 +109,7 @@ class IndexParser {
   ExpatParser expat_;
   std::string error_;
   int depth_ = 0;
+  bool sawRoot_ = false;
   std::vector<IndexEntry>* list_ = nullptr;
   bool inOffset_ = false;
   std::string number_;
