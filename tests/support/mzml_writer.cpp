@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -121,6 +122,12 @@ const char* CompressionAccession(Compression c, const char** name) {
 class DocumentWriter {
  public:
   DocumentWriter(const Run& run, const Style& style) : run_(run), style_(style) {}
+  // Spectra made one at a time and written to `sink` as they are made.
+  void StreamTo(std::ostream& sink, std::size_t count, const std::function<Spectrum(std::size_t)>& make) {
+    sink_ = &sink;
+    count_ = count;
+    make_ = &make;
+  }
   std::string Write();
 
  private:
@@ -130,8 +137,20 @@ class DocumentWriter {
   void Array(const std::vector<double>& values, const ArrayStyle& style, const std::string& kindParam);
   void Index();
 
+  std::size_t Offset() const { return flushed_ + out_.size(); }
+  void Flush() {
+    if (sink_ == nullptr) return;
+    sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    flushed_ += out_.size();
+    out_.clear();
+  }
+
   const Run& run_;
   const Style& style_;
+  std::ostream* sink_ = nullptr;
+  std::size_t count_ = 0;
+  const std::function<Spectrum(std::size_t)>* make_ = nullptr;
+  std::size_t flushed_ = 0;
   std::string out_;
   std::vector<std::pair<std::string, std::size_t>> spectrumOffsets_, chromatogramOffsets_;
 };
@@ -180,7 +199,7 @@ void DocumentWriter::Array(const std::vector<double>& values, const ArrayStyle& 
 
 void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
   const std::string id = s.id.empty() ? "scan=" + std::to_string(index + 1) : s.id;
-  spectrumOffsets_.emplace_back(id, out_.size());
+  spectrumOffsets_.emplace_back(id, Offset());
   out_ += "<spectrum index=\"" + std::to_string(index) + "\" id=\"" + id + "\" defaultArrayLength=\"" +
           std::to_string(s.mz.size()) + "\">\n";
   if (style_.paramGroups && s.msLevel == 1) {
@@ -208,7 +227,7 @@ void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
 }
 
 void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index) {
-  chromatogramOffsets_.emplace_back(c.id, out_.size());
+  chromatogramOffsets_.emplace_back(c.id, Offset());
   out_ += "<chromatogram index=\"" + std::to_string(index) + "\" id=\"" + c.id + "\" defaultArrayLength=\"" +
           std::to_string(c.minutes.size()) + "\">\n";
   switch (c.kind) {
@@ -233,7 +252,7 @@ void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index)
 }
 
 void DocumentWriter::Index() {
-  const std::size_t listOffset = out_.size();
+  const std::size_t listOffset = Offset();
   out_ += "<indexList count=\"2\">\n<index name=\"spectrum\">\n";
   for (const auto& [id, offset] : spectrumOffsets_) {
     out_ += "<offset idRef=\"" + id + "\">" + std::to_string(offset) + "</offset>\n";
@@ -249,8 +268,12 @@ void DocumentWriter::Index() {
 
 std::string DocumentWriter::Write() {
   Head();
-  out_ += "<spectrumList count=\"" + std::to_string(run_.spectra.size()) + "\" defaultDataProcessingRef=\"dp\">\n";
-  for (std::size_t i = 0; i < run_.spectra.size(); ++i) WriteSpectrum(run_.spectra[i], i);
+  const std::size_t spectra = make_ != nullptr ? count_ : run_.spectra.size();
+  out_ += "<spectrumList count=\"" + std::to_string(spectra) + "\" defaultDataProcessingRef=\"dp\">\n";
+  for (std::size_t i = 0; i < spectra; ++i) {
+    WriteSpectrum(make_ != nullptr ? (*make_)(i) : run_.spectra[i], i);
+    Flush();
+  }
   out_ += "</spectrumList>\n";
   if (!run_.chromatograms.empty()) {
     out_ += "<chromatogramList count=\"" + std::to_string(run_.chromatograms.size()) +
@@ -260,6 +283,7 @@ std::string DocumentWriter::Write() {
   }
   out_ += "</run>\n</mzML>\n";
   if (style_.indexed) Index();
+  Flush();
   return style_.gzip ? Gzip(out_) : out_;
 }
 
@@ -291,6 +315,17 @@ std::string Base64(const std::string& bytes) {
 }
 
 std::string WriteMzml(const Run& run, const Style& style) { return DocumentWriter(run, style).Write(); }
+
+void StreamMzml(std::ostream& out, std::size_t count, const std::function<Spectrum(std::size_t)>& make,
+                const Style& style, const std::string& runId) {
+  Run run;
+  run.id = runId;
+  Style plain = style;
+  plain.gzip = false;
+  DocumentWriter writer(run, plain);
+  writer.StreamTo(out, count, make);
+  writer.Write();
+}
 
 void WriteMzmlFile(const std::string& path, const Run& run, const Style& style) {
   std::ofstream out(path, std::ios::binary);

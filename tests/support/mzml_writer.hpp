@@ -6,6 +6,8 @@
 // and time arrays in seconds or minutes. The tests spoil what they write
 // (with plain text edits) to make the faulty files they need.
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,12 @@ struct Style {
 // The document as the file holds it (gzip-compressed when asked).
 std::string WriteMzml(const Run& run, const Style& style = {});
 void WriteMzmlFile(const std::string& path, const Run& run, const Style& style = {});
+
+// `count` spectra made one at a time by `make` (spectrum i from 0), each
+// written to `out` as it is made, so a large file takes little memory; not
+// gzip-compressed.
+void StreamMzml(std::ostream& out, std::size_t count, const std::function<Spectrum(std::size_t)>& make,
+                const Style& style = {}, const std::string& runId = "run-1");
 
 // The values a reader gives back for `values` stored with `style`: the
 // same, except where the encoding is lossy (32-bit floats, MS-Numpress).

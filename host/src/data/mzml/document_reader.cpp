@@ -97,7 +97,7 @@ class Parser {
   static void XMLCALL OnEnd(void* self, const XML_Char* /*name*/) { static_cast<Parser*>(self)->End(); }
   static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
     auto* parser = static_cast<Parser*>(self);
-    if (parser->collecting_) parser->Collect(std::string_view(text, static_cast<std::size_t>(length)));
+    if (parser->collecting_ && !parser->halted_) parser->Collect(std::string_view(text, static_cast<std::size_t>(length)));
   }
   static void XMLCALL OnDeclaration(void* self, const XML_Char* /*version*/, const XML_Char* encoding,
                                     int /*standalone*/) {
@@ -128,12 +128,17 @@ class Parser {
   std::size_t ItemLength() const {
     return inChromatogram_ ? chromatogram_.header.defaultArrayLength : spectrum_.header.defaultArrayLength;
   }
+  // Stopping is asked of expat from inside a handler; expat may still
+  // finish the token it is in (the end of an empty element), so every
+  // handler after it returns at once.
   void Fail(std::string reason) {
     if (result_.error.empty()) result_.error = std::move(reason);
+    halted_ = true;
     XML_StopParser(expat_.get(), XML_FALSE);
   }
   void StopHere() {
     result_.stopped = true;
+    halted_ = true;
     XML_StopParser(expat_.get(), XML_FALSE);
   }
   std::string DescribeFeedFault(const FeedResult& fed, ByteSource& source) const;
@@ -144,6 +149,7 @@ class Parser {
   DocumentHead* fill_;
   ExpatParser expat_;
   ReadResult result_;
+  bool halted_ = false;
   std::vector<Elem> stack_;
   bool sawRoot_ = false;
   std::size_t groupParams_ = 0;
@@ -164,6 +170,7 @@ class Parser {
 };
 
 void Parser::Start(std::string_view name, const XML_Char** attributes) {
+  if (halted_) return;
   if (stack_.empty()) {
     sawRoot_ = true;
     if (mode_ == Mode::Fragment) return StartFirstOfFragment(name, attributes);
@@ -365,6 +372,7 @@ void Parser::Collect(std::string_view text) {
 }
 
 void Parser::End() {
+  if (halted_ || stack_.empty()) return;
   const Elem elem = stack_.back();
   stack_.pop_back();
   if (elem == Elem::Binary) {

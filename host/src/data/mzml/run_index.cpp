@@ -67,10 +67,12 @@ class IndexParser {
 
   void Fail(std::string reason) {
     if (error_.empty()) error_ = std::move(reason);
+    halted_ = true;
     XML_StopParser(expat_.get(), XML_FALSE);
   }
 
   void Start(std::string_view name, const XML_Char** attributes) {
+    if (halted_) return;
     ++depth_;
     sawRoot_ = true;
     if (depth_ == 1 && name != "indexList") return Fail("its indexListOffset does not point at its indexList");
@@ -92,6 +94,7 @@ class IndexParser {
   }
 
   void End() {
+    if (halted_) return;
     if (inOffset_) {
       inOffset_ = false;
       std::uint64_t offset = 0;
@@ -102,7 +105,10 @@ class IndexParser {
       }
       list_->back().offset = offset;
     }
-    if (--depth_ == 0) XML_StopParser(expat_.get(), XML_FALSE);
+    if (--depth_ == 0) {
+      halted_ = true;
+      XML_StopParser(expat_.get(), XML_FALSE);
+    }
   }
 
   RunIndex& index_;
@@ -110,6 +116,7 @@ class IndexParser {
   std::string error_;
   int depth_ = 0;
   bool sawRoot_ = false;
+  bool halted_ = false;
   std::vector<IndexEntry>* list_ = nullptr;
   bool inOffset_ = false;
   std::string number_;
