@@ -98,7 +98,7 @@ TEST(Integration, PeaksFromSignalToNoise30AreWithinTheBoundsInEveryDraw) {
 }
 
 // At S/N 20 the noise on the peak's own points spreads its area by about
-// 0.9 % (one standard deviation) and its apex by 0.07 scan, whatever
+// 0.8 % (one standard deviation) and its apex by 0.07 scan, whatever
 // integrates it: most draws, not all, fall within the bounds.
 TEST(Integration, PeaksOfSignalToNoise20AreWithinTheBoundsInMostDraws) {
   int areaWithin = 0, apexWithin = 0, draws = 0;

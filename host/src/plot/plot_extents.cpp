@@ -38,10 +38,11 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
   SaveDC(dc);
   IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
   SetDCPenColor(dc, kBaselineColor);
-  platform::SetPenWidth(dc, 1);
   for (const PeakExtent& e : set.extents) {
+    platform::SetPenWidth(dc, 2);
     MoveToEx(dc, At(g.DeviceX(e.startMinutes)), At(g.DeviceY(e.startBaseline)), nullptr);
     LineTo(dc, At(g.DeviceX(e.endMinutes)), At(g.DeviceY(e.endBaseline)));
+    platform::SetPenWidth(dc, 1);
     DrawBoundary(dc, g, e.startMinutes, e.startBaseline, TraceAt(*set.trace, e.startMinutes));
     DrawBoundary(dc, g, e.endMinutes, e.endBaseline, TraceAt(*set.trace, e.endMinutes));
   }
