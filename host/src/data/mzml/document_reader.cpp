@@ -448,6 +448,13 @@ ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor
   return parser.Read(source);
 }
 
+std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head) {
+  RunVisitor none;
+  ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Head, none, head);
+  if (read.error.empty()) return std::nullopt;
+  return std::move(read.error);
+}
+
 ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
                          RunVisitor& visitor) {
   Parser parser(Mode::Fragment, visitor, head, nullptr, head.encoding.empty() ? nullptr : head.encoding.c_str());

@@ -70,6 +70,14 @@ enum class ReadScope { Document, Head };
 // Reads the document from the start of `source`, filling `head`.
 ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor, DocumentHead& head);
 
+// Reads the head of the document in `bytes` into `head`; gives why the
+// document cannot be read, if it cannot. The index may be followed when the
+// root is indexedmzML and the bytes are not gzip-compressed.
+std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head);
+inline bool MayFollowIndex(const RunBytes& bytes, const DocumentHead& head) {
+  return head.indexedRoot && !bytes.compressed();
+}
+
 enum class ElementKind { Spectrum, Chromatogram };
 
 // Reads the element that begins at the position of `source`, which must be

@@ -150,10 +150,6 @@ class HeaderVisitor final : public RunVisitor {
   ChromatogramHeader chromatogram;
 };
 
-std::string MisfitNote(const std::string& place) {
-  return "its index does not fit the document (the offset of " + place + " points elsewhere), so it was read in order";
-}
-
 // The stored chromatogram of `kind` through the index: found (in
 // `trace`), not in the index, or the index does not fit (the note says why).
 enum class IndexLookup { Found, Absent, Misfit };
@@ -165,7 +161,7 @@ IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const Ru
     const ReadResult header = ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id,
                                             head, headers);
     if (!header.fits) {
-      trace.indexNote = MisfitNote(ChromatogramPlace(entry.id));
+      trace.indexNote = MisfitIndexNote(ChromatogramPlace(entry.id));
       return IndexLookup::Misfit;
     }
     if (!header.error.empty()) {
@@ -194,15 +190,12 @@ std::string NoSpectraReason(TraceKind kind) {
 TraceResult ReadRunChromatogram(const RunBytes& bytes, TraceKind kind) {
   const ChromatogramKind stored = kind == TraceKind::TotalIon ? ChromatogramKind::TotalIon : ChromatogramKind::BasePeak;
   DocumentHead head;
-  RunVisitor none;
-  if (const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Head, none, head); !read.error.empty()) {
-    return Refuse(read.error);
-  }
+  if (auto fault = ReadHead(bytes, head)) return Refuse(*fault);
   std::string note;
-  if (head.indexedRoot && !bytes.compressed()) {
+  if (MayFollowIndex(bytes, head)) {
     auto index = ReadRunIndex(bytes);
     if (auto* reason = std::get_if<std::string>(&index)) {
-      note = "its index cannot be read (" + *reason + "), so it was read in order";
+      note = UnreadIndexNote(*reason);
     } else {
       RunTrace found;
       std::string error;

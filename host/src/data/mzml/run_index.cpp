@@ -136,4 +136,12 @@ std::variant<RunIndex, std::string> ReadRunIndex(const RunBytes& bytes) {
   return index;
 }
 
+std::string UnreadIndexNote(const std::string& reason) {
+  return "its index cannot be read (" + reason + "), so it was read in order";
+}
+
+std::string MisfitIndexNote(const std::string& place) {
+  return "its index does not fit the document (the offset of " + place + " points elsewhere), so it was read in order";
+}
+
 }  // namespace host::data::mzml

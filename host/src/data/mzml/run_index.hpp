@@ -26,4 +26,10 @@ struct RunIndex {
 // read ("its indexListOffset is missing", ...).
 std::variant<RunIndex, std::string> ReadRunIndex(const RunBytes& bytes);
 
+// What a reader tells when it reads in order instead: the index cannot be
+// read, or the element at an offset is not the one it names (`place`:
+// "spectrum 'scan=3'").
+std::string UnreadIndexNote(const std::string& reason);
+std::string MisfitIndexNote(const std::string& place);
+
 }  // namespace host::data::mzml

@@ -115,8 +115,7 @@ const IndexEntry* IndexedSearch::Search(const RunIndex& index) {
     Headers headers;
     const ReadResult read = ReadElementAt(*bytes_.FromOffset(entry.offset), ElementKind::Spectrum, entry.id, head_, headers);
     if (!read.fits) {
-      note_ = "its index does not fit the document (the offset of " + SpectrumPlace(entry.id) +
-              " points elsewhere), so it was read in order";
+      note_ = MisfitIndexNote(SpectrumPlace(entry.id));
       return nullptr;
     }
     if (!read.error.empty()) {
@@ -177,7 +176,7 @@ std::optional<SpectrumResult> ThroughIndex(const RunBytes& bytes, const Document
                                            std::string& note) {
   auto index = ReadRunIndex(bytes);
   if (auto* reason = std::get_if<std::string>(&index)) {
-    note = "its index cannot be read (" + *reason + "), so it was read in order";
+    note = UnreadIndexNote(*reason);
     return std::nullopt;
   }
   IndexedSearch search(bytes, head, minutes);
@@ -198,12 +197,9 @@ std::optional<SpectrumResult> ThroughIndex(const RunBytes& bytes, const Document
 
 SpectrumResult ReadSpectrumNear(const RunBytes& bytes, double minutes) {
   DocumentHead head;
-  RunVisitor none;
-  if (const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Head, none, head); !read.error.empty()) {
-    return Refuse(read.error);
-  }
+  if (auto fault = ReadHead(bytes, head)) return Refuse(*fault);
   std::string note;
-  if (head.indexedRoot && !bytes.compressed()) {
+  if (MayFollowIndex(bytes, head)) {
     if (auto result = ThroughIndex(bytes, head, minutes, note)) return std::move(*result);
   }
   NearestVisitor visitor(minutes);
