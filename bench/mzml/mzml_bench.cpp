@@ -7,11 +7,6 @@
 // at most 4.5 times the time. The runs are written once into bench-data/
 // of the build (about 1.25 GB) and kept for later runs. Exit status 1 when
 // a limit is missed.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,9 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "mzml_writer.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -116,8 +110,8 @@ fs::path Prepare(const std::string& name, std::size_t scans) {
 
 struct Measured {
   bool ok = false;
-  double seconds = 0;   // as the program timed its own read
-  double megabytes = 0; // its peak resident set
+  double seconds = 0;    // as the program timed its own read
+  double megabytes = 0;  // its own peak resident set
   std::size_t points = 0;
   double sum = 0;
 };
@@ -125,36 +119,13 @@ struct Measured {
 // Runs `program FILE` and reads its line "POINTS SUM SECONDS".
 Measured Run(const std::string& program, const fs::path& file) {
   Measured m;
-  int channel[2];
-  if (pipe(channel) != 0) return m;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, channel[0]);
-  const std::string path = file.string();
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(channel[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
-  close(channel[0]);
-  if (spawned != 0) return m;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return m;
-  std::istringstream in(output);
+  const bench::ChildRun run = bench::MeasuredChild({program, file.string()});
+  if (!run.ok) return m;
+  std::istringstream in(run.out);
   in >> m.points >> m.sum >> m.seconds;
-  m.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  m.megabytes = run.peakBytes / kMegabyte;
   m.ok = static_cast<bool>(in);
   return m;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 struct Series {
@@ -167,7 +138,7 @@ struct Series {
     last = m;
     return true;
   }
-  double median() const { return Median(seconds); }
+  double median() const { return bench::Median(seconds); }
   double peak() const { return *std::max_element(megabytes.begin(), megabytes.end()); }
 };
 
