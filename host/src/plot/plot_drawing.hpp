@@ -29,6 +29,10 @@ void DrawTrace(HDC dc, const PlotGeometry& geometry, const PlotTrace& trace);
 // line from the baseline to its apex.
 void DrawPeakMarks(HDC dc, const PlotGeometry& geometry, const std::vector<hostapi::PeakRecord>& peaks,
                    bool traced);
+// For peaks integrated from the trace: each peak's baseline, its
+// boundaries (up to the trace, so a perpendicular drop shows whole) and a
+// short mark above its apex.
+void DrawPeakExtents(HDC dc, const PlotGeometry& geometry, const DataSet& set);
 // Asks every attached object of a plug-in type to draw itself (code 9).
 hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataContent& data, HDC dc,
                                     const PlotGeometry& geometry, const PlotPage& page);
