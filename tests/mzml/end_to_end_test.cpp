@@ -1,7 +1,8 @@
 // The whole path through the built quillet-host: a macro loads a run from
-// an mzML file, integrates its TIC, takes the spectrum at each TIC peak and
-// keeps a result there with the spectrum's base peak as its ion, writes the
-// results file and the plot; the test reads both back.
+// an mzML file, integrates its TIC, takes the spectrum at each TIC peak's
+// own time (PEAKTIME) and keeps a result there with the spectrum's base
+// peak as its ion, writes the results file and the plot; the test reads
+// both back.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -64,19 +65,15 @@ TEST(EndToEnd, ARunIsIntegratedAndItsPeaksKeptAsResultsInTheFileAndThePlot) {
   style.intensity.compression = mzml_test::Compression::Zlib;
   mzml_test::WriteMzmlFile(folder.File("run.mzML"), mzml_test::MakeLcmsRun(kCompounds, shape, 8), style);
 
-  // Each TIC peak's time comes from the run: the retention time of the
-  // peak GETCLOSESTPEAK finds for the compound's own time must be that peak.
+  // Each TIC peak's time comes from the run's integration (PEAKTIME), not
+  // from the macro: the results file's times below are the compounds' own.
   std::ofstream(folder.File("process.mac")) <<
       "LOADCGRAM tic, \"run.mzML\"\n"
       "LOADCGRAM bpc, \"run.mzML\", \"BPC\"\n"
       "n = tic.GETNUMPEAKS()\n"
       "PRINT \"TIC peaks:\", n\n"
-      "times = [2.0, 3.0, 4.0]\n"
       "FOR p = 1 TO n\n"
-      "  rt = times[p]\n"
-      "  IF tic.GETCLOSESTPEAK(rt) <> p THEN\n"
-      "    PRINT \"peak\", p, \"is not at\", rt\n"
-      "  ENDIF\n"
+      "  rt = tic.PEAKTIME(p)\n"
       "  LOADMS s, \"run.mzML\", rt\n"
       "  basemz = 0\n"
       "  baseab = 0\n"
@@ -105,7 +102,9 @@ TEST(EndToEnd, ARunIsIntegratedAndItsPeaksKeptAsResultsInTheFileAndThePlot) {
   const double ions[] = {301.15, 445.1, 612.3};  // read back in twentieths
   for (int p = 1; p <= 3; ++p) {
     auto peak = Section(ini, "Peak " + std::to_string(p));
-    EXPECT_NEAR(std::stod(peak["MSTime"]), 1.0 + p, 1e-9) << p;
+    // The apex within 0.2 of a scan (1 s), and PEAKTIME keeps whole
+    // milliseconds.
+    EXPECT_NEAR(std::stod(peak["MSTime"]), 1.0 + p, 0.2 / 60 + 0.001) << p;
     // The TIC peak's area: both ions of the compound, intensity x seconds.
     const double height = kCompounds[2 * (p - 1)].height + kCompounds[2 * (p - 1) + 1].height;
     EXPECT_NEAR(std::stod(peak["MSArea"]), height * 3 * std::sqrt(2 * M_PI), 0.03 * height * 7.5) << p;
