@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "drawing_fixture.hpp"
+#include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "macro/host_command.hpp"
-#include "plot/chromatogram_plot.hpp"
-#include "plot/plot_frame.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "host/plot/plot_view.hpp"
 #include "platform/gdi.hpp"
-#include "plot/plot_view.hpp"
 #include "rgb_pixels.hpp"
 
 namespace host::gui {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "host/objects.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "plot/chromatogram_plot.hpp"
 
 namespace host::macro {
 
