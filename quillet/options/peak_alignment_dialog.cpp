@@ -4,6 +4,7 @@
 
 #include "hostapi/pellimar.hpp"
 #include "options/dialog_numbers.hpp"
+#include "platform/faults.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
@@ -95,6 +96,8 @@ BOOL CPeakAlignmentDialog::OnInitDialog() {
     SetDlgItemText(kFirstBox + 10 * i, empty ? "" : FormatDecimals(v, kDecimals).c_str());
   }
   if constexpr (variant::kOlderHost) {
+    // A dialog the host would not centre opens where it is, and works.
+    platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());
   } else {
     CenterWindow();

@@ -6,6 +6,7 @@
 #include "options/dialog_numbers.hpp"
 #include "options/option_limits.hpp"
 #include "options/report_options_array.hpp"
+#include "platform/faults.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/variant.hpp"
@@ -94,6 +95,8 @@ BOOL CReportDialog::OnInitDialog() {
   SetDlgItemText(id::kStart, FormatDecimals(report.startTime, kDecimals).c_str());
   ApplyEnableRule();
   if constexpr (variant::kOlderHost) {
+    // A dialog the host would not centre opens where it is, and works.
+    platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());
   } else {
     CenterWindow(owner_);

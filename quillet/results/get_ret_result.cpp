@@ -2,6 +2,7 @@
 // macro variables. It raises its failures but always returns 0, so that the
 // macro goes on.
 #include "hostapi/processor.hpp"
+#include "platform/faults.hpp"
 #include "results/argument_values.hpp"
 #include "results/chromatogram_label.hpp"
 #include "server/entry_guard.hpp"
@@ -57,6 +58,8 @@ void ReadResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args)
 
 QUILLET_EXPORT hostapi::Status GetRetResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   quillet::EntryGuard guard;
+  // Every failure is raised for the macro and none ends it.
+  platform::faults::BenignFailures raisedNotReturned;
   quillet::ReadResult(client, args);
   return hostapi::kOk;
 }

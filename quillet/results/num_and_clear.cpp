@@ -1,6 +1,7 @@
 // NUMRETRESULTS, a method of chromatograms, and CLEARRETRESULTS: how many
 // results a chromatogram holds, and dropping all of them with its label.
 #include "hostapi/processor.hpp"
+#include "platform/faults.hpp"
 #include "results/chromatogram_label.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -30,7 +31,9 @@ QUILLET_EXPORT hostapi::Status ClearRetResults(hostapi::CCpClient* client, hosta
   // and releasing it makes the host destroy the label and its store. A
   // label the host would not detach is still held by the chromatogram:
   // releasing it then would leave the chromatogram pointing at a destroyed
-  // object, so it is left attached with its results.
+  // object, so it is left attached with its results. Neither status ends
+  // the command.
+  platform::faults::BenignFailures notLookedAt;
   if (cp->ObjectOperation(args[0], hostapi::kOpDetach, reinterpret_cast<std::intptr_t>(label), 0) == hostapi::kOk)
     cp->ObjectOperation(label, hostapi::kOpRelease, 0, 0);
   return hostapi::kOk;

@@ -28,7 +28,6 @@ class RefuseAllocationsFrom {
 // Allocations refused since the binary started.
 std::size_t RefusedAllocations();
 
-inline constexpr const char* kPluginOperatorNew = "quillet.operator-new";
 
 // Makes the library holding `entry` (the plug-in's server entry) the one
 // whose allocations ArmPluginAllocations watches.

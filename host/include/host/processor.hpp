@@ -30,6 +30,10 @@
 #include "hostapi/processor.hpp"
 #include "hostapi/revision.hpp"
 
+namespace platform::faults {
+enum class Site : std::uint16_t;
+}  // namespace platform::faults
+
 namespace host {
 
 // The owner window the processor hands plug-in dialogs unless told another.
@@ -243,8 +247,12 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   void RaiseMessage(hostapi::Status number, std::string_view text) override;
 
   hostapi::Status Refuse(std::string_view operation, hostapi::Status status);
-  bool Injected(std::string_view operation, std::string_view argument);
-  hostapi::Status RefuseIfInjected(std::string_view operation, std::string_view argument);
+  // The operation's fault site, checked first on every plug-in-facing call:
+  // a refusal when a test made it fail, 0 otherwise.
+  hostapi::Status RefuseIfInjected(platform::faults::Site site, std::string_view argument);
+  // The same with a number for the argument, put into text only while a
+  // test watches the fault sites.
+  hostapi::Status RefuseIfInjected(platform::faults::Site site, long number);
   ObjectRef Insert(std::unique_ptr<HostObject> object);
   Slot* SlotOf(const hostapi::OBJ_BASECLASS* object);
   const Slot* SlotOf(const hostapi::OBJ_BASECLASS* object) const;

@@ -121,12 +121,6 @@ void CommandProcessor::NoteWithdrawals(std::uint16_t bumped) {
   countSeen_ = now;
 }
 
-bool CommandProcessor::Injected(std::string_view operation, std::string_view argument) {
-  std::string function = "host.";
-  function += operation;
-  return platform::faults::Enter(function, argument);
-}
-
 hostapi::Status CommandProcessor::Refuse(std::string_view operation, hostapi::Status status) {
   NoteWithdrawals(0);
   BumpPending();
@@ -139,8 +133,16 @@ hostapi::Status CommandProcessor::Refuse(std::string_view operation, hostapi::St
   return status;
 }
 
-hostapi::Status CommandProcessor::RefuseIfInjected(std::string_view operation, std::string_view argument) {
-  return Injected(operation, argument) ? Refuse(operation, kInjectedFailure) : hostapi::kOk;
+hostapi::Status CommandProcessor::RefuseIfInjected(platform::faults::Site site, std::string_view argument) {
+  if (!platform::faults::Enter(site, argument)) return hostapi::kOk;
+  std::string_view operation = platform::faults::NameOf(site);
+  if (operation.starts_with("host.")) operation.remove_prefix(5);
+  return Refuse(operation, kInjectedFailure);
+}
+
+hostapi::Status CommandProcessor::RefuseIfInjected(platform::faults::Site site, long number) {
+  if (!platform::faults::Watching()) return hostapi::kOk;
+  return RefuseIfInjected(site, std::to_string(number));
 }
 
 void CommandProcessor::RaiseMessage(hostapi::Status number, std::string_view text) {

@@ -3,9 +3,12 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "platform/faults.hpp"
 #include "processor/names.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // Longest signature array the host takes.
@@ -85,7 +88,7 @@ hostapi::Status CommandProcessor::CheckCodes(std::span<const std::uint8_t> codes
 
 hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("LookupTypeId", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostLookupTypeId, n)) return s;
   if (typeId == nullptr) return Refuse("LookupTypeId", kBadArgument);
   const std::uint8_t id = TypeIdByName(n);
   if (id == hostapi::kNoTypeId) return Refuse("LookupTypeId", kUnknownName);
@@ -96,7 +99,7 @@ hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* t
 hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::OperatorEntry entry,
                                                      hostapi::CCpClient* owner, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterObjectType", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterObjectType, n)) return s;
   if (n.empty() || entry == nullptr || typeId == nullptr) return Refuse("RegisterObjectType", kBadArgument);
   if (TypeIdByName(n) != hostapi::kNoTypeId) return Refuse("RegisterObjectType", kDuplicateName);
   for (const BuiltInType& t : kBuiltInTypes) {
@@ -113,7 +116,7 @@ hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
                                                      const std::uint8_t* codes, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterTypeMethod", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterTypeMethod, n)) return s;
   if (n.empty() || handler == nullptr || codes == nullptr || count < 1 || count > kMaxParameters + 1) {
     return Refuse("RegisterTypeMethod", kBadArgument);
   }
@@ -128,7 +131,7 @@ hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterPackedCommand(const char* name, hostapi::CommandHandler handler,
                                                         std::uint32_t signature, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterPackedCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterPackedCommand, n)) return s;
   if (n.empty() || handler == nullptr) return Refuse("RegisterPackedCommand", kBadArgument);
   std::uint8_t codes[4] = {};
   const int count = hostapi::UnpackSignature(signature, codes);
@@ -150,7 +153,7 @@ hostapi::Status CommandProcessor::RegisterArrayCommand(const hostapi::HostString
                                                        const std::uint8_t* codes, const hostapi::HostString& helpText,
                                                        hostapi::CCpClient* owner) {
   const std::string_view n = name.text != nullptr ? std::string_view(name.text, name.length) : std::string_view{};
-  if (hostapi::Status s = RefuseIfInjected("RegisterArrayCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterArrayCommand, n)) return s;
   if (n.empty() || handler == nullptr || reserved != 0 || count < 0 || count > kMaxParameters ||
       (codes == nullptr && count > 0)) {
     return Refuse("RegisterArrayCommand", kBadArgument);

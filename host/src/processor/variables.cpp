@@ -4,9 +4,12 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
+#include "platform/faults.hpp"
 #include "processor/names.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // The longest prefix of `text` that fits in `room` bytes without cutting a
@@ -163,14 +166,14 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
   if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetStringVariable, n)) return s;
   if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
   if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
@@ -178,7 +181,7 @@ hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetNumericVariable, n)) return s;
   if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
@@ -189,7 +192,7 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetStringVariable, n)) return s;
   if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
@@ -202,7 +205,7 @@ hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buff
 
 int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) {
   const std::string_view n = NameOf(name);
-  if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
+  if (RefuseIfInjected(Site::HostAssignVariableObject, n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
     Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;

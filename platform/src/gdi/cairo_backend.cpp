@@ -131,7 +131,7 @@ class CairoBackend final : public Backend {
   }
 
   bool WritePng(const std::string& path) {
-    if (faults::Enter("WriteImagePng", path)) return false;
+    if (faults::Enter(faults::Site::WriteImagePng, path)) return false;
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
   }
@@ -139,7 +139,7 @@ class CairoBackend final : public Backend {
   bool Finish() {
     if (finished_) return false;
     finished_ = true;
-    if (faults::Enter("FinishSurface")) return false;
+    if (faults::Enter(faults::Site::FinishSurface)) return false;
     cairo_surface_flush(surface_);
     if (kind_ == SurfaceKind::Png) {
       return cairo_surface_write_to_png(surface_, path_.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -205,7 +205,7 @@ cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int widt
 void KeepFontCachesAtExit() { caches.kept = true; }
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return nullptr;
+  if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
   cairo_surface_t* surface = MakeSurface(kind, path, width, height);
   if (surface == nullptr) return nullptr;
@@ -233,7 +233,7 @@ CairoBackend* ImageBackendOf(HDC dc) {
 }  // namespace
 
 HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return nullptr;
+  if (faults::Enter(faults::Site::CreateImageDC)) return nullptr;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   auto backend = std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true);
