@@ -1,7 +1,7 @@
 #pragma once
 // Numbers of the dialog templates and of their controls, shared by the
 // templates and the dialog classes.
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet::dialog_ids {
 

@@ -24,7 +24,7 @@
 #include "hostapi/processor.hpp"
 #include "hostapi/server.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet {
 

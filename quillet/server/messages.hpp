@@ -6,7 +6,7 @@
 
 #include "hostapi/processor.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet::msg {
 #define QUILLET_MESSAGE(name, number, english, chinese) inline constexpr UINT name = number;

@@ -8,7 +8,7 @@
 #include "host/plot/plot_frame.hpp"
 #include "host/processor.hpp"
 #include "hostapi/label_draw.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace host::plot {
 

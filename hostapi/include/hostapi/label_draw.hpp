@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hostapi/revision.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace hostapi {
 

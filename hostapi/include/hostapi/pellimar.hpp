@@ -4,7 +4,7 @@
 
 #include "hostapi/processor.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 #define PELLIMAR_API __attribute__((visibility("default")))
 

@@ -11,7 +11,7 @@
 #include "hostapi/server.hpp"
 #include "hostapi/signature.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace hostapi {
 

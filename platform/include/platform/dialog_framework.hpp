@@ -19,10 +19,10 @@
 #include <cstddef>
 #include <string>
 
+#include "hostapi/win_types.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 class CDialog;
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform {
 

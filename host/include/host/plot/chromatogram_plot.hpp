@@ -10,7 +10,7 @@
 #include "host/plot/plot_frame.hpp"
 #include "hostapi/objects.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace host {
 class CommandProcessor;
