@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/objects.hpp"
-#include "hostapi/processor.hpp"
 #include "hostapi/server.hpp"
 #include "hostapi/status.hpp"
 #include "hostapi/win_types.hpp"

@@ -4,7 +4,7 @@
 // plainly, or message 11077 with the locator of the failed allocation.
 #include <cstdint>
 
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
 #include "hostapi/win_types.hpp"
 

@@ -183,7 +183,7 @@ type 610 "1"
 press OK
 )");
   const HINSTANCE module = platform::ModuleHandleOf(dlsym(plugin().library(), "OOCPSRV"));
-  EXPECT_EQ(DialogBoxParamA(module, 101, processor().ownerWindow, procedure, reinterpret_cast<std::intptr_t>(client())),
+  EXPECT_EQ(DialogBoxParamA(module, 101, processor().OwnerWindow(), procedure, reinterpret_cast<std::intptr_t>(client())),
             IDOK);
   ExpectScriptPlayed();
   EXPECT_EQ(Get(), (std::vector<double>{3.25, 1, 0.2, -1, -1, 0.2}));

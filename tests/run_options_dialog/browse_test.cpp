@@ -34,7 +34,7 @@ TEST_F(BrowseTest, AsksForAnExistingSvxFileInTheSorvexFolder) {
   EXPECT_EQ(r.flags, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | pellimar::kKorvaneSelectFileFlags);
   EXPECT_EQ(r.hook, nullptr);
   EXPECT_NE(r.owner, nullptr);
-  EXPECT_NE(r.owner, processor().ownerWindow);  // the dialog owns it
+  EXPECT_NE(r.owner, processor().OwnerWindow());  // the dialog owns it
   EXPECT_EQ(NumberVar("_BUTTON"), 1.0);
   EXPECT_EQ(Record().sorvexFile, file);
 }

@@ -323,7 +323,7 @@ TEST_F(RunDialogTest, IsOwnedByTheProcessorsWindowAndCentredOverIt) {
   bool seen = false;
   steps.onDialog = [&](platform::DialogWindow& dialog) {
     seen = true;
-    EXPECT_EQ(dialog.owner(), processor().ownerWindow);
+    EXPECT_EQ(dialog.owner(), processor().OwnerWindow());
     const RECT r = dialog.windowRect();
     const RECT o = host::kOwnerWindowRect;
     EXPECT_LE(std::abs((r.left + r.right) - (o.left + o.right)), 1);

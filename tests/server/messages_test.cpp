@@ -88,7 +88,7 @@ TEST_F(Messages, TheLocatorStandsInTheTextInBothLanguages) {
     platform::SetResourceLanguage(language);
     platform::faults::FailNthCall("quillet.client-record", 1);
     hostapi::ServerBlock block{};
-    block.word[hostapi::kBlockProcessor] = reinterpret_cast<hostapi::Word>(&processor());
+    block.word[hostapi::kBlockProcessor] = processor().InterfaceAddress();
     processor().BeginReport();
     EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), 11077);
     ASSERT_NE(processor().LastRaised(), nullptr);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/pellimar.hpp"
-#include "hostapi/processor.hpp"
 #include "platform/dialog_calls.hpp"
 
 namespace pellimar {

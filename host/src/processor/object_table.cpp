@@ -3,6 +3,7 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "hostapi/operators.hpp"
 #include "platform/faults.hpp"
 

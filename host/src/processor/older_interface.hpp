@@ -5,13 +5,14 @@
 // are this object's own fields (the processor reads the count from here
 // while it serves the older revision).
 #include "host/processor.hpp"
+#include "hostapi/processor.hpp"
 
 namespace host {
 
 class OlderInterface final : public hostapi::older::CCommandProcessor {
  public:
   explicit OlderInterface(CommandProcessor& processor) : processor_(processor) {
-    ownerWindow = processor.ownerWindow;
+    ownerWindow = processor.OwnerWindow();
   }
 
   hostapi::Status LookupTypeId(const char* name, std::uint8_t* typeId) override;

@@ -2,7 +2,7 @@
 // The host's utility library, libpellimar.so, as the plug-in imports it.
 #include <cstdint>
 
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
 #include "hostapi/win_types.hpp"
 
