@@ -60,21 +60,6 @@ hostapi::Status RunDialogTest::ShowWithSteps(StepsFrontEnd& steps, Given given) 
   return status;
 }
 
-void ExpectSameRecord(const quillet::RunOptions& a, const quillet::RunOptions& b) {
-  EXPECT_EQ(a.useLcAndMs, b.useLcAndMs);
-  EXPECT_EQ(a.rtWindowRelative, b.rtWindowRelative);
-  EXPECT_EQ(a.rtWindow, b.rtWindow);
-  EXPECT_EQ(a.alignChromatograms, b.alignChromatograms);
-  EXPECT_EQ(a.ionAbundancePercent, b.ionAbundancePercent);
-  EXPECT_EQ(a.averageAtHalfHeight, b.averageAtHalfHeight);
-  EXPECT_EQ(a.runDeconvolution, b.runDeconvolution);
-  EXPECT_EQ(a.textReportToScreen, b.textReportToScreen);
-  EXPECT_EQ(a.smoothMsChromatogram, b.smoothMsChromatogram);
-  EXPECT_EQ(a.runSorvex, b.runSorvex);
-  EXPECT_EQ(a.sorvexFile, b.sorvexFile);
-  EXPECT_EQ(a.filteredRawData, b.filteredRawData);
-}
-
 namespace {
 
 TEST_F(RunDialogTest, OpensOnTheDefaultsAndCancelLeavesTheRecordWithButtonTwo) {
@@ -94,7 +79,7 @@ TEST_F(RunDialogTest, OpensOnTheDefaultsAndCancelLeavesTheRecordWithButtonTwo) {
             hostapi::kOk);
   EXPECT_EQ(ScriptFailure(), "");
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 TEST_F(RunDialogTest, OpensOnTheValuesTheCommandHasJustApplied) {
@@ -276,7 +261,7 @@ TEST_P(OkRefusedForTheSorvexFile, ShowsTheMessageMovesTheFocusTo540AndStoresNoth
   ASSERT_EQ(script()->messageBoxes().size(), 1u);
   EXPECT_EQ(script()->messageBoxes()[0].buttons, MB_OK);
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OkRefusedForTheSorvexFile,
@@ -339,7 +324,7 @@ TEST_F(RunDialogTest, AScriptThatDoesNotFitIsReportedWithItsLineAndTheDialogCanc
   ShowWithScript("click 400\nclick 999\npress OK\n");
   EXPECT_EQ(ScriptFailure(), "run.ui:2: dialog 104 \"Run Options\" has no control 999");
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 TEST_F(RunDialogTest, ARefusedWriteOfTheResultIsNotLookedAt) {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "option_records.hpp"
 #include "platform/local_memory.hpp"
 #include "platform/ole_strings.hpp"
 #include "platform/profile.hpp"
@@ -28,18 +29,11 @@ std::string ReadWhole(const fs::path& path) {
 template <bool OlderHost>
 std::string DescribeOptionsOf(const InstanceDataLayout<OlderHost>& instance) {
   std::ostringstream os;
-  const ReportOptions& r = instance.reportOptions;
-  os << "report " << r.orientation << ' ' << r.resultsForEachPeak << ' ' << r.textReport << ' ' << r.parameters << ' '
-     << r.lcChromatogram << ' ' << r.msChromatogram << ' ' << r.singlePage << ' ' << r.minutesPerPage << ' '
-     << r.startTime;
-  const RunOptionsLayout<OlderHost>& o = instance.runOptions;
-  os << "; run " << o.useLcAndMs << ' ' << o.rtWindowRelative << ' ' << o.rtWindow << ' ' << o.alignChromatograms
-     << ' ' << o.ionAbundancePercent << ' ' << o.averageAtHalfHeight << ' ' << o.runDeconvolution << ' '
-     << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex;
-  os << " '" << o.sorvexFile << "' " << o.filteredRawData;
-  const PeakAlignment& p = instance.peakAlignment;
-  os << "; align " << p.alignMsPeak << ' ' << p.alignLcPeak << ' ' << p.alignRtWindow << ' ' << p.stretchMsPeak << ' '
-     << p.stretchLcPeak << ' ' << p.stretchRtWindow;
+  PrintTo(instance.reportOptions, &os);
+  os << "; ";
+  PrintTo(instance.runOptions, &os);
+  os << "; ";
+  PrintTo(instance.peakAlignment, &os);
   return os.str();
 }
 
