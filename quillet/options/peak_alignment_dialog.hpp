@@ -9,8 +9,6 @@
 
 namespace quillet {
 
-inline constexpr UINT kPeakAlignmentTemplate = 101;
-
 class CPeakAlignmentDialog : public CDialog {
  public:
   CPeakAlignmentDialog(hostapi::CCpClient* client, HWND owner);
@@ -25,14 +23,9 @@ class CPeakAlignmentDialog : public CDialog {
   BOOL OnInitDialog() override;
 
  private:
-  // Box 600 + 10 * index.
   static constexpr int kBoxes = 6;
-  void OnLeave600();
-  void OnLeave610();
-  void OnLeave620();
-  void OnLeave630();
-  void OnLeave640();
-  void OnLeave650();
+  // One of the six boxes (dialog_ids::kPeakAlignmentBoxes) lost the focus.
+  void OnLeaveBox(int id);
   void OnOkCommand();
   void OnCancelCommand();
   void OnHelp();

@@ -8,8 +8,6 @@
 
 namespace quillet {
 
-inline constexpr UINT kReportTemplate = 102;
-
 class CReportDialog : public CDialog {
  public:
   CReportDialog(hostapi::CCpClient* client, HWND owner);
@@ -34,8 +32,8 @@ class CReportDialog : public CDialog {
   hostapi::CCpClient* client_;
   HWND owner_;
   // Bound by the data exchange.
-  platform::DialogControl* minutesBox_ = nullptr;  // 800
-  platform::DialogControl* startBox_ = nullptr;    // 830
+  platform::DialogControl* minutesBox_ = nullptr;
+  platform::DialogControl* startBox_ = nullptr;
 };
 
 }  // namespace quillet

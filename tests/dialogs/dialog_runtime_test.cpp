@@ -88,6 +88,29 @@ TEST_F(DialogRuntimeTest, LeavingABoxSendsItsFocusLossBeforeTheClickThatMovedThe
   EXPECT_EQ(dialog.events, (std::vector<std::string>{"leave 30 \"7\"", "click 10", "leave 30 \"7\""}));
 }
 
+// The sample dialog with one more entry: leaving any control from 31 to 39.
+class RangeDialog : public SampleDialog {
+ public:
+  const DialogMessageMap* GetMessageMap() const override {
+    static const DialogMessageMapEntry entries[] = {OnKillFocusRange(31, 39, &RangeDialog::OnLeaveRange)};
+    static const DialogMessageMap map{SampleDialog::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+  }
+
+ private:
+  void OnLeaveRange(int id) { events.push_back("leave range " + std::to_string(id)); }
+};
+
+TEST_F(DialogRuntimeTest, ARangeEntryHearsEveryControlOfItsRangeAndTellsWhichOne) {
+  Script("focus 31\nfocus 30\nfocus 31\nclick 10\npress Cancel\n");
+  RangeDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(Failure(), "");
+  // 30 lies before the range and has its own entry; 31 is in it.
+  EXPECT_EQ(dialog.events,
+            (std::vector<std::string>{"leave range 31", "leave 30 \"5\"", "leave range 31", "click 10"}));
+}
+
 TEST_F(DialogRuntimeTest, FirstFocusGoesToTheFirstTabStopAndFocusSelectsAnEditBoxsText) {
   Script("expect focus 10\nfocus 30\nexpect selected 30 \"5\"\npress Cancel\n");
   SampleDialog dialog;
