@@ -122,6 +122,12 @@ const std::map<RowOperation, std::string>& DocumentedForBoth() {
       {{"SetRunOptionsDialogScript", "host.GetNumericVariable"}, Times(2, "withdrawn")},
       {{"SetRunOptionsDialogScript", "host.GetStringVariable"}, "left pending, withdrawn, left pending, withdrawn"},
       {{"SetRunOptionsDialogScript", "host.SetNumericVariable"}, "left pending"},
+      // With Sorvex set up the dialog reads the application's INI twice at
+      // its start (FILE and MACROFILE), each time from _EXEPATH$ and _APPNAME$.
+      {{"SetRunOptionsDialogLongSorvexFile", "host.GetNumericVariable"}, Times(2, "withdrawn")},
+      {{"SetRunOptionsDialogLongSorvexFile", "host.GetStringVariable"},
+       "left pending, withdrawn, left pending, withdrawn, left pending, withdrawn"},
+      {{"SetRunOptionsDialogLongSorvexFile", "host.SetNumericVariable"}, "left pending"},
       {{"SetPkAlignDialogOk", "host.SetNumericVariable"}, "left pending"},
       {{"SetPkAlignDialogScript", "host.SetNumericVariable"}, "left pending"},
       {{"SetRptOptionsDialogOk", "host.SetNumericVariable"}, "left pending"},
