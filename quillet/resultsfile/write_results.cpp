@@ -2,19 +2,20 @@
 // peaks of an LC chromatogram, written into a results file.
 #include <string>
 
+#include "hostapi/pellimar.hpp"
 #include "platform/files.hpp"
 #include "platform/profile.hpp"
 #include "results/chromatogram_label.hpp"
 #include "resultsfile/peak_sections.hpp"
 #include "resultsfile/replacement_file.hpp"
 #include "resultsfile/results_file_writer.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
 #include "server/variant.hpp"
-#include "hostapi/pellimar.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -24,26 +25,22 @@ constexpr double kDefaultTolerance = 0.2;  // minutes
 // a longer name is cut to one character less.
 constexpr int kOlderFileNameBufferSize = 260;
 
-enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
-
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
-  if (args[kFileName] == nullptr) return Report(cp, msg::kExpectedFileNameParam1);
-  const char* fileName = TextOf(args[kFileName]);
+  const CommandArguments in(client, args);
+  const char* fileName = nullptr;
+  if (hostapi::Status s = in.CheckText(1, msg::kExpectedFileNameParam1, fileName)) return s;
   char olderFileName[kOlderFileNameBufferSize];
   if constexpr (variant::kOlderHost) {
     fileName = lstrncpyz(olderFileName, fileName, kOlderFileNameBufferSize - 1);
   }
-  if (args[kMsChromatogram] == nullptr || DataOf(args[kMsChromatogram]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam2);
-  }
-  if (args[kComparison] == nullptr || DataOf(args[kComparison]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam3);
-  }
-  if (args[kReportedLc] == nullptr || DataOf(args[kReportedLc]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam4);
-  }
-  const double tolerance = args[kTolerance] != nullptr ? NumberValue(args[kTolerance]) : kDefaultTolerance;
+  hostapi::CDataObject* ms = nullptr;
+  if (hostapi::Status s = in.CheckData(2, msg::kExpectedChromatogramParam2, ms)) return s;
+  hostapi::CDataObject* comparison = nullptr;
+  if (hostapi::Status s = in.CheckData(3, msg::kExpectedChromatogramParam3, comparison)) return s;
+  hostapi::CDataObject* reportedLc = nullptr;
+  if (hostapi::Status s = in.CheckData(4, msg::kExpectedChromatogramParam4, reportedLc)) return s;
+  const double tolerance = in.OptNumber(5, kDefaultTolerance);
 
   // One path for creating and for writing: a name without a folder would
   // otherwise be created in the current directory and written in the
@@ -59,13 +56,12 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   writer.Text("Version", "1");
 
   std::size_t sections = 0;
-  const ChromatogramLabel* label = FindChromatogramLabel(client, args[kMsChromatogram]);
+  const ChromatogramLabel* label = FindChromatogramLabel(client, in.At(2));
   if (!writer.failed() && label != nullptr && label->store != nullptr && !label->store->Empty()) {
     writer.Text("ReportFormat", "2");
     if (!writer.failed()) {
-      const MergeInputs in{*label->store, *DataOf(args[kMsChromatogram]), *DataOf(args[kComparison]),
-                           *DataOf(args[kReportedLc]), tolerance};
-      sections = WritePeakSections(writer, in);
+      const MergeInputs inputs{*label->store, *ms, *comparison, *reportedLc, tolerance};
+      sections = WritePeakSections(writer, inputs);
     }
   }
   // The count joins [Header] in the document; the file is written once,
