@@ -29,9 +29,11 @@ TEST_F(DialogRuntimeTest, TemplateFollowsTheResourceLanguageAndFallsBackToEnglis
   const HINSTANCE module = AfxGetResourceHandle();
   ASSERT_NE(platform::FindDialogTemplate(module, kSampleTemplate), nullptr);
   EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "Sample");
-  platform::SetResourceLanguage("zh-CN");
-  EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "样例");
-  platform::SetResourceLanguage("de");
+  {
+    const platform::ScopedResourceLanguage chinese("zh-CN");
+    EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "样例");
+  }
+  const platform::ScopedResourceLanguage german("de");
   EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "Sample");
   EXPECT_EQ(platform::FindDialogTemplate(module, 901), nullptr);
 }
@@ -141,7 +143,7 @@ class DataExchangeFailureTest : public DialogTest, public ::testing::WithParamIn
 
 TEST_P(DataExchangeFailureTest, ShowsTheMessageAndKeepsTheDialogOpenWithTheFocusInTheBox) {
   const ExchangeFailure& c = GetParam();
-  platform::SetResourceLanguage(c.language);
+  const platform::ScopedResourceLanguage inLanguage(c.language);
   const std::string caption = std::string(c.language) == "en" ? "Sample" : "样例";
   auto& script = Script(std::string("type ") + c.box + " \"" + c.text +
                         "\"\n"
@@ -262,7 +264,7 @@ TEST_F(DialogRuntimeTest, APictureShowsTheWholeDialogAtItsScale) {
 TEST_F(DialogRuntimeTest, ImmediateOkPressesOkAndAnnouncesOnce) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd ok(platform::ImmediateFrontEnd::Press::Ok, notes, "host: ", "answered with OK");
-  previous_ = platform::SetDialogFrontEnd(&ok);
+  const platform::ScopedDialogFrontEnd answering(&ok);
   SampleDialog first;
   SampleDialog second;
   EXPECT_EQ(first.DoModal(), IDOK);
@@ -279,7 +281,7 @@ class RefusingDialog : public SampleDialog {
 TEST_F(DialogRuntimeTest, ImmediateOkThatIsRefusedSaysWhyAndCancels) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd ok(platform::ImmediateFrontEnd::Press::Ok, notes, "host: ");
-  previous_ = platform::SetDialogFrontEnd(&ok);
+  const platform::ScopedDialogFrontEnd answering(&ok);
   RefusingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(notes.str(),
@@ -290,7 +292,7 @@ TEST_F(DialogRuntimeTest, ImmediateOkThatIsRefusedSaysWhyAndCancels) {
 TEST_F(DialogRuntimeTest, ImmediateCancelCancelsAtOnce) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
-  previous_ = platform::SetDialogFrontEnd(&cancel);
+  const platform::ScopedDialogFrontEnd answering(&cancel);
   RefusingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.number, 80.0);

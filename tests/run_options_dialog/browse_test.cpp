@@ -40,9 +40,10 @@ TEST_F(BrowseTest, AsksForAnExistingSvxFileInTheSorvexFolder) {
 }
 
 TEST_F(BrowseTest, ChineseTitleAndFilter) {
-  platform::SetResourceLanguage("zh-CN");
-  ShowWithScript("click 530\npress 550\nfile Cancel\npress Cancel\n");
-  platform::SetResourceLanguage("en");
+  {
+    const platform::ScopedResourceLanguage chinese("zh-CN");
+    ShowWithScript("click 530\npress 550\nfile Cancel\npress Cancel\n");
+  }
   EXPECT_EQ(ScriptFailure(), "");
   ASSERT_EQ(script()->fileDialogs().size(), 1u);
   EXPECT_EQ(script()->fileDialogs()[0].title, "选择 SVX 文件");

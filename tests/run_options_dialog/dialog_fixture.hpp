@@ -38,7 +38,6 @@ class StepsFrontEnd final : public platform::DialogFrontEnd {
 class RunDialogTest : public options_test::OptionsTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // The Sorvex set-up: FILE and MACROFILE exist, PATH names the folder.
   void ConfigureSorvex(const std::string& path = "C:\\Sorvex\\");

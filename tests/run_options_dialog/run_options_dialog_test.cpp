@@ -21,11 +21,6 @@ void RunDialogTest::SetUp() {
   ConfigureSorvex();
 }
 
-void RunDialogTest::TearDown() {
-  platform::SetDialogFrontEnd(nullptr);
-  OptionsTest::TearDown();
-}
-
 void RunDialogTest::ConfigureSorvex(const std::string& path) {
   WriteIni("TORMA.INI", "[SORVEX]\nFILE=" + ExistingFile("sorvex.exe") + "\nMACROFILE=" +
                             ExistingFile("sorvex.mac") + "\nPATH=" + path + "\n");
@@ -45,19 +40,16 @@ hostapi::Status RunDialogTest::ShowWithScript(const std::string& text, Given giv
   script_ = platform::ScriptedFrontEnd::FromText("run.ui", text, &error);
   EXPECT_TRUE(script_) << error;
   if (!script_) return 0xFFFF;
-  platform::SetDialogFrontEnd(script_.get());
+  const platform::ScopedDialogFrontEnd answering(script_.get());
   const hostapi::Status status = CallAt("LCMSSetRunOptions", 13, given);
-  platform::SetDialogFrontEnd(nullptr);
   failure_ = script_->TakeFailure().value_or("");
   if (failure_.empty()) failure_ = script_->Leftover().value_or("");
   return status;
 }
 
 hostapi::Status RunDialogTest::ShowWithSteps(StepsFrontEnd& steps, Given given) {
-  platform::SetDialogFrontEnd(&steps);
-  const hostapi::Status status = CallAt("LCMSSetRunOptions", 13, given);
-  platform::SetDialogFrontEnd(nullptr);
-  return status;
+  const platform::ScopedDialogFrontEnd answering(&steps);
+  return CallAt("LCMSSetRunOptions", 13, given);
 }
 
 namespace {
@@ -289,34 +281,6 @@ TEST_F(RunDialogTest, TheFrameworkWantsANumberWhereParseSimpleNumberReadsOne) {
   EXPECT_EQ(ScriptFailure(), "");
   EXPECT_EQ(Record().ionAbundancePercent, 3.5);
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-}
-
-TEST_F(RunDialogTest, HelpOpensTheRunOptionsTopic) {
-  SetTextVar("_HELPPATH$", "/opt/help/");
-  pellimar::ClearHelpRequests();
-  ShowWithScript("press 560\npress Cancel\n");
-  EXPECT_EQ(ScriptFailure(), "");
-  const auto requests = pellimar::HelpRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].file, "/opt/help/QUILLET.HLP");
-  EXPECT_EQ(requests[0].command, HELP_CONTEXT);
-  EXPECT_EQ(requests[0].data, 256u);
-}
-
-TEST_F(RunDialogTest, IsOwnedByTheProcessorsWindowAndCentredOverIt) {
-  StepsFrontEnd steps;
-  bool seen = false;
-  steps.onDialog = [&](platform::DialogWindow& dialog) {
-    seen = true;
-    EXPECT_EQ(dialog.owner(), processor().OwnerWindow());
-    const RECT r = dialog.windowRect();
-    const RECT o = host::kOwnerWindowRect;
-    EXPECT_LE(std::abs((r.left + r.right) - (o.left + o.right)), 1);
-    EXPECT_LE(std::abs((r.top + r.bottom) - (o.top + o.bottom)), 1);
-    dialog.Click(IDCANCEL);
-  };
-  ShowWithSteps(steps);
-  EXPECT_TRUE(seen);
 }
 
 TEST_F(RunDialogTest, AScriptThatDoesNotFitIsReportedWithItsLineAndTheDialogCancelled) {

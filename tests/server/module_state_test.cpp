@@ -200,9 +200,10 @@ TEST_F(ModuleState, OlderHostSwitchesOnlyInTheResultsFileTheLabelOperatorAndTheR
   // dialog opened.
   std::ostringstream notes;
   platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
-  platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(&cancel);
-  EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
-  platform::SetDialogFrontEnd(before);
+  {
+    const platform::ScopedDialogFrontEnd answering(&cancel);
+    EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
+  }
   EXPECT_EQ(AfxGetModuleState(), callerState);
   EXPECT_EQ(processor().NumberVariable("_BUTTON"), IDCANCEL);  // -1 when its template was not found
 

@@ -58,23 +58,11 @@ hostapi::Status DrawLabels(SweepTest& t, World& w) {
   return t.Processor().DrawObject(t.LabelOf(w.cg), request);
 }
 
-// While it lives, `frontEnd` answers the dialogs.
-class Answering {
- public:
-  explicit Answering(platform::DialogFrontEnd& frontEnd) : previous_(platform::SetDialogFrontEnd(&frontEnd)) {}
-  ~Answering() { platform::SetDialogFrontEnd(previous_); }
-  Answering(const Answering&) = delete;
-  Answering& operator=(const Answering&) = delete;
-
- private:
-  platform::DialogFrontEnd* previous_;
-};
-
 // Runs `command` with OK (or Cancel) pressed as soon as its dialog opens.
 hostapi::Status Pressing(platform::ImmediateFrontEnd::Press press, const std::function<hostapi::Status()>& command) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd frontEnd(press, notes);
-  Answering answering(frontEnd);
+  const platform::ScopedDialogFrontEnd answering(&frontEnd);
   return command();
 }
 
@@ -84,7 +72,7 @@ hostapi::Status Playing(const char* lines, const std::function<hostapi::Status()
   const std::unique_ptr<platform::ScriptedFrontEnd> script = platform::ScriptedFrontEnd::FromText("sweep.ui", lines, &error);
   EXPECT_NE(script, nullptr) << error;
   if (script == nullptr) return 0xFFFF;
-  Answering answering(*script);
+  const platform::ScopedDialogFrontEnd answering(script.get());
   return command();
 }
 

@@ -61,6 +61,19 @@ class DialogFrontEnd {
 PLATFORM_API DialogFrontEnd* SetDialogFrontEnd(DialogFrontEnd* frontEnd);
 PLATFORM_API DialogFrontEnd& CurrentDialogFrontEnd();
 
+// While it lives, `frontEnd` answers (null: the built-in one); then the one
+// it found answers again, however the scope is left.
+class ScopedDialogFrontEnd {
+ public:
+  explicit ScopedDialogFrontEnd(DialogFrontEnd* frontEnd) : previous_(SetDialogFrontEnd(frontEnd)) {}
+  ~ScopedDialogFrontEnd() { SetDialogFrontEnd(previous_); }
+  ScopedDialogFrontEnd(const ScopedDialogFrontEnd&) = delete;
+  ScopedDialogFrontEnd& operator=(const ScopedDialogFrontEnd&) = delete;
+
+ private:
+  DialogFrontEnd* previous_;
+};
+
 // The buttons a message-box type offers, in their order; empty for an
 // unknown type.
 PLATFORM_API std::vector<int> MessageBoxButtons(UINT buttons);
