@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/faults.hpp"
+#include "platform/local_memory.hpp"
 
 namespace {
 
@@ -78,6 +79,21 @@ TEST(Faults, EverySiteHasOneNameAndIsFoundByIt) {
     EXPECT_EQ(f::NameOf(info.site), info.name);
   }
   EXPECT_EQ(f::SiteNamed("quillet.client-record"), Site::QuilletClientRecord);
+}
+
+// The shipped libraries pay one test of a flag per check until a test first
+// touches the registry; until then nothing is counted. (Each test runs in a
+// process of its own under ctest; run in one process after others, the
+// registry has been touched already.)
+TEST(Faults, NothingIsCountedUntilATestTouchesTheRegistry) {
+  if (f::Watching()) GTEST_SKIP() << "an earlier test of this process has touched the registry";
+  LocalFree(LocalAlloc(LMEM_MOVEABLE, 8));
+  EXPECT_FALSE(f::Watching());
+  EXPECT_EQ(f::CallCount("LocalAlloc"), 0u);
+  f::Reset();
+  EXPECT_TRUE(f::Watching());
+  LocalFree(LocalAlloc(LMEM_MOVEABLE, 8));
+  EXPECT_EQ(f::CallCount("LocalAlloc"), 1u);
 }
 
 TEST(Faults, FailuresInjectedWhileABenignGuardLivesAreCountedAsBenign) {
