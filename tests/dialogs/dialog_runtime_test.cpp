@@ -139,6 +139,10 @@ struct ExchangeFailure {
   const char* message;
 };
 
+void PrintTo(const ExchangeFailure& c, std::ostream* os) {
+  *os << c.language << " box " << c.box << " " << ::testing::PrintToString(std::string(c.text));
+}
+
 class DataExchangeFailureTest : public DialogTest, public ::testing::WithParamInterface<ExchangeFailure> {};
 
 TEST_P(DataExchangeFailureTest, ShowsTheMessageAndKeepsTheDialogOpenWithTheFocusInTheBox) {

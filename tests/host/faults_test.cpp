@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "host/status.hpp"
@@ -26,6 +27,8 @@ struct Operation {
   // Performs the operation; true when it reported failure.
   std::function<bool(Processor&, OBJ_BASECLASS* cgram)> failed;
 };
+
+void PrintTo(const Operation& o, std::ostream* os) { *os << o.name; }
 
 CCpClient owner{};
 

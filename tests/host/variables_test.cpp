@@ -35,6 +35,8 @@ struct RefusedCase {
   hostapi::Status (*call)(hostapi::CCommandProcessor&);
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 class RefusedVariableCall : public HostTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedVariableCall, ReturnsItsHostStatusAndCountsAsPending) {
@@ -180,6 +182,8 @@ struct WithdrawalCase {
   bool withdrawAfterFirst;  // else after the second
   const char* warned;       // the variable the one warning names
 };
+
+void PrintTo(const WithdrawalCase& c, std::ostream* os) { *os << c.name; }
 
 class WithdrawnReads : public HostTest, public ::testing::WithParamInterface<WithdrawalCase> {};
 

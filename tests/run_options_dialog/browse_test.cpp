@@ -57,6 +57,8 @@ struct CancelCase {
   const char* selected;
 };
 
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.before)); }
+
 class BrowseCancelled : public BrowseTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(BrowseCancelled, PutsTheKeptTextBackUnlessItHoldsAQuestionMark) {

@@ -181,6 +181,10 @@ struct LeaveCase {
   const char* shown;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+  *os << (c.relative ? "relative " : "absolute ") << ::testing::PrintToString(std::string(c.typed));
+}
+
 class LeavingTheRtWindow : public RunDialogTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingTheRtWindow, LimitsAndReformatsTheBox) {
@@ -238,6 +242,8 @@ struct SorvexRefusal {
   const char* typed;  // into 540; "" leaves it empty
   const char* message;
 };
+
+void PrintTo(const SorvexRefusal& c, std::ostream* os) { *os << "typed " << ::testing::PrintToString(std::string(c.typed)); }
 
 class OkRefusedForTheSorvexFile : public RunDialogTest, public ::testing::WithParamInterface<SorvexRefusal> {};
 
