@@ -1,5 +1,5 @@
 #pragma once
-// The Peak Alignment dialog (template 101): the six alignment values in six
+// The Peak Alignment dialog: the six alignment values in six
 // boxes, each normalised when it is left, written back as a whole on OK when
 // the stretch pair is complete (both peaks set or both empty).
 #include <array>

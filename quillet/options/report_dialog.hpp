@@ -1,5 +1,5 @@
 #pragma once
-// The Print Options dialog (template 102): what a printed report holds, the
+// The Print Options dialog: what a printed report holds, the
 // page orientation, and the chromatogram pages. The page controls are open
 // only while a chromatogram is printed (and the page values only for
 // multiple pages); OK writes the record and cannot fail.

@@ -1,4 +1,4 @@
-// Dialog 101, the peak alignment. Each box has its unit to the right, level
+// The peak alignment dialog. Each box has its unit to the right, level
 // with the box; the Chinese set sets the one after the LC peak box lower.
 #include "platform/dialog_calls.hpp"
 #include "resources/bilingual_dialog.hpp"

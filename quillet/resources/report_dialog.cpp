@@ -1,4 +1,4 @@
-// Dialog 102, the print options.
+// The print options dialog.
 #include "platform/dialog_calls.hpp"
 #include "resources/bilingual_dialog.hpp"
 #include "resources/dialog_ids.hpp"

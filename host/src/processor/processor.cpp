@@ -8,8 +8,7 @@
 #include "hostapi/operators.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/faults.hpp"
-#include "processor/current_interface.hpp"
-#include "processor/older_interface.hpp"
+#include "processor/processor_face.hpp"
 
 namespace host {
 
