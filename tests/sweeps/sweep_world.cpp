@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "failing_allocator.hpp"
 #include "option_records.hpp"
 #include "platform/local_memory.hpp"
 #include "platform/ole_strings.hpp"
@@ -83,6 +84,9 @@ void SweepTest::TearDown() {
 void SweepTest::ReloadUnconnected() {
   plugin_.reset();
   plugin_ = std::make_unique<host::Plugin>(processor(), PluginPath());
+  // Loaded again, the plug-in may stand at another address: the allocations
+  // made on its behalf are told apart by that address.
+  WatchPluginAllocations(reinterpret_cast<const void*>(plugin_->entry()));
 }
 
 World SweepTest::MakeWorld() {
