@@ -1,13 +1,15 @@
 // LCMS_WRITERESULTS: the results of an MS chromatogram, merged with the
 // peaks of an LC chromatogram, written into a results file.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "hostapi/pellimar.hpp"
-#include "platform/files.hpp"
+#include "platform/last_error.hpp"
 #include "platform/profile.hpp"
+#include "platform/whole_file_writer.hpp"
 #include "results/chromatogram_label.hpp"
 #include "resultsfile/peak_sections.hpp"
-#include "resultsfile/replacement_file.hpp"
 #include "resultsfile/results_file_writer.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
@@ -24,6 +26,37 @@ constexpr double kDefaultTolerance = 0.2;  // minutes
 // The older-host variant takes the file name into a buffer of this size, so
 // a longer name is cut to one character less.
 constexpr int kOlderFileNameBufferSize = 260;
+
+// Room for the file's text: the results with their items, and the LC
+// peaks of the comparison chromatogram, each of which may get a section.
+std::size_t ExpectedBytes(const RetResultStore* store, const hostapi::CDataObject& comparison) {
+  std::size_t results = 0, mwItems = 0, ions = 0;
+  if (store != nullptr) {
+    for (const auto& [key, result] : *store) {
+      ++results;
+      mwItems += static_cast<std::size_t>(std::max(0, result.mwCount));
+      ions += static_cast<std::size_t>(std::max(0, result.ionCount));
+    }
+  }
+  return ExpectedFileBytes(results, mwItems, ions, store != nullptr ? comparison.GetPeakCount() : 0);
+}
+
+// The file's text: the header, the merged sections when there are results,
+// and their count.
+void FormatResults(ResultsFileWriter& writer, const RetResultStore* store, const hostapi::CDataObject& ms,
+                   const hostapi::CDataObject& comparison, const hostapi::CDataObject& reportedLc, double tolerance) {
+  writer.BeginSection("Header");
+  writer.Text("Version", "1");
+  std::size_t sections = 0;
+  if (!writer.failed() && store != nullptr) {
+    writer.Text("ReportFormat", "2");
+    if (!writer.failed()) sections = WritePeakSections(writer, MergeInputs{*store, ms, comparison, reportedLc, tolerance});
+  }
+  // The count joins [Header], which stands first in the file.
+  if (writer.failed()) return;
+  writer.BeginSection("Header");
+  writer.Count("NumPeaks", static_cast<long long>(sections));
+}
 
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
@@ -46,32 +79,29 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   // otherwise be created in the current directory and written in the
   // profile folder.
   const std::string path = platform::ProfilePath(fileName);
+  // As before a file is opened, what any profile write left waiting reaches
+  // its file first.
+  platform::FlushProfiles();
   // The new file is made whole beside the old one and then takes its
-  // place: on any failure the old file stays exactly as it was.
-  ReplacementFile file(path);
-  if (!file.Create()) return Report(cp, msg::kCannotCreateFile);
+  // place: on any failure the old file stays exactly as it was. Its text is
+  // formatted into one buffer and written into it once, at the end.
+  platform::files::WholeFileWriter file(path);
+  if (!file.Open()) return Report(cp, msg::kCannotCreateFile);
 
-  ResultsFileWriter writer(file.path());
-  writer.BeginSection("Header");
-  writer.Text("Version", "1");
-
-  std::size_t sections = 0;
   const ChromatogramLabel* label = FindChromatogramLabel(client, in.At(2));
-  if (!writer.failed() && label != nullptr && label->store != nullptr && !label->store->Empty()) {
-    writer.Text("ReportFormat", "2");
-    if (!writer.failed()) {
-      const MergeInputs inputs{*label->store, *ms, *comparison, *reportedLc, tolerance};
-      sections = WritePeakSections(writer, inputs);
-    }
-  }
-  // The count joins [Header] in the document; the file is written once,
-  // when it is put in place.
-  if (!writer.failed()) {
-    writer.BeginSection("Header");
-    writer.Count("NumPeaks", static_cast<long long>(sections));
-  }
+  const RetResultStore* store = label != nullptr && label->store != nullptr && !label->store->Empty() ? label->store
+                                                                                                      : nullptr;
+  ResultsFileWriter writer(ExpectedBytes(store, *comparison));
+  FormatResults(writer, store, *ms, *comparison, *reportedLc, tolerance);
   if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
-  if (writer.failed() || !file.PutInPlace()) return Report(cp, msg::kFileIoFailed);
+  if (writer.failed()) return Report(cp, msg::kFileIoFailed);
+  const std::string_view text = writer.FileText();
+  if (text.size() > platform::kLargestProfileFile) {
+    // No larger INI file is written, as the profile calls write none.
+    platform::SetLastFileError(ERROR_FILE_TOO_LARGE, file.target());
+    return Report(cp, msg::kFileIoFailed);
+  }
+  if (!file.Write(text) || !file.Commit()) return Report(cp, msg::kFileIoFailed);
   return hostapi::kOk;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -156,7 +157,13 @@ class ShowPlotWindow : public PluginTest {
 
   // Runs the macro on this thread (windows need it) while `drive` sends
   // input from another; the exit status.
+  // The macro runs in its folder, where the views it saves go.
   int RunWhileDriving(const std::string& macro, const std::function<void()>& drive) {
+    struct InFolder {
+      explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+      ~InFolder() { fs::current_path(before); }
+      fs::path before = fs::current_path();
+    } inFolder(folder_);
     std::thread driver(drive);
     const int status = host::macro::RunMacroText(processor(), macro, "show.mac", folder_, out_, err_);
     driver.join();
@@ -286,6 +293,40 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
   // Both windows were closed and the macro went on after each.
   EXPECT_NE(out_.str().find("between\n"), std::string::npos);
   EXPECT_NE(out_.str().find("after\n"), std::string::npos);
+}
+
+// A name is free only where nothing stands at it: a link to nothing is no
+// free name (writing there would make the file it points to), and a file
+// is never replaced. The view goes to the first name with nothing there.
+TEST_F(ShowPlotWindow, ASavedViewTakesOnlyANameWhereNothingStands) {
+  const fs::path pointedAt = folder_ / "elsewhere.png";
+  fs::create_symlink(pointedAt, folder_ / "plot-view-1.png");
+  std::ofstream(folder_ / "plot-view-2.png") << "an earlier view";
+  const fs::path expected = folder_ / "plot-view-3.png";
+  bool savedFile = false;
+  const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Save\"\n"), [&] {
+    const std::string w = WindowNamed("Save");
+    DrawnFrame first;
+    if (log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &first)) {
+      Key(w, "s");
+      savedFile = WaitForFile(expected);
+    }
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(savedFile) << out_.str();
+  EXPECT_NE(out_.str().find("SHOWPLOT: saved the view as " + expected.string()), std::string::npos) << out_.str();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt)));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "plot-view-1.png"));
+  std::ifstream earlier(folder_ / "plot-view-2.png");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), std::istreambuf_iterator<char>()), "an earlier view");
+  PngPixels png(expected.string());
+  EXPECT_TRUE(png.loaded());
+  // Nothing left beside the views.
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(ShowPlotWindow, TheWheelArrowsRightDragHomeAndResizingEachDrawTheirRangesLabels) {

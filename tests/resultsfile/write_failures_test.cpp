@@ -50,7 +50,7 @@ TEST_F(ResultsFileTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(LastRaisedText(), "Cannot create file.");
 
   profile_test::WriteBytes(file_, kOldFile);
-  platform::faults::FailEveryCall("CreateFileA");
+  platform::faults::FailEveryCall("platform.create-temporary");
   EXPECT_EQ(WriteResults(cg, cg, cg, nullptr), 11031);
   EXPECT_EQ(FileBytes(), kOldFile);
   EXPECT_EQ(platform::faults::CallCount("WritePrivateProfileStringA"), 0u);
@@ -101,14 +101,14 @@ TEST_P(FailedWrite, LeavesTheOldFileAsItWas) {
 // The worked example with one MW item and one ion on the first result: 25
 // keys, Version first and NumPeaks last.
 const WriteFailure kFailures[] = {
-    {"FirstKey", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 1); }, 11064, "File I/O failed"},
-    {"KeyInAPeakSection", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 9); }, 11064,
+    {"FirstKey", [] { platform::faults::FailNthCall("quillet.results-text", 1); }, 11064, "File I/O failed"},
+    {"KeyInAPeakSection", [] { platform::faults::FailNthCall("quillet.results-text", 9); }, 11064,
      "File I/O failed"},
-    {"NumPeaks", [] { platform::faults::FailCallWithArgument("WritePrivateProfileStringA", "NumPeaks"); }, 11064,
+    {"NumPeaks", [] { platform::faults::FailCallWithArgument("quillet.results-text", "NumPeaks"); }, 11064,
      "File I/O failed"},
     // The disk fills half-way through the file.
     {"WritingTheFile", [] { platform::faults::FailEveryCall("platform.write-file"); }, 11064, "File I/O failed"},
-    {"RenamingItIntoPlace", [] { platform::faults::FailEveryCall("MoveFileExA"); }, 11064, "File I/O failed"},
+    {"RenamingItIntoPlace", [] { platform::faults::FailEveryCall("platform.rename-temporary"); }, 11064, "File I/O failed"},
     // A count key without its items would contradict them.
     {"LockingTheMwList", [] { platform::faults::FailNthCall("LocalLock", 1); }, 11077,
      "Memory allocation failed in QUILLET.DLL (locator 29)"},

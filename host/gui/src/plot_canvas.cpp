@@ -17,6 +17,9 @@
 
 #include "host/plot/plot_view.hpp"
 #include "platform/gdi.hpp"
+#include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
 #include "rgb_pixels.hpp"
 
 namespace host::gui {
@@ -35,12 +38,18 @@ std::string Number(const char* format, double value) {
   return text;
 }
 
-// The first name "plot-view-N.png" not yet in `folder`.
-std::filesystem::path FreeViewName(const std::filesystem::path& folder) {
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path candidate = folder / ("plot-view-" + std::to_string(n) + ".png");
-    if (!std::filesystem::exists(candidate, ec)) return candidate;
+// Names tried for one save: other programs taking that many names in the
+// moment between the look and the write is not a case to serve.
+constexpr int kViewNamesTried = 100;
+
+// The first name "plot-view-N.png", from N = `from`, at which nothing at
+// all stands in `folder`: not a file, not a folder, not a link (not even
+// one to nothing, which a write would otherwise follow).
+int FreeViewNumber(const std::filesystem::path& folder, int from) {
+  for (int n = from;; ++n) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(folder / ("plot-view-" + std::to_string(n) + ".png"), ec);
+    if (status.type() == std::filesystem::file_type::not_found) return n;
   }
 }
 
@@ -148,15 +157,22 @@ void PlotCanvas::ShowWholeRun() {
 
 void PlotCanvas::SaveView() {
   RenderIfStale();
-  std::ostream* out = request_.out;
-  const std::filesystem::path path = FreeViewName(request_.saveFolder);
-  if (frame_ != nullptr && platform::gdi::WriteImagePng(frame_, path.string())) {
-    if (out != nullptr) *out << "SHOWPLOT: saved the view as " << path.string() << std::endl;
-    if (hooks_.status) hooks_.status("saved " + path.string());
-  } else {
-    if (out != nullptr) *out << "SHOWPLOT: cannot write " << path.string() << std::endl;
-    if (hooks_.status) hooks_.status("cannot write " + path.string());
+  std::filesystem::path path;
+  bool saved = false;
+  SetLastError(ERROR_SUCCESS);
+  // A view is saved as a new file, whole: a name another program takes
+  // after the look is left to it, and the next free name is taken.
+  for (int n = FreeViewNumber(request_.saveFolder, 1), tries = 0; frame_ != nullptr && tries < kViewNamesTried;
+       n = FreeViewNumber(request_.saveFolder, n + 1), ++tries) {
+    path = request_.saveFolder / ("plot-view-" + std::to_string(n) + ".png");
+    saved = platform::gdi::WriteImagePng(frame_, path.string(), false);
+    if (saved || GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
+  const std::string reason = saved ? std::string() : platform::WhyLastWriteFailed(path.string());
+  const std::string said = saved ? "saved the view as " + path.string()
+                                 : "cannot write " + path.string() + (reason.empty() ? "" : ": " + reason);
+  if (request_.out != nullptr) *request_.out << "SHOWPLOT: " << said << std::endl;
+  if (hooks_.status) hooks_.status(saved ? "saved " + path.string() : said);
 }
 
 void PlotCanvas::TellPointer(int x, int y) {

@@ -15,6 +15,7 @@
 // CreateValueObject the type id in decimal ("18"). A failed operation returns
 // a host status (host/status.hpp; kInjectedFailure when injected), raises the
 // pending-error count by one and notes itself in the raised-message list.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -176,11 +177,28 @@ class CommandProcessor final : private pellimar::ErrorSink {
   }
   hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
   hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
+  // Adds `parts` to the end of the text the variable at `place` holds,
+  // where it stands (a long text built a piece at a time is not copied at
+  // every piece); kWrongVariableKind unless it holds a text.
+  hostapi::Status AppendToTextVariable(VariablePlace place, std::span<const std::string> parts);
 
   // ---- Objects ----
   ObjectRef MakeNumber(double value);
   ObjectRef MakeString(std::string_view text);
   ObjectRef MakeVarName(std::string_view name);
+  // A variable name for the variable at `place`: while the object lives,
+  // the plug-in's calls that name a variable by the object's own text
+  // (what a plug-in reads out of the argument) reach the place at once,
+  // without looking the name up.
+  ObjectRef MakeVarName(std::string_view name, VariablePlace place);
+  // Whether the host's one reference is all there is to the object: no
+  // variable, attachment or plug-in holds it. The interpreter hands such an
+  // argument object to the next call of the same statement again.
+  bool SoleHolder(const hostapi::OBJ_BASECLASS* object) const;
+  // Counts every reference added to an object already in the table, so
+  // that a caller can tell that a call took none (and SoleHolder still
+  // holds for what was sole-held before it) without asking object by object.
+  std::uint64_t ReferencesTaken() const { return referencesTaken_; }
   ObjectRef MakeArray(std::span<const double> values);
   ObjectRef MakeSpectrum(DataSet set);
   ObjectRef MakeChromatogram(DataSet set);
@@ -212,6 +230,9 @@ class CommandProcessor final : private pellimar::ErrorSink {
   const std::vector<ObjectTypeInfo>& ObjectTypes() const { return types_; }
   const std::vector<MethodInfo>& Methods() const { return methods_; }
   const std::vector<CommandInfo>& Commands() const { return commands_; }
+  // Counts every change of the registrations, so that what was found in
+  // them can be kept until the next change.
+  std::uint64_t RegistrationChanges() const { return registrationChanges_; }
   const ObjectTypeInfo* FindObjectType(std::uint8_t typeId) const;
   const CommandInfo* FindCommand(std::string_view name) const;
   const MethodInfo* FindMethod(std::string_view name, std::uint8_t ownerType) const;
@@ -223,6 +244,8 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // is not called). The raised messages and the pending-error count start
   // afresh for the call.
   hostapi::Status CallCommand(std::string_view name, std::span<hostapi::OBJ_BASECLASS* const> args);
+  // The same for a command found before (one of Commands()).
+  hostapi::Status CallCommand(const CommandInfo& command, std::span<hostapi::OBJ_BASECLASS* const> args);
   // Calls method `name` of `self`'s type with `args` after it (checked as
   // for a command); the value the method makes is handed back in `result`.
   hostapi::Status CallMethod(std::string_view name, hostapi::OBJ_BASECLASS* self,
@@ -283,6 +306,9 @@ class CommandProcessor final : private pellimar::ErrorSink {
   Variable& Occupy(VariableMap::value_type& entry, std::string_view spelling);
   void ClearVariable(Variable& variable);
   hostapi::Status SetNumberInPlace(VariablePlace place, std::string_view spelling, double value);
+  // The place of the variable `name` names: through a variable-name
+  // object's text when it is one, else looked up (and made).
+  VariablePlace PlaceNamedBy(std::string_view name);
   // Empties the place without releasing what the variable held.
   static void Vacate(VariableEntry& entry);
   std::uint8_t TypeIdByName(std::string_view name) const;
@@ -301,6 +327,19 @@ class CommandProcessor final : private pellimar::ErrorSink {
   std::vector<MethodInfo> methods_;
   std::vector<CommandInfo> commands_;
   PendingErrors errors_;
+  std::uint64_t registrationChanges_ = 0;
+  std::uint64_t referencesTaken_ = 0;
+  // The places of the variable-name objects made for one (by their texts),
+  // the last few found in front, since a plug-in call names them again and
+  // again.
+  std::unordered_map<const char*, VariablePlace> namedPlaces_;
+  struct NamedPlace {
+    const char* text = nullptr;
+    VariablePlace place;
+  };
+  std::array<NamedPlace, 4> recentNamedPlaces_{};
+  std::size_t nextRecent_ = 0;
+  void ForgetNamedPlace(const char* text);
 };
 
 }  // namespace host

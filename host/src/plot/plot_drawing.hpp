@@ -37,6 +37,10 @@ hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const Plo
 // The printer's coordinates: the frame's logical units, y up, with (0, 0)
 // at the bottom left of the plot area.
 void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
+// For peaks integrated from the trace: each peak's baseline, its
+// boundaries (up to the trace, so a perpendicular drop shows whole) and a
+// short mark above its apex.
+void DrawPeakExtents(HDC dc, const PlotGeometry& geometry, const DataSet& set);
 // Asks every attached object of a plug-in type to draw itself (code 9).
 hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataContent& data, HDC dc,
                                     const PlotGeometry& geometry, const PlotPage& page);

@@ -8,6 +8,8 @@
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
 
 namespace host::macro {
 
@@ -47,6 +49,13 @@ class OwnedDC {
   HDC dc_;
 };
 
+// The refusal of a picture that could not be written, with the system's
+// reason where it gave one.
+HostOutcome NotWritten(const char* what, const std::string& path) {
+  const std::string reason = platform::WhyLastWriteFailed(path);
+  return HostOutcome::Refuse(std::string(what) + " \"" + path + "\"" + (reason.empty() ? "" : ": " + reason));
+}
+
 HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string name(TextOf(args[1]).value_or(""));
   platform::gdi::SurfaceKind kind{};
@@ -63,10 +72,13 @@ HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
   page.printer = printer;
 
   const std::string path = context.ResolveOutputPath(name).string();
+  // The picture is made whole beside the old file and takes its place only
+  // when it is complete: on any failure the old file stays as it was.
+  SetLastError(ERROR_SUCCESS);
   OwnedDC dc(platform::gdi::CreateCairoDC(kind, path, page.width, page.height));
-  if (dc.get() == nullptr) return HostOutcome::Refuse("cannot create \"" + path + "\"");
+  if (dc.get() == nullptr) return NotWritten("cannot create", path);
   const hostapi::Status status = plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
-  if (!platform::gdi::FinishSurface(dc.get())) return HostOutcome::Refuse("cannot write \"" + path + "\"");
+  if (!platform::gdi::FinishSurface(dc.get())) return NotWritten("cannot write", path);
   return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
 }
 

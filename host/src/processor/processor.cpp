@@ -37,6 +37,9 @@ void CommandProcessor::UseInterface(hostapi::Revision revision) {
   revision_ = revision;
   errors_.CountIn(revision_ == hostapi::Revision::Older ? &older_->pendingErrorCount : &current_->pendingErrorCount);
   if (older_) older_->ownerWindow = ownerWindow_;
+  // A text laid out again stands elsewhere: the places found through texts go.
+  namedPlaces_.clear();
+  recentNamedPlaces_ = {};
   for (auto& [record, slot] : table_) {
     if (slot.host) slot.host->Lay(revision_);
   }

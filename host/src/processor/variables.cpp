@@ -4,8 +4,8 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
+#include "host/names.hpp"
 #include "platform/faults.hpp"
-#include "processor/names.hpp"
 
 namespace host {
 
@@ -33,7 +33,26 @@ std::string AboutVariable(std::string_view operation, std::string_view name) {
 
 CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name) {
   if (name.empty()) return VariablePlace();
-  return VariablePlace(&*variables_.try_emplace(UpperName(name)).first);
+  return VariablePlace(&*variables_.try_emplace(FoldedName(name)).first);
+}
+
+CommandProcessor::VariablePlace CommandProcessor::PlaceNamedBy(std::string_view name) {
+  if (name.empty() || namedPlaces_.empty()) return PlaceOf(name);
+  for (const NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == name.data()) return recent.place;
+  }
+  const auto it = namedPlaces_.find(name.data());
+  if (it == namedPlaces_.end()) return PlaceOf(name);
+  recentNamedPlaces_[nextRecent_] = NamedPlace{it->first, it->second};
+  nextRecent_ = (nextRecent_ + 1) % recentNamedPlaces_.size();
+  return it->second;
+}
+
+void CommandProcessor::ForgetNamedPlace(const char* text) {
+  namedPlaces_.erase(text);
+  for (NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == text) recent = NamedPlace{};
+  }
 }
 
 Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
@@ -100,6 +119,16 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
   return hostapi::kOk;
 }
 
+hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std::span<const std::string> parts) {
+  if (!place) return kBadArgument;
+  if (!place.entry_->second.holdsValue || place.entry_->second.variable.kind != VariableKind::Text) {
+    return kWrongVariableKind;
+  }
+  std::string& text = place.entry_->second.variable.text;
+  for (const std::string& part : parts) text += part;
+  return hostapi::kOk;
+}
+
 hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
                                                     ObjectRef object) {
   if (!place || !object) return kBadArgument;
@@ -122,7 +151,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
 }
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return false;
   hostapi::OBJ_BASECLASS* object = it->second.variable.object;
   Vacate(it->second);
@@ -131,7 +160,7 @@ bool CommandProcessor::EraseVariable(std::string_view name) {
 }
 
 const Variable* CommandProcessor::FindVariable(std::string_view name) const {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return nullptr;
   return &it->second.variable;
 }
@@ -167,7 +196,9 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
-  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
+  hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
+  if (s == hostapi::kOk) s = SetNumberVariable(PlaceNamedBy(n), n, value);
+  if (s != hostapi::kOk) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 

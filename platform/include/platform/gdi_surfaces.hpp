@@ -19,13 +19,20 @@ PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind)
 
 // A device context drawing on a white page of `width` x `height` device
 // units (pixels for PNG and SVG; points for PDF) that is written to `path`
-// by FinishSurface. Null when the surface cannot be made. Texts are measured
-// with the font's real metrics: DejaVu Sans by default, and the first
-// installed CJK family for texts with Chinese characters.
+// by FinishSurface. Null when the surface cannot be made (for an SVG or PDF
+// document, whose file is begun at once, when its temporary file cannot be
+// made: see the last-error value). Texts are measured with the font's real
+// metrics: DejaVu Sans by default, and the first installed CJK family for
+// texts with Chinese characters.
+// Every picture file is written as platform/whole_file_writer.hpp writes:
+// whole, beside its name, renamed over the old file only once complete and
+// on disk; a DC deleted before FinishSurface, or a FinishSurface that
+// fails, leaves the old file byte for byte and nothing beside it.
 PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height);
 // Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
-// the file cannot be written or `dc` is not a cairo DC. The DC is still
-// deleted with DeleteDC afterwards.
+// the file cannot be written (the last-error value says why; a drawing
+// cairo could not make for lack of memory is ERROR_NOT_ENOUGH_MEMORY) or
+// `dc` is not a cairo DC. The DC is still deleted with DeleteDC afterwards.
 PLATFORM_API bool FinishSurface(HDC dc);
 // A device context drawing on a white image of `width` x `height` pixels
 // kept in memory, for a window to show: its pixels are read with
@@ -45,9 +52,12 @@ struct ImagePixels {
 };
 // False when `dc` is not an image DC.
 PLATFORM_API bool ImagePixelsOf(HDC dc, ImagePixels* pixels);
-// Writes the image of an image DC as PNG; false when it cannot be written
-// or `dc` is not an image DC. The DC stays usable.
-PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path);
+// Writes the image of an image DC as PNG, whole (as FinishSurface does);
+// false when it cannot be written (see the last-error value) or `dc` is not
+// an image DC. Without `replaceExisting`, a file (or a link, even one to
+// nothing) already at `path` is left alone and the write fails with
+// ERROR_ALREADY_EXISTS. The DC stays usable.
+PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting = true);
 
 // The font caches are given back when the platform library goes away,
 // unless another user of fontconfig in the process (a window toolkit) may

@@ -16,6 +16,8 @@
 #include "gdi/utf8_text.hpp"
 #include "platform/faults.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/whole_file_writer.hpp"
 
 namespace platform::gdi {
 
@@ -41,6 +43,32 @@ void SetColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
 
+// cairo's output goes into a whole-file writer: a picture is written whole
+// beside its name and renamed over it, or not at all.
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<files::WholeFileWriter*>(closure);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+  return file->Write(bytes) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A drawing that cairo could not make is said as such, unless the file's
+// own failure has been said already.
+bool DrawingMade(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  if (status == CAIRO_STATUS_NO_MEMORY) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return false;
+}
+
+// Writes the image of `surface` as a PNG file at `path`.
+bool WritePngFile(cairo_surface_t* surface, const std::string& path, files::WholeFileWriter::Existing existing) {
+  files::WholeFileWriter file(path, existing);
+  if (!file.Open()) return false;
+  cairo_surface_flush(surface);
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &WriteToFile, &file);
+  if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
+  return status == CAIRO_STATUS_SUCCESS && file.Commit();
+}
+
 void ClipTo(cairo_t* cr, const RECT& clip) {
   cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
   cairo_clip(cr);
@@ -49,9 +77,12 @@ void ClipTo(cairo_t* cr, const RECT& clip) {
 class CairoBackend final : public Backend {
  public:
   // `keepTexts`: every text drawn is also kept, as a recording keeps it.
-  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface, bool keepTexts = false)
+  // `file`: where a document surface streams its output.
+  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface, bool keepTexts = false,
+               std::unique_ptr<files::WholeFileWriter> file = nullptr)
       : kind_(kind),
         path_(std::move(path)),
+        file_(std::move(file)),
         surface_(surface),
         cr_(cairo_create(surface)),
         keepTexts_(keepTexts) {
@@ -130,22 +161,21 @@ class CairoBackend final : public Backend {
             cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
   }
 
-  bool WritePng(const std::string& path) {
+  bool WritePng(const std::string& path, files::WholeFileWriter::Existing existing) {
     if (faults::Enter(faults::Site::WriteImagePng, path)) return false;
-    cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WritePngFile(surface_, path, existing);
   }
 
+  // The picture whole in its file, or the old file as it was.
   bool Finish() {
     if (finished_) return false;
     finished_ = true;
     if (faults::Enter(faults::Site::FinishSurface)) return false;
-    cairo_surface_flush(surface_);
-    if (kind_ == SurfaceKind::Png) {
-      return cairo_surface_write_to_png(surface_, path_.c_str()) == CAIRO_STATUS_SUCCESS;
-    }
+    if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
     cairo_surface_finish(surface_);
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t status = cairo_surface_status(surface_);
+    if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
+    return status == CAIRO_STATUS_SUCCESS && file_->Commit();
   }
 
  private:
@@ -175,6 +205,7 @@ class CairoBackend final : public Backend {
 
   SurfaceKind kind_;
   std::string path_;
+  std::unique_ptr<files::WholeFileWriter> file_;  // outlives the surface that writes into it
   cairo_surface_t* surface_;
   cairo_t* cr_;
   bool keepTexts_;
@@ -186,16 +217,18 @@ class CairoBackend final : public Backend {
   int fontHeight_ = 0;
 };
 
-cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int width, int height) {
+// A PNG is drawn in memory and written at the end; an SVG or PDF document
+// streams into `file` as it is made.
+cairo_surface_t* MakeSurface(SurfaceKind kind, files::WholeFileWriter* file, int width, int height) {
   switch (kind) {
     case SurfaceKind::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     case SurfaceKind::Svg: {
       // Sized in pixels, so a browser shows it as large as the PNG.
-      cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), width, height);
+      cairo_surface_t* svg = cairo_svg_surface_create_for_stream(&WriteToFile, file, width, height);
       cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
       return svg;
     }
-    case SurfaceKind::Pdf: return cairo_pdf_surface_create(path.c_str(), width, height);
+    case SurfaceKind::Pdf: return cairo_pdf_surface_create_for_stream(&WriteToFile, file, width, height);
   }
   return nullptr;
 }
@@ -207,9 +240,14 @@ void KeepFontCachesAtExit() { caches.kept = true; }
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
   if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
-  cairo_surface_t* surface = MakeSurface(kind, path, width, height);
+  std::unique_ptr<files::WholeFileWriter> file;
+  if (kind != SurfaceKind::Png) {
+    file = std::make_unique<files::WholeFileWriter>(path);
+    if (!file->Open()) return nullptr;
+  }
+  cairo_surface_t* surface = MakeSurface(kind, file.get(), width, height);
   if (surface == nullptr) return nullptr;
-  auto backend = std::make_unique<CairoBackend>(kind, path, surface);
+  auto backend = std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file));
   if (!backend->usable()) return nullptr;
   return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
 }
@@ -248,9 +286,10 @@ bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
   return pixels->data != nullptr;
 }
 
-bool WriteImagePng(HDC dc, const std::string& path) {
+bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting) {
   CairoBackend* backend = ImageBackendOf(dc);
-  return backend != nullptr && !path.empty() && backend->WritePng(path);
+  const auto existing = replaceExisting ? files::WholeFileWriter::Existing::kReplace : files::WholeFileWriter::Existing::kRefuse;
+  return backend != nullptr && !path.empty() && backend->WritePng(path, existing);
 }
 
 const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {

@@ -30,6 +30,7 @@ struct PlotPage {
 inline constexpr COLORREF kLabelColor = RGB(150, 0, 90);
 inline constexpr COLORREF kTraceColor = RGB(31, 78, 160);
 inline constexpr COLORREF kPeakColor = RGB(200, 60, 40);
+inline constexpr COLORREF kBaselineColor = RGB(0, 140, 70);
 
 // Where the plot area lies on the page, in device units (right and bottom
 // edges inside).
