@@ -124,25 +124,13 @@ UiChoice DefaultUi(UiChoice ui) {
   return ui;
 }
 
-// The front end answers dialogs while it lives.
-class FrontEndInstalled {
- public:
-  explicit FrontEndInstalled(platform::DialogFrontEnd* frontEnd) : previous_(platform::SetDialogFrontEnd(frontEnd)) {}
-  ~FrontEndInstalled() { platform::SetDialogFrontEnd(previous_); }
-  FrontEndInstalled(const FrontEndInstalled&) = delete;
-  FrontEndInstalled& operator=(const FrontEndInstalled&) = delete;
-
- private:
-  platform::DialogFrontEnd* previous_;
-};
-
 int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
   std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(DefaultUi(options.ui));
   if (!frontEnd) return kExitUnusable;
-  const FrontEndInstalled installed(frontEnd.get());
+  const platform::ScopedDialogFrontEnd installed(frontEnd.get());
 
   std::string pluginPath;
   if (options.plugin) {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "drawing_fixture.hpp"
+#include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "macro/host_command.hpp"
-#include "plot/chromatogram_plot.hpp"
-#include "plot/plot_frame.hpp"
 #include "platform/faults.hpp"
 #include "png_file.hpp"
 #include "small_disk.hpp"

@@ -132,9 +132,11 @@ TEST_F(CallPath, WhatWasPrintedIsWrittenOutBeforeADialog) {
   FlushedText buffer;
   std::ostream out(&buffer);
   RecordingFrontEnd frontEnd(buffer);
-  platform::DialogFrontEnd* previous = platform::SetDialogFrontEnd(&frontEnd);
-  const int status = Run("PRINT \"before the question\"\nASK\nPRINT \"after\"\n", out);
-  platform::SetDialogFrontEnd(previous);
+  int status = 0;
+  {
+    const platform::ScopedDialogFrontEnd answering(&frontEnd);
+    status = Run("PRINT \"before the question\"\nASK\nPRINT \"after\"\n", out);
+  }
   ASSERT_EQ(status, 0) << err_.str();
   EXPECT_EQ(frontEnd.seenWhenAsked, "before the question\n");
   EXPECT_EQ(buffer.flushed, "before the question\nafter\n");  // and all of it at the end

@@ -14,6 +14,8 @@
 namespace mzml_test {
 
 enum class Compression { None, Zlib, Linear, Pic, Slof, LinearZlib, PicZlib, SlofZlib };
+// A parameterised test's name shows the compression by its number.
+inline void PrintTo(Compression c, std::ostream* os) { *os << "compression " << static_cast<int>(c); }
 enum class Precision { Float32, Float64 };
 enum class TimeUnit { Seconds, Minutes };
 

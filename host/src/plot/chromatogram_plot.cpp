@@ -1,4 +1,4 @@
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,13 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "hostapi/operators.hpp"
+#include "platform/faults.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 ObjectRef CommandProcessor::Insert(std::unique_ptr<HostObject> object) {
   object->Lay(revision_);
@@ -263,7 +267,7 @@ hostapi::Status CommandProcessor::ReleaseOperation(hostapi::OBJ_BASECLASS* objec
 
 hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a,
                                                   std::intptr_t b) {
-  if (hostapi::Status s = RefuseIfInjected("ObjectOperation", std::to_string(code))) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostObjectOperation, code)) return s;
   if (object == nullptr) return Refuse("ObjectOperation", kBadArgument);
   hostapi::Status status = kUnsupportedOperation;
   const Slot* slot = SlotOf(object);
@@ -288,7 +292,7 @@ hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object
 
 hostapi::Status CommandProcessor::CreateValueObject(std::uint8_t typeId, int mode, const void* data,
                                                     hostapi::OBJ_BASECLASS** result) {
-  if (hostapi::Status s = RefuseIfInjected("CreateValueObject", std::to_string(typeId))) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostCreateValueObject, typeId)) return s;
   if (result == nullptr || data == nullptr || mode != hostapi::kValueObjectMode) {
     return Refuse("CreateValueObject", kBadArgument);
   }

@@ -5,9 +5,12 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/names.hpp"
+#include "platform/faults.hpp"
 #include "platform/last_error.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // Longest signature array the host takes.
@@ -87,7 +90,7 @@ hostapi::Status CommandProcessor::CheckCodes(std::span<const std::uint8_t> codes
 
 hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("LookupTypeId", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostLookupTypeId, n)) return s;
   if (typeId == nullptr) return Refuse("LookupTypeId", kBadArgument);
   const std::uint8_t id = TypeIdByName(n);
   if (id == hostapi::kNoTypeId) return Refuse("LookupTypeId", kUnknownName);
@@ -98,7 +101,7 @@ hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* t
 hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::OperatorEntry entry,
                                                      hostapi::CCpClient* owner, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterObjectType", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterObjectType, n)) return s;
   if (n.empty() || entry == nullptr || typeId == nullptr) return Refuse("RegisterObjectType", kBadArgument);
   if (TypeIdByName(n) != hostapi::kNoTypeId) return Refuse("RegisterObjectType", kDuplicateName);
   for (const BuiltInType& t : kBuiltInTypes) {
@@ -116,7 +119,7 @@ hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
                                                      const std::uint8_t* codes, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterTypeMethod", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterTypeMethod, n)) return s;
   if (n.empty() || handler == nullptr || codes == nullptr || count < 1 || count > kMaxParameters + 1) {
     return Refuse("RegisterTypeMethod", kBadArgument);
   }
@@ -132,7 +135,7 @@ hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterPackedCommand(const char* name, hostapi::CommandHandler handler,
                                                         std::uint32_t signature, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterPackedCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterPackedCommand, n)) return s;
   if (n.empty() || handler == nullptr) return Refuse("RegisterPackedCommand", kBadArgument);
   std::uint8_t codes[4] = {};
   const int count = hostapi::UnpackSignature(signature, codes);
@@ -155,7 +158,7 @@ hostapi::Status CommandProcessor::RegisterArrayCommand(const hostapi::HostString
                                                        const std::uint8_t* codes, const hostapi::HostString& helpText,
                                                        hostapi::CCpClient* owner) {
   const std::string_view n = name.text != nullptr ? std::string_view(name.text, name.length) : std::string_view{};
-  if (hostapi::Status s = RefuseIfInjected("RegisterArrayCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterArrayCommand, n)) return s;
   if (n.empty() || handler == nullptr || reserved != 0 || count < 0 || count > kMaxParameters ||
       (codes == nullptr && count > 0)) {
     return Refuse("RegisterArrayCommand", kBadArgument);

@@ -5,8 +5,11 @@
 #include "host/status.hpp"
 #include "host/text_names.hpp"
 #include "host/names.hpp"
+#include "platform/faults.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // The longest prefix of `text` that fits in `room` bytes without cutting a
@@ -192,7 +195,7 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
   hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
   if (s == hostapi::kOk) s = SetNumberVariable(PlaceNamedBy(n), n, value);
   if (s != hostapi::kOk) return Refuse(AboutVariable("SetNumericVariable", n), s);
@@ -201,7 +204,7 @@ hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double va
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetStringVariable, n)) return s;
   if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
   if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
@@ -209,7 +212,7 @@ hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetNumericVariable, n)) return s;
   if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
@@ -220,7 +223,7 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetStringVariable, n)) return s;
   if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
@@ -233,7 +236,7 @@ hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buff
 
 int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) {
   const std::string_view n = NameOf(name);
-  if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
+  if (RefuseIfInjected(Site::HostAssignVariableObject, n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
     Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;

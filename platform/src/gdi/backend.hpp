@@ -4,8 +4,8 @@
 // alignment and the bookkeeping; a back end only puts ink (or records it).
 #include <string_view>
 
+#include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::gdi {
 

@@ -162,7 +162,7 @@ class CairoBackend final : public Backend {
   }
 
   bool WritePng(const std::string& path, files::WholeFileWriter::Existing existing) {
-    if (faults::Enter("WriteImagePng", path)) return false;
+    if (faults::Enter(faults::Site::WriteImagePng, path)) return false;
     return WritePngFile(surface_, path, existing);
   }
 
@@ -170,7 +170,7 @@ class CairoBackend final : public Backend {
   bool Finish() {
     if (finished_) return false;
     finished_ = true;
-    if (faults::Enter("FinishSurface")) return false;
+    if (faults::Enter(faults::Site::FinishSurface)) return false;
     if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
     cairo_surface_finish(surface_);
     const cairo_status_t status = cairo_surface_status(surface_);
@@ -238,7 +238,7 @@ cairo_surface_t* MakeSurface(SurfaceKind kind, files::WholeFileWriter* file, int
 void KeepFontCachesAtExit() { caches.kept = true; }
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return nullptr;
+  if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
   std::unique_ptr<files::WholeFileWriter> file;
   if (kind != SurfaceKind::Png) {
@@ -271,7 +271,7 @@ CairoBackend* ImageBackendOf(HDC dc) {
 }  // namespace
 
 HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return nullptr;
+  if (faults::Enter(faults::Site::CreateImageDC)) return nullptr;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   auto backend = std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true);

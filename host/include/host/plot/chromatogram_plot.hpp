@@ -3,13 +3,19 @@
 // when the chromatogram has one, a mark on every integrated peak, the
 // description as title, and every object attached to the chromatogram drawn
 // by its own type's operator entry (code 9) -- Quillet's labels among them.
+// This is the face of the plot code the host's windows use; how each piece
+// is drawn stays inside the host.
 #include <cstdint>
 
-#include "host/processor.hpp"
-#include "hostapi/label_draw.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "hostapi/objects.hpp"
-#include "platform/win_types.hpp"
-#include "plot/plot_frame.hpp"
+#include "hostapi/status.hpp"
+#include "hostapi/win_types.hpp"
+
+namespace host {
+class CommandProcessor;
+struct DataSet;
+}  // namespace host
 
 namespace host::plot {
 
@@ -58,13 +64,5 @@ hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ
                                        const PlotPage& page, const PlotRange* range = nullptr);
 // The frame a plot of `range` is drawn with.
 PlotFrame FrameFor(const PlotRange& range);
-
-// The draw request for the labels of a plot with this frame on this page:
-// the screen form in the DC's own device units, or the printer form in the
-// frame's logical units, for a DC that has UsePrinterMapping on it.
-hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
-// The printer's coordinates: the frame's logical units, y up, with (0, 0)
-// at the bottom left of the plot area.
-void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
 
 }  // namespace host::plot
