@@ -1,7 +1,8 @@
 // Loading a 4e6-row trace table (time_min,intensity) the way LOADCGRAM
 // does, against a floor: the same file read in the same pieces, each line
-// split at its comma and both numbers read with std::from_chars into
-// vectors that have room for every row. The values must be the same.
+// split at its comma and both numbers read with std::from_chars, each over
+// its whole field, into vectors that have room for every row. The values
+// must be the same.
 //
 //   time: the loader at most 1.3 times the floor, at the median of rounds
 //         measured in turns;
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,8 +37,17 @@ constexpr std::size_t kRows = 4'000'000;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The floor: no checks beyond what from_chars does, no comments, no
-// columns by name.
+// One field of the floor's: the whole of [first, last) read as a number.
+bool FloorNumber(const char* first, const char* last, double& value) {
+  const auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && end == last && std::isfinite(value);
+}
+
+// The floor: the file split into lines and fields as the format has them
+// and both numbers read with from_chars, each over its whole field; of the
+// checks only those a trace of plain rows needs (numbers that fill their
+// fields and are finite, times not negative and not going back). No
+// comments, blanks, CRs or columns by name.
 bool FloorLoad(const fs::path& path, std::size_t rows, host::PlotTrace& trace) {
   trace.times.clear();
   trace.intensities.clear();
@@ -47,6 +58,7 @@ bool FloorLoad(const fs::path& path, std::size_t rows, host::PlotTrace& trace) {
   std::vector<char> buffer(1u << 20);
   std::size_t kept = 0;
   bool header = true;
+  double previous = 0;
   while (true) {
     const std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file.get());
     const std::size_t size = kept + got;
@@ -56,10 +68,12 @@ bool FloorLoad(const fs::path& path, std::size_t rows, host::PlotTrace& trace) {
       const char* line = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (line == nullptr) break;
       if (!header) {
+        const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(line - p)));
         double t = 0, v = 0;
-        const auto a = std::from_chars(p, line, t);
-        const auto b = std::from_chars(a.ptr + 1, line, v);
-        if (a.ec != std::errc() || b.ec != std::errc()) return false;
+        if (comma == nullptr || !FloorNumber(p, comma, t) || !FloorNumber(comma + 1, line, v) || t < previous) {
+          return false;
+        }
+        previous = t;
         trace.times.push_back(t);
         trace.intensities.push_back(v);
       }

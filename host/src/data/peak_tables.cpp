@@ -69,6 +69,40 @@ std::optional<TableError> CheckRowLimit(const TableRow& row, std::size_t rowsSoF
   return TableError{row.line, "more than " + std::to_string(most) + " " + what};
 }
 
+// Why a trace's row (its numbers read, in the order time, intensity) cannot
+// be the next point of `trace`, if it cannot.
+std::optional<TableError> TracePointFault(const CsvHeader& header, const TableRow& row, std::size_t timeColumn,
+                                          std::size_t intensityColumn, const PlotTrace& trace) {
+  if (auto limit = CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points")) return limit;
+  if (!row.numbersRead) {
+    for (std::size_t column : {timeColumn, intensityColumn}) {
+      auto number = NumberAt(header, row, column);
+      if (auto* e = std::get_if<TableError>(&number)) return *e;
+    }
+  }
+  const double t = row.numbers[0];
+  if (t < 0) return TableError{row.line, "negative time_min " + Written(row, timeColumn)};
+  if (!trace.times.empty() && t < trace.times.back()) {
+    return TableError{row.line, "time_min " + Written(row, timeColumn) +
+                                    " comes before the previous point's; points must be in ascending time"};
+  }
+  return std::nullopt;
+}
+
+// Whether every row held passes the checks of TracePointFault: numbers,
+// room, times not negative and not going back.
+bool AllNextPoints(const TableRow& rows, const PlotTrace& trace) {
+  if (!rows.numbersRead || rows.count > kMostTracePoints - trace.times.size()) return false;
+  const double* times = rows.Numbers(0);
+  double previous = trace.times.empty() ? 0.0 : trace.times.back();
+  bool ascending = true;
+  for (std::size_t r = 0; r < rows.count; ++r) {
+    ascending &= !(times[r] < previous);
+    previous = times[r];
+  }
+  return ascending;
+}
+
 }  // namespace
 
 std::variant<DataSet, TableError> ChromatogramFrom(const TableSource& table) {
@@ -134,34 +168,35 @@ std::variant<PlotTrace, TableError> TraceFrom(const TableSource& table) {
   ColumnPositions columns;
   int headerLine = 0;
   auto error = table(
-      [&](const CsvHeader& header) {
+      [&](CsvHeader& header) {
         headerLine = header.line;
         // Room for the points once: growing by doubling would hold the old
         // and the new values at the same time.
         const std::size_t expected = std::min(header.linesExpected, kMostTracePoints);
         trace.times.reserve(expected);
         trace.intensities.reserve(expected);
-        return FindColumns(header, {{"time_min", true}, {"intensity", true}}, columns);
+        auto missing = FindColumns(header, {{"time_min", true}, {"intensity", true}}, columns);
+        if (!missing) header.numberColumns = {*columns[0], *columns[1]};
+        return missing;
       },
-      [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
-        if (trace.times.size() >= kMostTracePoints) {
-          return CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points");
+      [&](const CsvHeader& header, const TableRow& rows) -> std::optional<TableError> {
+        // The numbers come read with the rows, and rows that make good
+        // points are added together; the checks of a point are made one by
+        // one, with their reasons, only where one fails.
+        const double* times = rows.Numbers(0);
+        const double* intensities = rows.Numbers(1);
+        if (AllNextPoints(rows, trace)) {
+          trace.times.insert(trace.times.end(), times, times + rows.count);
+          trace.intensities.insert(trace.intensities.end(), intensities, intensities + rows.count);
+          return std::nullopt;
         }
-        // The numbers read without a reason first: a trace has millions of rows.
-        double t = 0, v = 0;
-        if (!ReadNumberField(row.fields[*columns[0]], t) || !ReadNumberField(row.fields[*columns[1]], v)) {
-          for (std::size_t column : {*columns[0], *columns[1]}) {
-            auto number = NumberAt(header, row, column);
-            if (auto* e = std::get_if<TableError>(&number)) return *e;
+        for (std::size_t r = 0; r < rows.count; ++r) {
+          if (auto fault = TracePointFault(header, rows.One(header, r), *columns[0], *columns[1], trace)) {
+            return fault;
           }
+          trace.times.push_back(times[r]);
+          trace.intensities.push_back(intensities[r]);
         }
-        if (t < 0) return TableError{row.line, "negative time_min " + Written(row, *columns[0])};
-        if (!trace.times.empty() && t < trace.times.back()) {
-          return TableError{row.line, "time_min " + Written(row, *columns[0]) +
-                                          " comes before the previous point's; points must be in ascending time"};
-        }
-        trace.times.push_back(t);
-        trace.intensities.push_back(v);
         return std::nullopt;
       });
   if (error) return *error;

@@ -48,10 +48,9 @@ long long Magnitude(const char* first, const char* last) {
 
 }  // namespace
 
-std::from_chars_result FromCharsNearest(const char* first, const char* last, double& value) noexcept {
-  std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range && Magnitude(first, result.ptr) < 0) {
-    const bool negative = first != last && *first == '-';
+std::from_chars_result NearestOutOfRange(const char* first, std::from_chars_result result, double& value) noexcept {
+  if (Magnitude(first, result.ptr) < 0) {
+    const bool negative = first != result.ptr && *first == '-';
     value = negative ? -0.0 : 0.0;
     result.ec = std::errc();
   }
