@@ -17,6 +17,7 @@
 #include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
+#include "platform/shown_text.hpp"
 #include "plugin_location.hpp"
 #include "results_file_rows.hpp"
 #include "results_table.hpp"
@@ -64,7 +65,8 @@ bool CheckNamedPaths(const CliOptions& options) {
 int ShowResults(const CliOptions& options) {
   auto read = ReadResultsFile(options.resultsFile);
   if (auto* error = std::get_if<ResultsFileError>(&read)) {
-    std::cerr << "quillet-host: " << error->message << '\n';
+    // The message quotes what the file holds.
+    std::cerr << "quillet-host: " << platform::ShownText(error->message) << '\n';
     return kExitUnusable;
   }
   const ResultsTable& table = std::get<ResultsTable>(read);
@@ -97,7 +99,7 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
     case UiChoice::Mode::Script: {
       std::string error;
       auto script = platform::ScriptedFrontEnd::FromFile(ui.scriptFile, &error);
-      if (!script) std::cerr << "quillet-host: --ui script:" << error << '\n';
+      if (!script) std::cerr << "quillet-host: --ui script:" << platform::ShownText(error) << '\n';
       return script;
     }
     case UiChoice::Mode::Gui: {
@@ -211,7 +213,7 @@ int Run(const CliOptions& options) {
         script != nullptr && exitStatus == kExitOk) {
       if (std::optional<std::string> leftover = script->Leftover()) {
         std::cout.flush();
-        std::cerr << "quillet-host: " << *leftover << '\n';
+        std::cerr << "quillet-host: " << platform::ShownText(*leftover) << '\n';
         exitStatus = kExitMacroError;
       }
     }

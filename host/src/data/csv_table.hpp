@@ -52,7 +52,7 @@ std::optional<TableError> ReadCsvTable(std::string_view text, const HeaderVisito
 std::variant<double, std::string> ParseNumberField(std::string_view field);
 
 // A field as a message quotes it: shortened so a long line cannot flood the
-// message, and with control bytes written as \xNN so none reaches a terminal.
+// message, and escaped as every text from a file is (platform::ShownText).
 std::string QuotedField(std::string_view field);
 // The same without the quotes.
 std::string ShownField(std::string_view field);
