@@ -108,7 +108,7 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
       const host::gui::DisplayCheck display = host::gui::CheckDisplay();
       if (!display.x11) {
         std::cerr << "quillet-host: --ui gui: "
-                  << (display.reachable() ? std::string("dialog windows need an X display (DISPLAY)") : display.problem)
+                  << display.problem
                   << "; use ok, cancel or script:FILE\n";
         return nullptr;
       }

@@ -61,13 +61,9 @@ bool FltkPlotWindows::CanShow(std::string* why) {
   if (OpenToolkitDisplay()) return true;
   if (why == nullptr) return false;
   const DisplayCheck check = CheckDisplay();
-  if (check.wayland && !check.x11) {
-    *why = "a Wayland display without X: the plot windows need an X display (XWayland), named by DISPLAY";
-  } else if (!check.problem.empty()) {
-    *why = check.problem;
-  } else {
-    *why = "cannot connect to the display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-  }
+  // The check may find the display back by now: the toolkit's own attempt failed.
+  *why = !check.problem.empty() ? check.problem
+                                : "cannot connect to the display " + std::string(std::getenv("DISPLAY"));
   return false;
 }
 

@@ -7,8 +7,10 @@ namespace host::gui {
 struct DisplayCheck {
   bool x11 = false;      // DISPLAY is set and an X connection to it succeeds
   bool wayland = false;  // WAYLAND_DISPLAY is set and its socket answers
-  // Why no display is reachable ("DISPLAY and WAYLAND_DISPLAY are not set",
-  // "cannot connect to the display :7"); empty when one is.
+  // Why no X display is reachable ("DISPLAY and WAYLAND_DISPLAY are not
+  // set", "cannot connect to the display :7", DISPLAY not set beside a
+  // Wayland display); empty when one is. Every window of the host is an X
+  // window.
   std::string problem;
 
   bool reachable() const { return x11 || wayland; }
