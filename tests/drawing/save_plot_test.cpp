@@ -191,6 +191,47 @@ TEST_F(SavePlot, TheAbundanceAxisTakesValuesBelowZero) {
   EXPECT_EQ(host::plot::WholeRunRange(processor().DataOf(positive.get())->set(), page, dc.get()).low, 0);
 }
 
+// The time axis covers the trace and every peak, one beyond the trace's end
+// among them, with the same margin on both sides, with a trace and without:
+// every peak's whole mark lies inside the plot area.
+TEST_F(SavePlot, TheTimeAxisCoversTraceAndPeaksWithEqualMargins) {
+  struct Case {
+    const char* what;
+    bool traced;
+    double first, last;  // what the axis must cover
+  };
+  for (const Case& c : {Case{"peak past the trace", true, 0.0, 15.0}, Case{"peaks alone", false, 0.0, 15.0}}) {
+    SCOPED_TRACE(c.what);
+    auto cg = Chromatogram({{4.0, 10, 50000}, {15.0, 10, 20000}});
+    if (c.traced) {
+      host::PlotTrace trace;
+      for (int i = 0; i <= 100; ++i) {
+        trace.times.push_back(i / 10.0);
+        trace.intensities.push_back(i == 40 ? 50000 : 1000);
+      }
+      processor().DataOf(cg.get())->set().trace = trace;
+    }
+    const host::plot::PlotPage page;
+    ScopedDC dc(platform::gdi::CreateRecordingDC(page.width, page.height));
+    const host::plot::PlotRange range = host::plot::WholeRunRange(processor().DataOf(cg.get())->set(), page, dc.get());
+    EXPECT_LT(range.start, c.first);
+    EXPECT_GT(range.end, c.last);
+    EXPECT_NEAR(c.first - range.start, range.end - c.last, 1e-9);
+    ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+    const RECT area = host::plot::PlotArea(page);
+    int markLines = 0;
+    for (const auto& line : RecordingOf(dc.get()).lines) {
+      if (line.color != host::plot::kPeakColor) continue;
+      ++markLines;
+      for (const POINT& p : {line.from, line.to}) {
+        EXPECT_GT(p.x, area.left) << p.x;
+        EXPECT_LT(p.x, area.right) << p.x;
+      }
+    }
+    EXPECT_EQ(markLines, c.traced ? 4 : 2);
+  }
+}
+
 TEST_F(SavePlot, ALongDescriptionIsShortenedWithAnEllipsis) {
   const host::plot::PlotPage page;
   struct Case {

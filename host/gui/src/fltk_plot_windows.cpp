@@ -36,8 +36,7 @@ class PlotWindow final : public Fl_Double_Window {
     status_->box(FL_FLAT_BOX);
     status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     status_->labelsize(12);
-    status_->copy_label(
-        "  drag: zoom   wheel: zoom   right drag, arrows: move   Home, double click: whole run   s: save   q, Esc: close");
+    status_->copy_label((std::string("  ") + kPlotWindowHints).c_str());
     end();
     resizable(canvas_);
     size_range(kSmallestWidth, kSmallestHeight);

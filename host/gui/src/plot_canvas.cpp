@@ -162,9 +162,8 @@ void PlotCanvas::SaveView() {
 void PlotCanvas::TellPointer(int x, int y) {
   if (!hooks_.status) return;
   const plot::PlotPoint p = plot::PointAt(range_, Page(), LocalX(x), LocalY(y));
-  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) +
-                "      drag: zoom   wheel: zoom   right drag, arrows: move   Home, double click: whole run   "
-                "s: save   q, Esc: close");
+  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) + "      " +
+                kPlotWindowHints);
 }
 
 void PlotCanvas::PanToDragEnd() {
@@ -253,7 +252,16 @@ int PlotCanvas::handle(int event) {
     case FL_MOUSEWHEEL: {
       if (Fl::event_dy() == 0) return 0;
       const plot::PlotPoint centre = plot::PointAt(range_, Page(), LocalX(Fl::event_x()), LocalY(Fl::event_y()));
-      ShowRange(plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep));
+      plot::PlotRange zoomed = plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep);
+      // The wheel zooms the time and keeps the abundance, so results close
+      // in time part while their labels stay in view; with Shift it zooms
+      // the abundance alone.
+      if (Fl::event_state(FL_SHIFT) != 0) {
+        zoomed.start = range_.start, zoomed.end = range_.end;
+      } else {
+        zoomed.low = range_.low, zoomed.high = range_.high;
+      }
+      ShowRange(zoomed);
       return 1;
     }
     default:
