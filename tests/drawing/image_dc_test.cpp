@@ -96,6 +96,15 @@ TEST(ImageDC, OtherDeviceContextsAndFailuresAreRefused) {
   platform::faults::FailNthCall("WriteImagePng", 1);
   EXPECT_FALSE(platform::gdi::WriteImagePng(image.get(), TempPath("fails.png")));
   EXPECT_TRUE(platform::gdi::WriteImagePng(image.get(), TempPath("fails.png")));
+  // A drawing that ran out of memory is not written at all.
+  std::filesystem::remove(TempPath("short.png"));
+  platform::faults::FailNthCall("CairoStatus", 1);
+  EXPECT_EQ(platform::gdi::DrawingProblem(image.get()), platform::gdi::SurfaceProblem::kOutOfMemory);
+  platform::faults::FailNthCall("CairoStatus", 1);
+  EXPECT_FALSE(platform::gdi::WriteImagePng(image.get(), TempPath("short.png")));
+  EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kOutOfMemory);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("short.png")));
+  EXPECT_EQ(platform::gdi::DrawingProblem(image.get()), platform::gdi::SurfaceProblem::kNone);
   platform::faults::Reset();
 }
 

@@ -15,6 +15,8 @@
 
 #include "drawing_fixture.hpp"
 #include "macro/host_command.hpp"
+#include "platform/faults.hpp"
+#include "platform/gdi_surfaces.hpp"
 #include "plot/chromatogram_plot.hpp"
 #include "plot/plot_frame.hpp"
 #include "png_file.hpp"
@@ -145,6 +147,34 @@ TEST_F(SavePlot, RefusesOtherFileKindsAndSizes) {
   EXPECT_NE(RunSavePlot(cg, TempPath("plot.bmp")).refusal, "");
   EXPECT_NE(RunSavePlot(cg, TempPath("plot.png"), {50, 400}).refusal, "");
   EXPECT_NE(RunSavePlot(cg, TempPath("no-such-folder/plot.png")).refusal, "");
+}
+
+// A drawing cairo could not finish (memory ran out on the way, here as the
+// "CairoStatus" fault site reports it) is never saved: SAVEPLOT says memory
+// ran out, and no file stands at the name, an SVG or PDF surface's begun
+// file included.
+TEST_F(SavePlot, ADrawingThatRanOutOfMemoryIsRefusedAndLeavesNoFile) {
+  auto cg = LabelledRun();
+  for (const char* name : {"oom.png", "oom.svg", "oom.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = TempPath(name);
+    std::filesystem::remove(path);
+    platform::faults::FailEveryCall("CairoStatus");
+    const host::macro::HostOutcome outcome = RunSavePlot(cg, path);
+    EXPECT_GT(platform::faults::InjectedFailures("CairoStatus"), 0u);
+    platform::faults::Reset();
+    EXPECT_EQ(outcome.refusal, "out of memory while drawing \"" + path + "\"; nothing was written");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kOutOfMemory);
+    // The same drawing with memory to spare is saved.
+    EXPECT_EQ(RunSavePlot(cg, path).refusal, "");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kNone);
+  }
+  // Another failure keeps its own words.
+  EXPECT_EQ(RunSavePlot(cg, TempPath("no-such-folder/x.png")).refusal,
+            "cannot write \"" + TempPath("no-such-folder/x.png") + "\"");
+  EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kFailed);
 }
 
 TEST_F(SavePlot, PlotsAChromatogramWithoutTraceOrLabels) {

@@ -288,6 +288,42 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
   EXPECT_NE(out_.str().find("after\n"), std::string::npos);
 }
 
+// A window made larger than the largest picture (SAVEPLOT's 8000 pixels)
+// draws the plot at that size in its top left, and `s` saves no larger. A
+// drawing that ran out of memory is not saved, and `s` says why.
+TEST_F(ShowPlotWindow, AViewIsDrawnAndSavedAtMostAsLargeAsTheLargestPicture) {
+  DrawnFrame wide;
+  bool sawWide = false, refusedSave = false, saved = false;
+  const fs::path path = folder_ / "plot-view-1.png";
+  const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Wide\"\n"), [&] {
+    const std::string w = WindowNamed("Wide");
+    const std::size_t seen = log_.size();
+    Tool({"xdotool", "windowsize", w, "8100", "400"});
+    sawWide = log_.WaitFor(seen, [](const DrawnFrame& f) { return f.width == host::plot::kLargestPictureSide; }, &wide);
+    platform::faults::FailEveryCall("CairoStatus");
+    Key(w, "s");
+    for (int i = 0; i < 50 && out_.str().find("out of memory") == std::string::npos; ++i)
+      std::this_thread::sleep_for(100ms);
+    platform::faults::Reset();
+    refusedSave = !fs::exists(path);
+    Key(w, "s");
+    saved = WaitForFile(path);
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(sawWide);
+  EXPECT_EQ(wide.height, 400 - 24);  // the window less its status line
+  EXPECT_TRUE(refusedSave);
+  EXPECT_NE(out_.str().find("SHOWPLOT: out of memory while drawing the view; " + path.string() + " was not written"),
+            std::string::npos)
+      << out_.str();
+  ASSERT_TRUE(saved);
+  const PngHeader header = ReadPngHeader(path.string());
+  EXPECT_EQ(header.width, static_cast<std::uint32_t>(host::plot::kLargestPictureSide));
+  EXPECT_EQ(header.height, 376u);
+}
+
 // Two results 0.08 min apart at one abundance: their labels overlap on
 // the whole run (each stands centred over its result), and the wheel,
 // zooming the time around them, parts them while both stay in view.

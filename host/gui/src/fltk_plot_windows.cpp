@@ -39,7 +39,8 @@ class PlotWindow final : public Fl_Double_Window {
     status_->copy_label((std::string("  ") + kPlotWindowHints).c_str());
     end();
     resizable(canvas_);
-    size_range(kSmallestWidth, kSmallestHeight);
+    // No larger than the largest picture a view is drawn as.
+    size_range(kSmallestWidth, kSmallestHeight, plot::kLargestPictureSide, plot::kLargestPictureSide + kStatusHeight);
   }
 
   void show() override {

@@ -53,10 +53,13 @@ PlotCanvas::~PlotCanvas() {
   if (frame_ != nullptr) DeleteDC(frame_);
 }
 
+// A window larger than a picture may be shows the plot at the largest size
+// in its top left corner, so that a view never takes more memory than the
+// largest SAVEPLOT picture, nor is saved larger.
 plot::PlotPage PlotCanvas::Page() const {
   plot::PlotPage page;
-  page.width = std::max(1, w());
-  page.height = std::max(1, h());
+  page.width = std::clamp(w(), 1, plot::kLargestPictureSide);
+  page.height = std::clamp(h(), 1, plot::kLargestPictureSide);
   return page;
 }
 
@@ -72,6 +75,7 @@ void PlotCanvas::RenderIfStale() {
   if (frame_ != nullptr) DeleteDC(frame_);
   frame_ = platform::gdi::CreateImageDC(page.width, page.height);
   rgb_.clear();
+  problem_ = frame_ == nullptr ? platform::gdi::LastSurfaceProblem() : platform::gdi::SurfaceProblem::kNone;
   if (frame_ == nullptr) return;
   const DataContent* data = request_.processor->DataOf(request_.chromatogram);
   if (data == nullptr) return;
@@ -79,6 +83,13 @@ void PlotCanvas::RenderIfStale() {
   const hostapi::Status status =
       plot::RenderChromatogramPlot(*request_.processor, request_.chromatogram, frame_, page, &range_);
   if (status != hostapi::kOk && firstFailure_ == hostapi::kOk) firstFailure_ = status;
+  // A drawing cairo could not finish is not shown (nor saved) as if it were whole.
+  problem_ = platform::gdi::DrawingProblem(frame_);
+  if (problem_ != platform::gdi::SurfaceProblem::kNone) {
+    DeleteDC(frame_);
+    frame_ = nullptr;
+    return;
+  }
   platform::gdi::ImagePixels pixels;
   if (platform::gdi::ImagePixelsOf(frame_, &pixels)) {
     rgb_ = RgbPixels(pixels);
@@ -116,7 +127,9 @@ void PlotCanvas::draw() {
     fl_rectf(x(), y(), w(), h());
     fl_color(FL_BLACK);
     fl_font(FL_HELVETICA, 14);
-    fl_draw("The plot cannot be drawn.", x(), y(), w(), h(), FL_ALIGN_CENTER);
+    fl_draw(problem_ == platform::gdi::SurfaceProblem::kOutOfMemory ? "The plot cannot be drawn: out of memory."
+                                                                     : "The plot cannot be drawn.",
+            x(), y(), w(), h(), FL_ALIGN_CENTER);
     return;
   }
   fl_push_clip(x(), y(), w(), h());
@@ -150,13 +163,18 @@ void PlotCanvas::SaveView() {
   RenderIfStale();
   std::ostream* out = request_.out;
   const std::filesystem::path path = FreeViewName(request_.saveFolder);
-  if (frame_ != nullptr && platform::gdi::WriteImagePng(frame_, path.string())) {
-    if (out != nullptr) *out << "SHOWPLOT: saved the view as " << path.string() << std::endl;
-    if (hooks_.status) hooks_.status("saved " + path.string());
+  std::string told;
+  const bool written = frame_ != nullptr && platform::gdi::WriteImagePng(frame_, path.string());
+  if (frame_ != nullptr && !written) problem_ = platform::gdi::LastSurfaceProblem();
+  if (written) {
+    told = "saved the view as " + path.string();
+  } else if (problem_ == platform::gdi::SurfaceProblem::kOutOfMemory) {
+    told = "out of memory while drawing the view; " + path.string() + " was not written";
   } else {
-    if (out != nullptr) *out << "SHOWPLOT: cannot write " << path.string() << std::endl;
-    if (hooks_.status) hooks_.status("cannot write " + path.string());
+    told = "cannot write " + path.string();
   }
+  if (out != nullptr) *out << "SHOWPLOT: " << told << std::endl;
+  if (hooks_.status) hooks_.status(told);
 }
 
 void PlotCanvas::TellPointer(int x, int y) {

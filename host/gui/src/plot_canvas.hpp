@@ -12,6 +12,7 @@
 
 #include "host/gui/plot_windows.hpp"
 #include "host/plot_windows.hpp"
+#include "platform/gdi_surfaces.hpp"
 #include "plot/chromatogram_plot.hpp"
 
 namespace host::gui {
@@ -64,6 +65,8 @@ class PlotCanvas final : public Fl_Widget {
   bool zoomed_ = false;  // false: the whole run, kept so when the size changes
   bool stale_ = true;
   HDC frame_ = nullptr;  // the last drawing, what `s` saves
+  // Why the last drawing or save failed (kNone while none did).
+  platform::gdi::SurfaceProblem problem_ = platform::gdi::SurfaceProblem::kNone;
   std::vector<unsigned char> rgb_;
   int rgbWidth_ = 0, rgbHeight_ = 0;
   hostapi::Status firstFailure_ = hostapi::kOk;

@@ -1,6 +1,7 @@
 // SAVEPLOT cgram, "file.png" [, width, height]: the chromatogram's plot as a
 // PNG or SVG picture, or as a PDF page drawn the printer's way.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "host/objects.hpp"
@@ -14,7 +15,7 @@ namespace host::macro {
 namespace {
 
 constexpr int kMinimumSize = 200;
-constexpr int kMaximumSize = 8000;
+constexpr int kMaximumSize = plot::kLargestPictureSide;
 // A4 landscape, in points.
 constexpr int kPageWidth = 842;
 constexpr int kPageHeight = 595;
@@ -47,6 +48,21 @@ class OwnedDC {
   HDC dc_;
 };
 
+// The refusal for a picture that could not be made, drawn or written. A
+// file the surface had begun (an SVG or PDF surface writes from the start,
+// a PNG one at the end) is removed: a picture is whole or not there.
+HostOutcome Unsaved(const std::string& path, const char* doing, bool begun) {
+  const platform::gdi::SurfaceProblem problem = platform::gdi::LastSurfaceProblem();
+  if (begun) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  if (problem == platform::gdi::SurfaceProblem::kOutOfMemory) {
+    return HostOutcome::Refuse("out of memory while drawing \"" + path + "\"; nothing was written");
+  }
+  return HostOutcome::Refuse(std::string("cannot ") + doing + " \"" + path + "\"");
+}
+
 HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string name(TextOf(args[1]).value_or(""));
   platform::gdi::SurfaceKind kind{};
@@ -63,10 +79,11 @@ HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
   page.printer = printer;
 
   const std::string path = context.ResolveOutputPath(name).string();
+  // A surface not made may not have touched the file: it stays as it is.
   OwnedDC dc(platform::gdi::CreateCairoDC(kind, path, page.width, page.height));
-  if (dc.get() == nullptr) return HostOutcome::Refuse("cannot create \"" + path + "\"");
+  if (dc.get() == nullptr) return Unsaved(path, "create", false);
   const hostapi::Status status = plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
-  if (!platform::gdi::FinishSurface(dc.get())) return HostOutcome::Refuse("cannot write \"" + path + "\"");
+  if (!platform::gdi::FinishSurface(dc.get())) return Unsaved(path, "write", true);
   return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
 }
 

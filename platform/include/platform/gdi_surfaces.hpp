@@ -17,15 +17,35 @@ enum class SurfaceKind { Png, Svg, Pdf };
 // any case); false for any other name.
 PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind);
 
+// Why a cairo or image DC could not be made, drawn on or written. cairo
+// keeps the first failure of a drawing (of its context, its surface or a
+// font) and ignores every drawing call after it, so a drawing that failed
+// would give a blank or cut picture: the calls below check every status
+// and refuse instead.
+enum class SurfaceProblem {
+  kNone,
+  kOutOfMemory,  // memory ran out while the picture was made, drawn or written
+  kFailed,       // anything else: the file could not be opened or written, a bad size
+};
+// The problem of the last failed CreateCairoDC, CreateImageDC,
+// FinishSurface or WriteImagePng of this thread (kNone after a success).
+PLATFORM_API SurfaceProblem LastSurfaceProblem();
+// What went wrong with the drawing on a cairo or image DC so far (kFailed
+// for another DC). Fault site "CairoStatus" (argument: the DC's file name)
+// makes it report that memory ran out.
+PLATFORM_API SurfaceProblem DrawingProblem(HDC dc);
+
 // A device context drawing on a white page of `width` x `height` device
 // units (pixels for PNG and SVG; points for PDF) that is written to `path`
-// by FinishSurface. Null when the surface cannot be made. Texts are measured
-// with the font's real metrics: DejaVu Sans by default, and the first
-// installed CJK family for texts with Chinese characters.
+// by FinishSurface. Null when the surface cannot be made (the SVG and PDF
+// surfaces create their file at once). Texts are measured with the font's
+// real metrics: DejaVu Sans by default, and the first installed CJK family
+// for texts with Chinese characters.
 PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height);
 // Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
-// the file cannot be written or `dc` is not a cairo DC. The DC is still
-// deleted with DeleteDC afterwards.
+// the drawing failed (then a PNG is not written at all), the file cannot be
+// written, or `dc` is not a cairo DC; LastSurfaceProblem says which. The DC
+// is still deleted with DeleteDC afterwards.
 PLATFORM_API bool FinishSurface(HDC dc);
 // A device context drawing on a white image of `width` x `height` pixels
 // kept in memory, for a window to show: its pixels are read with
@@ -45,9 +65,16 @@ struct ImagePixels {
 };
 // False when `dc` is not an image DC.
 PLATFORM_API bool ImagePixelsOf(HDC dc, ImagePixels* pixels);
-// Writes the image of an image DC as PNG; false when it cannot be written
-// or `dc` is not an image DC. The DC stays usable.
+// Writes the image of an image DC as PNG; false (nothing written) when its
+// drawing failed, false too when it cannot be written or `dc` is not an
+// image DC (LastSurfaceProblem says which). The DC stays usable.
 PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path);
+
+// Sets fontconfig up (its configuration and font list), once, with memory
+// the platform held back for it since it was loaded; false when that
+// failed. Every drawing with fonts calls it first; a window toolkit that
+// uses fontconfig too calls it before it opens its display.
+PLATFORM_API bool PrepareFonts();
 
 // The font caches are given back when the platform library goes away,
 // unless another user of fontconfig in the process (a window toolkit) may

@@ -6,12 +6,14 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gdi/device_context.hpp"
+#include "gdi/font_setup.hpp"
 #include "gdi/mapping.hpp"
 #include "gdi/utf8_text.hpp"
 #include "platform/faults.hpp"
@@ -36,6 +38,31 @@ struct CairoCaches {
   }
 };
 CairoCaches caches;
+
+thread_local SurfaceProblem lastProblem = SurfaceProblem::kNone;
+
+// Keeps `problem` as the last one; true when there is none.
+bool Report(SurfaceProblem problem) {
+  lastProblem = problem;
+  return problem == SurfaceProblem::kNone;
+}
+
+SurfaceProblem ProblemOf(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return SurfaceProblem::kNone;
+  return status == CAIRO_STATUS_NO_MEMORY ? SurfaceProblem::kOutOfMemory : SurfaceProblem::kFailed;
+}
+
+// Writes a PNG file. libpng reports memory it could not get as its own
+// error (and the file as unwritable when the stream cannot be opened):
+// errno tells memory apart.
+SurfaceProblem WrittenPng(cairo_surface_t* surface, const std::string& path) {
+  errno = 0;
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  if ((status == CAIRO_STATUS_PNG_ERROR || status == CAIRO_STATUS_WRITE_ERROR) && errno == ENOMEM) {
+    return SurfaceProblem::kOutOfMemory;
+  }
+  return ProblemOf(status);
+}
 
 void SetColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
@@ -68,8 +95,23 @@ class CairoBackend final : public Backend {
   CairoBackend(const CairoBackend&) = delete;
   CairoBackend& operator=(const CairoBackend&) = delete;
 
-  bool usable() const {
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  // The first failure of the context, the surface or the font in use; a
+  // font that could not be had at all counts as memory run out (fontconfig
+  // fails to set itself up for nothing else).
+  SurfaceProblem Problem() const {
+    if (faults::Enter("CairoStatus", path_)) return SurfaceProblem::kOutOfMemory;
+    return CairoProblem();
+  }
+  SurfaceProblem CairoProblem() const {
+    if (noFonts_) return SurfaceProblem::kOutOfMemory;
+    SurfaceProblem problem = ProblemOf(cairo_status(cr_));
+    if (problem == SurfaceProblem::kNone) problem = ProblemOf(cairo_surface_status(surface_));
+    // Only once a font was chosen: asking for the font before would make one.
+    if (problem == SurfaceProblem::kNone && !family_.empty()) {
+      problem = ProblemOf(cairo_font_face_status(cairo_get_font_face(cr_)));
+      if (problem == SurfaceProblem::kNone) problem = ProblemOf(cairo_scaled_font_status(cairo_get_scaled_font(cr_)));
+    }
+    return problem;
   }
 
   TextMetrics Measure(const DcState& state, std::string_view text) override {
@@ -130,28 +172,33 @@ class CairoBackend final : public Backend {
             cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
   }
 
+  // A drawing that failed is never written: it would be blank or cut.
   bool WritePng(const std::string& path) {
-    if (faults::Enter("WriteImagePng", path)) return false;
+    if (faults::Enter("WriteImagePng", path)) return Report(SurfaceProblem::kFailed);
+    if (!Report(Problem())) return false;
     cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return Report(WrittenPng(surface_, path));
   }
 
   bool Finish() {
-    if (finished_) return false;
+    if (finished_) return Report(SurfaceProblem::kFailed);
     finished_ = true;
-    if (faults::Enter("FinishSurface")) return false;
+    if (faults::Enter("FinishSurface")) return Report(SurfaceProblem::kFailed);
+    if (!Report(Problem())) return false;
     cairo_surface_flush(surface_);
-    if (kind_ == SurfaceKind::Png) {
-      return cairo_surface_write_to_png(surface_, path_.c_str()) == CAIRO_STATUS_SUCCESS;
-    }
+    if (kind_ == SurfaceKind::Png) return Report(WrittenPng(surface_, path_));
     cairo_surface_finish(surface_);
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    return Report(ProblemOf(cairo_surface_status(surface_)));
   }
 
  private:
   // Selects the state's font, or the CJK family for texts that need it;
   // cairo is asked only when the font actually changes.
   void UseFont(const DcState& state, std::string_view text) {
+    if (noFonts_ || !FontsReady()) {
+      noFonts_ = true;
+      return;
+    }
     const bool cjk = CleanUtf8(text).hasCjk && !CjkFontFamily().empty();
     const std::string& family = cjk ? CjkFontFamily() : state.fontFamily;
     if (family == family_ && state.fontPixelHeight == size_) return;
@@ -180,6 +227,7 @@ class CairoBackend final : public Backend {
   bool keepTexts_;
   std::vector<RecordedText> texts_;
   bool finished_ = false;
+  bool noFonts_ = false;  // fontconfig could not be set up: no font is asked for
   std::string family_;
   int size_ = 0;
   int fontAscent_ = 0;
@@ -200,25 +248,52 @@ cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int widt
   return nullptr;
 }
 
+// The DC drawing on `surface` (which it then owns), or null, with the
+// problem kept, when the surface or its context could not be made.
+HDC Registered(SurfaceKind kind, const std::string& path, cairo_surface_t* surface, bool keepTexts, int width,
+               int height) {
+  std::unique_ptr<CairoBackend> backend;
+  try {
+    backend = std::make_unique<CairoBackend>(kind, path, surface, keepTexts);
+  } catch (const std::bad_alloc&) {
+    cairo_surface_destroy(surface);
+    return Report(SurfaceProblem::kOutOfMemory), nullptr;
+  }
+  if (!Report(backend->CairoProblem())) return nullptr;
+  try {
+    return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+  } catch (const std::bad_alloc&) {
+    return Report(SurfaceProblem::kOutOfMemory), nullptr;
+  }
+}
+
 }  // namespace
 
 void KeepFontCachesAtExit() { caches.kept = true; }
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
+  if (faults::Enter("CreateCairoDC", path)) return Report(SurfaceProblem::kFailed), nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) {
+    return Report(SurfaceProblem::kFailed), nullptr;
+  }
   cairo_surface_t* surface = MakeSurface(kind, path, width, height);
-  if (surface == nullptr) return nullptr;
-  auto backend = std::make_unique<CairoBackend>(kind, path, surface);
-  if (!backend->usable()) return nullptr;
-  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+  if (surface == nullptr) return Report(SurfaceProblem::kFailed), nullptr;
+  return Registered(kind, path, surface, false, width, height);
 }
 
 bool FinishSurface(HDC dc) {
   DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return false;
-  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && !backend->isImage() && backend->Finish();
+  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
+  if (backend == nullptr || backend->isImage()) return Report(SurfaceProblem::kFailed);
+  return backend->Finish();
+}
+
+SurfaceProblem LastSurfaceProblem() { return lastProblem; }
+
+SurfaceProblem DrawingProblem(HDC dc) {
+  DeviceContext* d = FindDeviceContext(dc);
+  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
+  return backend == nullptr ? SurfaceProblem::kFailed : backend->Problem();
 }
 
 namespace {
@@ -233,12 +308,10 @@ CairoBackend* ImageBackendOf(HDC dc) {
 }  // namespace
 
 HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  if (faults::Enter("CreateImageDC")) return Report(SurfaceProblem::kFailed), nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return Report(SurfaceProblem::kFailed), nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  auto backend = std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true);
-  if (!backend->usable()) return nullptr;
-  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+  return Registered(SurfaceKind::Png, std::string(), surface, true, width, height);
 }
 
 bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
@@ -250,7 +323,8 @@ bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
 
 bool WriteImagePng(HDC dc, const std::string& path) {
   CairoBackend* backend = ImageBackendOf(dc);
-  return backend != nullptr && !path.empty() && backend->WritePng(path);
+  if (backend == nullptr || path.empty()) return Report(SurfaceProblem::kFailed);
+  return backend->WritePng(path);
 }
 
 const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {
