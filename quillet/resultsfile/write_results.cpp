@@ -2,11 +2,10 @@
 // peaks of an LC chromatogram, written into a results file.
 #include <string>
 
-#include "platform/files.hpp"
 #include "platform/profile.hpp"
+#include "platform/whole_file_writer.hpp"
 #include "results/chromatogram_label.hpp"
 #include "resultsfile/peak_sections.hpp"
-#include "resultsfile/replacement_file.hpp"
 #include "resultsfile/results_file_writer.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -50,11 +49,14 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   // profile folder.
   const std::string path = platform::ProfilePath(fileName);
   // The new file is made whole beside the old one and then takes its
-  // place: on any failure the old file stays exactly as it was.
-  ReplacementFile file(path);
-  if (!file.Create()) return Report(cp, msg::kCannotCreateFile);
+  // place: on any failure the old file stays exactly as it was. The keys
+  // are gathered in memory and written into it once, at the end.
+  platform::files::WholeFileWriter file(path);
+  if (!file.Open()) return Report(cp, msg::kCannotCreateFile);
+  platform::CollectedProfile keys(file);
+  if (!keys.ok()) return Report(cp, msg::kFileIoFailed);
 
-  ResultsFileWriter writer(file.path());
+  ResultsFileWriter writer(file.temporaryPath());
   writer.BeginSection("Header");
   writer.Text("Version", "1");
 
@@ -69,13 +71,13 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
     }
   }
   // The count joins [Header] in the document; the file is written once,
-  // when it is put in place.
+  // before it is put in place.
   if (!writer.failed()) {
     writer.BeginSection("Header");
     writer.Count("NumPeaks", static_cast<long long>(sections));
   }
   if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
-  if (writer.failed() || !file.PutInPlace()) return Report(cp, msg::kFileIoFailed);
+  if (writer.failed() || !keys.WriteIntoFile() || !file.Commit()) return Report(cp, msg::kFileIoFailed);
   return hostapi::kOk;
 }
 

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_resources.hpp"
+#include "platform/faults.hpp"
 #include "platform/module.hpp"
 #include "test_dialog.hpp"
 
@@ -229,11 +231,31 @@ TEST_F(DialogRuntimeTest, APictureShowsTheWholeDialogAtItsScale) {
   Script("picture \"" + path + "\"\npicture \"/no/such/folder/x.png\"\n");
   SampleDialog dialog;
   dialog.DoModal();
-  EXPECT_EQ(Failure(), "test.ui:2: the picture /no/such/folder/x.png cannot be written");
+  EXPECT_EQ(Failure(), "test.ui:2: the picture /no/such/folder/x.png cannot be written: the folder /no/such/folder does not exist");
   const LONG width = 184 * 6 / 4 + 6;
   const LONG height = 100 * 13 / 8 + 6 + 22;
   EXPECT_EQ(PngSize(path), std::make_pair(std::uint32_t(width * 2), std::uint32_t(height * 2)));
   std::filesystem::remove(path);
+}
+
+// A picture that cannot be written whole keeps the earlier one byte for
+// byte, leaves nothing beside it, and the script says why.
+TEST_F(DialogRuntimeTest, APictureNotWrittenKeepsTheEarlierOne) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quillet-dialog-pictures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "dialog.png").string();
+  std::ofstream(path, std::ios::binary) << "an earlier picture";
+  platform::faults::FailCallWithArgument("platform.write-file", path);
+  Script("picture \"" + path + "\"\n");
+  SampleDialog dialog;
+  dialog.DoModal();
+  platform::faults::Reset();
+  EXPECT_EQ(Failure(), "test.ui:1: the picture " + path + " cannot be written: disk full (No space left on device)");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "an earlier picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(DialogRuntimeTest, ImmediateOkPressesOkAndAnnouncesOnce) {

@@ -3,6 +3,8 @@
 // peaks inside the plot area, on the screen and on the printed page alike.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing_fixture.hpp"
@@ -20,6 +23,8 @@
 #include "plot/chromatogram_plot.hpp"
 #include "plot/plot_frame.hpp"
 #include "png_file.hpp"
+#include "small_disk.hpp"
+#include "temp_folder.hpp"
 
 namespace quillet::test {
 namespace {
@@ -151,30 +156,111 @@ TEST_F(SavePlot, RefusesOtherFileKindsAndSizes) {
 
 // A drawing cairo could not finish (memory ran out on the way, here as the
 // "CairoStatus" fault site reports it) is never saved: SAVEPLOT says memory
-// ran out, and no file stands at the name, an SVG or PDF surface's begun
-// file included.
-TEST_F(SavePlot, ADrawingThatRanOutOfMemoryIsRefusedAndLeavesNoFile) {
+// ran out, and the earlier picture of that name stays as it was, with
+// nothing beside it.
+TEST_F(SavePlot, ADrawingThatRanOutOfMemoryIsRefusedAndKeepsTheEarlierPicture) {
   auto cg = LabelledRun();
   for (const char* name : {"oom.png", "oom.svg", "oom.pdf"}) {
     SCOPED_TRACE(name);
-    const std::string path = TempPath(name);
-    std::filesystem::remove(path);
+    const std::string folder = TempPath(std::string("oom-") + name);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    ASSERT_FALSE(RunSavePlot(cg, path, {200, 200}).failed());
+    const std::string earlier = profile_test::ReadBytes(path);
     platform::faults::FailEveryCall("CairoStatus");
     const host::macro::HostOutcome outcome = RunSavePlot(cg, path);
     EXPECT_GT(platform::faults::InjectedFailures("CairoStatus"), 0u);
     platform::faults::Reset();
-    EXPECT_EQ(outcome.refusal, "out of memory while drawing \"" + path + "\"; nothing was written");
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kOutOfMemory);
+    EXPECT_EQ(outcome.refusal, "cannot write \"" + path + "\": out of memory");
+    EXPECT_EQ(profile_test::ReadBytes(path), earlier);
+    EXPECT_EQ(profile_test::FolderListing(folder), std::string(name) + " ");  // nothing beside it
     // The same drawing with memory to spare is saved.
-    EXPECT_EQ(RunSavePlot(cg, path).refusal, "");
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kNone);
+    EXPECT_FALSE(RunSavePlot(cg, path).failed());
+    EXPECT_NE(profile_test::ReadBytes(path), earlier);
   }
-  // Another failure keeps its own words.
-  EXPECT_EQ(RunSavePlot(cg, TempPath("no-such-folder/x.png")).refusal,
-            "cannot write \"" + TempPath("no-such-folder/x.png") + "\"");
-  EXPECT_EQ(platform::gdi::LastSurfaceProblem(), platform::gdi::SurfaceProblem::kFailed);
+}
+
+// A picture that cannot be written whole leaves the earlier one byte for
+// byte and nothing beside it, and the refusal gives the system's reason.
+struct PictureFailure {
+  const char* name;
+  // Readies the failure for the picture at `path` (in its own folder).
+  void (*arm)(const std::string& path);
+  const char* reason;
+};
+void PrintTo(const PictureFailure& c, std::ostream* os) { *os << c.name; }
+
+class PictureNotWritten : public SavePlot,
+                          public ::testing::WithParamInterface<std::tuple<PictureFailure, const char*>> {
+ protected:
+  void TearDown() override {
+    platform::faults::Reset();
+    if (readOnly_) ::mount(nullptr, disk_->path().c_str(), nullptr, MS_REMOUNT, nullptr);
+    disk_.reset();
+    SavePlot::TearDown();
+  }
+  std::unique_ptr<profile_test::SmallDisk> disk_;
+  bool readOnly_ = false;
+};
+
+TEST_P(PictureNotWritten, KeepsTheEarlierPictureAndSaysWhy) {
+  const auto& [failure, extension] = GetParam();
+  auto cg = LabelledRun();
+  const std::string folder = TempPath(std::string("disk-") + failure.name + extension);
+  std::filesystem::create_directories(folder);
+  disk_ = std::make_unique<profile_test::SmallDisk>(folder + "/disk", 64 * 1024);
+  if (!disk_->available()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+  const std::string path = disk_->File(std::string("x") + extension);
+  // A small earlier picture, as a good one of the same name.
+  ASSERT_FALSE(RunSavePlot(cg, path, {200, 200}).failed());
+  const std::string earlier = profile_test::ReadBytes(path);
+  ASSERT_FALSE(earlier.empty());
+
+  failure.arm(path);
+  readOnly_ = std::string(failure.name) == "ReadOnlyFileSystem";
+  const std::string listing = profile_test::FolderListing(disk_->path());
+  const auto outcome = RunSavePlot(cg, path, {8000, 8000});
+  ASSERT_TRUE(outcome.failed());
+  EXPECT_NE(outcome.refusal.find("\"" + path + "\": " + failure.reason), std::string::npos) << outcome.refusal;
+  EXPECT_EQ(profile_test::ReadBytes(path), earlier);
+  EXPECT_EQ(profile_test::FolderListing(disk_->path()), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PictureNotWritten,
+    ::testing::Combine(
+        ::testing::Values(
+            // The disk filled to its last block by another file.
+            PictureFailure{"FullDisk",
+                           [](const std::string& path) {
+                             std::ofstream filler(path.substr(0, path.rfind('/')) + "/filler", std::ios::binary);
+                             const std::string block(4096, 'f');
+                             for (int k = 0; k < 32 && filler; ++k) filler << block << std::flush;
+                           },
+                           "disk full (No space left on device)"},
+            PictureFailure{"WriteFailsPartWay",
+                           [](const std::string& path) { platform::faults::FailCallWithArgument("platform.write-file", path); },
+                           "disk full (No space left on device)"},
+            PictureFailure{"ReadOnlyFileSystem",
+                           [](const std::string& path) {
+                             const std::string folder = path.substr(0, path.rfind('/'));
+                             ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+                           },
+                           "read-only file system"}),
+        ::testing::Values(".png", ".svg", ".pdf")),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + "_" + (std::get<1>(param.param) + 1);
+    });
+
+TEST_F(SavePlot, AMissingFolderIsNamed) {
+  auto cg = LabelledRun();
+  const std::string folder = TempPath("nodir");
+  for (const char* name : {"x.png", "x.svg", "x.pdf"}) {
+    const std::string path = folder + "/" + name;
+    const auto outcome = RunSavePlot(cg, path);
+    EXPECT_NE(outcome.refusal.find("\"" + path + "\": the folder " + folder + " does not exist"), std::string::npos)
+        << outcome.refusal;
+  }
 }
 
 TEST_F(SavePlot, PlotsAChromatogramWithoutTraceOrLabels) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -288,6 +289,40 @@ TEST_F(ShowPlotWindow, ABoxZoomDrawsExactlyTheLabelsInItsRangeAndTheSavedViewSho
   EXPECT_NE(out_.str().find("after\n"), std::string::npos);
 }
 
+// A name is free only where nothing stands at it: a link to nothing is no
+// free name (writing there would make the file it points to), and a file
+// is never replaced. The view goes to the first name with nothing there.
+TEST_F(ShowPlotWindow, ASavedViewTakesOnlyANameWhereNothingStands) {
+  const fs::path pointedAt = folder_ / "elsewhere.png";
+  fs::create_symlink(pointedAt, folder_ / "plot-view-1.png");
+  std::ofstream(folder_ / "plot-view-2.png") << "an earlier view";
+  const fs::path expected = folder_ / "plot-view-3.png";
+  bool savedFile = false;
+  const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Save\"\n"), [&] {
+    const std::string w = WindowNamed("Save");
+    DrawnFrame first;
+    if (log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &first)) {
+      Key(w, "s");
+      savedFile = WaitForFile(expected);
+    }
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(savedFile) << out_.str();
+  EXPECT_NE(out_.str().find("SHOWPLOT: saved the view as " + expected.string()), std::string::npos) << out_.str();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(pointedAt)));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "plot-view-1.png"));
+  std::ifstream earlier(folder_ / "plot-view-2.png");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), std::istreambuf_iterator<char>()), "an earlier view");
+  PngPixels png(expected.string());
+  EXPECT_TRUE(png.loaded());
+  // Nothing left beside the views.
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
 // A window made larger than the largest picture (SAVEPLOT's 8000 pixels)
 // draws the plot at that size in its top left, and `s` saves no larger. A
 // drawing that ran out of memory is not saved, and `s` says why.
@@ -315,9 +350,9 @@ TEST_F(ShowPlotWindow, AViewIsDrawnAndSavedAtMostAsLargeAsTheLargestPicture) {
   ASSERT_TRUE(sawWide);
   EXPECT_EQ(wide.height, 400 - 24);  // the window less its status line
   EXPECT_TRUE(refusedSave);
-  EXPECT_NE(out_.str().find("SHOWPLOT: out of memory while drawing the view; " + path.string() + " was not written"),
-            std::string::npos)
-      << out_.str();
+  // "cannot write PATH: out of memory", or, when the window was drawn again
+  // meanwhile, "the view cannot be drawn: out of memory; nothing was written".
+  EXPECT_NE(out_.str().find(": out of memory"), std::string::npos) << out_.str();
   ASSERT_TRUE(saved);
   const PngHeader header = ReadPngHeader(path.string());
   EXPECT_EQ(header.width, static_cast<std::uint32_t>(host::plot::kLargestPictureSide));

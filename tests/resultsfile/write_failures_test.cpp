@@ -50,7 +50,7 @@ TEST_F(ResultsFileTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(LastRaisedText(), "Cannot create file.");
 
   profile_test::WriteBytes(file_, kOldFile);
-  platform::faults::FailEveryCall("CreateFileA");
+  platform::faults::FailEveryCall("platform.create-temporary");
   EXPECT_EQ(WriteResults(cg, cg, cg, nullptr), 11031);
   EXPECT_EQ(FileBytes(), kOldFile);
   EXPECT_EQ(platform::faults::CallCount("WritePrivateProfileStringA"), 0u);
@@ -108,7 +108,7 @@ const WriteFailure kFailures[] = {
      "File I/O failed"},
     // The disk fills half-way through the file.
     {"WritingTheFile", [] { platform::faults::FailEveryCall("platform.write-file"); }, 11064, "File I/O failed"},
-    {"RenamingItIntoPlace", [] { platform::faults::FailEveryCall("MoveFileExA"); }, 11064, "File I/O failed"},
+    {"RenamingItIntoPlace", [] { platform::faults::FailEveryCall("platform.rename-temporary"); }, 11064, "File I/O failed"},
     // A count key without its items would contradict them.
     {"LockingTheMwList", [] { platform::faults::FailNthCall("LocalLock", 1); }, 11077,
      "Memory allocation failed in QUILLET.DLL (locator 29)"},

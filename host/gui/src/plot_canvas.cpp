@@ -16,6 +16,9 @@
 #include <utility>
 
 #include "platform/gdi.hpp"
+#include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
 #include "plot/plot_view.hpp"
 #include "rgb_pixels.hpp"
 
@@ -35,12 +38,18 @@ std::string Number(const char* format, double value) {
   return text;
 }
 
-// The first name "plot-view-N.png" not yet in `folder`.
-std::filesystem::path FreeViewName(const std::filesystem::path& folder) {
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path candidate = folder / ("plot-view-" + std::to_string(n) + ".png");
-    if (!std::filesystem::exists(candidate, ec)) return candidate;
+// Names tried for one save: other programs taking that many names in the
+// moment between the look and the write is not a case to serve.
+constexpr int kViewNamesTried = 100;
+
+// The first name "plot-view-N.png", from N = `from`, at which nothing at
+// all stands in `folder`: not a file, not a folder, not a link (not even
+// one to nothing, which a write would otherwise follow).
+int FreeViewNumber(const std::filesystem::path& folder, int from) {
+  for (int n = from;; ++n) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(folder / ("plot-view-" + std::to_string(n) + ".png"), ec);
+    if (status.type() == std::filesystem::file_type::not_found) return n;
   }
 }
 
@@ -73,9 +82,10 @@ void PlotCanvas::RenderIfStale() {
   stale_ = false;
   const plot::PlotPage page = Page();
   if (frame_ != nullptr) DeleteDC(frame_);
+  SetLastError(ERROR_SUCCESS);
   frame_ = platform::gdi::CreateImageDC(page.width, page.height);
   rgb_.clear();
-  problem_ = frame_ == nullptr ? platform::gdi::LastSurfaceProblem() : platform::gdi::SurfaceProblem::kNone;
+  drawError_ = frame_ == nullptr ? GetLastError() : ERROR_SUCCESS;
   if (frame_ == nullptr) return;
   const DataContent* data = request_.processor->DataOf(request_.chromatogram);
   if (data == nullptr) return;
@@ -84,8 +94,8 @@ void PlotCanvas::RenderIfStale() {
       plot::RenderChromatogramPlot(*request_.processor, request_.chromatogram, frame_, page, &range_);
   if (status != hostapi::kOk && firstFailure_ == hostapi::kOk) firstFailure_ = status;
   // A drawing cairo could not finish is not shown (nor saved) as if it were whole.
-  problem_ = platform::gdi::DrawingProblem(frame_);
-  if (problem_ != platform::gdi::SurfaceProblem::kNone) {
+  if (platform::gdi::DrawingFailed(frame_)) {
+    drawError_ = GetLastError();
     DeleteDC(frame_);
     frame_ = nullptr;
     return;
@@ -127,8 +137,7 @@ void PlotCanvas::draw() {
     fl_rectf(x(), y(), w(), h());
     fl_color(FL_BLACK);
     fl_font(FL_HELVETICA, 14);
-    fl_draw(problem_ == platform::gdi::SurfaceProblem::kOutOfMemory ? "The plot cannot be drawn: out of memory."
-                                                                     : "The plot cannot be drawn.",
+    fl_draw(drawError_ == ERROR_NOT_ENOUGH_MEMORY ? "The plot cannot be drawn: out of memory." : "The plot cannot be drawn.",
             x(), y(), w(), h(), FL_ALIGN_CENTER);
     return;
   }
@@ -161,20 +170,27 @@ void PlotCanvas::ShowWholeRun() {
 
 void PlotCanvas::SaveView() {
   RenderIfStale();
-  std::ostream* out = request_.out;
-  const std::filesystem::path path = FreeViewName(request_.saveFolder);
-  std::string told;
-  const bool written = frame_ != nullptr && platform::gdi::WriteImagePng(frame_, path.string());
-  if (frame_ != nullptr && !written) problem_ = platform::gdi::LastSurfaceProblem();
-  if (written) {
-    told = "saved the view as " + path.string();
-  } else if (problem_ == platform::gdi::SurfaceProblem::kOutOfMemory) {
-    told = "out of memory while drawing the view; " + path.string() + " was not written";
-  } else {
-    told = "cannot write " + path.string();
+  std::filesystem::path path;
+  bool saved = false;
+  SetLastError(ERROR_SUCCESS);
+  // A view is saved as a new file, whole: a name another program takes
+  // after the look is left to it, and the next free name is taken.
+  for (int n = FreeViewNumber(request_.saveFolder, 1), tries = 0; frame_ != nullptr && tries < kViewNamesTried;
+       n = FreeViewNumber(request_.saveFolder, n + 1), ++tries) {
+    path = request_.saveFolder / ("plot-view-" + std::to_string(n) + ".png");
+    saved = platform::gdi::WriteImagePng(frame_, path.string(), false);
+    if (saved || GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  if (out != nullptr) *out << "SHOWPLOT: " << told << std::endl;
-  if (hooks_.status) hooks_.status(told);
+  const std::string reason = saved ? std::string() : platform::WhyLastWriteFailed(path.string());
+  std::string said = saved ? "saved the view as " + path.string()
+                           : "cannot write " + path.string() + (reason.empty() ? "" : ": " + reason);
+  if (frame_ == nullptr) {
+    // The view could not be drawn: there is nothing to save.
+    said = "the view cannot be drawn" + (drawError_ == ERROR_SUCCESS ? "" : ": " + platform::WhyNotWritten("", drawError_)) +
+           "; nothing was written";
+  }
+  if (request_.out != nullptr) *request_.out << "SHOWPLOT: " << said << std::endl;
+  if (hooks_.status) hooks_.status(saved ? "saved " + path.string() : said);
 }
 
 void PlotCanvas::TellPointer(int x, int y) {

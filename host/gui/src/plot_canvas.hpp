@@ -12,7 +12,7 @@
 
 #include "host/gui/plot_windows.hpp"
 #include "host/plot_windows.hpp"
-#include "platform/gdi_surfaces.hpp"
+#include "platform/win_types.hpp"
 #include "plot/chromatogram_plot.hpp"
 
 namespace host::gui {
@@ -65,8 +65,8 @@ class PlotCanvas final : public Fl_Widget {
   bool zoomed_ = false;  // false: the whole run, kept so when the size changes
   bool stale_ = true;
   HDC frame_ = nullptr;  // the last drawing, what `s` saves
-  // Why the last drawing or save failed (kNone while none did).
-  platform::gdi::SurfaceProblem problem_ = platform::gdi::SurfaceProblem::kNone;
+  // Why the last drawing failed, as a last-error value (0 while none did).
+  DWORD drawError_ = 0;
   std::vector<unsigned char> rgb_;
   int rgbWidth_ = 0, rgbHeight_ = 0;
   hostapi::Status firstFailure_ = hostapi::kOk;

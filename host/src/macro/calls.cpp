@@ -50,7 +50,7 @@ void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& com
   // A dialog script that did not fit what the command's dialog asked stops
   // the macro, whatever the command returned.
   if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
-  Emit(processor_.Report(status), FileFailureNote(command.name, args, status));
+  Emit(processor_.Report(status), FileFailureNote(args, status));
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {

@@ -1,26 +1,22 @@
 #pragma once
-// When a plug-in command that writes a file fails with its file message,
-// the plug-in's own text ("Cannot create file.", "File I/O failed") names
-// neither the file nor why. The host knows both: the file the text argument
-// stands for, and what the system says about that path now.
+// When a plug-in command fails because a file it was given could not be
+// written, the plug-in's own message names neither the file nor why. The
+// platform knows both: it keeps the error of the call that failed and the
+// file that call concerned (GetLastError, platform::LastErrorFile), and the
+// host names them after the message. The host knows nothing of the
+// command: any text argument that names that file will do.
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "hostapi/objects.hpp"
 #include "hostapi/status.hpp"
 
 namespace host::macro {
 
-// The note to show after the error of `command` (as registered) that
-// returned `status` with `args`; nothing when there is none to add.
-std::optional<std::string> FileFailureNote(std::string_view command, std::span<hostapi::OBJ_BASECLASS* const> args,
-                                           hostapi::Status status);
-
-// Why `path` cannot be written, as far as the system tells it without
-// touching the file: a folder that is missing, a folder in place of the
-// file, no permission, a read-only or full file system.
-std::string WhyNotWritable(const std::string& path);
+// The note to show after a plug-in command that returned `status` with
+// `args`, the last-error value having been cleared before the call;
+// nothing when the failure was not that of a file the command was given.
+std::optional<std::string> FileFailureNote(std::span<hostapi::OBJ_BASECLASS* const> args, hostapi::Status status);
 
 }  // namespace host::macro

@@ -1,13 +1,14 @@
 // SAVEPLOT cgram, "file.png" [, width, height]: the chromatogram's plot as a
 // PNG or SVG picture, or as a PDF page drawn the printer's way.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "host/objects.hpp"
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
 #include "plot/chromatogram_plot.hpp"
 
 namespace host::macro {
@@ -48,19 +49,11 @@ class OwnedDC {
   HDC dc_;
 };
 
-// The refusal for a picture that could not be made, drawn or written. A
-// file the surface had begun (an SVG or PDF surface writes from the start,
-// a PNG one at the end) is removed: a picture is whole or not there.
-HostOutcome Unsaved(const std::string& path, const char* doing, bool begun) {
-  const platform::gdi::SurfaceProblem problem = platform::gdi::LastSurfaceProblem();
-  if (begun) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-  if (problem == platform::gdi::SurfaceProblem::kOutOfMemory) {
-    return HostOutcome::Refuse("out of memory while drawing \"" + path + "\"; nothing was written");
-  }
-  return HostOutcome::Refuse(std::string("cannot ") + doing + " \"" + path + "\"");
+// The refusal of a picture that could not be written, with the system's
+// reason where it gave one.
+HostOutcome NotWritten(const char* what, const std::string& path) {
+  const std::string reason = platform::WhyLastWriteFailed(path);
+  return HostOutcome::Refuse(std::string(what) + " \"" + path + "\"" + (reason.empty() ? "" : ": " + reason));
 }
 
 HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
@@ -79,11 +72,13 @@ HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
   page.printer = printer;
 
   const std::string path = context.ResolveOutputPath(name).string();
-  // A surface not made may not have touched the file: it stays as it is.
+  // The picture is made whole beside the old file and takes its place only
+  // when it is complete: on any failure the old file stays as it was.
+  SetLastError(ERROR_SUCCESS);
   OwnedDC dc(platform::gdi::CreateCairoDC(kind, path, page.width, page.height));
-  if (dc.get() == nullptr) return Unsaved(path, "create", false);
+  if (dc.get() == nullptr) return NotWritten("cannot create", path);
   const hostapi::Status status = plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
-  if (!platform::gdi::FinishSurface(dc.get())) return Unsaved(path, "write", true);
+  if (!platform::gdi::FinishSurface(dc.get())) return NotWritten("cannot write", path);
   return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
 }
 

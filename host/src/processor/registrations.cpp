@@ -3,6 +3,7 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "platform/last_error.hpp"
 #include "processor/names.hpp"
 
 namespace host {
@@ -176,6 +177,9 @@ hostapi::Status CommandProcessor::CallCommand(std::string_view name, std::span<h
   std::copy(args.begin(), args.end(), entries.begin());
   const hostapi::CommandHandler handler = command->handler;
   hostapi::CCpClient* owner = command->owner;
+  // Cleared, so that what the last-error value holds afterwards is the
+  // command's (a file it could not write, say).
+  SetLastError(ERROR_SUCCESS);
   return handler(owner, entries.data());
 }
 

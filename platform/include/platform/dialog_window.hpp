@@ -169,8 +169,10 @@ class PLATFORM_API DialogWindow {
 PLATFORM_API DialogWindow* DialogFromHandle(HWND window);
 
 // Draws the dialog as it now stands (caption, controls with their texts,
-// states and enabling) into a PNG file at `scale` pixels a screen pixel;
-// false when the file cannot be written. The template's font is stood in
+// states and enabling) into a PNG file at `scale` pixels a screen pixel,
+// written whole as every picture is (platform/gdi_surfaces.hpp); false when
+// the file cannot be written, the last-error value saying why (it is set to
+// 0 first). The template's font is stood in
 // for by the drawing's own: DejaVu Sans, and for Chinese texts the CJK font
 // the machine has.
 PLATFORM_API bool SaveDialogPicture(const DialogWindow& dialog, const std::string& path, int scale = 2);

@@ -17,36 +17,31 @@ enum class SurfaceKind { Png, Svg, Pdf };
 // any case); false for any other name.
 PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind);
 
-// Why a cairo or image DC could not be made, drawn on or written. cairo
-// keeps the first failure of a drawing (of its context, its surface or a
-// font) and ignores every drawing call after it, so a drawing that failed
-// would give a blank or cut picture: the calls below check every status
-// and refuse instead.
-enum class SurfaceProblem {
-  kNone,
-  kOutOfMemory,  // memory ran out while the picture was made, drawn or written
-  kFailed,       // anything else: the file could not be opened or written, a bad size
-};
-// The problem of the last failed CreateCairoDC, CreateImageDC,
-// FinishSurface or WriteImagePng of this thread (kNone after a success).
-PLATFORM_API SurfaceProblem LastSurfaceProblem();
-// What went wrong with the drawing on a cairo or image DC so far (kFailed
-// for another DC). Fault site "CairoStatus" (argument: the DC's file name)
-// makes it report that memory ran out.
-PLATFORM_API SurfaceProblem DrawingProblem(HDC dc);
-
 // A device context drawing on a white page of `width` x `height` device
 // units (pixels for PNG and SVG; points for PDF) that is written to `path`
-// by FinishSurface. Null when the surface cannot be made (the SVG and PDF
-// surfaces create their file at once). Texts are measured with the font's
-// real metrics: DejaVu Sans by default, and the first installed CJK family
-// for texts with Chinese characters.
+// by FinishSurface. Null when the surface cannot be made (for an SVG or PDF
+// document, whose file is begun at once, when its temporary file cannot be
+// made: see the last-error value). Texts are measured with the font's real
+// metrics: DejaVu Sans by default, and the first installed CJK family for
+// texts with Chinese characters.
+// Every picture file is written as platform/whole_file_writer.hpp writes:
+// whole, beside its name, renamed over the old file only once complete and
+// on disk; a DC deleted before FinishSurface, or a FinishSurface that
+// fails, leaves the old file byte for byte and nothing beside it.
 PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height);
 // Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
-// the drawing failed (then a PNG is not written at all), the file cannot be
-// written, or `dc` is not a cairo DC; LastSurfaceProblem says which. The DC
-// is still deleted with DeleteDC afterwards.
+// the file cannot be written (the last-error value says why; a drawing
+// cairo could not make for lack of memory is ERROR_NOT_ENOUGH_MEMORY) or
+// `dc` is not a cairo DC. cairo keeps the first failure of a drawing (of
+// its context, its surface or its font) and ignores every drawing call
+// after it; such a drawing is never written, as it would be blank or cut.
+// The DC is still deleted with DeleteDC afterwards.
 PLATFORM_API bool FinishSurface(HDC dc);
+// Whether the drawing on a cairo or image DC failed so far (true for
+// another DC), with the last-error value set as FinishSurface sets it. Fault
+// site "CairoStatus" (argument: the DC's file name) makes a drawing fail as
+// if memory had run out.
+PLATFORM_API bool DrawingFailed(HDC dc);
 // A device context drawing on a white image of `width` x `height` pixels
 // kept in memory, for a window to show: its pixels are read with
 // ImagePixelsOf and may be written to a PNG file with WriteImagePng. Every
@@ -65,10 +60,12 @@ struct ImagePixels {
 };
 // False when `dc` is not an image DC.
 PLATFORM_API bool ImagePixelsOf(HDC dc, ImagePixels* pixels);
-// Writes the image of an image DC as PNG; false (nothing written) when its
-// drawing failed, false too when it cannot be written or `dc` is not an
-// image DC (LastSurfaceProblem says which). The DC stays usable.
-PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path);
+// Writes the image of an image DC as PNG, whole (as FinishSurface does);
+// false when its drawing failed or it cannot be written (see the last-error
+// value) or `dc` is not an image DC. Without `replaceExisting`, a file (or a link, even one to
+// nothing) already at `path` is left alone and the write fails with
+// ERROR_ALREADY_EXISTS. The DC stays usable.
+PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting = true);
 
 // Sets fontconfig up (its configuration and font list), once, with memory
 // the platform held back for it since it was loaded; false when that

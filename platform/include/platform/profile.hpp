@@ -44,6 +44,13 @@
 // No call throws: running out of memory is a call that fails, and the keys
 // written by the calls before it reach the file at once where that needs
 // no memory.
+// A file larger than kLargestProfileFile is neither read (it reads as a
+// file that cannot be read: the calls give their defaults) nor written (the
+// write fails with ERROR_FILE_TOO_LARGE). Only regular files are read and
+// written: a folder, a FIFO, a device or a socket at the name is refused at
+// once, without waiting for a writer. A call that fails sets the last-error
+// value (platform/last_error.hpp) with the file it concerned.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -68,7 +75,10 @@ PLATFORM_API BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR 
 // `section` lists the section names, a null `key` the keys of `section`,
 // each name followed by a zero and the list by one more. Gives the
 // characters stored, not counting the final zero; when the buffer is too
-// small the text is cut and the answer is size - 1 (size - 2 for lists).
+// small the text is cut and the answer is size - 1. A list that does not
+// fit is cut to what fits before the buffer's last two bytes (the last name
+// in it cut short where it must be), then two zeros, and the answer is
+// size - 2. A buffer of one byte gets a zero and 0; size 0 is left alone.
 PLATFORM_API DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                             DWORD size, LPCSTR fileName);
 
@@ -79,6 +89,39 @@ PLATFORM_API UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultV
 }
 
 namespace platform {
+
+inline constexpr std::uint64_t kLargestProfileFile = std::uint64_t{64} << 20;  // 64 MiB
+
+namespace files {
+class WholeFileWriter;
+}
+
+// The profile writes of a file made by a whole-file writer
+// (platform/whole_file_writer.hpp): from construction on, the writes to the
+// writer's temporary name (`file` must be open) are kept in memory however
+// many they are, and reads of that name are answered from them; nothing of
+// them reaches the disk by that name. WriteIntoFile writes them into `file`
+// as one text; whatever is left is forgotten with the object. As
+// CreateFileA does, it first brings every waiting profile write to its file.
+class PLATFORM_API CollectedProfile {
+ public:
+  explicit CollectedProfile(files::WholeFileWriter& file);
+  ~CollectedProfile();
+  CollectedProfile(const CollectedProfile&) = delete;
+  CollectedProfile& operator=(const CollectedProfile&) = delete;
+
+  // False when memory ran out as it began: nothing is collected.
+  bool ok() const { return ok_; }
+  // The text of the writes into the file (not yet committed). False when a
+  // write was lost half-way (out of memory), the text would be larger than
+  // kLargestProfileFile, or the file cannot be written.
+  bool WriteIntoFile();
+
+ private:
+  files::WholeFileWriter& file_;
+  std::string path_;  // the temporary name as the profile calls know it
+  bool ok_ = false;
+};
 
 // The folder in which profile names without a folder are found; an empty
 // folder (the default) is the current directory. A relative folder is taken

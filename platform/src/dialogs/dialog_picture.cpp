@@ -8,6 +8,7 @@
 #include "platform/dialog_window.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
 
 namespace platform {
 namespace {
@@ -175,6 +176,7 @@ bool SaveDialogPicture(const DialogWindow& dialog, const std::string& path, int 
   const RECT place = dialog.windowRect();
   const LONG width = place.right - place.left;
   const LONG height = place.bottom - place.top;
+  SetLastError(ERROR_SUCCESS);
   HDC dc = gdi::CreateCairoDC(gdi::SurfaceKind::Png, path, static_cast<int>(width) * scale,
                               static_cast<int>(height) * scale);
   if (dc == nullptr) return false;

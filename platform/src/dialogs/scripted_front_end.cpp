@@ -6,6 +6,7 @@
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_ends.hpp"
 #include "platform/dialog_window.hpp"
+#include "platform/write_failure.hpp"
 
 namespace platform {
 namespace {
@@ -134,7 +135,10 @@ void ScriptedFrontEnd::Play(DialogWindow& dialog, const ScriptLine& line) {
     return;
   }
   if (Is(w[0], "picture")) {
-    if (!SaveDialogPicture(dialog, w[1].text)) Fail(&line, "the picture " + w[1].text + " cannot be written");
+    if (!SaveDialogPicture(dialog, w[1].text)) {
+      const std::string reason = WhyLastWriteFailed(w[1].text);
+      Fail(&line, "the picture " + w[1].text + " cannot be written" + (reason.empty() ? "" : ": " + reason));
+    }
     return;
   }
   DialogControl* control = Control(dialog, line, 1);

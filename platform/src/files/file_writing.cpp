@@ -4,14 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/faults.hpp"
+#include "platform/last_error.hpp"
+#include "platform/whole_file_writer.hpp"
 
 namespace platform::files {
 namespace {
@@ -58,21 +57,6 @@ std::string FollowLinks(const std::string& path) {
   return resolved;
 }
 
-// A name beside `path` that no other writer uses: the process, a counter
-// and the clock; O_EXCL makes sure of it.
-std::string TemporaryName(const std::string& path, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = FolderOf(path);
-  const auto slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".~%x.%x.%lx.tmp", static_cast<unsigned>(::getpid()),
-                counter.fetch_add(1) + attempt, static_cast<unsigned long>(now.tv_nsec));
-  return folder + "/." + base.substr(0, 200) + suffix;
-}
-
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -92,12 +76,17 @@ class Descriptor {
   int fd_;
 };
 
+bool Failed(const std::string& path) {
+  SetLastFileError(ErrorFromErrno(errno), path);
+  return false;
+}
+
 }  // namespace
 
 bool SyncFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return false;
-  return ::fsync(file.get()) == 0;
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return Failed(path);
+  return ::fsync(file.get()) == 0 || Failed(path);
 }
 
 bool SyncFolderOf(const std::string& path) {
@@ -106,55 +95,29 @@ bool SyncFolderOf(const std::string& path) {
   return ::fsync(folder.get()) == 0;
 }
 
-bool ReplaceFileContents(const std::string& givenPath, std::string_view text) {
-  const std::string path = FollowLinks(givenPath);
-  struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-
-  std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = TemporaryName(path, attempt);
-    // A new file is made as an ordinary file is; a replacement gets the old
-    // file's permissions below (fchmod is not narrowed by the umask).
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  Descriptor file(fd);
-
-  bool ok = true;
-  if (existed) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Only a privileged process may give a file away; the permissions
-      // still follow.
-    }
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  }
-  ok = ok && WriteAll(fd, text, path) && ::fsync(fd) == 0;
-  ok = file.Close() && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    return false;
-  }
-  SyncFolderOf(path);  // the new name lasts; the file itself is whole either way
-  return true;
+bool ReplaceFileContents(const std::string& path, std::string_view text) {
+  WholeFileWriter file(FollowLinks(path));
+  return file.Open() && file.Write(text) && file.Commit();
 }
 
 bool AppendToFile(const std::string& path, std::string_view text, off_t sizeBefore) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-  if (file.get() < 0) return false;
-  if (WriteAll(file.get(), text, path)) return file.Close();
+  // O_NONBLOCK: a FIFO put at the name does not make the write wait.
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (file.get() < 0) return Failed(path);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return Failed(path);
+  if (!S_ISREG(st.st_mode)) {
+    SetLastFileError(ERROR_BAD_FILE_TYPE, path);
+    return false;
+  }
+  if (WriteAll(file.get(), text, path)) return file.Close() || Failed(path);
   const int saved = errno;
   // Leave no half line behind.
   if (::ftruncate(file.get(), sizeBefore) != 0) {
     // Nothing more can be done; the caller reads the file again.
   }
   errno = saved;
-  return false;
+  return Failed(path);
 }
 
 }  // namespace platform::files

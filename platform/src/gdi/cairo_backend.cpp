@@ -18,6 +18,8 @@
 #include "gdi/utf8_text.hpp"
 #include "platform/faults.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/last_error.hpp"
+#include "platform/whole_file_writer.hpp"
 
 namespace platform::gdi {
 
@@ -39,33 +41,37 @@ struct CairoCaches {
 };
 CairoCaches caches;
 
-thread_local SurfaceProblem lastProblem = SurfaceProblem::kNone;
-
-// Keeps `problem` as the last one; true when there is none.
-bool Report(SurfaceProblem problem) {
-  lastProblem = problem;
-  return problem == SurfaceProblem::kNone;
-}
-
-SurfaceProblem ProblemOf(cairo_status_t status) {
-  if (status == CAIRO_STATUS_SUCCESS) return SurfaceProblem::kNone;
-  return status == CAIRO_STATUS_NO_MEMORY ? SurfaceProblem::kOutOfMemory : SurfaceProblem::kFailed;
-}
-
-// Writes a PNG file. libpng reports memory it could not get as its own
-// error (and the file as unwritable when the stream cannot be opened):
-// errno tells memory apart.
-SurfaceProblem WrittenPng(cairo_surface_t* surface, const std::string& path) {
-  errno = 0;
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  if ((status == CAIRO_STATUS_PNG_ERROR || status == CAIRO_STATUS_WRITE_ERROR) && errno == ENOMEM) {
-    return SurfaceProblem::kOutOfMemory;
-  }
-  return ProblemOf(status);
-}
-
 void SetColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+// cairo's output goes into a whole-file writer: a picture is written whole
+// beside its name and renamed over it, or not at all.
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<files::WholeFileWriter*>(closure);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+  return file->Write(bytes) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A drawing that cairo could not make is said as such, unless the file's
+// own failure has been said already.
+bool DrawingMade(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  SetLastError(status == CAIRO_STATUS_NO_MEMORY ? ERROR_NOT_ENOUGH_MEMORY : ERROR_WRITE_FAULT);
+  return false;
+}
+
+// Writes the image of `surface` as a PNG file at `path`. libpng reports
+// memory it could not get as an error of its own: errno tells it apart.
+bool WritePngFile(cairo_surface_t* surface, const std::string& path, files::WholeFileWriter::Existing existing) {
+  files::WholeFileWriter file(path, existing);
+  if (!file.Open()) return false;
+  cairo_surface_flush(surface);
+  errno = 0;
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, &WriteToFile, &file);
+  if (status == CAIRO_STATUS_PNG_ERROR && errno == ENOMEM) status = CAIRO_STATUS_NO_MEMORY;
+  if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
+  return status == CAIRO_STATUS_SUCCESS && file.Commit();
 }
 
 void ClipTo(cairo_t* cr, const RECT& clip) {
@@ -76,9 +82,12 @@ void ClipTo(cairo_t* cr, const RECT& clip) {
 class CairoBackend final : public Backend {
  public:
   // `keepTexts`: every text drawn is also kept, as a recording keeps it.
-  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface, bool keepTexts = false)
+  // `file`: where a document surface streams its output.
+  CairoBackend(SurfaceKind kind, std::string path, cairo_surface_t* surface, bool keepTexts = false,
+               std::unique_ptr<files::WholeFileWriter> file = nullptr)
       : kind_(kind),
         path_(std::move(path)),
+        file_(std::move(file)),
         surface_(surface),
         cr_(cairo_create(surface)),
         keepTexts_(keepTexts) {
@@ -95,23 +104,27 @@ class CairoBackend final : public Backend {
   CairoBackend(const CairoBackend&) = delete;
   CairoBackend& operator=(const CairoBackend&) = delete;
 
-  // The first failure of the context, the surface or the font in use; a
-  // font that could not be had at all counts as memory run out (fontconfig
-  // fails to set itself up for nothing else).
-  SurfaceProblem Problem() const {
-    if (faults::Enter("CairoStatus", path_)) return SurfaceProblem::kOutOfMemory;
-    return CairoProblem();
+  // The first failure of the context, the surface or the font in use, as
+  // cairo keeps it: after one, every drawing call does nothing, so what is
+  // drawn is blank or cut. Fault site "CairoStatus" (argument: the file
+  // name) stands for memory running out. CAIRO_STATUS_SUCCESS when none.
+  cairo_status_t Status() const {
+    if (faults::Enter("CairoStatus", path_)) return CAIRO_STATUS_NO_MEMORY;
+    return CairoStatus();
   }
-  SurfaceProblem CairoProblem() const {
-    if (noFonts_) return SurfaceProblem::kOutOfMemory;
-    SurfaceProblem problem = ProblemOf(cairo_status(cr_));
-    if (problem == SurfaceProblem::kNone) problem = ProblemOf(cairo_surface_status(surface_));
+  // The same without the fault site: a font that could not be had at all
+  // counts as memory run out (fontconfig fails to set itself up for
+  // nothing else).
+  cairo_status_t CairoStatus() const {
+    if (noFonts_) return CAIRO_STATUS_NO_MEMORY;
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
     // Only once a font was chosen: asking for the font before would make one.
-    if (problem == SurfaceProblem::kNone && !family_.empty()) {
-      problem = ProblemOf(cairo_font_face_status(cairo_get_font_face(cr_)));
-      if (problem == SurfaceProblem::kNone) problem = ProblemOf(cairo_scaled_font_status(cairo_get_scaled_font(cr_)));
+    if (status == CAIRO_STATUS_SUCCESS && !family_.empty()) {
+      status = cairo_font_face_status(cairo_get_font_face(cr_));
+      if (status == CAIRO_STATUS_SUCCESS) status = cairo_scaled_font_status(cairo_get_scaled_font(cr_));
     }
-    return problem;
+    return status;
   }
 
   TextMetrics Measure(const DcState& state, std::string_view text) override {
@@ -173,22 +186,23 @@ class CairoBackend final : public Backend {
   }
 
   // A drawing that failed is never written: it would be blank or cut.
-  bool WritePng(const std::string& path) {
-    if (faults::Enter("WriteImagePng", path)) return Report(SurfaceProblem::kFailed);
-    if (!Report(Problem())) return false;
-    cairo_surface_flush(surface_);
-    return Report(WrittenPng(surface_, path));
+  bool WritePng(const std::string& path, files::WholeFileWriter::Existing existing) {
+    if (faults::Enter("WriteImagePng", path)) return false;
+    if (!DrawingMade(Status())) return false;
+    return WritePngFile(surface_, path, existing);
   }
 
+  // The picture whole in its file, or the old file as it was.
   bool Finish() {
-    if (finished_) return Report(SurfaceProblem::kFailed);
+    if (finished_) return false;
     finished_ = true;
-    if (faults::Enter("FinishSurface")) return Report(SurfaceProblem::kFailed);
-    if (!Report(Problem())) return false;
-    cairo_surface_flush(surface_);
-    if (kind_ == SurfaceKind::Png) return Report(WrittenPng(surface_, path_));
+    if (faults::Enter("FinishSurface")) return false;
+    if (!DrawingMade(Status())) return false;
+    if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
     cairo_surface_finish(surface_);
-    return Report(ProblemOf(cairo_surface_status(surface_)));
+    const cairo_status_t status = cairo_surface_status(surface_);
+    if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
+    return status == CAIRO_STATUS_SUCCESS && file_->Commit();
   }
 
  private:
@@ -222,6 +236,7 @@ class CairoBackend final : public Backend {
 
   SurfaceKind kind_;
   std::string path_;
+  std::unique_ptr<files::WholeFileWriter> file_;  // outlives the surface that writes into it
   cairo_surface_t* surface_;
   cairo_t* cr_;
   bool keepTexts_;
@@ -234,37 +249,27 @@ class CairoBackend final : public Backend {
   int fontHeight_ = 0;
 };
 
-cairo_surface_t* MakeSurface(SurfaceKind kind, const std::string& path, int width, int height) {
+// A PNG is drawn in memory and written at the end; an SVG or PDF document
+// streams into `file` as it is made.
+cairo_surface_t* MakeSurface(SurfaceKind kind, files::WholeFileWriter* file, int width, int height) {
   switch (kind) {
     case SurfaceKind::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     case SurfaceKind::Svg: {
       // Sized in pixels, so a browser shows it as large as the PNG.
-      cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), width, height);
+      cairo_surface_t* svg = cairo_svg_surface_create_for_stream(&WriteToFile, file, width, height);
       cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
       return svg;
     }
-    case SurfaceKind::Pdf: return cairo_pdf_surface_create(path.c_str(), width, height);
+    case SurfaceKind::Pdf: return cairo_pdf_surface_create_for_stream(&WriteToFile, file, width, height);
   }
   return nullptr;
 }
 
-// The DC drawing on `surface` (which it then owns), or null, with the
-// problem kept, when the surface or its context could not be made.
-HDC Registered(SurfaceKind kind, const std::string& path, cairo_surface_t* surface, bool keepTexts, int width,
-               int height) {
-  std::unique_ptr<CairoBackend> backend;
-  try {
-    backend = std::make_unique<CairoBackend>(kind, path, surface, keepTexts);
-  } catch (const std::bad_alloc&) {
-    cairo_surface_destroy(surface);
-    return Report(SurfaceProblem::kOutOfMemory), nullptr;
-  }
-  if (!Report(backend->CairoProblem())) return nullptr;
-  try {
-    return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
-  } catch (const std::bad_alloc&) {
-    return Report(SurfaceProblem::kOutOfMemory), nullptr;
-  }
+// The DC of a fresh back end, or null, with the last-error value set, when
+// its surface or context could not be made.
+HDC Registered(std::unique_ptr<CairoBackend> backend, int width, int height) {
+  if (!DrawingMade(backend->CairoStatus())) return nullptr;
+  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
 }
 
 }  // namespace
@@ -272,28 +277,23 @@ HDC Registered(SurfaceKind kind, const std::string& path, cairo_surface_t* surfa
 void KeepFontCachesAtExit() { caches.kept = true; }
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return Report(SurfaceProblem::kFailed), nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) {
-    return Report(SurfaceProblem::kFailed), nullptr;
+  if (faults::Enter("CreateCairoDC", path)) return nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
+  std::unique_ptr<files::WholeFileWriter> file;
+  if (kind != SurfaceKind::Png) {
+    file = std::make_unique<files::WholeFileWriter>(path);
+    if (!file->Open()) return nullptr;
   }
-  cairo_surface_t* surface = MakeSurface(kind, path, width, height);
-  if (surface == nullptr) return Report(SurfaceProblem::kFailed), nullptr;
-  return Registered(kind, path, surface, false, width, height);
+  cairo_surface_t* surface = MakeSurface(kind, file.get(), width, height);
+  if (surface == nullptr) return nullptr;
+  return Registered(std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file)), width, height);
 }
 
 bool FinishSurface(HDC dc) {
   DeviceContext* d = FindDeviceContext(dc);
-  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
-  if (backend == nullptr || backend->isImage()) return Report(SurfaceProblem::kFailed);
-  return backend->Finish();
-}
-
-SurfaceProblem LastSurfaceProblem() { return lastProblem; }
-
-SurfaceProblem DrawingProblem(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
-  return backend == nullptr ? SurfaceProblem::kFailed : backend->Problem();
+  if (d == nullptr) return false;
+  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
+  return backend != nullptr && !backend->isImage() && backend->Finish();
 }
 
 namespace {
@@ -308,10 +308,17 @@ CairoBackend* ImageBackendOf(HDC dc) {
 }  // namespace
 
 HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return Report(SurfaceProblem::kFailed), nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return Report(SurfaceProblem::kFailed), nullptr;
+  if (faults::Enter("CreateImageDC")) return nullptr;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  return Registered(SurfaceKind::Png, std::string(), surface, true, width, height);
+  return Registered(std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true), width, height);
+}
+
+bool DrawingFailed(HDC dc) {
+  DeviceContext* d = FindDeviceContext(dc);
+  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
+  if (backend == nullptr) return SetLastError(ERROR_WRITE_FAULT), true;
+  return !DrawingMade(backend->Status());
 }
 
 bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
@@ -321,10 +328,10 @@ bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
   return pixels->data != nullptr;
 }
 
-bool WriteImagePng(HDC dc, const std::string& path) {
+bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting) {
   CairoBackend* backend = ImageBackendOf(dc);
-  if (backend == nullptr || path.empty()) return Report(SurfaceProblem::kFailed);
-  return backend->WritePng(path);
+  const auto existing = replaceExisting ? files::WholeFileWriter::Existing::kReplace : files::WholeFileWriter::Existing::kRefuse;
+  return backend != nullptr && !path.empty() && backend->WritePng(path, existing);
 }
 
 const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "files/file_writing.hpp"
+#include "platform/last_error.hpp"
+#include "platform/profile.hpp"
 
 namespace platform::profile {
 namespace {
@@ -17,18 +20,37 @@ constexpr std::size_t kCollectLimit = 64 * 1024;
 // Files whose documents are kept.
 constexpr std::size_t kCachedFiles = 8;
 
+// A file of the form the profile calls keep to.
+bool Readable(int fd, const std::string& path, struct stat& st) {
+  if (::fstat(fd, &st) != 0) {
+    SetLastFileError(ErrorFromErrno(errno), path);
+    return false;
+  }
+  DWORD refusal = ERROR_SUCCESS;
+  if (S_ISDIR(st.st_mode)) refusal = ERROR_DIRECTORY;
+  else if (!S_ISREG(st.st_mode)) refusal = ERROR_BAD_FILE_TYPE;
+  else if (static_cast<std::uint64_t>(st.st_size) > kLargestProfileFile) refusal = ERROR_FILE_TOO_LARGE;
+  if (refusal == ERROR_SUCCESS) return true;
+  SetLastFileError(refusal, path);
+  return false;
+}
+
 // The file's document as it is now, with the identity of the state read.
 bool ReadDocument(const std::string& path, IniDocument& doc, FileIdentity& identity, bool& isText) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO at the name is refused below instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) return false;
+    if (errno != ENOENT) {
+      SetLastFileError(ErrorFromErrno(errno), path);
+      return false;
+    }
     doc = IniDocument();
     identity = FileIdentity::Absent();
     isText = true;
     return true;
   }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = Readable(fd, path, st);
   std::string text;
   try {
     if (ok) text.resize(static_cast<std::size_t>(st.st_size));
@@ -42,6 +64,7 @@ bool ReadDocument(const std::string& path, IniDocument& doc, FileIdentity& ident
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
+      if (!ok) SetLastFileError(ErrorFromErrno(errno), path);
       break;
     }
     got += static_cast<std::size_t>(n);
@@ -55,6 +78,13 @@ bool ReadDocument(const std::string& path, IniDocument& doc, FileIdentity& ident
   if (static_cast<std::size_t>(st.st_size) != got) identity.known = false;  // it changed while read
   isText = doc.Canonical();
   return true;
+}
+
+// The profile calls neither read nor write a file larger than they allow.
+bool FitsInAFile(std::size_t bytes, const std::string& path) {
+  if (bytes <= kLargestProfileFile) return true;
+  SetLastFileError(ERROR_FILE_TOO_LARGE, path);
+  return false;
 }
 
 }  // namespace
@@ -86,7 +116,7 @@ ProfileCache::Entry& ProfileCache::Acquire(std::string_view path) {
   if (entries_.size() >= kCachedFiles) {
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->get() == inRun_ || (*it)->Dirty()) continue;
+      if (it->get() == inRun_ || (*it)->Dirty() || (*it)->collected) continue;
       if (victim == entries_.end() || (*it)->lastUse < (*victim)->lastUse) victim = it;
     }
     if (victim != entries_.end()) entries_.erase(victim);
@@ -103,7 +133,7 @@ bool ProfileCache::Load(Entry& e) { return ReadDocument(e.path, e.doc, e.identit
 
 // Makes the document true to the file before it is read or a run begins.
 bool ProfileCache::Validate(Entry& e) {
-  if (e.temporary && e.temporaryDirty) return true;  // its writes wait for a flush point
+  if (e.collected || (e.temporary && e.temporaryDirty)) return true;  // its writes wait for a flush point
   if (e.Dirty()) return WriteOut(e);  // left from a failed attempt
   if (IdentityOfPath(e.path) == e.identity) return true;
   return Load(e);
@@ -127,7 +157,14 @@ void ProfileCache::Distrust(Entry& e) noexcept {
 }
 
 bool ProfileCache::WriteTail(Entry& e) {
-  return files::AppendToFile(e.path, e.tail, e.identity.exists ? e.identity.size : 0);
+  const auto sizeBefore = e.identity.exists ? e.identity.size : 0;
+  return FitsInAFile(static_cast<std::size_t>(sizeBefore) + e.tail.size(), e.path) &&
+         files::AppendToFile(e.path, e.tail, sizeBefore);
+}
+
+bool ProfileCache::Replace(const Entry& e, const IniDocument& doc) {
+  const std::string text = doc.Serialize();
+  return FitsInAFile(text.size(), e.path) && files::ReplaceFileContents(e.path, text);
 }
 
 // The file changed from outside since we last saw it: the unwritten edits
@@ -139,7 +176,7 @@ bool ProfileCache::RedoOnCurrentFile(Entry& e) {
   bool isText = false;
   if (!ReadDocument(e.path, current, identity, isText)) return false;
   e.unwritten.ForEach([&](const EditRequest& r) { ApplyEdit(current, r); });
-  if (!files::ReplaceFileContents(e.path, current.Serialize())) return false;
+  if (!Replace(e, current)) return false;
   e.doc = std::move(current);
   MarkWritten(e);
   return true;
@@ -149,9 +186,10 @@ bool ProfileCache::RedoOnCurrentFile(Entry& e) {
 // at its end, else the whole document in one piece. Nothing changes in the
 // entry when it fails, so a later call can try again.
 bool ProfileCache::WriteOut(Entry& e) {
+  if (e.collected) return true;  // its writer takes it
   if (e.temporary) {
     if (!e.temporaryDirty) return true;
-    if (!files::ReplaceFileContents(e.path, e.doc.Serialize())) return false;
+    if (!Replace(e, e.doc)) return false;
     e.temporaryDirty = false;
     e.identity = IdentityOfPath(e.path);
     return true;
@@ -163,7 +201,7 @@ bool ProfileCache::WriteOut(Entry& e) {
     return true;
   }
   // Text is only collected at the end while the file holds the document's text.
-  const bool ok = e.changedInside ? files::ReplaceFileContents(e.path, e.doc.Serialize()) : WriteTail(e);
+  const bool ok = e.changedInside ? Replace(e, e.doc) : WriteTail(e);
   if (ok) MarkWritten(e);
   return ok;
 }
@@ -276,6 +314,7 @@ void ProfileCache::Recover(Entry& e, std::size_t logBefore, std::size_t tailBefo
     // Its earlier writes go too: the document cannot be trusted, and the
     // writer learns from this call that its file is not what it wrote.
     e.temporaryDirty = false;
+    e.collectedLost = e.collected;
   } else if (!e.changedInside) {
     if (e.unwritten.Size() > logBefore) e.unwritten.Truncate(logBefore);
     if (e.tail.size() > tailBefore) e.tail.resize(tailBefore);
@@ -325,6 +364,30 @@ void ProfileCache::MarkTemporary(std::string_view path) {
   for (auto& e : entries_) {
     if (e->path == path) e->temporary = true;
   }
+}
+
+void ProfileCache::Collect(std::string_view path) {
+  FlushAll();  // as before a file is opened: what is waiting for any file reaches it first
+  std::lock_guard lock(mutex_);
+  // Nothing known of an earlier file of that name holds for this one.
+  auto old = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
+  if (old != entries_.end()) {
+    if (inRun_ == old->get()) inRun_ = nullptr;
+    entries_.erase(old);
+  }
+  Entry& e = Acquire(path);
+  e.temporary = true;
+  e.collected = true;
+}
+
+std::optional<std::string> ProfileCache::TakeCollected(std::string_view path) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path == path; });
+  if (it == entries_.end() || !(*it)->collected || (*it)->collectedLost) return std::nullopt;
+  std::string text = (*it)->doc.Serialize();
+  if (inRun_ == it->get()) inRun_ = nullptr;
+  entries_.erase(it);
+  return text;
 }
 
 void ProfileCache::Read(std::string_view path, const std::function<void(const IniDocument*)>& reader) {

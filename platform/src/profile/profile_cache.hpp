@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,14 @@ class ProfileCache {
   // replaced).
   void MarkTemporary(std::string_view path);
 
+  // A whole-file writer's temporary file (see platform::CollectedProfile):
+  // its document starts empty, its writes wait however many they are, and
+  // it is never read from or written to the disk by name.
+  void Collect(std::string_view path);
+  // The text of that document, and the document forgotten; nothing when
+  // writes to it were lost (memory ran out while one was made).
+  std::optional<std::string> TakeCollected(std::string_view path);
+
  private:
   struct Entry {
     std::string path;
@@ -54,6 +63,8 @@ class ProfileCache {
     std::size_t unwrittenBytes = 0;   // about how much text they change
     bool temporary = false;
     bool temporaryDirty = false;      // a temporary file's document holds what the file lacks
+    bool collected = false;           // a whole-file writer's: see Collect
+    bool collectedLost = false;       // an edit of it failed half-way
     unsigned long long lastUse = 0;
     bool Dirty() const { return !unwritten.Empty() || temporaryDirty; }
   };
@@ -64,6 +75,7 @@ class ProfileCache {
   bool WriteOut(Entry& e);
   bool RedoOnCurrentFile(Entry& e);
   bool WriteTail(Entry& e);
+  bool Replace(const Entry& e, const IniDocument& doc);
   void MarkWritten(Entry& e);
   void Recover(Entry& e, std::size_t logBefore, std::size_t tailBefore) noexcept;
   void Distrust(Entry& e) noexcept;

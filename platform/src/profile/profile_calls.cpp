@@ -53,18 +53,20 @@ DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(n);
 }
 
-// Names, each followed by a zero, and one more zero after the last.
+// Names, each followed by a zero, and one more zero after the last. A list
+// that does not fit is cut: as much of it as fits before the last two
+// bytes, then two zeros, and the answer size - 2.
 DWORD CopyNameList(const std::vector<std::string_view>& names, LPSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
   if (size < 2) {
     buffer[0] = '\0';
     return 0;
   }
+  const std::size_t room = size - 2;  // bytes before the two closing zeros
   std::size_t at = 0;
   for (const auto name : names) {
     if (at + name.size() + 1 > size - 1) {
-      const std::size_t fits = size - 2 - at;
-      std::memcpy(buffer + at, name.data(), fits);
+      if (at < room) std::memcpy(buffer + at, name.data(), std::min(name.size(), room - at));
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';
       return size - 2;
