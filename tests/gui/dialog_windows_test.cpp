@@ -102,9 +102,12 @@ const std::vector<DialogCase>& Cases() {
         MessageOk(),
         Click(550),  // Browse...
         File("run7", "data/dialogs/run7.svx"),  // the default extension added
+        Type(440, "0.25"),  // values a user would give, for the picture
+        Type(510, "15"),
+        Key("Tab", "focus 515"),
         Picture("run-options"),
         Click(1)},
-       "button 1\n1 1000 0 0 0 0 1 20 0 1 data/dialogs/run7.svx 1\n"},
+       "button 1\n1 0.25 0 0 0 0 1 15 0 1 data/dialogs/run7.svx 1\n"},
       {"run-options-escape",
        104,
        kRunMacro,
