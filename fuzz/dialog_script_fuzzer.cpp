@@ -152,8 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!dialog.ended() || (result != IDOK && result != IDCANCEL)) std::abort();
     if (std::optional<std::string> failure = script->TakeFailure()) {
       if (failed) std::abort();  // a script fails once
+      // A failure names a line of the text; only a script without lines
+      // names none.
       const long line = LineOf(*failure, name);
-      if (line < 0 || line > lines) std::abort();
+      const bool lineless = failure->rfind(name + ": the script has no lines, ", 0) == 0;
+      if (lineless ? line != -1 : (line < 1 || line > lines)) std::abort();
       if (result != IDCANCEL) std::abort();  // the dialog it failed in is cancelled
       failed = true;
     } else if (failed && result != IDCANCEL) {

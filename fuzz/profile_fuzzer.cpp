@@ -1,8 +1,11 @@
 // Any file read through the private-profile calls as a plug-in reads it
 // (korvane.ini, the application's INI, a results file): every section and
 // key listed can be read; written back key by key into a new file and read
-// again, it gives the same sections, keys and values. Only the public calls
-// are used, so the target holds whatever the INI layer is made of.
+// again, it gives the same sections, keys and values. Every list and value
+// is also read into buffers of 0, 1, 2, 3 bytes and of the sizes around its
+// length, and must be cut as the calls promise, never written past. Only
+// the public calls are used, so the target holds whatever the INI layer is
+// made of.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,15 +31,65 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A zero-separated list as GetPrivateProfileStringA gives it.
+// One read into a heap block of exactly `size` bytes, so that a byte
+// written past it is caught: the answer, and the block.
+struct Read {
+  DWORD answer;
+  std::string bytes;
+};
+Read ReadInto(const char* section, const char* key, const char* dflt, const std::string& file, DWORD size) {
+  std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
+  std::memset(buffer.get(), 'X', size == 0 ? 1 : size);
+  const DWORD answer = GetPrivateProfileStringA(section, key, dflt, buffer.get(), size, file.c_str());
+  return {answer, std::string(buffer.get(), size == 0 ? 1 : size)};
+}
+
+// Room for any list or value of the file being read: none is longer than
+// the input.
+DWORD fullSize = 1 << 20;
+
+// The buffer sizes every read is tried with besides a large one: 0, 1 and
+// the sizes around the whole answer, where a copy is cut.
+std::vector<DWORD> SizesAround(std::size_t whole) {
+  std::vector<DWORD> sizes = {0, 1, 2, 3};
+  for (std::size_t d : {whole / 2, whole - 1, whole, whole + 1, whole + 2}) {
+    if (d > 3 && d < fullSize) sizes.push_back(static_cast<DWORD>(d));
+  }
+  return sizes;
+}
+
+// A list read into a smaller buffer is the whole list's beginning, cut
+// before the buffer's last two bytes and closed with two zeros; a value is
+// cut before the last byte and closed with one.
+void CheckCut(const std::string& whole, bool list, const Read& r, DWORD size) {
+  if (size == 0) {
+    if (r.answer != 0 || r.bytes != "X") std::abort();  // left alone
+    return;
+  }
+  if (size == 1) {
+    if (r.answer != 0 || r.bytes != std::string(1, '\0')) std::abort();
+    return;
+  }
+  const std::size_t closing = list ? 2 : 1;
+  if (whole.size() + 1 <= size) {
+    if (r.answer != whole.size() || r.bytes.compare(0, whole.size(), whole) != 0) std::abort();
+    return;
+  }
+  if (r.answer != size - closing || r.bytes.compare(0, size - closing, whole, 0, size - closing) != 0) std::abort();
+  if (r.bytes.find_first_not_of('\0', size - closing) != std::string::npos) std::abort();
+}
+
+// A zero-separated list as GetPrivateProfileStringA gives it, checked at
+// every buffer size around its length.
 std::vector<std::string> List(const char* section, const std::string& file) {
-  static std::vector<char> buffer(1 << 20);
-  const DWORD n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                           file.c_str());
-  if (n >= buffer.size()) std::abort();
+  const Read full = ReadInto(section, nullptr, "", file, fullSize);
+  if (full.answer >= fullSize - 2) std::abort();
+  // The whole list with its separators, without the closing zero.
+  const std::string whole = full.bytes.substr(0, full.answer);
+  for (DWORD size : SizesAround(whole.size() + 1)) CheckCut(whole, true, ReadInto(section, nullptr, "", file, size), size);
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < n;) {
-    std::string name(buffer.data() + i);
+  for (std::size_t i = 0; i < whole.size();) {
+    std::string name(whole.c_str() + i);
     i += name.size() + 1;
     names.push_back(name);
   }
@@ -45,17 +99,18 @@ std::vector<std::string> List(const char* section, const std::string& file) {
 // The value of a key, or nothing when the key is absent: a key is absent
 // when two different defaults both come back.
 std::optional<std::string> Value(const std::string& section, const std::string& key, const std::string& file) {
-  static std::vector<char> buffer(1 << 20);
   std::string answers[2];
   const char* defaults[2] = {"\x01", "\x02"};
   for (int i = 0; i < 2; ++i) {
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaults[i], buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), file.c_str());
-    if (n >= buffer.size()) std::abort();
-    answers[i].assign(buffer.data(), n);
+    const Read r = ReadInto(section.c_str(), key.c_str(), defaults[i], file, fullSize);
+    if (r.answer >= fullSize - 1) std::abort();
+    answers[i].assign(r.bytes.data(), r.answer);
   }
   if (answers[0] == defaults[0] && answers[1] == defaults[1]) return std::nullopt;
   if (answers[0] != answers[1]) std::abort();  // one key, two values
+  for (DWORD size : SizesAround(answers[0].size() + 1)) {
+    CheckCut(answers[0], false, ReadInto(section.c_str(), key.c_str(), defaults[0], file, size), size);
+  }
   return answers[0];
 }
 
@@ -110,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The calls pass names and values as zero-ended texts: a zero byte in a
   // file cuts a name in two, so a listed name could not be read back.
   if (std::memchr(data, 0, size) != nullptr) return 0;
+  fullSize = static_cast<DWORD>(size + 16);
   const fs::path& folder = Folder();
   const std::string in = (folder / "in.ini").string();
   const std::string out = (folder / "out.ini").string();

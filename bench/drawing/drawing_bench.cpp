@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/plugin.hpp"
+#include "plugin_session.hpp"
 #include "host/processor.hpp"
 #include "hostapi/label_draw.hpp"
 #include "hostapi/operators.hpp"
@@ -116,11 +117,7 @@ bool Compare(host::CommandProcessor& p, hostapi::OBJ_BASECLASS* label, HDC dc, b
 
 int main() {
   host::Session session;
-  const std::string path = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(path) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", path.c_str());
-    return 1;
-  }
+  if (!bench::OpenPlugin(session, QUILLET_PLUGIN_PATH)) return 1;
   host::CommandProcessor& p = session.processor();
   host::ObjectRef cg = p.MakeChromatogram({});
   for (int i = 0; i < kLabels; ++i) {

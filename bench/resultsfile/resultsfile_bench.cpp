@@ -1,11 +1,15 @@
 // LCMS_WRITERESULTS through the loaded plug-in, as a macro calls it, on
-// 20,000 results with 5 MW items and 5 ions each merged with 25,000 LC
-// peaks, and on 4 times the results, against
+// 25,000 results with 3 MW items and 3 ions each merged with 25,000 LC
+// peaks, and on 4 times the results (100,000), against
 //   - the floor: the same file made by formatting the same values with
-//     snprintf into one buffer and writing it once, made to last as the
-//     command makes it (a temporary file flushed to disk and renamed over
-//     the old one); the same without the flush is printed beside it,
+//     std::to_chars into one buffer and writing it once, made to last as
+//     the command makes it (a temporary file flushed to disk and renamed
+//     over the old one); the same made with snprintf, and without the
+//     flush, are printed beside it,
 //   - Python's configparser doing the same job (configparser_turns.py).
+// And the memory the command takes: the peak of the process's resident
+// set while it runs, above what it held before (the loaded results), against
+// the file's size.
 // They take turns in one run: several rounds, the order rotating from one
 // round to the next, so that none of them always runs first or after
 // another. Prints min and median of each, and the ratios at the median;
@@ -38,7 +42,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kItems = 5;
+constexpr int kItems = 3;
 constexpr int kLcPeaks = 25000;
 constexpr double kTolerance = 0.002;
 constexpr int kRounds = 7;
@@ -293,6 +297,29 @@ class PythonTurns {
   FILE* in_ = nullptr;
 };
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double StatusBytes(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::strtod(line.c_str() + name.size() + 1, nullptr) * 1024.0;
+  }
+  return -1;
+}
+
+// The peak of the resident set during one call of the command, above the
+// resident set before it; -1 when the peak cannot be reset.
+double PeakAbove(Run& run) {
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";  // the peak starts again from the present resident set
+    if (!reset) return -1;
+  }
+  const double before = StatusBytes("VmRSS");
+  run.Plugin();
+  return StatusBytes("VmHWM") - before;
+}
+
 struct Series {
   const char* name;
   std::function<double()> turn;
@@ -330,21 +357,18 @@ int main(int argc, char** argv) {
   const std::string path4 = folder + "/quillet-resultsfile-bench-4x.ini";
   bool sameBytes = true;
   bool pythonSame = true;
-  double plugin = 0;
-  double floor = 0;
-  double python = 0;
-  double plugin4 = 0;
+  double plugin = 0, floor = 0, python = 0, plugin4 = 0, floor4 = 0, memory = 0;
   std::size_t bytes = 0;
   {
     Run run;
-    if (!run.Open(20000, path)) return 1;
+    if (!run.Open(25000, path)) return 1;
     run.Plugin();
     std::string floorText;
-    run.Floor(true, &floorText);
+    run.Floor(true, &floorText, true);
     const std::string written = ReadFile(path);
-    std::string toCharsText;
-    run.Floor(true, &toCharsText, true);
-    sameBytes = written == floorText && toCharsText == floorText;
+    std::string snprintfText;
+    run.Floor(true, &snprintfText);
+    sameBytes = written == floorText && snprintfText == floorText;
     bytes = written.size();
     PythonTurns py;
     if (!py.Start(path)) {
@@ -353,9 +377,9 @@ int main(int argc, char** argv) {
     }
     std::vector<Series> series = {
         {"LCMS_WRITERESULTS", [&] { return run.Plugin(); }, {}},
-        {"floor (snprintf, 1 write, fsync)", [&] { return run.Floor(true); }, {}},
-        {"floor without fsync", [&] { return run.Floor(false); }, {}},
-        {"floor made with to_chars, fsync", [&] { return run.Floor(true, nullptr, true); }, {}},
+        {"floor (to_chars, 1 write, fsync)", [&] { return run.Floor(true, nullptr, true); }, {}},
+        {"floor without fsync", [&] { return run.Floor(false, nullptr, true); }, {}},
+        {"floor made with snprintf, fsync", [&] { return run.Floor(true); }, {}},
         {"configparser", [&] {
            const double s = py.Turn(path + ".python");
            if (s < 0) pythonSame = false;
@@ -363,55 +387,65 @@ int main(int argc, char** argv) {
          }, {}},
     };
     TakeTurns(series);
-    std::printf("20000 results x 5 MW x 5 ions, %d LC peaks: %zu bytes, %d rounds, order rotating\n", kLcPeaks,
+    std::printf("25000 results x 3 MW x 3 ions, %d LC peaks: %zu bytes, %d rounds, order rotating\n", kLcPeaks,
                 bytes, kRounds);
     Print(series);
     plugin = series[0].Median();
     floor = series[1].Median();
     python = series[4].Median();
     std::printf("  plug-in / floor without fsync      %.2f (at the median)\n", plugin / series[2].Median());
-    std::printf("  plug-in / floor made with to_chars %.2f (at the median)\n", plugin / series[3].Median());
+    std::printf("  plug-in / floor made with snprintf %.2f (at the median)\n", plugin / series[3].Median());
     ::unlink((path + ".floor").c_str());
     ::unlink((path + ".python").c_str());
     ::unlink(path.c_str());
   }
   {
     Run run;
-    if (!run.Open(80000, path4)) return 1;
+    if (!run.Open(100000, path4)) return 1;
     run.Plugin();
     std::string floorText;
-    run.Floor(true, &floorText);
-    sameBytes = sameBytes && ReadFile(path4) == floorText;
+    run.Floor(true, &floorText, true);
+    const std::string written = ReadFile(path4);
+    sameBytes = sameBytes && written == floorText;
+    memory = PeakAbove(run) / static_cast<double>(written.size());
     std::vector<Series> series = {
         {"LCMS_WRITERESULTS, 4x results", [&] { return run.Plugin(); }, {}},
-        {"floor, 4x results", [&] { return run.Floor(true); }, {}},
+        {"floor (to_chars), 4x results", [&] { return run.Floor(true, nullptr, true); }, {}},
     };
     TakeTurns(series);
-    std::printf("80000 results:\n");
+    std::printf("100000 results: %zu bytes\n", written.size());
     Print(series);
     plugin4 = series[0].Median();
+    floor4 = series[1].Median();
     ::unlink((path4 + ".floor").c_str());
     ::unlink(path4.c_str());
   }
 
   struct Check {
-    char text[112];
+    char text[120];
     bool ok;
   };
-  std::vector<Check> checks(5);
-  std::snprintf(checks[0].text, sizeof checks[0].text, "plug-in / floor             = %5.2f  (limit <= 1.3)",
+  std::vector<Check> checks(7);
+  std::snprintf(checks[0].text, sizeof checks[0].text, "plug-in / to_chars floor, 25,000    = %5.2f  (limit <= 1.3)",
                 plugin / floor);
   checks[0].ok = plugin / floor <= 1.3;
-  std::snprintf(checks[1].text, sizeof checks[1].text, "configparser / plug-in      = %5.2f  (limit >= 8)",
+  std::snprintf(checks[1].text, sizeof checks[1].text, "plug-in / to_chars floor, 100,000   = %5.2f  (limit <= 1.3)",
+                plugin4 / floor4);
+  checks[1].ok = plugin4 / floor4 <= 1.3;
+  std::snprintf(checks[2].text, sizeof checks[2].text, "peak memory above the data / file   = %5.2f  (limit <= 1.5)",
+                memory);
+  checks[2].ok = memory >= 0 && memory <= 1.5;
+  std::snprintf(checks[3].text, sizeof checks[3].text, "configparser / plug-in              = %5.2f  (limit >= 8)",
                 python / plugin);
-  checks[1].ok = python / plugin >= 8.0;
-  std::snprintf(checks[2].text, sizeof checks[2].text, "4x results: time grows by   = %5.2f  (limit <= 4.5)",
+  checks[3].ok = python / plugin >= 8.0;
+  std::snprintf(checks[4].text, sizeof checks[4].text, "4x results: time grows by           = %5.2f  (limit <= 4.5)",
                 plugin4 / plugin);
-  checks[2].ok = plugin4 / plugin <= 4.5;
-  std::snprintf(checks[3].text, sizeof checks[3].text, "plug-in file == floor file, byte for byte (both sizes; also the to_chars floor)");
-  checks[3].ok = sameBytes;
-  std::snprintf(checks[4].text, sizeof checks[4].text, "configparser wrote the same sections, keys and values");
-  checks[4].ok = pythonSame;
+  checks[4].ok = plugin4 / plugin <= 4.5;
+  std::snprintf(checks[5].text, sizeof checks[5].text,
+                "plug-in file == floor file, byte for byte (both sizes; also the snprintf floor)");
+  checks[5].ok = sameBytes;
+  std::snprintf(checks[6].text, sizeof checks[6].text, "configparser wrote the same sections, keys and values");
+  checks[6].ok = pythonSame;
   bool all = true;
   for (const Check& c : checks) {
     std::printf("%s  %s\n", c.text, c.ok ? "OK" : "MISSED");

@@ -54,10 +54,8 @@ bool CheckNamedPaths(const CliOptions& options) {
     std::cerr << "quillet-host: --ini-dir " << *options.iniDir << (exists ? ": not a folder\n" : ": no such folder\n");
     return false;
   }
-  if (options.ui.mode == UiChoice::Mode::Script && !std::filesystem::is_regular_file(options.ui.scriptFile, ec)) {
-    std::cerr << "quillet-host: --ui script:" << options.ui.scriptFile << ": no such file\n";
-    return false;
-  }
+  // A dialog script is read (and refused with its reason) before anything
+  // starts, when the front end is made.
   return true;
 }
 

@@ -1,11 +1,16 @@
 #include "results_file_rows.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "platform/profile.hpp"
@@ -42,14 +47,14 @@ class ProfileFile {
       const DWORD size = static_cast<DWORD>(buffer.size());
       const DWORD got = GetPrivateProfileStringA(section.c_str(), key, "", buffer.data(), size, path_.c_str());
       if (got + 1 < size || buffer.size() >= kLongest) return std::string(buffer.data(), got);
-      buffer.resize(buffer.size() * 4);
+      buffer.resize(std::min(buffer.size() * 4, kLongest));
     }
   }
 
  private:
-  // Nothing a results file holds comes near this; a longer list or value is
-  // read cut, and then reported as malformed where it matters.
-  static constexpr std::size_t kLongest = std::size_t{1} << 24;
+  // No list or value is longer than the file that holds it, and no file
+  // longer than this is read.
+  static constexpr std::size_t kLongest = platform::kLargestProfileFile + 2;
 
   std::vector<std::string> List(const char* section) const {
     std::vector<char> buffer(4096);
@@ -58,7 +63,7 @@ class ProfileFile {
       const DWORD size = static_cast<DWORD>(buffer.size());
       got = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, path_.c_str());
       if (got + 2 < size || buffer.size() >= kLongest) break;
-      buffer.resize(buffer.size() * 4);
+      buffer.resize(std::min(buffer.size() * 4, kLongest));
     }
     std::vector<std::string> names;
     for (std::size_t at = 0; at < got;) {
@@ -175,16 +180,32 @@ class SectionReader {
   std::string error_;
 };
 
+// Why the file is not one to read, seen without waiting (a FIFO is not
+// opened for real) and before anything of it is read; nothing when it is.
+std::optional<ResultsFileError> NotReadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return ResultsFileError{path + ": cannot be read: " + std::strerror(errno)};
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!known) return ResultsFileError{path + ": cannot be read: " + std::strerror(error)};
+  if (S_ISDIR(st.st_mode)) return ResultsFileError{path + ": is a folder, not a results file"};
+  if (!S_ISREG(st.st_mode)) {
+    return ResultsFileError{path + ": is not a regular file (a FIFO, a device or a socket is not read)"};
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > platform::kLargestProfileFile) {
+    return ResultsFileError{path + ": larger than 64 MiB, the largest INI file this host reads"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<ResultsTable, ResultsFileError> ReadResultsFile(const std::string& path) {
   namespace fs = std::filesystem;
+  if (std::optional<ResultsFileError> refused = NotReadable(path)) return *refused;
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return ResultsFileError{path + ": is a folder, not a results file"};
-  {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) return ResultsFileError{path + ": cannot be read: " + std::strerror(errno)};
-  }
   // Absolute, so that the profile folder never redirects a bare file name.
   const fs::path absolute = fs::absolute(path, ec);
   const ProfileFile file(ec ? path : absolute.string());

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/profile.hpp"
+#include <new>
+#include <string_view>
+
+#include "platform/faults.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -52,6 +55,8 @@ char* AppendFixed(char* at, char* end, double value, int precision) {
   return n <= 0 ? at : std::min(at + n, end - 1);
 }
 
+constexpr const char* kTextSite = "quillet.results-text";
+
 // `prefix` followed by the number, terminated.
 template <typename Int>
 void NumberedName(char* out, std::size_t size, const char* prefix, Int n) {
@@ -60,16 +65,70 @@ void NumberedName(char* out, std::size_t size, const char* prefix, Int n) {
   char* end = AppendWhole(out + length, out + size - 1, n);
   *end = '\0';
 }
+
+// Room at the beginning of the text for the header section: its name and
+// its three keys take less than this.
+constexpr std::size_t kHeaderRoom = 128;
+constexpr std::string_view kLineEnd = "\r\n";
+
 }  // namespace
 
-void ResultsFileWriter::BeginPeakSection(std::size_t n) { NumberedName(section_, sizeof section_, "Peak ", n); }
+ResultsFileWriter::ResultsFileWriter(std::size_t expectedBytes) {
+  text_.reserve(kHeaderRoom + expectedBytes);
+  text_.assign(kHeaderRoom, ' ');
+}
 
-void ResultsFileWriter::BeginSection(const char* name) { std::snprintf(section_, sizeof section_, "%s", name); }
+void ResultsFileWriter::BeginPeakSection(std::size_t n) {
+  NumberedName(section_, sizeof section_, "Peak ", n);
+  inHeader_ = false;
+  sectionStarted_ = false;
+}
 
-bool ResultsFileWriter::Text(const char* key, const char* value) {
+void ResultsFileWriter::BeginSection(const char* name) {
+  std::snprintf(section_, sizeof section_, "%s", name);
+  inHeader_ = std::string_view(section_) == "Header";
+  sectionStarted_ = false;
+}
+
+bool ResultsFileWriter::Key(std::string_view key, std::string_view value) {
   if (failed_) return false;
-  failed_ = WritePrivateProfileStringA(section_, key, value, path_.c_str()) == 0;
+  try {
+    if (platform::faults::Enter(kTextSite, key)) {
+      failed_ = true;
+      return false;
+    }
+    std::string& into = inHeader_ ? header_ : text_;
+    if (!inHeader_ && !sectionStarted_) into.append(1, '[').append(section_).append(1, ']').append(kLineEnd);
+    sectionStarted_ = true;
+    into.append(key).append(1, '=').append(value).append(kLineEnd);
+  } catch (const std::bad_alloc&) {
+    failed_ = true;
+  }
   return !failed_;
+}
+
+bool ResultsFileWriter::Text(const char* key, const char* value) { return Key(key, value); }
+
+std::string_view ResultsFileWriter::FileText() {
+  const std::string_view headerLine = "[Header]\r\n";
+  if (header_.empty()) return std::string_view(text_).substr(kHeaderRoom);
+  const std::size_t headerSize = headerLine.size() + header_.size();
+  if (headerSize > kHeaderRoom) return {};  // not a header this writer writes
+  const std::size_t start = kHeaderRoom - headerSize;
+  text_.replace(start, headerLine.size(), headerLine);
+  text_.replace(start + headerLine.size(), header_.size(), header_);
+  return std::string_view(text_).substr(start);
+}
+
+std::size_t ExpectedFileBytes(std::size_t results, std::size_t mwItems, std::size_t ions, std::size_t lcPeaks) {
+  // Times of up to 10,000 minutes and areas of up to 12 digits; the section
+  // line with its number.
+  constexpr std::size_t kSection = 16;
+  constexpr std::size_t kResultKeys = 9 + 22 + 10 + 14 + 9 + 22 + 10 + 14 + 8 + 10 + kSection;
+  constexpr std::size_t kLcOnlyKeys = 9 + 9 + 10 + 22 + 10 + 14 + kSection;
+  constexpr std::size_t kMwKey = 8 + 24 + 12;
+  constexpr std::size_t kIonKey = 8 + 12;
+  return results * kResultKeys + mwItems * kMwKey + ions * kIonKey + lcPeaks * kLcOnlyKeys + 64;
 }
 
 bool ResultsFileWriter::Number(const char* key, double value, int precision) {

@@ -1,18 +1,29 @@
 #pragma once
-// Writes the keys of a results file, one private-profile call per key, in
-// the number forms of the format. The first key that cannot be written
-// stops the writer: every later call is refused, so the command can stop
-// and report it. The keys go into the profile layer's document of the
-// file, which reaches the disk when the file is flushed.
+// Formats the keys of a results file straight into the file's text, in the
+// file's fixed form and the number forms of the format: one line with the
+// section's name in brackets, then one "KEY=VALUE" line per key, every line
+// ending in CR LF, as the private-profile writer writes them. The "Header"
+// section stands first in the file, with its keys in the order written
+// (NumPeaks, known only at the end, joins it last); each "Peak" section is
+// written whole, one after the other, after it. The first key that cannot
+// be taken stops the writer: every later call is refused, so the command can
+// stop and report it.
+//
+// Fault site "quillet.results-text" (argument: the key) makes a key fail as
+// one does when the text cannot grow.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillet::resultsfile {
 
 class ResultsFileWriter {
  public:
-  explicit ResultsFileWriter(std::string path) : path_(std::move(path)) {}
+  // Makes room for `expectedBytes` of text at once (the text grows past
+  // it if need be): a file's text is not copied as it grows. Throws
+  // std::bad_alloc when not even that can be had.
+  explicit ResultsFileWriter(std::size_t expectedBytes);
 
   // The name of the n-th "Peak" section ("Peak %d"), made current for the
   // keys that follow.
@@ -29,7 +40,7 @@ class ResultsFileWriter {
   // "Ion%d" = the ion mass at precision 2.
   bool Ion(std::size_t n, double ionMass);
 
-  // Stops the writer for a failure that is not the file's: an item list
+  // Stops the writer for a failure that is not the text's: an item list
   // that could not be locked (`locator` names which one).
   void FailWithLocator(std::int32_t locator) {
     failed_ = true;
@@ -39,11 +50,29 @@ class ResultsFileWriter {
   // The locator of FailWithLocator; 0 when the writer did not stop so.
   std::int32_t locator() const { return locator_; }
 
+  // The whole text of the file: the "Header" section, then the others.
+  // Valid until the next key.
+  std::string_view FileText();
+
  private:
-  std::string path_;
+  // Appends "KEY=VALUE\r\n" to the current section.
+  bool Key(std::string_view key, std::string_view value);
+
+  // The header's keys are gathered apart and put in front of the other
+  // sections at the end, in room kept free at the beginning of `text_`.
+  std::string header_;
+  std::string text_;
   char section_[32] = {};
+  bool inHeader_ = false;
+  bool sectionStarted_ = false;  // the current section's line is in text_
   bool failed_ = false;
   std::int32_t locator_ = 0;
 };
+
+// About how many bytes the file of these results takes: `results` result
+// sections holding `mwItems` and `ions` items in all, and `lcPeaks` LC
+// peaks at most. A little more than most files need; room that is kept
+// but never written costs no memory.
+std::size_t ExpectedFileBytes(std::size_t results, std::size_t mwItems, std::size_t ions, std::size_t lcPeaks);
 
 }  // namespace quillet::resultsfile

@@ -1,7 +1,10 @@
 // LCMS_WRITERESULTS: the results of an MS chromatogram, merged with the
 // peaks of an LC chromatogram, written into a results file.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "platform/last_error.hpp"
 #include "platform/profile.hpp"
 #include "platform/whole_file_writer.hpp"
 #include "results/chromatogram_label.hpp"
@@ -24,6 +27,20 @@ constexpr double kDefaultTolerance = 0.2;  // minutes
 constexpr int kOlderFileNameBufferSize = 260;
 
 enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
+
+// Room for the file's text: the results with their items, and the LC
+// peaks of the comparison chromatogram, each of which may get a section.
+std::size_t ExpectedBytes(const RetResultStore* store, const hostapi::CDataObject& comparison) {
+  std::size_t results = 0, mwItems = 0, ions = 0;
+  if (store != nullptr) {
+    for (const auto& [key, result] : *store) {
+      ++results;
+      mwItems += static_cast<std::size_t>(std::max(0, result.mwCount));
+      ions += static_cast<std::size_t>(std::max(0, result.ionCount));
+    }
+  }
+  return ExpectedFileBytes(results, mwItems, ions, store != nullptr ? comparison.GetPeakCount() : 0);
+}
 
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
@@ -48,36 +65,45 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   // otherwise be created in the current directory and written in the
   // profile folder.
   const std::string path = platform::ProfilePath(fileName);
+  // As before a file is opened, what any profile write left waiting reaches
+  // its file first.
+  platform::FlushProfiles();
   // The new file is made whole beside the old one and then takes its
-  // place: on any failure the old file stays exactly as it was. The keys
-  // are gathered in memory and written into it once, at the end.
+  // place: on any failure the old file stays exactly as it was. Its text is
+  // formatted into one buffer and written into it once, at the end.
   platform::files::WholeFileWriter file(path);
   if (!file.Open()) return Report(cp, msg::kCannotCreateFile);
-  platform::CollectedProfile keys(file);
-  if (!keys.ok()) return Report(cp, msg::kFileIoFailed);
 
-  ResultsFileWriter writer(file.temporaryPath());
+  const ChromatogramLabel* label = FindChromatogramLabel(client, args[kMsChromatogram]);
+  const RetResultStore* store = label != nullptr && label->store != nullptr && !label->store->Empty() ? label->store
+                                                                                                      : nullptr;
+  ResultsFileWriter writer(ExpectedBytes(store, *DataOf(args[kComparison])));
   writer.BeginSection("Header");
   writer.Text("Version", "1");
 
   std::size_t sections = 0;
-  const ChromatogramLabel* label = FindChromatogramLabel(client, args[kMsChromatogram]);
-  if (!writer.failed() && label != nullptr && label->store != nullptr && !label->store->Empty()) {
+  if (!writer.failed() && store != nullptr) {
     writer.Text("ReportFormat", "2");
     if (!writer.failed()) {
-      const MergeInputs in{*label->store, *DataOf(args[kMsChromatogram]), *DataOf(args[kComparison]),
+      const MergeInputs in{*store, *DataOf(args[kMsChromatogram]), *DataOf(args[kComparison]),
                            *DataOf(args[kReportedLc]), tolerance};
       sections = WritePeakSections(writer, in);
     }
   }
-  // The count joins [Header] in the document; the file is written once,
-  // before it is put in place.
+  // The count joins [Header], which stands first in the file.
   if (!writer.failed()) {
     writer.BeginSection("Header");
     writer.Count("NumPeaks", static_cast<long long>(sections));
   }
   if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
-  if (writer.failed() || !keys.WriteIntoFile() || !file.Commit()) return Report(cp, msg::kFileIoFailed);
+  if (writer.failed()) return Report(cp, msg::kFileIoFailed);
+  const std::string_view text = writer.FileText();
+  if (text.size() > platform::kLargestProfileFile) {
+    // No larger INI file is written, as the profile calls write none.
+    platform::SetLastFileError(ERROR_FILE_TOO_LARGE, file.target());
+    return Report(cp, msg::kFileIoFailed);
+  }
+  if (!file.Write(text) || !file.Commit()) return Report(cp, msg::kFileIoFailed);
   return hostapi::kOk;
 }
 

@@ -1,6 +1,13 @@
 // The scripted front end: lines that do not read, and lines that do not fit
 // the dialog, each named by file and line; after a failure every dialog
 // closes with Cancel.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "test_dialog.hpp"
 
 namespace dialog_test {
@@ -35,6 +42,59 @@ INSTANTIATE_TEST_SUITE_P(
                          "focus, message)"},
         UnreadableScript{"dialog x\n", "s.ui:1: 'x' is not a dialog number"}));
 
+// A script file is read only when it is a regular file, without waiting
+// for a FIFO, and no line of it may pass 1 MiB: each refusal says why.
+struct ScriptFileCase {
+  const char* name;
+  std::string (*make)(const std::string& folder);  // gives the script's path
+  const char* error;  // after "PATH"
+};
+void PrintTo(const ScriptFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptFileTest : public ::testing::TestWithParam<ScriptFileCase> {};
+
+TEST_P(ScriptFileTest, IsRefusedWithTheRealReason) {
+  const std::string folder = (std::filesystem::temp_directory_path() /
+                              ("quillet-script-file-" + std::to_string(::getpid()) + "-" + GetParam().name))
+                                 .string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = GetParam().make(folder);
+  std::string error;
+  ::alarm(20);  // a FIFO that was waited on would hang here
+  EXPECT_EQ(platform::ScriptedFrontEnd::FromFile(path, &error), nullptr);
+  ::alarm(0);
+  EXPECT_EQ(error, path + GetParam().error);
+  std::filesystem::remove_all(folder);
+}
+
+std::string WithLines(const std::string& folder, std::size_t secondLineLength) {
+  std::ofstream(folder + "/long.ui", std::ios::binary) << "dialog 900\n# " << std::string(secondLineLength - 2, 'x')
+                                                      << "\nclik 10\n";
+  return folder + "/long.ui";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptFileTest,
+    ::testing::Values(
+        ScriptFileCase{"Missing", [](const std::string& f) { return f + "/none.ui"; }, ": no such file"},
+        ScriptFileCase{"Folder", [](const std::string& f) { return f; }, ": is a folder, not a file"},
+        ScriptFileCase{"Fifo",
+                       [](const std::string& f) {
+                         ::mkfifo((f + "/fifo.ui").c_str(), 0644);
+                         return f + "/fifo.ui";
+                       },
+                       ": is not a regular file (a device, a pipe or a FIFO is not read)"},
+        ScriptFileCase{"Device", [](const std::string&) { return std::string("/dev/zero"); },
+                       ": is not a regular file (a device, a pipe or a FIFO is not read)"},
+        ScriptFileCase{"LineOverTheLimit", [](const std::string& f) { return WithLines(f, (1u << 20) + 2); },
+                       ":2: the line is longer than 1 MiB"},
+        // A line of exactly 1 MiB is read: the next line is the one refused.
+        ScriptFileCase{"LineAtTheLimit", [](const std::string& f) { return WithLines(f, 1u << 20); },
+                       ":3: unknown action 'clik' (dialog, click, press, enter, escape, type, append, focus, "
+                       "message, file, expect, picture)"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct MisfitScript {
   const char* text;
   const char* failure;
@@ -61,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         MisfitScript{"type 10 \"x\"\n", "test.ui:1: control 10 (a check box) cannot be typed into"},
         MisfitScript{"click 30\n", "test.ui:1: control 30 (an edit box) cannot be clicked"},
         MisfitScript{"click 10\n", "test.ui:1: the script ends here, and dialog 900 \"Sample\" is still open"},
+        // A script without a line has no line to name.
+        MisfitScript{"", "test.ui: the script has no lines, and dialog 900 \"Sample\" is still open"},
+        MisfitScript{"# only a comment\n", "test.ui: the script has no lines, and dialog 900 \"Sample\" is still open"},
         MisfitScript{"message OK\n", "test.ui:1: no message box is open (dialog 900 \"Sample\" is)"},
         MisfitScript{"file cancel\n", "test.ui:1: no file dialog is open (dialog 900 \"Sample\" is)"},
         MisfitScript{"press 40\npress OK\n",

@@ -146,7 +146,10 @@ TEST_F(MemoryLimits, ADrawingRunEndsWholeOrWithOutOfMemoryAndNeverBySignal) {
       EXPECT_EQ(Read(folder_ / "stdout.txt"), "done\n") << kib;
     } else if (run.exit == 1) {
       ++outOfMemory;
-      EXPECT_NE(run.err.find("out of memory"), std::string::npos) << kib << " KiB:\n" << run.err;
+      // "out of memory", or a reader's "not enough memory to read it whole".
+      EXPECT_TRUE(run.err.find("out of memory") != std::string::npos ||
+                  run.err.find("not enough memory") != std::string::npos)
+          << kib << " KiB:\n" << run.err;
       ExpectWholePictures(false, kib);
     } else {
       // The loader could not map a library or the plug-in: nothing ran.

@@ -113,6 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
                    false, [](const std::string&) { return std::string("No such file or directory"); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Every temporary name is held by a file no writer of ours may remove:
+// the reason says so, rather than that the folder is writable.
+TEST(WhyNotWrittenWithEveryNameTaken, SaysWhoHoldsThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give files to another user";
+  TempFolder folder;
+  const std::string target = folder.File("res.ini");
+  for (int n = 1; n <= 100; ++n) {
+    const std::string name = target + ".~" + std::to_string(n) + ".tmp";
+    WriteBytes(name, "");
+    ASSERT_EQ(::chown(name.c_str(), profile_test::kNobody, profile_test::kNobody), 0);
+  }
+  EXPECT_EQ(Attempt(target),
+            "every temporary name beside it is taken, by writers still running or by files of other users");
+}
+
 TEST(WhyNotWrittenOnAFullDisk, SaysTheDiskIsFull) {
   TempFolder folder;
   profile_test::SmallDisk disk(folder.File("disk"), 16 * 1024);

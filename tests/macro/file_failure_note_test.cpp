@@ -151,7 +151,7 @@ TEST_F(FileFailureNoteTest, AFullDiskIsSaidSo) {
 // gets no note: nothing true could be said.
 TEST_F(FileFailureNoteTest, AFailureWithoutASystemReasonGetsNoNote) {
   const std::string file = folder_.File("out.ini");
-  platform::faults::FailNthCall("WritePrivateProfileStringA", 3);
+  platform::faults::FailNthCall("quillet.results-text", 3);
   int status = 0;
   EXPECT_EQ(WriteTo(file, &status), "w.mac:3: error 11064: File I/O failed\n");
   EXPECT_EQ(status, 1);

@@ -20,6 +20,7 @@
 // macro is copied into the run folder, and cases/data is reachable there as
 // data/, so diagnostics read "NAME.mac:LINE: ..." and outputs land beside it.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +142,7 @@ Outcome RunHost(const fs::path& folder, const std::vector<std::string>& args, bo
   const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
   const pid_t child = fork();
   if (child == 0) {
+    alarm(120);  // a run that hangs (on a FIFO, say) is ended, not waited for
     if (chdir(folder.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -271,6 +273,56 @@ TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
             "1,,,1,50,,\n"
             "2,2.5,1200,2.45,100,1500.25 (2+..4+),751.13; 501.09\n"
             "3,6,880,,,,\n");
+  fs::remove_all(folder);
+}
+
+// Files the writer makes, however many peaks they hold, are read back: here
+// 65535 LC peaks no result claims and 35000 results after them, 100535
+// sections, far more than a list buffer of 4 KiB takes.
+TEST(ResultsCommand, ReadsEveryPeakCountTheWriterMakes) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-results-many-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  {
+    std::ofstream lc(folder / "lc.csv");
+    lc << "rt_min,area,abundance\n";
+    for (int k = 1; k <= 65535; ++k) lc << k / 1000.0 << ",1,1\n";
+  }
+  std::ofstream(folder / "ms.csv") << "rt_min,area,abundance\n100,1,1\n";
+  std::ofstream(folder / "write.mac") << "LOADCGRAM lc, \"lc.csv\"\nLOADCGRAM ms, \"ms.csv\"\n"
+                                         "FOR i = 1 TO 35000\nADDRETRESULT ms, 100 + i / 100, 1\nNEXT\n"
+                                         "LCMS_WRITERESULTS \"many.ini\", ms, lc, lc, 0.0001\n";
+  const Outcome written = RunHost(folder, {"run", "write.mac"});
+  ASSERT_EQ(written.exit, 0) << written.out << written.err;
+  const Outcome table = RunHost(folder, {"results", "--csv", "many.ini"});
+  EXPECT_EQ(table.exit, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 1 + 65535 + 35000);
+  EXPECT_NE(table.out.find("\n100535,450,,,,,\n"), std::string::npos);
+  fs::remove_all(folder);
+}
+
+// What is not a results file to read is refused with its reason, at once:
+// a FIFO is not waited on, a file over 64 MiB is not read, and a section
+// name that fills the list buffer to its last byte but one is no crash.
+TEST(ResultsCommand, RefusesWhatItCannotReadAtOnce) {
+  const fs::path folder = fs::temp_directory_path() / ("quillet-results-refused-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0644), 0);
+  std::ofstream(folder / "huge.ini") << "[Header]\r\nVersion=1\r\n";
+  fs::resize_file(folder / "huge.ini", (std::uintmax_t{64} << 20) + 1);
+  std::ofstream(folder / "long-name.ini") << "[" << std::string(4094, 'A') << "]\r\n[B]\r\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"fifo.ini", "fifo.ini: is not a regular file (a FIFO, a device or a socket is not read)"},
+      {"huge.ini", "huge.ini: larger than 64 MiB, the largest INI file this host reads"},
+      {"long-name.ini", "long-name.ini: not a results file (it has no [Header] section with a Version key)"},
+  };
+  for (const auto& [file, message] : cases) {
+    const Outcome outcome = RunHost(folder, {"results", file});
+    EXPECT_EQ(outcome.exit, 2) << file;
+    EXPECT_EQ(outcome.err, std::string("quillet-host: ") + message + "\n");
+  }
   fs::remove_all(folder);
 }
 

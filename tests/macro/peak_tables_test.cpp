@@ -3,6 +3,7 @@
 // variable it was meant for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "data/peak_tables.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "temp_folder.hpp"
 
 namespace {
 
@@ -65,28 +67,84 @@ const RefusedTable kRefused[] = {
      "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD...' is not a number in column 'abundance'"},
 };
 
-std::optional<TableError> Load(const std::string& kind, std::string_view text) {
+// The table kind's loader on `table`: its fault, or nothing.
+std::optional<TableError> LoadFrom(const std::string& kind, const host::data::TableSource& table) {
   if (kind == "cgram") {
-    auto r = host::data::ChromatogramFromCsv(text);
+    auto r = host::data::ChromatogramFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   } else if (kind == "ms") {
-    auto r = host::data::SpectrumFromCsv(text);
+    auto r = host::data::SpectrumFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   } else {
-    auto r = host::data::TraceFromCsv(text);
+    auto r = host::data::TraceFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   }
   return std::nullopt;
+}
+
+std::optional<TableError> Load(const std::string& kind, std::string_view text) {
+  return LoadFrom(kind, host::data::TextTable(text));
+}
+
+// The same, with the text written to a file and read a piece at a time.
+std::optional<TableError> LoadFile(const std::string& kind, std::string_view text) {
+  profile_test::TempFolder folder;
+  const std::string path = folder.File("table.csv");
+  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  return LoadFrom(kind, host::data::FileTable(path));
 }
 
 class RefusedTableTest : public ::testing::TestWithParam<RefusedTable> {};
 
 TEST_P(RefusedTableTest, NamesTheLineAndTheReason) {
   const RefusedTable& c = GetParam();
-  const auto error = Load(c.kind, c.text);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->line, c.line);
-  EXPECT_EQ(error->reason, c.reason);
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "from a file" : "from a text");
+    const auto error = fromFile ? LoadFile(c.kind, c.text) : Load(c.kind, c.text);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_EQ(error->reason, c.reason);
+  }
+}
+
+// A file longer than the pieces it is read in: lines cut between pieces,
+// a last line without its line end, CR LF ends, comments and blank lines,
+// read as the same text in memory reads; and the line of a fault far in.
+TEST(PeakTables, ALongFileReadsAsItsTextDoes) {
+  std::string text = "\xEF\xBB\xBFtime_min,intensity\r\n";
+  for (int i = 0; text.size() < (5u << 19); ++i) {
+    text += std::to_string(i * 0.001) + "," + std::to_string(1000 + (i * 7919) % 5000) + (i % 3 ? "\n" : "\r\n");
+    if (i % 10007 == 0) text += "# a comment\n\n";
+  }
+  text += "99999,1";  // no line end
+  profile_test::TempFolder folder;
+  const std::string path = folder.File("trace.csv");
+  std::ofstream(path, std::ios::binary) << text;
+  auto fromFile = host::data::TraceFrom(host::data::FileTable(path));
+  auto fromText = host::data::TraceFromCsv(text);
+  ASSERT_EQ(fromFile.index(), 0u) << std::get<TableError>(fromFile).reason;
+  ASSERT_EQ(fromText.index(), 0u);
+  EXPECT_EQ(std::get<host::PlotTrace>(fromFile).times, std::get<host::PlotTrace>(fromText).times);
+  EXPECT_EQ(std::get<host::PlotTrace>(fromFile).intensities, std::get<host::PlotTrace>(fromText).intensities);
+  EXPECT_EQ(std::get<host::PlotTrace>(fromFile).times.back(), 99999.0);
+
+  const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  std::ofstream(path, std::ios::binary) << text << "\n1,x\n";
+  auto refused = host::data::TraceFrom(host::data::FileTable(path));
+  ASSERT_EQ(refused.index(), 1u);
+  EXPECT_EQ(std::get<TableError>(refused).line, lines + 2);
+  EXPECT_EQ(std::get<TableError>(refused).reason, "'x' is not a number in column 'intensity'");
+}
+
+TEST(PeakTables, AFileThatCannotBeReadIsAFaultOfTheWholeFile) {
+  profile_test::TempFolder folder;
+  auto missing = host::data::TraceFrom(host::data::FileTable(folder.File("none.csv")));
+  ASSERT_EQ(missing.index(), 1u);
+  EXPECT_EQ(std::get<TableError>(missing).line, 0);
+  EXPECT_EQ(std::get<TableError>(missing).reason, "no such file");
+  auto folderRead = host::data::TraceFrom(host::data::FileTable(folder.path()));
+  ASSERT_EQ(folderRead.index(), 1u);
+  EXPECT_EQ(std::get<TableError>(folderRead).reason, "is a folder, not a file");
 }
 
 INSTANTIATE_TEST_SUITE_P(PeakTables, RefusedTableTest, ::testing::ValuesIn(kRefused),

@@ -3,6 +3,7 @@
 // This binary replaces the global allocator, so it is kept apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -48,6 +49,25 @@ TEST_F(WholeReadTest, ADataFileThatCannotBeHeldIsAnErrorNotAShorterTable) {
   read = host::data::ReadDataFile(file);
   ASSERT_EQ(read.index(), 0u) << std::get<1>(read);
   EXPECT_EQ(std::get<0>(read), text);
+}
+
+TEST_F(WholeReadTest, ATableReadInPiecesWithoutMemoryForItsValuesIsAnErrorNotAShorterTable) {
+  std::string text = "time_min,intensity\n";
+  for (int i = 0; text.size() < 3 * kRefusedFrom; ++i) text += std::to_string(i) + ",12345\n";
+  const fs::path file = Write("trace.csv", text);
+
+  std::variant<host::PlotTrace, host::data::TableError> read;
+  {
+    quillet::test::RefuseAllocationsFrom refuse(kRefusedFrom);
+    read = host::data::TraceFrom(host::data::FileTable(file));
+  }
+  ASSERT_EQ(read.index(), 1u) << "read " << std::get<0>(read).times.size() << " points";
+  EXPECT_EQ(std::get<1>(read).line, 0);
+  EXPECT_EQ(std::get<1>(read).reason, "not enough memory to read it whole");
+
+  read = host::data::TraceFrom(host::data::FileTable(file));
+  ASSERT_EQ(read.index(), 0u) << std::get<1>(read).reason;
+  EXPECT_EQ(std::get<0>(read).times.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') - 1));
 }
 
 TEST_F(WholeReadTest, AMacroFileThatCannotBeHeldDoesNotRunInPart) {

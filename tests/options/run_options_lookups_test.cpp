@@ -2,6 +2,9 @@
 // and section they read, and how unreadable host variables fall back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "options/run_options_lookups.hpp"
@@ -65,6 +68,21 @@ TEST_F(LookupTest, TheInstrumentNumberPicksTheKorvaneSection) {
 TEST_F(LookupTest, NoKorvaneFileOffersNoDeconvolution) {
   SetNumberVar("_INSTNUM", 1);
   EXPECT_FALSE(quillet::IsDeconvolutionOffered(&client_));
+}
+
+// A FIFO (or a device) at either INI name is never waited on: it reads as
+// a file without the key.
+TEST_F(LookupTest, AFifoAtEitherIniNameIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo(folder_.File("korvane.ini").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(folder_.File("LCMS.INI").c_str(), 0644), 0);
+  SetNumberVar("_INSTNUM", 1);
+  SetTextVar("_APPNAME$", "LCMS");
+  SetTextVar("_EXEPATH$", "");
+  ::alarm(20);  // a FIFO that was waited on would hang here
+  EXPECT_FALSE(quillet::IsDeconvolutionOffered(&client_));
+  EXPECT_EQ(AppIni("SORVEX", "PATH"), "");
+  EXPECT_FALSE(quillet::IsSorvexConfigured(&client_));
+  ::alarm(0);
 }
 
 TEST_F(LookupTest, AnUnreadableInstrumentNumberOffersDeconvolutionAndIsWithdrawn) {

@@ -1,5 +1,6 @@
 // GETCLOSESTPEAK: the peak nearest to a time, its ties and ends, its checks.
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "host/status.hpp"
@@ -33,6 +34,44 @@ TEST_F(GetClosestPeak, PicksTheNearerPeakAndTheLaterOnATie) {
     const quillet::test::MethodResult result = Closest(cgram, minutes);
     EXPECT_EQ(result.status, hostapi::kOk);
     EXPECT_EQ(result.number(), expected);
+  }
+}
+
+// The documented rule, on the times in milliseconds as the host keeps them:
+// the first peak later than the time and the one before it, the nearer
+// winning, a tie going to the later; before the first 1, after the last the last.
+double DocumentedClosest(const std::vector<int>& ms, double minutes) {
+  const double t = minutes * 60000.0;
+  for (std::size_t i = 0; i < ms.size(); ++i) {
+    if (ms[i] <= t) continue;
+    if (i == 0) return 1;
+    return t - ms[i - 1] < ms[i] - t ? static_cast<double>(i) : static_cast<double>(i + 1);
+  }
+  return static_cast<double>(ms.size());
+}
+
+TEST_F(GetClosestPeak, FollowsTheDocumentedRuleOnRandomTables) {
+  std::mt19937 random(7);
+  for (int table = 0; table < 40; ++table) {
+    // Peaks a few milliseconds apart, so equal times and halfway ties occur.
+    std::vector<int> ms;
+    int at = static_cast<int>(random() % 3);
+    const std::size_t size = 1 + random() % (table < 30 ? 9 : 2000);
+    for (std::size_t i = 0; i < size; ++i) ms.push_back(at += static_cast<int>(random() % 4));
+    std::vector<double> minutes;
+    for (int m : ms) minutes.push_back(m / 60000.0);
+    host::ObjectRef cgram = PeaksAt(minutes);
+    std::vector<double> asked{-1.0, 1e6};
+    for (std::size_t i = 0; i < ms.size(); i += 1 + ms.size() / 50) {
+      for (double m : {ms[i] - 1.0, ms[i] + 0.0, ms[i] + 0.5, ms[i] + 1.0}) asked.push_back(m / 60000.0);
+    }
+    for (double q : asked) {
+      if (q == 0.0) continue;  // no time: refused, checked above
+      SCOPED_TRACE(::testing::Message() << "table " << table << ", " << q << " min");
+      const quillet::test::MethodResult result = Closest(cgram, q);
+      ASSERT_EQ(result.status, hostapi::kOk);
+      ASSERT_EQ(result.number(), DocumentedClosest(ms, q));
+    }
   }
 }
 

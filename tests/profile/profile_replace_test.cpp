@@ -57,6 +57,15 @@ TEST_F(ProfileReplace, AChangeInsideIsANewFileWithTheOldPermissions) {
   EXPECT_EQ(FolderListing(folder_.path()), "run.ini ");
 }
 
+// The replacement never carries a set-user-id, set-group-id or sticky bit.
+TEST_F(ProfileReplace, AChangeInsideDropsTheSetIdBits) {
+  ASSERT_EQ(::chmod(file_.c_str(), 06750), 0);
+  ASSERT_TRUE(Put("S", "a", "changed"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
 TEST_F(ProfileReplace, AnAppendStaysInTheSameFile) {
   const ino_t before = InodeOf(file_);
   ASSERT_TRUE(Put("S", "c", "3"));

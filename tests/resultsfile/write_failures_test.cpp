@@ -101,10 +101,10 @@ TEST_P(FailedWrite, LeavesTheOldFileAsItWas) {
 // The worked example with one MW item and one ion on the first result: 25
 // keys, Version first and NumPeaks last.
 const WriteFailure kFailures[] = {
-    {"FirstKey", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 1); }, 11064, "File I/O failed"},
-    {"KeyInAPeakSection", [] { platform::faults::FailNthCall("WritePrivateProfileStringA", 9); }, 11064,
+    {"FirstKey", [] { platform::faults::FailNthCall("quillet.results-text", 1); }, 11064, "File I/O failed"},
+    {"KeyInAPeakSection", [] { platform::faults::FailNthCall("quillet.results-text", 9); }, 11064,
      "File I/O failed"},
-    {"NumPeaks", [] { platform::faults::FailCallWithArgument("WritePrivateProfileStringA", "NumPeaks"); }, 11064,
+    {"NumPeaks", [] { platform::faults::FailCallWithArgument("quillet.results-text", "NumPeaks"); }, 11064,
      "File I/O failed"},
     // The disk fills half-way through the file.
     {"WritingTheFile", [] { platform::faults::FailEveryCall("platform.write-file"); }, 11064, "File I/O failed"},

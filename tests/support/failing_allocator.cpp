@@ -17,6 +17,8 @@ namespace {
 
 std::atomic<std::size_t> refuseFrom{0};  // 0: refuse nothing
 std::atomic<std::size_t> refused{0};
+std::atomic<std::size_t> g_failIn{0};  // 0: none; n: the n-th allocation from now fails
+std::atomic<bool> g_failReached{false};
 std::atomic<bool> g_pluginArmed{false};
 const void* g_pluginBase = nullptr;
 thread_local bool t_inside = false;  // the fault registry allocates too
@@ -54,6 +56,10 @@ void* Allocate(std::size_t bytes, void* caller) {
   const std::size_t limit = refuseFrom.load();
   if (limit != 0 && bytes >= limit) {
     ++refused;
+    throw std::bad_alloc();
+  }
+  if (g_failIn.load() != 0 && --g_failIn == 0) {
+    g_failReached = true;
     throw std::bad_alloc();
   }
   if (g_pluginArmed.load(std::memory_order_relaxed) && !t_inside) {
@@ -108,6 +114,13 @@ RefuseAllocationsFrom::RefuseAllocationsFrom(std::size_t bytes) { refuseFrom = b
 RefuseAllocationsFrom::~RefuseAllocationsFrom() { refuseFrom = 0; }
 
 std::size_t RefusedAllocations() { return refused.load(); }
+
+FailNthAllocation::FailNthAllocation(std::size_t n) {
+  g_failReached = false;
+  g_failIn = n;
+}
+FailNthAllocation::~FailNthAllocation() { g_failIn = 0; }
+bool FailNthAllocation::reached() const { return g_failReached.load(); }
 
 void WatchPluginAllocations(const void* entry) {
   Dl_info info{};

@@ -2,9 +2,10 @@
 // The one global allocator replacement of the test binaries that drive the
 // C++ allocator into failure (it replaces operator new and delete of the
 // binary and, as the plug-in is loaded into it, of the plug-in too). Off
-// unless a test arms it, in one of two ways:
+// unless a test arms it, in one of three ways:
 //   - RefuseAllocationsFrom: every allocation of at least so many bytes
 //     throws std::bad_alloc, whoever makes it;
+//   - FailNthAllocation: the n-th allocation from now throws, once;
 //   - ArmPluginAllocations: every allocation made on the plug-in's behalf
 //     (called from the plug-in's own code, directly or through the standard
 //     library) passes the platform fault site "quillet.operator-new", so a
@@ -23,6 +24,17 @@ class RefuseAllocationsFrom {
   ~RefuseAllocationsFrom();
   RefuseAllocationsFrom(const RefuseAllocationsFrom&) = delete;
   RefuseAllocationsFrom& operator=(const RefuseAllocationsFrom&) = delete;
+};
+
+// While the guard lives, the n-th allocation made after it (n >= 1) throws
+// std::bad_alloc, whoever makes it; reached() says whether it came.
+class FailNthAllocation {
+ public:
+  explicit FailNthAllocation(std::size_t n);
+  ~FailNthAllocation();
+  FailNthAllocation(const FailNthAllocation&) = delete;
+  FailNthAllocation& operator=(const FailNthAllocation&) = delete;
+  bool reached() const;
 };
 
 // Allocations refused since the binary started.

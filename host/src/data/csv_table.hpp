@@ -6,8 +6,13 @@
 //
 // Rows are handed to the caller one at a time and not kept, so reading a
 // table needs memory for one row, whatever the file holds, and the caller
-// can stop at its limits on the row where they are passed.
+// can stop at its limits on the row where they are passed. A file is read a
+// piece at a time, never held whole, and each line is scanned once.
+#include <cmath>
 #include <cstddef>
+#include <system_error>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +20,8 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "numbers/nearest_double.hpp"
 
 namespace host::data {
 
@@ -31,6 +38,9 @@ struct TableRow {
 struct CsvHeader {
   int line = 0;
   std::vector<std::string> columns;  // lower-cased, in file order
+  // About how many lines follow the header, judged from the text read so
+  // far (0 when it cannot be told), so that a caller can make room once.
+  std::size_t linesExpected = 0;
 
   // Position of column `name` (lower case), if the header has it.
   std::optional<std::size_t> Column(std::string_view name) const;
@@ -46,10 +56,38 @@ using RowVisitor = std::function<std::optional<TableError>(const CsvHeader&, con
 std::optional<TableError> ReadCsvTable(std::string_view text, const HeaderVisitor& onHeader,
                                        const RowVisitor& onRow);
 
+// Reads the file at `path`, of at most `limit` bytes, a piece at a time. A
+// file that cannot be read whole (missing, a folder, too large, changing
+// while it is read, ...) is an error of line 0 with the words of
+// files::DescribeReadFailure; rows already handed over are then to be
+// thrown away, as after any error.
+std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::uintmax_t limit,
+                                      const HeaderVisitor& onHeader, const RowVisitor& onRow);
+
+// A table read from a text or from a file: reads it with the two visitors.
+using TableSource = std::function<std::optional<TableError>(const HeaderVisitor&, const RowVisitor&)>;
+
 // A field as a finite number: an optional sign, digits with an optional
 // decimal point and exponent. A value too small for a double reads as the
 // nearest one it holds (0 or a subnormal). Gives the reason when it is not one.
 std::variant<double, std::string> ParseNumberField(std::string_view field);
+// The same without the reason: true, with `value` set, when it is a number.
+// Inline: a trace has millions of them.
+inline bool ReadNumberField(std::string_view field, double& value) {
+  if (field.empty()) return false;
+  const char c = field.front();
+  // from_chars also reads "inf" and "nan", which no data file means; a
+  // number here begins with a digit, a point or a minus (a plus is taken
+  // off first, never before a minus).
+  std::string_view digits = field;
+  if (c == '+') digits.remove_prefix(1);
+  if (digits.empty() || (c == '+' && digits.front() == '-')) return false;
+  const char d = digits.front();
+  if ((d < '0' || d > '9') && d != '.' && d != '-') return false;
+  const char* const last = digits.data() + digits.size();
+  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
+  return ec == std::errc() && end == last && std::isfinite(value);
+}
 
 // A field as a message quotes it: shortened so a long line cannot flood the
 // message, and escaped as every text from a file is (platform::ShownText).

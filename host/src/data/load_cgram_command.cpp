@@ -14,22 +14,13 @@ HostOutcome LoadCgram(HostCommandContext& context, std::span<hostapi::OBJ_BASECL
     return HostOutcome::Refuse(refusal);
   }
 
-  auto peaksText = data::ReadNamedFile(context, peaksName);
-  if (peaksText.index() == 1) return HostOutcome::Refuse(std::get<1>(peaksText));
-  auto set = data::ChromatogramFromCsv(std::get<0>(peaksText));
-  if (auto* error = std::get_if<data::TableError>(&set)) {
-    return HostOutcome::Refuse(data::TableRefusal(peaksName, *error));
-  }
+  auto set = data::LoadNamedTable(context, peaksName, &data::ChromatogramFrom);
+  if (set.index() == 1) return HostOutcome::Refuse(std::get<1>(set));
   DataSet& chromatogram = std::get<DataSet>(set);
 
   if (args[2] != nullptr) {
-    const std::string_view traceName = *TextOf(args[2]);
-    auto traceText = data::ReadNamedFile(context, traceName);
-    if (traceText.index() == 1) return HostOutcome::Refuse(std::get<1>(traceText));
-    auto trace = data::TraceFromCsv(std::get<0>(traceText));
-    if (auto* error = std::get_if<data::TableError>(&trace)) {
-      return HostOutcome::Refuse(data::TableRefusal(traceName, *error));
-    }
+    auto trace = data::LoadNamedTable(context, *TextOf(args[2]), &data::TraceFrom);
+    if (trace.index() == 1) return HostOutcome::Refuse(std::get<1>(trace));
     chromatogram.trace = std::move(std::get<PlotTrace>(trace));
   }
   return data::StoreInVariable(context, variable, context.processor().MakeChromatogram(std::move(chromatogram)));

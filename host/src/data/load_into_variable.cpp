@@ -6,15 +6,10 @@
 
 namespace host::data {
 
-std::variant<std::string, std::string> ReadNamedFile(macro::HostCommandContext& context, std::string_view name) {
+std::variant<TableSource, std::string> NamedTable(macro::HostCommandContext& context, std::string_view name) {
   // "" would resolve to the macro's own folder and be refused as a folder.
-  if (name.empty()) return std::variant<std::string, std::string>(std::in_place_index<1>, "the file name is empty");
-  auto read = ReadDataFile(context.ResolvePath(name));
-  if (read.index() == 1) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  std::string(name) + ": " + std::get<1>(read));
-  }
-  return read;
+  if (name.empty()) return std::string("the file name is empty");
+  return FileTable(context.ResolvePath(name));
 }
 
 std::string TableRefusal(std::string_view name, const TableError& error) {

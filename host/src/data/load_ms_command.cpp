@@ -12,10 +12,8 @@ HostOutcome LoadMs(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS
   if (auto refusal = data::CheckObjectVariable(variable, "a spectrum"); !refusal.empty()) {
     return HostOutcome::Refuse(refusal);
   }
-  auto text = data::ReadNamedFile(context, name);
-  if (text.index() == 1) return HostOutcome::Refuse(std::get<1>(text));
-  auto set = data::SpectrumFromCsv(std::get<0>(text));
-  if (auto* error = std::get_if<data::TableError>(&set)) return HostOutcome::Refuse(data::TableRefusal(name, *error));
+  auto set = data::LoadNamedTable(context, name, &data::SpectrumFrom);
+  if (set.index() == 1) return HostOutcome::Refuse(std::get<1>(set));
   return data::StoreInVariable(context, variable, context.processor().MakeSpectrum(std::move(std::get<DataSet>(set))));
 }
 

@@ -1,5 +1,6 @@
 #include "data/peak_tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -39,6 +40,7 @@ std::optional<TableError> FindColumns(const CsvHeader& header, std::initializer_
 
 // The number in `row` at `column`, or the reason it is not one.
 std::variant<double, TableError> NumberAt(const CsvHeader& header, const TableRow& row, std::size_t column) {
+  if (double value = 0; ReadNumberField(row.fields[column], value)) return value;
   auto parsed = ParseNumberField(row.fields[column]);
   if (auto* reason = std::get_if<std::string>(&parsed)) {
     return TableError{row.line, *reason + " in column '" + ShownField(header.columns[column]) + "'"};
@@ -69,13 +71,13 @@ std::optional<TableError> CheckRowLimit(const TableRow& row, std::size_t rowsSoF
 
 }  // namespace
 
-std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) {
+std::variant<DataSet, TableError> ChromatogramFrom(const TableSource& table) {
   DataSet set;
   ColumnPositions columns;
   std::int32_t previousMs = 0;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
+        set.peaks.reserve(std::min(header.linesExpected, kMostPeaks));
         return FindColumns(header, {{"rt_min", true}, {"area", true}, {"abundance", true}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -102,12 +104,12 @@ std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) {
   return set;
 }
 
-std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) {
+std::variant<DataSet, TableError> SpectrumFrom(const TableSource& table) {
   DataSet set;
   ColumnPositions columns;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
+        set.peaks.reserve(std::min(header.linesExpected, kMostPeaks));
         return FindColumns(header, {{"mz", true}, {"abundance", true}, {"area", false}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -127,36 +129,59 @@ std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) {
   return set;
 }
 
-std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) {
+std::variant<PlotTrace, TableError> TraceFrom(const TableSource& table) {
   PlotTrace trace;
   ColumnPositions columns;
   int headerLine = 0;
-  auto error = ReadCsvTable(
-      text,
+  auto error = table(
       [&](const CsvHeader& header) {
         headerLine = header.line;
+        // Room for the points once: growing by doubling would hold the old
+        // and the new values at the same time.
+        const std::size_t expected = std::min(header.linesExpected, kMostTracePoints);
+        trace.times.reserve(expected);
+        trace.intensities.reserve(expected);
         return FindColumns(header, {{"time_min", true}, {"intensity", true}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
-        if (auto limit = CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points")) return limit;
-        auto time = NumberAt(header, row, *columns[0]);
-        if (auto* e = std::get_if<TableError>(&time)) return *e;
-        auto intensity = NumberAt(header, row, *columns[1]);
-        if (auto* e = std::get_if<TableError>(&intensity)) return *e;
-        const double t = std::get<double>(time);
+        if (trace.times.size() >= kMostTracePoints) {
+          return CheckRowLimit(row, trace.times.size(), kMostTracePoints, "trace points");
+        }
+        // The numbers read without a reason first: a trace has millions of rows.
+        double t = 0, v = 0;
+        if (!ReadNumberField(row.fields[*columns[0]], t) || !ReadNumberField(row.fields[*columns[1]], v)) {
+          for (std::size_t column : {*columns[0], *columns[1]}) {
+            auto number = NumberAt(header, row, column);
+            if (auto* e = std::get_if<TableError>(&number)) return *e;
+          }
+        }
         if (t < 0) return TableError{row.line, "negative time_min " + Written(row, *columns[0])};
         if (!trace.times.empty() && t < trace.times.back()) {
           return TableError{row.line, "time_min " + Written(row, *columns[0]) +
                                           " comes before the previous point's; points must be in ascending time"};
         }
         trace.times.push_back(t);
-        trace.intensities.push_back(std::get<double>(intensity));
+        trace.intensities.push_back(v);
         return std::nullopt;
       });
   if (error) return *error;
   if (trace.times.empty()) return TableError{headerLine, "the trace has no points"};
   return trace;
 }
+
+TableSource TextTable(std::string_view text) {
+  return [text](const HeaderVisitor& onHeader, const RowVisitor& onRow) { return ReadCsvTable(text, onHeader, onRow); };
+}
+
+TableSource FileTable(const std::filesystem::path& path) {
+  return [path](const HeaderVisitor& onHeader, const RowVisitor& onRow) {
+    return ReadCsvFile(path, kLargestDataFile, onHeader, onRow);
+  };
+}
+
+std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text) { return ChromatogramFrom(TextTable(text)); }
+std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text) { return SpectrumFrom(TextTable(text)); }
+std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text) { return TraceFrom(TextTable(text)); }
 
 std::variant<std::string, std::string> ReadDataFile(const std::filesystem::path& path) {
   using Result = std::variant<std::string, std::string>;

@@ -23,6 +23,16 @@ inline constexpr std::size_t kMostPeaks = 65535;
 inline constexpr std::size_t kMostTracePoints = 10'000'000;
 inline constexpr std::uintmax_t kLargestDataFile = 512u * 1024u * 1024u;
 
+std::variant<DataSet, TableError> ChromatogramFrom(const TableSource& table);
+std::variant<DataSet, TableError> SpectrumFrom(const TableSource& table);
+std::variant<PlotTrace, TableError> TraceFrom(const TableSource& table);
+
+// A table given as a text, or as a file read a piece at a time (at most
+// kLargestDataFile bytes; a file that cannot be read is an error of line 0).
+TableSource TextTable(std::string_view text);
+TableSource FileTable(const std::filesystem::path& path);
+
+// The same from a text.
 std::variant<DataSet, TableError> ChromatogramFromCsv(std::string_view text);
 std::variant<DataSet, TableError> SpectrumFromCsv(std::string_view text);
 std::variant<PlotTrace, TableError> TraceFromCsv(std::string_view text);

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <new>
+#include <optional>
 
 namespace host::files {
 namespace {
@@ -53,10 +55,10 @@ long long ReadFully(int fd, char* buffer, std::size_t size) noexcept {
   return static_cast<long long>(done);
 }
 
-}  // namespace
-
-std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept {
-  using Result = std::variant<std::string, ReadFailure>;
+// Opens `path` for reading when it is a regular file of at most `limit`
+// bytes; its descriptor (owned by `file`) and size, or the failure.
+std::optional<ReadFailure> OpenRegular(const std::filesystem::path& path, std::uintmax_t limit,
+                                       std::optional<Descriptor>& file, std::size_t& size) noexcept {
   // O_NONBLOCK: opening a FIFO must not wait for a writer. It changes
   // nothing for a regular file, the only kind read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -65,14 +67,33 @@ std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path
     if (error == ENOENT || error == ENOTDIR) return Failure(ReadFault::Missing);
     return Failure(ReadFault::NotOpened, error);
   }
-  const Descriptor file(fd);
+  file.emplace(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return Failure(ReadFault::NotRead, errno);
   if (S_ISDIR(info.st_mode)) return Failure(ReadFault::Folder);
   if (!S_ISREG(info.st_mode)) return Failure(ReadFault::NotRegular);
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) return Failure(ReadFault::TooLarge);
+  size = static_cast<std::size_t>(info.st_size);
+  return std::nullopt;
+}
 
-  const auto size = static_cast<std::size_t>(info.st_size);
+// Nothing more after the size the file had when opened.
+std::optional<ReadFailure> CheckEnd(int fd) noexcept {
+  char probe = 0;
+  const long long more = ReadFully(fd, &probe, 1);
+  if (more < 0) return Failure(ReadFault::NotRead, errno);
+  if (more != 0) return Failure(ReadFault::Changed);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept {
+  using Result = std::variant<std::string, ReadFailure>;
+  std::optional<Descriptor> file;
+  std::size_t size = 0;
+  if (auto failure = OpenRegular(path, limit, file, size)) return *failure;
+  const int fd = file->get();
   Result result(std::in_place_index<0>);
   std::string& text = std::get<0>(result);
   try {
@@ -86,11 +107,32 @@ std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path
   if (got < 0) return Failure(ReadFault::NotRead, errno);
   if (static_cast<std::size_t>(got) != size) return Failure(ReadFault::Changed);
   // One byte more than the size it had when opened: it grew meanwhile.
-  char probe = 0;
-  const long long more = ReadFully(fd, &probe, 1);
-  if (more < 0) return Failure(ReadFault::NotRead, errno);
-  if (more != 0) return Failure(ReadFault::Changed);
+  if (auto failure = CheckEnd(fd)) return *failure;
   return result;
+}
+
+std::optional<ReadFailure> ReadFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
+                                            std::size_t pieceSize,
+                                            const std::function<bool(std::string_view, std::uintmax_t)>& onPiece) {
+  std::optional<Descriptor> file;
+  std::size_t size = 0;
+  if (auto failure = OpenRegular(path, limit, file, size)) return *failure;
+  const int fd = file->get();
+  std::string piece;
+  try {
+    piece.resize(std::min(std::max<std::size_t>(pieceSize, 1), std::max<std::size_t>(size, 1)));
+  } catch (const std::bad_alloc&) {
+    return Failure(ReadFault::OutOfMemory);
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    const long long got = ReadFully(fd, piece.data(), std::min(piece.size(), size - done));
+    if (got < 0) return Failure(ReadFault::NotRead, errno);
+    if (got == 0) return Failure(ReadFault::Changed);
+    done += static_cast<std::size_t>(got);
+    if (!onPiece(std::string_view(piece.data(), static_cast<std::size_t>(got)), size)) return std::nullopt;
+  }
+  return CheckEnd(fd);
 }
 
 std::string DescribeReadFailure(const ReadFailure& failure, std::uintmax_t limit) {

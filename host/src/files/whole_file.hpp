@@ -7,7 +7,10 @@
 // file larger than the caller's limit is refused before it is read.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace host::files {
@@ -30,6 +33,15 @@ struct ReadFailure {
 
 // The whole text of `path` when it is a regular file of at most `limit` bytes.
 std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept;
+
+// The same file read a piece of at most `pieceSize` bytes at a time, so
+// that no copy of the whole text is held: each piece is handed to `onPiece`
+// in order, with the file's size as it was opened; `onPiece` gives false to
+// stop reading (not a failure). The checks are ReadWholeFile's, and a file
+// that ends early or grows while it is read is Changed, found at its end.
+std::optional<ReadFailure> ReadFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
+                                            std::size_t pieceSize,
+                                            const std::function<bool(std::string_view, std::uintmax_t)>& onPiece);
 
 // The failure in the words of a refusal: "no such file", "is a folder, not a
 // file", "larger than 512 MiB", ...

@@ -60,6 +60,11 @@ class PLATFORM_API ScriptedFrontEnd final : public DialogFrontEnd {
   // with the reason ("FILE:LINE: ...") in `error`.
   static std::unique_ptr<ScriptedFrontEnd> FromText(const std::string& name, const std::string& text,
                                                     std::string* error);
+  // The same for a script file, which is read only when it is a regular
+  // file (a FIFO or device is refused at once, without waiting) and whose
+  // lines may be at most 1 MiB long; nothing, with the reason ("FILE: no
+  // such file", "FILE: is not a regular file (...)", "FILE:LINE: the line
+  // is longer than 1 MiB") in `error`, when it is not one to read.
   static std::unique_ptr<ScriptedFrontEnd> FromFile(const std::string& path, std::string* error);
 
   void RunModal(DialogWindow& dialog) override;
@@ -80,6 +85,7 @@ class PLATFORM_API ScriptedFrontEnd final : public DialogFrontEnd {
   void Expect(DialogWindow& dialog, const ScriptLine& line);
   DialogControl* Control(DialogWindow& dialog, const ScriptLine& line, std::size_t word);
   void Fail(const ScriptLine* line, const std::string& what);
+  std::string ScriptEnds() const;
   const ScriptLine* Next();
 
   std::string name_;

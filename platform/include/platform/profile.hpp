@@ -29,8 +29,9 @@
 // failure part-way cuts the file back to what it was); text added at the
 // end is written before a change inside the file is made. Any other write
 // replaces the file: the whole text goes to a temporary file beside it,
-// flushed to disk and renamed over it, keeping its permissions, so that a
-// reader or a crash never sees half a file and a failure leaves the old
+// flushed to disk and renamed over it, keeping its permission bits (never a
+// set-id or sticky bit), as platform/whole_file_writer.hpp writes, so that
+// a reader or a crash never sees half a file and a failure leaves the old
 // file as it was.
 // A file made by CreateFileA with FILE_ATTRIBUTE_TEMPORARY has no bound
 // and no first write: its writes wait for the flush form, FlushProfiles,

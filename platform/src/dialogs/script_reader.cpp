@@ -1,9 +1,14 @@
 #include "dialogs/script_reader.hpp"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <sstream>
-#include <strings.h>
 
 #include "platform/dialog_calls.hpp"
 
@@ -104,7 +109,56 @@ std::optional<std::string> CheckLine(const std::vector<ScriptWord>& w) {
   return "unknown action '" + verb + "' (dialog, click, press, enter, escape, type, append, focus, message, file, expect, picture)";
 }
 
+std::string TooLong(int line) { return std::to_string(line) + ": the line is longer than 1 MiB"; }
+
+// Closes the descriptor on every way out.
+struct OpenFile {
+  int fd;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Why the file open as `fd` is not one to read; empty when it is.
+std::string NotAScript(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, a pipe or a FIFO is not read)";
+  return {};
+}
+
 }  // namespace
+
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string* error) {
+  const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  std::string why;
+  if (file.fd < 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? "no such file" : std::string("cannot be read: ") + std::strerror(errno);
+  } else {
+    why = NotAScript(file.fd);
+  }
+  std::string text;
+  int line = 1;
+  std::size_t lineStart = 0;
+  char buffer[1 << 16];
+  while (why.empty()) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) why = std::string("cannot be read: ") + std::strerror(errno);
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] != '\n') continue;
+      ++line;
+      lineStart = text.size() + static_cast<std::size_t>(i) + 1;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() - lineStart > kLongestLine + 1) why = TooLong(line);  // + 1: a CR before the line's end
+  }
+  if (why.empty()) return text;
+  if (error != nullptr) *error = why;
+  return std::nullopt;
+}
 
 std::optional<int> ControlId(const std::string& word) {
   if (strcasecmp(word.c_str(), "OK") == 0) return IDOK;
@@ -130,6 +184,10 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, std::
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (line.size() > kLongestLine + 1) {  // + 1: a CR before the line's end
+      if (error != nullptr) *error = TooLong(number);
+      return std::nullopt;
+    }
     ScriptLine parsed{number, {}};
     std::optional<std::string> why = SplitWords(line, parsed.words);
     if (!why && parsed.words.empty()) continue;

@@ -1,6 +1,7 @@
-#include <fstream>
-#include <sstream>
 #include <strings.h>
+
+#include <optional>
+#include <string>
 
 #include "dialogs/script_reader.hpp"
 #include "platform/dialog_calls.hpp"
@@ -59,14 +60,19 @@ std::unique_ptr<ScriptedFrontEnd> ScriptedFrontEnd::FromText(const std::string& 
 }
 
 std::unique_ptr<ScriptedFrontEnd> ScriptedFrontEnd::FromFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error != nullptr) *error = path + ": cannot be read";
+  std::string why;
+  const std::optional<std::string> text = script::ReadScriptFile(path, &why);
+  if (!text) {
+    // "FILE:LINE: why" for a line, "FILE: why" for the file.
+    const bool atLine = !why.empty() && why[0] >= '0' && why[0] <= '9';
+    if (error != nullptr) *error = path + (atLine ? ":" : ": ") + why;
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromText(path, text.str(), error);
+  return FromText(path, *text, error);
+}
+
+std::string ScriptedFrontEnd::ScriptEnds() const {
+  return lines_.empty() ? "the script has no lines" : "the script ends here";
 }
 
 const ScriptLine* ScriptedFrontEnd::Next() { return next_ < lines_.size() ? &lines_[next_++] : nullptr; }
@@ -74,7 +80,11 @@ const ScriptLine* ScriptedFrontEnd::Next() { return next_ < lines_.size() ? &lin
 void ScriptedFrontEnd::Fail(const ScriptLine* line, const std::string& what) {
   if (failed_) return;
   failed_ = true;
-  const int number = line != nullptr ? line->number : (lines_.empty() ? 0 : lines_.back().number);
+  if (line == nullptr && lines_.empty()) {
+    failure_ = name_ + ": " + what;  // an empty script has no line to name
+    return;
+  }
+  const int number = line != nullptr ? line->number : lines_.back().number;
   failure_ = name_ + ":" + std::to_string(number) + ": " + what;
 }
 
@@ -93,7 +103,7 @@ void ScriptedFrontEnd::RunModal(DialogWindow& dialog) {
   while (!failed_ && !dialog.ended()) {
     const ScriptLine* line = Next();
     if (line == nullptr) {
-      Fail(nullptr, "the script ends here, and " + Describe(dialog) + " is still open");
+      Fail(nullptr, ScriptEnds() + ", and " + Describe(dialog) + " is still open");
       break;
     }
     Play(dialog, *line);
@@ -199,7 +209,7 @@ int ScriptedFrontEnd::AnswerMessageBox(const MessageBoxRequest& request) {
   const std::string box = "a message box " + Quote(request.caption) + " " + Quote(request.text);
   const ScriptLine* line = Next();
   if (line == nullptr) {
-    Fail(nullptr, "the script ends here, and " + box + " is open");
+    Fail(nullptr, ScriptEnds() + ", and " + box + " is open");
     return GivingUp(request.buttons);
   }
   if (!Is(line->words[0], "message")) {
@@ -222,7 +232,7 @@ std::optional<std::string> ScriptedFrontEnd::AnswerOpenFile(const OpenFileReques
   const std::string box = "a file dialog " + Quote(request.title);
   const ScriptLine* line = Next();
   if (line == nullptr) {
-    Fail(nullptr, "the script ends here, and " + box + " is open");
+    Fail(nullptr, ScriptEnds() + ", and " + box + " is open");
     return std::nullopt;
   }
   if (!Is(line->words[0], "file")) {
