@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_options.hpp"
-#include "host/gui/dialog_front_end.hpp"
-#include "host/gui/display.hpp"
-#include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
+#include "host/plot_windows.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
 #include "platform/dialog_front_ends.hpp"
@@ -21,6 +21,8 @@
 #include "plugin_location.hpp"
 #include "results_file_rows.hpp"
 #include "results_table.hpp"
+#include "window_front_ends.hpp"
+#include "window_module_loader.hpp"
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
@@ -89,9 +91,9 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
   using platform::ImmediateFrontEnd;
   switch (ui.mode) {
     case UiChoice::Mode::Ok:
-      return std::make_unique<ImmediateFrontEnd>(
-          ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ",
-          ui.given ? std::string() : std::string("no --ui given: dialogs are answered as if OK were pressed"));
+      // Left out: windows when a display answers at the first dialog.
+      if (!ui.given) return std::make_unique<DefaultFrontEnd>();
+      return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ");
     case UiChoice::Mode::Cancel:
       return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Cancel, std::cerr, "quillet-host: ");
     case UiChoice::Mode::Script: {
@@ -100,30 +102,28 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
       if (!script) std::cerr << "quillet-host: --ui script:" << platform::ShownText(error) << '\n';
       return script;
     }
-    case UiChoice::Mode::Gui: {
-      // Asked here, before the plug-in starts: a run that cannot show its
-      // dialogs must not begin.
-      const host::gui::DisplayCheck display = host::gui::CheckDisplay();
-      if (!display.x11) {
-        std::cerr << "quillet-host: --ui gui: "
-                  << display.problem
-                  << "; use ok, cancel or script:FILE\n";
-        return nullptr;
-      }
-      if (!host::gui::OpenToolkitDisplay()) {
-        std::cerr << "quillet-host: --ui gui: cannot connect to the display\n";
-        return nullptr;
-      }
-      return std::make_unique<host::gui::FltkDialogFrontEnd>();
-    }
+    case UiChoice::Mode::Gui: return MakeGuiFrontEnd();
   }
   return nullptr;
 }
 
-// --ui left out: real windows when a display answers, else OK at once.
-UiChoice DefaultUi(UiChoice ui) {
-  if (!ui.given && host::gui::CheckDisplay().x11) ui.mode = UiChoice::Mode::Gui;
-  return ui;
+// The run's session while a macro runs, for the end of a run whose display
+// closed.
+host::Session* runningSession = nullptr;
+
+// The display closed under a window (called from inside Xlib): the run
+// ends as at a failed statement, the plug-in's destroy-instance sent, and
+// nothing returns to the windows or the plug-in's code below on the stack.
+void DisplayClosed() {
+  std::cout.flush();
+  const std::string place = host::macro::RunningStatementPlace();
+  std::cerr << platform::ShownText(place.empty() ? std::string("quillet-host") : place)
+            << ": error: the display closed\n";
+  std::cerr.flush();
+  if (runningSession != nullptr && runningSession->plugin() != nullptr) runningSession->plugin()->DestroyInstance();
+  platform::FlushProfiles();
+  std::cout.flush();
+  _exit(kExitMacroError);
 }
 
 // The front end answers dialogs while it lives.
@@ -142,7 +142,8 @@ int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(DefaultUi(options.ui));
+  OnDisplayClosed(&DisplayClosed);
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
   if (!frontEnd) return kExitUnusable;
   const FrontEndInstalled installed(frontEnd.get());
 
@@ -161,13 +162,17 @@ int Run(const CliOptions& options) {
   }
 
   // SHOWPLOT's windows; whether a display is there is asked when one opens.
-  host::gui::FltkPlotWindows plotWindows;
+  ModulePlotWindows plotWindows;
   host::InstallPlotWindows(&plotWindows);
   struct Uninstall {
     ~Uninstall() { host::InstallPlotWindows(nullptr); }
   } uninstall;
 
   host::Session session;
+  runningSession = &session;
+  struct Forget {
+    ~Forget() { runningSession = nullptr; }
+  } forget;
   host::CommandProcessor& processor = session.processor();
   // Host variables exist before the plug-in starts, as in the real host.
   for (const HostVariable& v : options.variables) {

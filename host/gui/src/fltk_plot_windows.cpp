@@ -68,7 +68,7 @@ bool FltkPlotWindows::CanShow(std::string* why) {
 }
 
 hostapi::Status FltkPlotWindows::Show(const PlotWindowRequest& request) {
-  if (request.processor == nullptr || request.chromatogram == nullptr) return hostapi::kOk;
+  if (!request.draw || !request.wholeRun) return hostapi::kOk;
   // The toolkit's fonts come from fontconfig too, and live to the end.
   platform::gdi::KeepFontCachesAtExit();
   Fl::visual(FL_RGB);

@@ -87,11 +87,8 @@ void PlotCanvas::RenderIfStale() {
   rgb_.clear();
   drawError_ = frame_ == nullptr ? GetLastError() : ERROR_SUCCESS;
   if (frame_ == nullptr) return;
-  const DataContent* data = request_.processor->DataOf(request_.chromatogram);
-  if (data == nullptr) return;
-  if (!zoomed_) range_ = plot::WholeRunRange(data->set(), page, frame_);
-  const hostapi::Status status =
-      plot::RenderChromatogramPlot(*request_.processor, request_.chromatogram, frame_, page, &range_);
+  if (!zoomed_) range_ = request_.wholeRun(page, frame_);
+  const hostapi::Status status = request_.draw(frame_, page, &range_);
   if (status != hostapi::kOk && firstFailure_ == hostapi::kOk) firstFailure_ = status;
   // A drawing cairo could not finish is not shown (nor saved) as if it were whole.
   if (platform::gdi::DrawingFailed(frame_)) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "host/macro/run_macro.hpp"
 #include "host/status.hpp"
@@ -20,7 +21,30 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
       out_(out),
       err_(err) {}
 
+namespace {
+
+thread_local const Interpreter* running = nullptr;
+
+// This interpreter is the one running while it lives; an outer one again after.
+class Running {
+ public:
+  explicit Running(const Interpreter* interpreter) : previous_(std::exchange(running, interpreter)) {}
+  ~Running() { running = previous_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  const Interpreter* previous_;
+};
+
+}  // namespace
+
+std::string RunningStatementPlace() { return running == nullptr ? std::string() : running->Place(); }
+
+std::string Interpreter::Place() const { return displayName_ + ':' + std::to_string(line_); }
+
 int Interpreter::Run(const Program& program) {
+  const Running thisOne(this);
   // Each name is looked up once; from here on a reference is a place.
   places_.clear();
   places_.reserve(program.variables.size());

@@ -13,11 +13,6 @@ namespace host::plot {
 
 namespace {
 
-constexpr int kLeftMargin = 84;
-constexpr int kRightMargin = 28;
-constexpr int kTopMargin = 52;
-constexpr int kBottomMargin = 58;
-
 struct DataRange {
   double start = 0, end = 1, low = 0, high = 1;
 };
@@ -62,32 +57,10 @@ DataRange RangeOf(const DataSet& set) {
 
 }  // namespace
 
-RECT PlotArea(const PlotPage& page) {
-  return {kLeftMargin, kTopMargin, std::max(kLeftMargin + 16, page.width - kRightMargin),
-          std::max(kTopMargin + 16, page.height - kBottomMargin)};
-}
-
-double ShareBelowLabelRoom(const PlotPage& page, HDC dc) {
-  const RECT area = PlotArea(page);
-  const int plotHeight = area.bottom - area.top;
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
-  SIZE text{};
-  GetTextExtentPointA(dc, "0", 1, &text);
-  return std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
-}
-
-PlotRange WithLabelRoom(const PlotRange& range, double shareBelow) {
-  PlotRange r = range;
-  if (shareBelow > 0) r.high = r.low + (r.high - r.low) / shareBelow;
-  return r;
-}
-
 PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const DataRange range = RangeOf(set);
   return WithLabelRoom({range.start, range.end, range.low, range.high}, ShareBelowLabelRoom(page, dc));
 }
-
-PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }
 
 hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
                                        const PlotPage& page, const PlotRange* range) {

@@ -29,4 +29,11 @@ bool OpenToolkitDisplay();
 // server stops).
 void CloseDisplay();
 
+// Called when the display the toolkit is connected to closes (the server
+// ended, the connection broke), from inside Xlib: it ends the process and
+// must not return. Without one, the process ends with exit status 1 and
+// "quillet-host: error: the display closed".
+using DisplayClosedHandler = void (*)();
+void SetDisplayClosedHandler(DisplayClosedHandler handler);
+
 }  // namespace host::gui

@@ -1,23 +1,22 @@
 // The cairo back end: a real surface (PNG image, SVG or PDF document, or an
 // image in memory that a window shows) with texts measured and drawn in real
-// fonts.
+// fonts. Part of the platform's cairo module.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gdi/device_context.hpp"
-#include "gdi/font_setup.hpp"
-#include "gdi/mapping.hpp"
+#include "cairo_backend.hpp"
+#include "font_setup.hpp"
 #include "gdi/utf8_text.hpp"
 #include "platform/faults.hpp"
-#include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"
 
@@ -72,6 +71,12 @@ bool WritePngFile(cairo_surface_t* surface, const std::string& path, files::Whol
   if (status == CAIRO_STATUS_PNG_ERROR && errno == ENOMEM) status = CAIRO_STATUS_NO_MEMORY;
   if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
   return status == CAIRO_STATUS_SUCCESS && file.Commit();
+}
+
+// Whether any of `cell` lies inside `clip` (right and bottom edges outside).
+bool Overlaps(const RECT& cell, const RECT& clip) {
+  return std::max(cell.left, clip.left) < std::min(cell.right, clip.right) &&
+         std::max(cell.top, clip.top) < std::min(cell.bottom, clip.bottom);
 }
 
 void ClipTo(cairo_t* cr, const RECT& clip) {
@@ -176,24 +181,30 @@ class CairoBackend final : public Backend {
     cairo_fill(cr_);
   }
 
-  bool isImage() const { return keepTexts_; }
-  const std::vector<RecordedText>& texts() const { return texts_; }
+  bool IsFileSurface() const override { return !keepTexts_; }
+  bool IsImage() const override { return keepTexts_; }
+  const std::vector<RecordedText>* Texts() const override { return &texts_; }
 
-  ImagePixels Pixels() {
+  bool Pixels(ImagePixels* pixels) override {
     cairo_surface_flush(surface_);
-    return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
-            cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+    *pixels = {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+               cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+    return pixels->data != nullptr;
   }
 
+  bool Failed() override { return !DrawingMade(Status()); }
+
   // A drawing that failed is never written: it would be blank or cut.
-  bool WritePng(const std::string& path, files::WholeFileWriter::Existing existing) {
+  bool WritePng(const std::string& path, bool replaceExisting) override {
     if (faults::Enter("WriteImagePng", path)) return false;
     if (!DrawingMade(Status())) return false;
-    return WritePngFile(surface_, path, existing);
+    return WritePngFile(surface_, path,
+                        replaceExisting ? files::WholeFileWriter::Existing::kReplace
+                                        : files::WholeFileWriter::Existing::kRefuse);
   }
 
   // The picture whole in its file, or the old file as it was.
-  bool Finish() {
+  bool Finish() override {
     if (finished_) return false;
     finished_ = true;
     if (faults::Enter("FinishSurface")) return false;
@@ -213,8 +224,8 @@ class CairoBackend final : public Backend {
       noFonts_ = true;
       return;
     }
-    const bool cjk = CleanUtf8(text).hasCjk && !CjkFontFamily().empty();
-    const std::string& family = cjk ? CjkFontFamily() : state.fontFamily;
+    const bool cjk = CleanUtf8(text).hasCjk && !CjkFamily().empty();
+    const std::string& family = cjk ? CjkFamily() : state.fontFamily;
     if (family == family_ && state.fontPixelHeight == size_) return;
     family_ = family;
     size_ = state.fontPixelHeight;
@@ -231,7 +242,7 @@ class CairoBackend final : public Backend {
     const RECT bounds{cell.x, cell.y, cell.x + m.width, cell.y + m.height};
     const RECT ink = m.width > 0 ? bounds : RECT{cell.x, cell.y, cell.x + 1, cell.y + m.height};
     texts_.push_back(RecordedText{std::string(text), logical, reference, state.textAlign, state.textColor,
-                                  state.bkMode, state.clip, bounds, !IsEmpty(Intersect(ink, state.clip))});
+                                  state.bkMode, state.clip, bounds, Overlaps(ink, state.clip)});
   }
 
   SurfaceKind kind_;
@@ -265,20 +276,18 @@ cairo_surface_t* MakeSurface(SurfaceKind kind, files::WholeFileWriter* file, int
   return nullptr;
 }
 
-// The DC of a fresh back end, or null, with the last-error value set, when
-// its surface or context could not be made.
-HDC Registered(std::unique_ptr<CairoBackend> backend, int width, int height) {
+// A fresh back end, or null, with the last-error value set, when its
+// surface or context could not be made.
+std::unique_ptr<Backend> Made(std::unique_ptr<CairoBackend> backend) {
   if (!DrawingMade(backend->CairoStatus())) return nullptr;
-  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+  return backend;
 }
 
 }  // namespace
 
-void KeepFontCachesAtExit() { caches.kept = true; }
+void KeepCachesAtExit() { caches.kept = true; }
 
-HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
+std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   std::unique_ptr<files::WholeFileWriter> file;
   if (kind != SurfaceKind::Png) {
     file = std::make_unique<files::WholeFileWriter>(path);
@@ -286,57 +295,12 @@ HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int heig
   }
   cairo_surface_t* surface = MakeSurface(kind, file.get(), width, height);
   if (surface == nullptr) return nullptr;
-  return Registered(std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file)), width, height);
+  return Made(std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file)));
 }
 
-bool FinishSurface(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return false;
-  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && !backend->isImage() && backend->Finish();
-}
-
-namespace {
-
-CairoBackend* ImageBackendOf(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return nullptr;
-  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && backend->isImage() ? backend : nullptr;
-}
-
-}  // namespace
-
-HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+std::unique_ptr<Backend> MakeImage(int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  return Registered(std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true), width, height);
-}
-
-bool DrawingFailed(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  auto* backend = d == nullptr ? nullptr : dynamic_cast<CairoBackend*>(&d->backend());
-  if (backend == nullptr) return SetLastError(ERROR_WRITE_FAULT), true;
-  return !DrawingMade(backend->Status());
-}
-
-bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  if (backend == nullptr || pixels == nullptr) return false;
-  *pixels = backend->Pixels();
-  return pixels->data != nullptr;
-}
-
-bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  const auto existing = replaceExisting ? files::WholeFileWriter::Existing::kReplace : files::WholeFileWriter::Existing::kRefuse;
-  return backend != nullptr && !path.empty() && backend->WritePng(path, existing);
-}
-
-const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  return backend == nullptr ? nullptr : &backend->texts();
+  return Made(std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true));
 }
 
 }  // namespace platform::gdi

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "gdi/font_setup.hpp"
-#include "platform/gdi_surfaces.hpp"
+#include "font_setup.hpp"
+#include "cairo_backend.hpp"
 
 namespace platform::gdi {
 
@@ -48,7 +48,7 @@ std::string FindCjkFamily() {
 
 }  // namespace
 
-std::string CjkFontFamily() {
+std::string CjkFamily() {
   static const std::string family = FindCjkFamily();
   return family;
 }

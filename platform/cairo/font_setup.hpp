@@ -1,6 +1,6 @@
 #pragma once
-// fontconfig, set up once before the first font is asked for. See
-// font_setup.cpp for why this is not left to the first cairo call.
+// fontconfig, set up once, when the platform opens this module (with the
+// room it held back for it: see the platform's module loader).
 
 namespace platform::gdi {
 
