@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (HasPictureLine(text)) return 0;
 
-  platform::DialogFrontEnd* previous = platform::SetDialogFrontEnd(script.get());
+  const platform::ScopedDialogFrontEnd answering(script.get());
   // Every line answers at most one dialog, so a script cannot keep more
   // dialogs open than it has lines; a few more show that the rest cancel.
   bool failed = false;
@@ -169,6 +169,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (script->Leftover()) std::abort();  // failed scripts leave nothing over
-  platform::SetDialogFrontEnd(previous);
   return 0;
 }

@@ -29,12 +29,12 @@
 #include <vector>
 
 #include "child_process.hpp"
-#include "host_run.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "host/processor.hpp"
+#include "host_run.hpp"
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "plot/chromatogram_plot.hpp"
 #include "trace_data.hpp"
 
 namespace {

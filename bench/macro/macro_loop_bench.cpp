@@ -24,22 +24,26 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "child_process.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
-
-extern char** environ;
+#include "plugin_session.hpp"
 
 namespace {
 
+using bench::ChildRun;
+using bench::Median;
+using bench::RunChild;
 using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 constexpr int kRounds = 7;
 constexpr double kLimit = 0.35;
 constexpr const char* kSum = "500000500000";
@@ -61,44 +65,6 @@ const char* const kPython =
     "elapsed = time.perf_counter() - start\n"
     "print(elapsed)\n"
     "print(x)\n";
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct ChildRun {
-  double seconds = 0;  // from start to exit, measured here
-  std::string out;     // its standard output
-  bool ok = false;     // started, and exited with status 0
-};
-
-// Runs argv[0] (found on PATH) with its standard output read back.
-ChildRun RunChild(const std::vector<std::string>& args) {
-  ChildRun run;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.seconds = Seconds(Clock::now() - start);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  close(pipeEnds[0]);
-  return run;
-}
 
 // The macro in this process; nothing when it did not give the sum.
 std::optional<double> MacroLoop() {
@@ -134,12 +100,6 @@ std::optional<double> WholeProcess(const std::vector<std::string>& args, const s
   return run.seconds;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void PrintRow(const char* what, const std::vector<double>& macro, const std::vector<double>& python) {
   std::vector<double> ratios;
   for (std::size_t i = 0; i < macro.size(); ++i) ratios.push_back(macro[i] / python[i]);
@@ -153,11 +113,7 @@ void PrintRow(const char* what, const std::vector<double>& macro, const std::vec
 // per call, or a negative number when the macro failed.
 double PluginCalls() {
   host::Session session;
-  const std::string path = host::PluginPathFromEnvironment(QUILLET_PLUGIN_PATH);
-  if (session.Open(path) != hostapi::kOk) {
-    std::fprintf(stderr, "the plug-in %s did not connect\n", path.c_str());
-    return -1;
-  }
+  if (!bench::OpenPlugin(session, QUILLET_PLUGIN_PATH)) return -1;
   host::CommandProcessor& p = session.processor();
   if (p.SetObjectVariable("cg", p.MakeChromatogram({})) != hostapi::kOk) return -1;
   constexpr int kResults = 1000;

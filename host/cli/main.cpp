@@ -1,8 +1,10 @@
 // quillet-host: loads the Quillet plug-in into the stand-in host and runs a
 // macro on it, or lists what the macro language offers.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,18 +128,6 @@ void DisplayClosed() {
   _exit(kExitMacroError);
 }
 
-// The front end answers dialogs while it lives.
-class FrontEndInstalled {
- public:
-  explicit FrontEndInstalled(platform::DialogFrontEnd* frontEnd) : previous_(platform::SetDialogFrontEnd(frontEnd)) {}
-  ~FrontEndInstalled() { platform::SetDialogFrontEnd(previous_); }
-  FrontEndInstalled(const FrontEndInstalled&) = delete;
-  FrontEndInstalled& operator=(const FrontEndInstalled&) = delete;
-
- private:
-  platform::DialogFrontEnd* previous_;
-};
-
 int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
@@ -145,7 +135,7 @@ int Run(const CliOptions& options) {
   OnDisplayClosed(&DisplayClosed);
   std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
   if (!frontEnd) return kExitUnusable;
-  const FrontEndInstalled installed(frontEnd.get());
+  const platform::ScopedDialogFrontEnd installed(frontEnd.get());
 
   std::string pluginPath;
   if (options.plugin) {
@@ -230,8 +220,26 @@ int Run(const CliOptions& options) {
 }  // namespace
 }  // namespace quillet_host
 
-int main(int argc, char** argv) {
-  using namespace quillet_host;
+namespace quillet_host {
+namespace {
+
+// Under an address-space limit so tight that the heap gives nothing, even
+// the exception that would say so cannot be made, and the run would end by
+// a signal. Such a run is refused in words before anything is allocated;
+// the room asked for is more than the first steps need.
+bool HasRoomToStart() {
+  constexpr std::size_t kStartRoom = 256 * 1024;
+  void* room = std::malloc(kStartRoom);
+  if (room == nullptr) {
+    static constexpr char kText[] = "quillet-host: out of memory\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+    return false;
+  }
+  std::free(room);
+  return true;
+}
+
+int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -245,8 +253,19 @@ int main(int argc, char** argv) {
     case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
     default: break;
   }
+  return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
+}
+
+}  // namespace
+}  // namespace quillet_host
+
+int main(int argc, char** argv) {
+  if (!quillet_host::HasRoomToStart()) return host::macro::kExitMacroError;
   try {
-    return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
+    return quillet_host::Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quillet-host: out of memory\n";
+    return host::macro::kExitMacroError;
   } catch (const std::exception& error) {
     std::cerr << "quillet-host: " << error.what() << '\n';
     return host::macro::kExitMacroError;

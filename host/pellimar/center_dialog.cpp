@@ -6,6 +6,6 @@
 // Counted as a host operation (fault name "CenterDialog"); made to fail, it
 // leaves the dialog where it is.
 extern "C" void CenterDialog(HWND dialog) {
-  if (platform::faults::Enter("CenterDialog")) return;
+  if (platform::faults::Enter(platform::faults::Site::CenterDialog)) return;
   if (platform::DialogWindow* window = platform::DialogFromHandle(dialog)) window->CenterOver(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "error_sinks.hpp"
 #include "host/status.hpp"
 #include "hostapi/pellimar.hpp"
+#include "hostapi/processor.hpp"
 #include "platform/module.hpp"
 
 namespace {

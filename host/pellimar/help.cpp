@@ -1,7 +1,8 @@
 // Help requests: each is kept for the host to read, resolved to a page of
 // the help index (help_pages.hpp), opened where a display is present, and
-// told to the user as one line on stderr.
+// told to the user as one line (on stderr unless the host chose otherwise).
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "help_pages.hpp"
@@ -15,10 +16,26 @@ std::vector<HelpRequest>& Requests() {
   static std::vector<HelpRequest> requests;
   return requests;
 }
+
+std::FILE*& Notes() {
+  static std::FILE* notes = stderr;
+  return notes;
+}
+
+// One line telling the user what became of a help request.
+void TellHelp(const std::string& line) {
+  if (Notes() != nullptr) std::fprintf(Notes(), "help: %s\n", line.c_str());
+}
 }  // namespace
 
 std::vector<HelpRequest> HelpRequests() { return Requests(); }
 void ClearHelpRequests() { Requests().clear(); }
+
+std::FILE* SetHelpNotes(std::FILE* stream) {
+  std::FILE* previous = Notes();
+  Notes() = stream;
+  return previous;
+}
 
 }  // namespace pellimar
 
@@ -33,15 +50,17 @@ extern "C" void DisplayHelp(hostapi::CCommandProcessor* cp, const char* file, UI
     help.problem = platform::ShownText(help.problem);
     help.shown = platform::ShownText(help.shown);
     if (!help.found) {
-      std::fprintf(stderr, "help: %s\n", help.problem.c_str());
+      pellimar::TellHelp(help.problem);
     } else if (!pellimar::DisplayPresent()) {
-      std::fprintf(stderr, "help: %s (%s; no display to open it on)\n", help.shown.c_str(), help.what.c_str());
+      pellimar::TellHelp(help.shown + " (" + help.what + "; no display to open it on)");
     } else if (pellimar::OpenDetached("xdg-open", help.page)) {
-      std::fprintf(stderr, "help: opening %s (%s)\n", help.shown.c_str(), help.what.c_str());
+      pellimar::TellHelp("opening " + help.shown + " (" + help.what + ")");
     } else {
-      std::fprintf(stderr, "help: %s (%s; xdg-open could not be started)\n", help.shown.c_str(), help.what.c_str());
+      pellimar::TellHelp(help.shown + " (" + help.what + "; xdg-open could not be started)");
     }
   } catch (...) {
-    std::fprintf(stderr, "help: %s (command %u, data %ju)\n", name, command, static_cast<std::uintmax_t>(data));
+    if (pellimar::Notes() != nullptr)
+      std::fprintf(pellimar::Notes(), "help: %s (command %u, data %ju)\n", name, command,
+                   static_cast<std::uintmax_t>(data));
   }
 }

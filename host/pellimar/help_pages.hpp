@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace pellimar {
 

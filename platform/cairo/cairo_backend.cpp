@@ -114,7 +114,7 @@ class CairoBackend final : public Backend {
   // drawn is blank or cut. Fault site "CairoStatus" (argument: the file
   // name) stands for memory running out. CAIRO_STATUS_SUCCESS when none.
   cairo_status_t Status() const {
-    if (faults::Enter("CairoStatus", path_)) return CAIRO_STATUS_NO_MEMORY;
+    if (faults::Enter(faults::Site::CairoStatus, path_)) return CAIRO_STATUS_NO_MEMORY;
     return CairoStatus();
   }
   // The same without the fault site: a font that could not be had at all
@@ -196,7 +196,7 @@ class CairoBackend final : public Backend {
 
   // A drawing that failed is never written: it would be blank or cut.
   bool WritePng(const std::string& path, bool replaceExisting) override {
-    if (faults::Enter("WriteImagePng", path)) return false;
+    if (faults::Enter(faults::Site::WriteImagePng, path)) return false;
     if (!DrawingMade(Status())) return false;
     return WritePngFile(surface_, path,
                         replaceExisting ? files::WholeFileWriter::Existing::kReplace
@@ -207,7 +207,7 @@ class CairoBackend final : public Backend {
   bool Finish() override {
     if (finished_) return false;
     finished_ = true;
-    if (faults::Enter("FinishSurface")) return false;
+    if (faults::Enter(faults::Site::FinishSurface)) return false;
     if (!DrawingMade(Status())) return false;
     if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
     cairo_surface_finish(surface_);

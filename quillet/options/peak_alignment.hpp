@@ -10,6 +10,8 @@ struct PeakAlignment {
   double stretchMsPeak = -1.0;
   double stretchLcPeak = -1.0;
   double stretchRtWindow = 0.2;
+
+  bool operator==(const PeakAlignment&) const = default;
 };
 
 }  // namespace quillet

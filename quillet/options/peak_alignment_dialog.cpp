@@ -4,6 +4,8 @@
 
 #include "hostapi/pellimar.hpp"
 #include "options/dialog_numbers.hpp"
+#include "platform/faults.hpp"
+#include "resources/dialog_ids.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
@@ -12,11 +14,11 @@
 namespace quillet {
 namespace {
 
+using dialog_ids::kPeakAlignmentBoxes;
+
 // The older-host variant's dialog procedure closes with 0 on Cancel.
 constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
-constexpr int kFirstBox = 600;
-constexpr int kHelpButton = 660;
 constexpr int kDecimals = 2;
 constexpr double kDefaultWindow = 0.2;
 
@@ -50,6 +52,13 @@ std::string Normalised(BoxKind kind, const std::string& text) {
   return text;
 }
 
+// The index of box `id` among the six, or -1 for another control.
+int IndexOfBox(int id) {
+  for (std::size_t i = 0; i < kPeakAlignmentBoxes.size(); ++i)
+    if (kPeakAlignmentBoxes[i] == id) return static_cast<int>(i);
+  return -1;
+}
+
 std::string MessageText(UINT id) {
   char buffer[256] = {};
   GetStringEx(ModuleInstance(), buffer, static_cast<int>(sizeof buffer), id);
@@ -59,21 +68,16 @@ std::string MessageText(UINT id) {
 }  // namespace
 
 CPeakAlignmentDialog::CPeakAlignmentDialog(hostapi::CCpClient* client, HWND owner)
-    : CDialog(kPeakAlignmentTemplate, owner), client_(client) {}
+    : CDialog(dialog_ids::kPeakAlignmentTemplate, owner), client_(client) {}
 
 CPeakAlignmentDialog::~CPeakAlignmentDialog() = default;
 
 const DialogMessageMap* CPeakAlignmentDialog::GetMessageMap() const {
   static const DialogMessageMapEntry entries[] = {
-      OnKillFocus(600, &CPeakAlignmentDialog::OnLeave600),
-      OnKillFocus(610, &CPeakAlignmentDialog::OnLeave610),
-      OnKillFocus(620, &CPeakAlignmentDialog::OnLeave620),
-      OnKillFocus(630, &CPeakAlignmentDialog::OnLeave630),
-      OnKillFocus(640, &CPeakAlignmentDialog::OnLeave640),
-      OnKillFocus(650, &CPeakAlignmentDialog::OnLeave650),
+      OnKillFocusRange(kPeakAlignmentBoxes.front(), kPeakAlignmentBoxes.back(), &CPeakAlignmentDialog::OnLeaveBox),
       OnClicked(IDOK, &CPeakAlignmentDialog::OnOkCommand),
       OnClicked(IDCANCEL, &CPeakAlignmentDialog::OnCancelCommand),
-      OnClicked(kHelpButton, &CPeakAlignmentDialog::OnHelp),
+      OnClicked(dialog_ids::kPeakAlignmentHelp, &CPeakAlignmentDialog::OnHelp),
   };
   static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
   return &map;
@@ -81,7 +85,7 @@ const DialogMessageMap* CPeakAlignmentDialog::GetMessageMap() const {
 
 void CPeakAlignmentDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  for (int i = 0; i < kBoxes; ++i) boxes_[static_cast<std::size_t>(i)] = GetDlgItem(kFirstBox + 10 * i);
+  for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i] = GetDlgItem(kPeakAlignmentBoxes[i]);
 }
 
 BOOL CPeakAlignmentDialog::OnInitDialog() {
@@ -92,9 +96,12 @@ BOOL CPeakAlignmentDialog::OnInitDialog() {
   for (int i = 0; i < kBoxes; ++i) {
     const double v = values[i];
     const bool empty = KindOf(i) == BoxKind::StretchPeak && !(v > 0.0);
-    SetDlgItemText(kFirstBox + 10 * i, empty ? "" : FormatDecimals(v, kDecimals).c_str());
+    SetDlgItemText(kPeakAlignmentBoxes[static_cast<std::size_t>(i)],
+                   empty ? "" : FormatDecimals(v, kDecimals).c_str());
   }
   if constexpr (variant::kOlderHost) {
+    // A dialog the host would not centre opens where it is, and works.
+    platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());
   } else {
     CenterWindow();
@@ -108,23 +115,17 @@ void CPeakAlignmentDialog::ApplyLeaveRule(int index) {
   box->SetText(Normalised(KindOf(index), box->text()));
 }
 
-void CPeakAlignmentDialog::OnLeave600() { ApplyLeaveRule(0); }
-void CPeakAlignmentDialog::OnLeave610() { ApplyLeaveRule(1); }
-void CPeakAlignmentDialog::OnLeave620() { ApplyLeaveRule(2); }
-void CPeakAlignmentDialog::OnLeave630() { ApplyLeaveRule(3); }
-void CPeakAlignmentDialog::OnLeave640() { ApplyLeaveRule(4); }
-void CPeakAlignmentDialog::OnLeave650() { ApplyLeaveRule(5); }
+void CPeakAlignmentDialog::OnLeaveBox(int id) {
+  // The range holds ids of no control between the boxes' own.
+  if (const int index = IndexOfBox(id); index >= 0) ApplyLeaveRule(index);
+}
 
 void CPeakAlignmentDialog::OnOkCommand() {
   // OK given with Enter leaves the focus in its box: normalise that box first.
-  if (window() != nullptr) {
-    const int focus = window()->focus();
-    for (int i = 0; i < kBoxes; ++i)
-      if (focus == kFirstBox + 10 * i) ApplyLeaveRule(i);
-  }
+  if (window() != nullptr) OnLeaveBox(window()->focus());
   double values[kBoxes];
   for (int i = 0; i < kBoxes; ++i) {
-    const std::string text = GetDlgItemText(kFirstBox + 10 * i);
+    const std::string text = GetDlgItemText(kPeakAlignmentBoxes[static_cast<std::size_t>(i)]);
     values[i] = KindOf(i) == BoxKind::StretchPeak && text.empty() ? -1.0 : ReadBoxNumber(text).value_or(0.0);
   }
   if ((values[3] < 0.0) != (values[4] < 0.0)) {

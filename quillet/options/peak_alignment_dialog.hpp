@@ -1,5 +1,5 @@
 #pragma once
-// The Peak Alignment dialog (template 101): the six alignment values in six
+// The Peak Alignment dialog: the six alignment values in six
 // boxes, each normalised when it is left, written back as a whole on OK when
 // the stretch pair is complete (both peaks set or both empty).
 #include <array>
@@ -8,8 +8,6 @@
 #include "platform/dialog_framework.hpp"
 
 namespace quillet {
-
-inline constexpr UINT kPeakAlignmentTemplate = 101;
 
 class CPeakAlignmentDialog : public CDialog {
  public:
@@ -25,14 +23,9 @@ class CPeakAlignmentDialog : public CDialog {
   BOOL OnInitDialog() override;
 
  private:
-  // Box 600 + 10 * index.
   static constexpr int kBoxes = 6;
-  void OnLeave600();
-  void OnLeave610();
-  void OnLeave620();
-  void OnLeave630();
-  void OnLeave640();
-  void OnLeave650();
+  // One of the six boxes (dialog_ids::kPeakAlignmentBoxes) lost the focus.
+  void OnLeaveBox(int id);
   void OnOkCommand();
   void OnCancelCommand();
   void OnHelp();

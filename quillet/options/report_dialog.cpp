@@ -6,6 +6,8 @@
 #include "options/dialog_numbers.hpp"
 #include "options/option_limits.hpp"
 #include "options/report_options_array.hpp"
+#include "platform/faults.hpp"
+#include "resources/dialog_ids.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/variant.hpp"
@@ -16,23 +18,7 @@ namespace {
 // The older-host variant's dialog procedure closes with 0 on Cancel.
 constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
-namespace id {
-constexpr int kResultsForEachPeak = 700;
-constexpr int kLcChromatogram = 710;
-constexpr int kMsChromatogram = 720;
-constexpr int kTextReport = 730;
-constexpr int kParameters = 740;
-constexpr int kPortrait = 750;
-constexpr int kLandscape = 760;
-constexpr int kSinglePage = 780;
-constexpr int kMultiplePages = 790;
-constexpr int kMinutes = 800;
-constexpr int kMinutesLabel = 810;
-constexpr int kStartLabel = 820;
-constexpr int kStart = 830;
-constexpr int kMinLabel = 840;
-constexpr int kHelp = 850;
-}  // namespace id
+namespace id = dialog_ids;
 
 constexpr int kDecimals = 1;
 constexpr std::size_t kBoxLimit = 10;
@@ -50,21 +36,21 @@ double StartOf(const std::string& text) {
 }  // namespace
 
 CReportDialog::CReportDialog(hostapi::CCpClient* client, HWND owner)
-    : CDialog(kReportTemplate, owner), client_(client), owner_(owner) {}
+    : CDialog(dialog_ids::kReportTemplate, owner), client_(client), owner_(owner) {}
 
 CReportDialog::~CReportDialog() = default;
 
 const DialogMessageMap* CReportDialog::GetMessageMap() const {
   static const DialogMessageMapEntry entries[] = {
-      OnKillFocus(id::kMinutes, &CReportDialog::OnLeaveMinutes),
-      OnKillFocus(id::kStart, &CReportDialog::OnLeaveStart),
+      OnKillFocus(id::kMinutesPerPage, &CReportDialog::OnLeaveMinutes),
+      OnKillFocus(id::kStartTime, &CReportDialog::OnLeaveStart),
       OnClicked(id::kLcChromatogram, &CReportDialog::ApplyEnableRule),
       OnClicked(id::kMsChromatogram, &CReportDialog::ApplyEnableRule),
       OnClicked(id::kSinglePage, &CReportDialog::ApplyEnableRule),
       OnClicked(id::kMultiplePages, &CReportDialog::ApplyEnableRule),
       OnClicked(IDOK, &CReportDialog::OnOkCommand),
       OnClicked(IDCANCEL, &CReportDialog::OnCancelCommand),
-      OnClicked(id::kHelp, &CReportDialog::OnHelp),
+      OnClicked(id::kReportHelp, &CReportDialog::OnHelp),
   };
   static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
   return &map;
@@ -72,8 +58,8 @@ const DialogMessageMap* CReportDialog::GetMessageMap() const {
 
 void CReportDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  minutesBox_ = GetDlgItem(id::kMinutes);
-  startBox_ = GetDlgItem(id::kStart);
+  minutesBox_ = GetDlgItem(id::kMinutesPerPage);
+  startBox_ = GetDlgItem(id::kStartTime);
 }
 
 BOOL CReportDialog::OnInitDialog() {
@@ -90,10 +76,12 @@ BOOL CReportDialog::OnInitDialog() {
   CheckDlgButton(id::kMsChromatogram, report.msChromatogram != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckRadioButton(id::kSinglePage, id::kMultiplePages,
                    report.singlePage == 1 ? id::kSinglePage : id::kMultiplePages);
-  SetDlgItemText(id::kMinutes, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
-  SetDlgItemText(id::kStart, FormatDecimals(report.startTime, kDecimals).c_str());
+  SetDlgItemText(id::kMinutesPerPage, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
+  SetDlgItemText(id::kStartTime, FormatDecimals(report.startTime, kDecimals).c_str());
   ApplyEnableRule();
   if constexpr (variant::kOlderHost) {
+    // A dialog the host would not centre opens where it is, and works.
+    platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());
   } else {
     CenterWindow(owner_);
@@ -105,7 +93,8 @@ void CReportDialog::ApplyEnableRule() {
   const bool chromatogram =
       IsDlgButtonChecked(id::kLcChromatogram) == BST_CHECKED || IsDlgButtonChecked(id::kMsChromatogram) == BST_CHECKED;
   const bool pages = chromatogram && IsDlgButtonChecked(id::kMultiplePages) == BST_CHECKED;
-  for (const int control : {id::kMinutes, id::kStart, id::kMinutesLabel, id::kStartLabel, id::kMinLabel}) {
+  for (const int control :
+       {id::kMinutesPerPage, id::kStartTime, id::kMinutesPerPageLabel, id::kStartTimeLabel, id::kStartTimeUnitLabel}) {
     if (platform::DialogControl* c = GetDlgItem(control)) c->Enable(pages);
   }
   for (const int control : {id::kSinglePage, id::kMultiplePages}) {
@@ -124,8 +113,8 @@ void CReportDialog::OnLeaveStart() {
 void CReportDialog::OnOkCommand() {
   // OK given with Enter leaves the focus in its box: normalise that box first.
   const int focus = window() != nullptr ? window()->focus() : -1;
-  if (focus == id::kMinutes) OnLeaveMinutes();
-  if (focus == id::kStart) OnLeaveStart();
+  if (focus == id::kMinutesPerPage) OnLeaveMinutes();
+  if (focus == id::kStartTime) OnLeaveStart();
 
   ReportOptions& report = InstanceOf(client_)->reportOptions;
   auto checked = [&](int control) { return IsDlgButtonChecked(control) == BST_CHECKED ? 1 : 0; };
@@ -138,8 +127,8 @@ void CReportDialog::OnOkCommand() {
   if (report.lcChromatogram != 0 || report.msChromatogram != 0) {
     report.singlePage = checked(id::kSinglePage);
     if (report.singlePage == 0) {
-      report.minutesPerPage = MinutesOf(GetDlgItemText(id::kMinutes));
-      const double start = ReadBoxNumber(GetDlgItemText(id::kStart)).value_or(0.0);
+      report.minutesPerPage = MinutesOf(GetDlgItemText(id::kMinutesPerPage));
+      const double start = ReadBoxNumber(GetDlgItemText(id::kStartTime)).value_or(0.0);
       report.startTime = start > kStartTimeMax ? kStartTimeMax : start;
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The Print Options dialog (template 102): what a printed report holds, the
+// The Print Options dialog: what a printed report holds, the
 // page orientation, and the chromatogram pages. The page controls are open
 // only while a chromatogram is printed (and the page values only for
 // multiple pages); OK writes the record and cannot fail.
@@ -7,8 +7,6 @@
 #include "platform/dialog_framework.hpp"
 
 namespace quillet {
-
-inline constexpr UINT kReportTemplate = 102;
 
 class CReportDialog : public CDialog {
  public:
@@ -34,8 +32,8 @@ class CReportDialog : public CDialog {
   hostapi::CCpClient* client_;
   HWND owner_;
   // Bound by the data exchange.
-  platform::DialogControl* minutesBox_ = nullptr;  // 800
-  platform::DialogControl* startBox_ = nullptr;    // 830
+  platform::DialogControl* minutesBox_ = nullptr;
+  platform::DialogControl* startBox_ = nullptr;
 };
 
 }  // namespace quillet

@@ -14,6 +14,8 @@ struct ReportOptions {
   std::int32_t singlePage = 0;
   double minutesPerPage = 30.0;
   double startTime = 0.0;
+
+  bool operator==(const ReportOptions&) const = default;
 };
 
 }  // namespace quillet

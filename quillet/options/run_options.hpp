@@ -31,6 +31,8 @@ struct RunOptionsLayout {
   std::int32_t runSorvex = 0;
   SorvexFileTextOf<OlderHost> sorvexFile;
   std::int32_t filteredRawData = 1;
+
+  bool operator==(const RunOptionsLayout&) const = default;
 };
 
 using RunOptions = RunOptionsLayout<variant::kOlderHost>;

@@ -28,6 +28,19 @@ constexpr int kIonAbundanceTextSize = 20;
 // Loaded texts: message-box texts, the file dialog's title and filter.
 constexpr int kTextSize = 256;
 
+// The file dialog's filter list: its text, whose last character is the
+// separator; each separator becomes a NUL, which gives the pairs and the
+// second NUL that ends the list.
+void LoadFileFilter(char (&filter)[kTextSize]) {
+  std::memset(filter, 0, sizeof filter);
+  GetStringEx(ModuleInstance(), filter, kTextSize, msg::kSvxFileFilter);
+  const std::size_t length = strnlen(filter, kTextSize - 1);
+  if (length == 0) return;
+  const char separator = filter[length - 1];
+  for (std::size_t i = 0; i < length; ++i)
+    if (filter[i] == separator) filter[i] = '\0';
+}
+
 }  // namespace
 
 CLCMSRunDlg::CLCMSRunDlg(hostapi::CCpClient* client, HWND parent)
@@ -62,16 +75,44 @@ void CLCMSRunDlg::Enable(int id, bool enable) {
   if (platform::DialogControl* control = GetDlgItem(id)) control->Enable(enable);
 }
 
-void CLCMSRunDlg::EnablePeakMatching(bool enable) {
-  for (int id : {kPeakMatchingGroup, kRtWindowLabel, kRtWindow, kAbsolute, kRelative, kAlignChromatograms}) {
-    Enable(id, enable);
-  }
-}
-
 void CLCMSRunDlg::SetNumber(int id, double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*lf", decimals, value);
   SetDlgItemText(id, text);
+}
+
+CLCMSRunDlg::Offered CLCMSRunDlg::LookUpOffered() const {
+  Offered offered;
+  offered.deconvolution = IsDeconvolutionOffered(client_);
+  offered.sorvex = IsSorvexConfigured(client_);
+  return offered;
+}
+
+void CLCMSRunDlg::UpdateEnabling() {
+  const bool peakMatching = Checked(kUseLcAndMs);
+  for (int id : {kPeakMatchingGroup, kRtWindowLabel, kRtWindow, kAbsolute, kRelative, kAlignChromatograms})
+    Enable(id, peakMatching);
+  const bool filtered = Checked(kFilteredRawData);
+  Enable(kRunDeconvolution, filtered && offered_.deconvolution);
+  const bool sorvex = offered_.sorvex && filtered;
+  Enable(kRunSorvex, sorvex);
+  Enable(kBrowse, sorvex && Checked(kRunSorvex));
+  Enable(kSorvexFile, sorvex && Checked(kRunSorvex));
+}
+
+// A choice the installation does not offer opens switched off; the Sorvex
+// file box then opens empty.
+void CLCMSRunDlg::LoadSorvexControls(const RunOptions& run) {
+  CheckDlgButton(kFilteredRawData, run.filteredRawData);
+  CheckDlgButton(kRunDeconvolution, offered_.deconvolution ? run.runDeconvolution : BST_UNCHECKED);
+  if (!offered_.sorvex) {
+    CheckDlgButton(kRunSorvex, BST_UNCHECKED);
+    SetDlgItemText(kSorvexFile, "");
+    return;
+  }
+  CheckDlgButton(kRunSorvex, run.runSorvex);
+  SetDlgItemText(kSorvexFile, run.sorvexFile.c_str());
+  GetDlgItem(kSorvexFile)->SetSelection(0, -1);
 }
 
 BOOL CLCMSRunDlg::OnInitDialog() {
@@ -91,37 +132,15 @@ BOOL CLCMSRunDlg::OnInitDialog() {
 
   SetNumber(kIonAbundance, run.ionAbundancePercent, 1);
   SetNumber(kRtWindow, run.rtWindow, RtWindowDecimals(run.rtWindowRelative != 0));
-  EnablePeakMatching(run.useLcAndMs == 1);
 
-  CheckDlgButton(kFilteredRawData, run.filteredRawData);
-  const bool filtered = run.filteredRawData == 1;
-  if (IsDeconvolutionOffered(client_)) {
-    Enable(kRunDeconvolution, filtered);
-    CheckDlgButton(kRunDeconvolution, run.runDeconvolution);
-  } else {
-    CheckDlgButton(kRunDeconvolution, BST_UNCHECKED);
-    Enable(kRunDeconvolution, false);
-  }
-  if (IsSorvexConfigured(client_)) {
-    Enable(kRunSorvex, filtered);
-    CheckDlgButton(kRunSorvex, run.runSorvex);
-    SetDlgItemText(kSorvexFile, run.sorvexFile.c_str());
-    GetDlgItem(kSorvexFile)->SetSelection(0, -1);
-    const bool fileOpen = run.runSorvex == 1 && filtered;
-    Enable(kBrowse, fileOpen);
-    Enable(kSorvexFile, fileOpen);
-  } else {
-    CheckDlgButton(kRunSorvex, BST_UNCHECKED);
-    SetDlgItemText(kSorvexFile, "");
-    Enable(kRunSorvex, false);
-    Enable(kBrowse, false);
-    Enable(kSorvexFile, false);
-  }
+  offered_ = LookUpOffered();
+  LoadSorvexControls(run);
+  UpdateEnabling();
   CenterWindow();
   return TRUE_;
 }
 
-void CLCMSRunDlg::OnUseLcAndMs() { EnablePeakMatching(Checked(kUseLcAndMs)); }
+void CLCMSRunDlg::OnUseLcAndMs() { UpdateEnabling(); }
 
 void CLCMSRunDlg::OnMode() {
   // Also a click on the radio already selected starts the window afresh.
@@ -138,27 +157,13 @@ void CLCMSRunDlg::OnLeaveRtWindow() {
 }
 
 void CLCMSRunDlg::OnFilteredRawData() {
-  const bool filtered = Checked(kFilteredRawData);
   // The installation is asked again at every click: the INI files may have
   // changed while the dialog is open. Only enabling changes, never a state.
-  Enable(kRunDeconvolution, filtered && IsDeconvolutionOffered(client_));
-  if (IsSorvexConfigured(client_)) {
-    Enable(kRunSorvex, filtered);
-    const bool fileOpen = filtered && Checked(kRunSorvex);
-    Enable(kBrowse, fileOpen);
-    Enable(kSorvexFile, fileOpen);
-  } else {
-    Enable(kRunSorvex, false);
-    Enable(kBrowse, false);
-    Enable(kSorvexFile, false);
-  }
+  offered_ = LookUpOffered();
+  UpdateEnabling();
 }
 
-void CLCMSRunDlg::OnRunSorvex() {
-  const bool on = Checked(kRunSorvex);
-  Enable(kBrowse, on);
-  Enable(kSorvexFile, on);
-}
+void CLCMSRunDlg::OnRunSorvex() { UpdateEnabling(); }
 
 void CLCMSRunDlg::OnBrowse() {
   // The host's function keys stay blocked while the file dialog is open.
@@ -168,16 +173,8 @@ void CLCMSRunDlg::OnBrowse() {
 
   char title[kTextSize];
   GetStringEx(ModuleInstance(), title, kTextSize, msg::kSelectSvxFile);
-  // The loaded filter ends with its separator; each separator becomes a
-  // NUL, which gives the pairs and the second NUL that ends the list.
-  char filter[kTextSize] = {};
-  GetStringEx(ModuleInstance(), filter, kTextSize, msg::kSvxFileFilter);
-  const std::size_t filterLength = strnlen(filter, kTextSize - 1);
-  if (filterLength > 0) {
-    const char separator = filter[filterLength - 1];
-    for (std::size_t i = 0; i < filterLength; ++i)
-      if (filter[i] == separator) filter[i] = '\0';
-  }
+  char filter[kTextSize];
+  LoadFileFilter(filter);
   char folder[kPathBufferSize];
   GetSorvexFolder(client_, folder);
 
@@ -218,6 +215,30 @@ void CLCMSRunDlg::ShowSorvexError(UINT message) {
   if (window() != nullptr) window()->SetFocus(kSorvexFile);
 }
 
+RunOptions CLCMSRunDlg::FromControls(const RunOptions& run, const char* sorvexFile) const {
+  RunOptions updated = run;
+  updated.filteredRawData = Checked(kFilteredRawData) ? 1 : 0;
+  updated.runSorvex = Checked(kRunSorvex) ? 1 : 0;
+  updated.sorvexFile = sorvexFile;
+
+  char ionText[kIonAbundanceTextSize];
+  GetDlgItemText(kIonAbundance, ionText, kIonAbundanceTextSize);
+  updated.ionAbundancePercent = LimitIonAbundance(ParseSimpleNumber(ionText));
+
+  updated.useLcAndMs = Checked(kUseLcAndMs) ? 1 : 0;
+  updated.rtWindowRelative = Checked(kRelative) ? 1 : 0;
+  if (updated.useLcAndMs == 1) {
+    updated.rtWindow = LimitRtWindow(ParseSimpleNumber(GetDlgItemText(kRtWindow)), updated.rtWindowRelative);
+  }
+
+  updated.averageAtHalfHeight = Checked(kAverageAtHalfHeight) ? 1 : 0;
+  updated.runDeconvolution = Checked(kRunDeconvolution) ? 1 : 0;
+  updated.textReportToScreen = Checked(kTextReportToScreen) ? 1 : 0;
+  updated.alignChromatograms = Checked(kAlignChromatograms) ? 1 : 0;
+  updated.smoothMsChromatogram = Checked(kSmoothMsChromatogram) ? 1 : 0;
+  return updated;
+}
+
 void CLCMSRunDlg::OnOK() {
   const bool filtered = Checked(kFilteredRawData);
   const bool runSorvex = Checked(kRunSorvex);
@@ -234,28 +255,12 @@ void CLCMSRunDlg::OnOK() {
     }
   }
 
-  // The record is written before the framework's check below, so values of
-  // an OK that the check refuses stay even when the user then cancels.
+  // The record is stored whole before the framework's check below, so the
+  // values of an OK that the check refuses stay even when the user then
+  // cancels; memory running out while the new record is made leaves it as
+  // it was.
   RunOptions& run = InstanceOf(client_)->runOptions;
-  run.filteredRawData = filtered ? 1 : 0;
-  run.runSorvex = runSorvex ? 1 : 0;
-  run.sorvexFile = sorvexFile;
-
-  char ionText[kIonAbundanceTextSize];
-  GetDlgItemText(kIonAbundance, ionText, kIonAbundanceTextSize);
-  run.ionAbundancePercent = LimitIonAbundance(ParseSimpleNumber(ionText));
-
-  run.useLcAndMs = Checked(kUseLcAndMs) ? 1 : 0;
-  run.rtWindowRelative = Checked(kRelative) ? 1 : 0;
-  if (run.useLcAndMs == 1) {
-    run.rtWindow = LimitRtWindow(ParseSimpleNumber(GetDlgItemText(kRtWindow)), run.rtWindowRelative);
-  }
-
-  run.averageAtHalfHeight = Checked(kAverageAtHalfHeight) ? 1 : 0;
-  run.runDeconvolution = Checked(kRunDeconvolution) ? 1 : 0;
-  run.textReportToScreen = Checked(kTextReportToScreen) ? 1 : 0;
-  run.alignChromatograms = Checked(kAlignChromatograms) ? 1 : 0;
-  run.smoothMsChromatogram = Checked(kSmoothMsChromatogram) ? 1 : 0;
+  run = FromControls(run, sorvexFile);
 
   CDialog::OnOK();
 }

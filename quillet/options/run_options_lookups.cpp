@@ -8,6 +8,7 @@
 #include "hostapi/host_variables.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
+#include "platform/faults.hpp"
 #include "platform/profile.hpp"
 
 namespace quillet {
@@ -28,6 +29,8 @@ int InstrumentNumber(double value) {
 
 // A string host variable, or nothing when it cannot be read.
 bool ReadTextVariable(hostapi::CCommandProcessor* cp, const char* name, std::string& text) {
+  // Each caller goes on without the value.
+  platform::faults::BenignFailures readWithout;
   char buffer[kPathBufferSize] = {};
   if (cp->GetStringVariable(name, buffer, static_cast<int>(sizeof buffer)) != hostapi::kOk) return false;
   buffer[sizeof buffer - 1] = '\0';
@@ -55,6 +58,7 @@ std::string AppIniPath(hostapi::CCommandProcessor* cp) {
 bool IsDeconvolutionOffered(hostapi::CCpClient* client) {
   hostapi::CCommandProcessor* cp = hostapi::ProcessorOf(client);
   double value = 0.0;
+  platform::faults::BenignFailures offeredWithout;
   if (cp->GetNumericVariable(hostapi::kInstrumentNumberVariable, &value) != hostapi::kOk) {
     hostapi::WithdrawPendingError(cp);
     return true;

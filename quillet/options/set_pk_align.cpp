@@ -2,7 +2,7 @@
 // dialog, each of which may be left out (its field then stays). Negative
 // alignment peaks and windows are ignored; the stretch peaks are stored as
 // given, a negative one meaning "not set". The command never fails.
-#include "hostapi/host_variables.hpp"
+#include "options/dialog_result.hpp"
 #include "options/peak_alignment_dialog.hpp"
 #include "options/show_options_dialog.hpp"
 #include "server/command_arguments.hpp"
@@ -34,9 +34,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetPkAlign(hostapi::CCpClient* client, hosta
 
   const bool showDialog = in.OptFlag(7, 1) != 0;
   if (showDialog) {
-    hostapi::CCommandProcessor* cp = ProcessorOf(client);
-    const auto result = ShowOptionsDialog<CPeakAlignmentDialog>(client, kPeakAlignmentTemplate);
-    cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
+    WriteDialogResult(client, ShowOptionsDialog<CPeakAlignmentDialog>(client, dialog_ids::kPeakAlignmentTemplate));
   }
   return hostapi::kOk;
 }

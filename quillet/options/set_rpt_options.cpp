@@ -3,7 +3,7 @@
 // of range are ignored or limited silently; an array too short for what it
 // must give ends the command with message 11021 naming the missing element,
 // after the elements before it, and without the dialog.
-#include "hostapi/host_variables.hpp"
+#include "options/dialog_result.hpp"
 #include "options/report_dialog.hpp"
 #include "options/report_options_array.hpp"
 #include "options/show_options_dialog.hpp"
@@ -30,9 +30,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
 
   const bool showDialog = in.OptFlag(3, 1) != 0;
   if (showDialog) {
-    hostapi::CCommandProcessor* cp = ProcessorOf(client);
-    const auto result = ShowOptionsDialog<CReportDialog>(client, kReportTemplate);
-    cp->SetNumericVariable(hostapi::kButtonVariable, static_cast<double>(result));  // its status is not looked at
+    WriteDialogResult(client, ShowOptionsDialog<CReportDialog>(client, dialog_ids::kReportTemplate));
   }
   return hostapi::kOk;
 }

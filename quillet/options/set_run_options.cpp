@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "hostapi/host_variables.hpp"
+#include "options/dialog_result.hpp"
 #include "options/run_options_dialog.hpp"
 #include "options/run_options_limits.hpp"
 #include "options/run_options_lookups.hpp"
@@ -60,10 +60,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, ho
 
   const bool showDialog = in.OptFlag(9, 1) != 0;
   if (showDialog) {
-    const std::int32_t result = ShowRunOptionsDialog(client);
-    // The result is written for the macro; whether the write succeeds is
-    // not looked at.
-    static_cast<void>(ProcessorOf(client)->SetNumericVariable(hostapi::kButtonVariable, result));
+    WriteDialogResult(client, ShowRunOptionsDialog(client));
   }
   return hostapi::kOk;
 }

@@ -8,6 +8,7 @@
 #include "hostapi/processor.hpp"
 #include "options/peak_alignment_dialog.hpp"
 #include "options/report_dialog.hpp"
+#include "resources/dialog_ids.hpp"
 #include "server/handlers.hpp"
 #include "server/messages.hpp"
 #include "server/variant.hpp"
@@ -22,7 +23,7 @@ template <class Dialog>
 std::intptr_t ShowOptionsDialog(hostapi::CCpClient* client, UINT templateId) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
 #if defined(HOSTAPI_OLDER_REVISION)
-  const DLGPROC procedure = templateId == kPeakAlignmentTemplate ? &PkAlignDlg : &RptDlg;
+  const DLGPROC procedure = templateId == dialog_ids::kPeakAlignmentTemplate ? &PkAlignDlg : &RptDlg;
   return DialogBoxParamA(ModuleInstance(), templateId, cp->ownerWindow, procedure,
                          reinterpret_cast<std::intptr_t>(client));
 #else

@@ -2,6 +2,7 @@
 // to a retention time given in minutes.
 #include "hostapi/processor.hpp"
 #include "peaks/closest_peak.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -18,17 +19,17 @@ QUILLET_EXPORT hostapi::Status GetClosestPeak(hostapi::CCpClient* client, hostap
   EntryGuard guard;
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
 
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
+  const CommandArguments in(client, args);
+  hostapi::CDataObject* chromatogram = nullptr;
+  if (hostapi::Status s = in.CheckData(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
+  double minutes = 0.0;
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedScalarParam2, minutes)) return s;
   // A time of exactly 0 counts as no time.
-  if (args[1] == nullptr || NumberValue(args[1]) == 0.0) return Report(cp, msg::kExpectedScalarParam2);
-  const hostapi::CDataObject* chromatogram = DataOf(args[0]);
+  if (minutes == 0.0) return Report(cp, msg::kExpectedScalarParam2);
   if (chromatogram->GetPeakCount() == 0) return Report(cp, msg::kNoIntegrationResults);
 
   std::uint32_t number = 0;
-  if (const hostapi::Status status =
-          FindClosestPeak(*chromatogram, NumberValue(args[1]) * kMillisecondsPerMinute, number);
-      status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = FindClosestPeak(*chromatogram, minutes * kMillisecondsPerMinute, number)) return s;
   const double value = number;
   return cp->CreateValueObject(hostapi::kNumberTypeId, hostapi::kValueObjectMode, &value, result);
 }

@@ -1,6 +1,7 @@
 // GETNUMPEAKS, a method of both spectra and chromatograms: the number of
 // integrated peaks as a new number object.
 #include "hostapi/processor.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -14,9 +15,11 @@ hostapi::Status NumPeaks(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** co
   using namespace quillet;
   EntryGuard guard;
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
+  const CommandArguments in(client, args);
+  hostapi::CDataObject* data = nullptr;
   // The same message for either owner type.
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedSpectrumParam1);
-  const double count = DataOf(args[0])->GetPeakCount();
+  if (hostapi::Status s = in.CheckData(1, msg::kExpectedSpectrumParam1, data)) return s;
+  const double count = data->GetPeakCount();
   return cp->CreateValueObject(hostapi::kNumberTypeId, hostapi::kValueObjectMode, &count, result);
 }
 

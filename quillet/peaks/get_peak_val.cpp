@@ -28,23 +28,18 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
 
   const CommandArguments in(client, args);
-  if (!in.Given(1)) return Report(cp, msg::kExpectedSpectrumParam1);
+  hostapi::CDataObject* spectrum = nullptr;
+  if (hostapi::Status s = in.CheckData(1, msg::kExpectedSpectrumParam1, spectrum)) return s;
   double requested = 0.0;
-  if (const hostapi::Status status = in.CheckNumber(2, msg::kExpectedScalarParam2, requested); status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedScalarParam2, requested)) return s;
   // Strictly inside the 16-bit range; a NaN fails here too.
   if (!(requested > -32768.0 && requested < 32767.0)) return Report(cp, msg::kInvalidPeakNumber);
   const auto number = static_cast<int>(requested);  // toward zero
   const char* positionVariable = nullptr;
-  if (const hostapi::Status status = in.CheckVariable(3, msg::kExpectedVarNameParam3, positionVariable);
-      status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = in.CheckVariable(3, msg::kExpectedVarNameParam3, positionVariable)) return s;
   const char* abundanceVariable = nullptr;
-  if (const hostapi::Status status = in.CheckVariable(4, msg::kExpectedVarNameParam4, abundanceVariable);
-      status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = in.CheckVariable(4, msg::kExpectedVarNameParam4, abundanceVariable)) return s;
 
-  const hostapi::CDataObject* spectrum = DataOf(in.At(1));
   const int count = spectrum->GetPeakCount();
   if (count == 0) return Report(cp, msg::kNoIntegrationResults);
   if (number < 1 || number > count) return Report(cp, msg::kInvalidPeakNumber);

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "hostapi/win_types.hpp"
 #include "platform/dialog_resources.hpp"
-#include "platform/win_types.hpp"
 
 namespace quillet::resources {
 

@@ -2,8 +2,8 @@
 // The plug-in's dialog templates, one set per delivered language (the same
 // ids, places and sizes; the texts and font differ), and their registration
 // for the plug-in's module.
+#include "hostapi/win_types.hpp"
 #include "platform/dialog_resources.hpp"
-#include "platform/win_types.hpp"
 
 namespace quillet::resources {
 

@@ -1,4 +1,4 @@
-// Dialog 104, the run options. The Chinese set gives the Run Sorvex check
+// The run options dialog. The Chinese set gives the Run Sorvex check
 // box less width and the Browse button more room for its longer text.
 #include "platform/dialog_calls.hpp"
 #include "resources/bilingual_dialog.hpp"

@@ -3,8 +3,8 @@
 // registration for the plug-in's module.
 #include <span>
 
+#include "hostapi/win_types.hpp"
 #include "platform/module.hpp"
-#include "platform/win_types.hpp"
 
 namespace quillet::resources {
 

@@ -7,6 +7,7 @@
 #include "results/item_lists.hpp"
 #include "results/result_key.hpp"
 #include "results/result_lookup.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -20,15 +21,15 @@ namespace {
 // the item into the copy's list, and store the copy back; a copy that
 // cannot be stored back takes its insertion out again.
 template <typename Item>
-hostapi::Status InsertIntoResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args, const Item& item,
+hostapi::Status InsertIntoResult(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS* chromatogram, double retentionTime,
+                                 const Item& item,
                                  HLOCAL RetResult::*block, std::int32_t RetResult::*count,
                                  hostapi::Status (*insert)(const Item&, HLOCAL&, std::int32_t&,
                                                            hostapi::CCommandProcessor*, std::int32_t*),
                                  void (*takeBack)(HLOCAL&, std::int32_t, std::int32_t), std::int32_t storeBackLocator) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
   FoundResult found;
-  if (const hostapi::Status status = FindResult(client, args[0], NumberValue(args[1]), found); status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = FindResult(client, chromatogram, retentionTime, found)) return s;
   RetResult& result = found.copy;
   std::int32_t position = kNotInserted;
   if (const hostapi::Status status = insert(item, result.*block, result.*count, cp, &position); status != hostapi::kOk)
@@ -46,39 +47,39 @@ hostapi::Status InsertIntoResult(hostapi::CCpClient* client, hostapi::OBJ_BASECL
 QUILLET_EXPORT hostapi::Status AddMWItem(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
   EntryGuard guard;
-  hostapi::CCommandProcessor* cp = ProcessorOf(client);
-
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
-  if (args[1] == nullptr) return Report(cp, msg::kExpectedRetentionTimeParam2);
-  if (args[2] == nullptr) return Report(cp, msg::kExpectedMolecularWeight);
-  if (args[3] == nullptr) return Report(cp, msg::kExpectedChargeParam4);
-  if (args[4] == nullptr) return Report(cp, msg::kExpectedChargeParam5);
-
-  const std::int32_t chargeA = Charge(NumberValue(args[3]));
-  const std::int32_t chargeB = Charge(NumberValue(args[4]));
+  const CommandArguments in(client, args);
+  hostapi::OBJ_BASECLASS* chromatogram = nullptr;
+  if (hostapi::Status s = in.CheckObject(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
+  double retentionTime = 0.0;
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedRetentionTimeParam2, retentionTime)) return s;
   MWItem item{};
-  item.molecularWeight = NumberValue(args[2]);
-  item.abundance = args[5] != nullptr ? ItemAbundance(NumberValue(args[5])) : 0;
-  item.lowCharge = chargeA < chargeB ? chargeA : chargeB;
-  item.highCharge = chargeA < chargeB ? chargeB : chargeA;
+  if (hostapi::Status s = in.CheckNumber(3, msg::kExpectedMolecularWeight, item.molecularWeight)) return s;
+  double chargeA = 0.0, chargeB = 0.0;
+  if (hostapi::Status s = in.CheckNumber(4, msg::kExpectedChargeParam4, chargeA)) return s;
+  if (hostapi::Status s = in.CheckNumber(5, msg::kExpectedChargeParam5, chargeB)) return s;
 
-  return InsertIntoResult(client, args, item, &RetResult::mwItems, &RetResult::mwCount, &InsertMWItem, &TakeBackMWItem,
+  const std::int32_t a = Charge(chargeA);
+  const std::int32_t b = Charge(chargeB);
+  item.abundance = in.Given(6) ? ItemAbundance(in.OptNumber(6, 0.0)) : 0;
+  item.lowCharge = a < b ? a : b;
+  item.highCharge = a < b ? b : a;
+
+  return InsertIntoResult(client, chromatogram, retentionTime, item, &RetResult::mwItems, &RetResult::mwCount, &InsertMWItem, &TakeBackMWItem,
                           locator::kAddMwItemStoreBack);
 }
 
 QUILLET_EXPORT hostapi::Status AddIonItem(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
   EntryGuard guard;
-  hostapi::CCommandProcessor* cp = ProcessorOf(client);
-
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
-  if (args[1] == nullptr) return Report(cp, msg::kExpectedRetentionTimeParam2);
-  if (args[2] == nullptr) return Report(cp, msg::kExpectedIonMass);
-
+  const CommandArguments in(client, args);
+  hostapi::OBJ_BASECLASS* chromatogram = nullptr;
+  if (hostapi::Status s = in.CheckObject(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
+  double retentionTime = 0.0;
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedRetentionTimeParam2, retentionTime)) return s;
   IonItem item{};
-  item.ionMass = NumberValue(args[2]);
-  item.abundance = args[3] != nullptr ? ItemAbundance(NumberValue(args[3])) : 0;
+  if (hostapi::Status s = in.CheckNumber(3, msg::kExpectedIonMass, item.ionMass)) return s;
+  item.abundance = in.Given(4) ? ItemAbundance(in.OptNumber(4, 0.0)) : 0;
 
-  return InsertIntoResult(client, args, item, &RetResult::ionItems, &RetResult::ionCount, &InsertIonItem,
+  return InsertIntoResult(client, chromatogram, retentionTime, item, &RetResult::ionItems, &RetResult::ionCount, &InsertIonItem,
                           &TakeBackIonItem, locator::kAddIonItemStoreBack);
 }

@@ -4,6 +4,7 @@
 #include "results/argument_values.hpp"
 #include "results/chromatogram_label.hpp"
 #include "results/item_lists.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -62,22 +63,23 @@ QUILLET_EXPORT hostapi::Status AddRetResult(hostapi::CCpClient* client, hostapi:
   EntryGuard guard;
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
 
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
-  if (args[1] == nullptr) return Report(cp, msg::kExpectedRetentionTimeParam2);
-  if (args[2] == nullptr) return Report(cp, msg::kExpectedAbundance);
-
+  const CommandArguments in(client, args);
+  hostapi::OBJ_BASECLASS* chromatogram = nullptr;
+  if (hostapi::Status s = in.CheckObject(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
   RetResult record;
-  record.retentionTime = NumberValue(args[1]);
-  record.abundance = ResultAbundance(NumberValue(args[2]));
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedRetentionTimeParam2, record.retentionTime)) return s;
+  double abundance = 0.0;
+  if (hostapi::Status s = in.CheckNumber(3, msg::kExpectedAbundance, abundance)) return s;
+  record.abundance = ResultAbundance(abundance);
   const ResultKey key = MakeResultKey(record.retentionTime);
 
   bool refused = false;
-  if (ChromatogramLabel* label = FindChromatogramLabel(client, args[0], &refused); label != nullptr) {
+  if (ChromatogramLabel* label = FindChromatogramLabel(client, chromatogram, &refused); label != nullptr) {
     if (label->store == nullptr) return Report(cp, msg::kCannotAddResult);
     return PutIntoExistingStore(cp, *label->store, key, record);
   }
   // The host would not say what is attached: a label may be there, and a
   // second one beside it would hold this result where no command finds it.
   if (refused) return Report(cp, msg::kCannotAddResult);
-  return StartResults(client, args[0], key, record);
+  return StartResults(client, chromatogram, key, record);
 }

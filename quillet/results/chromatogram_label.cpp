@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "hostapi/processor.hpp"
+#include "platform/faults.hpp"
 #include "server/allocation.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
@@ -19,6 +20,8 @@ ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OB
   // instead of wrapping round to index 0 again.
   for (std::uint32_t index = 0; index <= std::numeric_limits<std::uint16_t>::max(); ++index) {
     hostapi::OBJ_BASECLASS* attached = nullptr;
+    // The look-up never fails: a refused enumeration finds no label.
+    platform::faults::BenignFailures noLabel;
     const hostapi::Status status =
         cp->ObjectOperation(chromatogram, hostapi::kOpEnumerate, static_cast<std::intptr_t>(index),
                             reinterpret_cast<std::intptr_t>(&attached));
@@ -34,7 +37,7 @@ ChromatogramLabel* FindChromatogramLabel(hostapi::CCpClient* client, hostapi::OB
 }
 
 hostapi::Status CreateChromatogramLabel(hostapi::CCpClient* client, RetResultStore* store, ChromatogramLabel** label) {
-  *label = TryNew<ChromatogramLabel>(site::kLabelObject);
+  *label = TryNew<ChromatogramLabel>(Site::QuilletLabelObject);
   if (*label == nullptr) return ReportAllocationFailure(ProcessorOf(client), locator::kLabelObject);
   (*label)->header = 0;
   (*label)->typeId = InstanceOf(client)->labelTypeId;

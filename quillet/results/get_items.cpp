@@ -4,6 +4,7 @@
 #include "results/argument_values.hpp"
 #include "results/locked_block.hpp"
 #include "results/result_lookup.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
@@ -43,15 +44,18 @@ template <typename List>
 hostapi::Status GetItem(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args,
                         hostapi::OBJ_BASECLASS** result) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
-  if (args[0] == nullptr) return Report(cp, msg::kExpectedChromatogramParam1);
-  if (args[1] == nullptr) return Report(cp, msg::kExpectedRetentionTimeParam2);
-  if (args[2] == nullptr) return Report(cp, msg::kExpectedResultNumberParam3);
-  const std::optional<std::int32_t> number = WholeNumber(NumberValue(args[2]));
+  const CommandArguments in(client, args);
+  hostapi::OBJ_BASECLASS* chromatogram = nullptr;
+  if (hostapi::Status s = in.CheckObject(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
+  double retentionTime = 0.0;
+  if (hostapi::Status s = in.CheckNumber(2, msg::kExpectedRetentionTimeParam2, retentionTime)) return s;
+  double itemNumber = 0.0;
+  if (hostapi::Status s = in.CheckNumber(3, msg::kExpectedResultNumberParam3, itemNumber)) return s;
+  const std::optional<std::int32_t> number = WholeNumber(itemNumber);
   if (!number) return Report(cp, msg::kInvalidResultNumber);
 
   FoundResult found;
-  if (const hostapi::Status status = FindResult(client, args[0], NumberValue(args[1]), found); status != hostapi::kOk)
-    return status;
+  if (hostapi::Status s = FindResult(client, chromatogram, retentionTime, found)) return s;
   const std::int32_t n = *number;
   if (n < 1 || n > List::Count(found.copy)) return Report(cp, msg::kInvalidResultNumber);
 

@@ -5,7 +5,7 @@
 // reported as message 11077 with its own locator.
 #include <cstdint>
 
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
 #include "results/result_records.hpp"
 

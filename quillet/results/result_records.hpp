@@ -4,7 +4,7 @@
 // moveable local-memory blocks named by the handles it holds.
 #include <cstdint>
 
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet {
 

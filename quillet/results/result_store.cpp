@@ -35,7 +35,7 @@ RetResult* RetResultStore::Put(ResultKey key, const RetResult& record) {
     // "could not store" path can be driven even where a replacement would
     // not allocate. The site's own bookkeeping may allocate as well, so it
     // stands inside the handler of exhausted memory too.
-    if (platform::faults::Enter(site::kStoreEntry)) return nullptr;
+    if (platform::faults::Enter(Site::QuilletStoreEntry)) return nullptr;
     return StoredRecord(entries_.Put(key, record));
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -43,7 +43,7 @@ RetResult* RetResultStore::Put(ResultKey key, const RetResult& record) {
 }
 
 std::optional<RetResult> RetResultStore::Fetch(std::size_t n) const {
-  if (platform::faults::Enter(site::kStoreFetch)) return std::nullopt;
+  if (platform::faults::Enter(Site::QuilletStoreFetch)) return std::nullopt;
   const RetResult* stored = entries_.Nth(n);
   if (stored == nullptr) return std::nullopt;
   return *stored;
@@ -51,7 +51,7 @@ std::optional<RetResult> RetResultStore::Fetch(std::size_t n) const {
 
 bool RetResultStore::Full() const { return EntriesFull(entries_); }
 
-RetResultStore* NewResultStore() { return TryNew<RetResultStore>(site::kResultStore); }
+RetResultStore* NewResultStore() { return TryNew<RetResultStore>(Site::QuilletResultStore); }
 
 void FreeResultStore(RetResultStore* store) {
   if (store == nullptr) return;

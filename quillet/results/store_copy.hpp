@@ -1,6 +1,6 @@
 #pragma once
 // The deep copy of a result store: every result with item blocks of its own.
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
 #include "results/result_store.hpp"
 

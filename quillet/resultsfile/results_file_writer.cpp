@@ -55,8 +55,6 @@ char* AppendFixed(char* at, char* end, double value, int precision) {
   return n <= 0 ? at : std::min(at + n, end - 1);
 }
 
-constexpr const char* kTextSite = "quillet.results-text";
-
 // `prefix` followed by the number, terminated.
 template <typename Int>
 void NumberedName(char* out, std::size_t size, const char* prefix, Int n) {
@@ -93,7 +91,7 @@ void ResultsFileWriter::BeginSection(const char* name) {
 bool ResultsFileWriter::Key(std::string_view key, std::string_view value) {
   if (failed_) return false;
   try {
-    if (platform::faults::Enter(kTextSite, key)) {
+    if (platform::faults::Enter(platform::faults::Site::QuilletResultsText, key)) {
       failed_ = true;
       return false;
     }

@@ -4,19 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "hostapi/pellimar.hpp"
 #include "platform/last_error.hpp"
 #include "platform/profile.hpp"
 #include "platform/whole_file_writer.hpp"
 #include "results/chromatogram_label.hpp"
 #include "resultsfile/peak_sections.hpp"
 #include "resultsfile/results_file_writer.hpp"
+#include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
 #include "server/host_objects.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
 #include "server/variant.hpp"
-#include "hostapi/pellimar.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -25,8 +26,6 @@ constexpr double kDefaultTolerance = 0.2;  // minutes
 // The older-host variant takes the file name into a buffer of this size, so
 // a longer name is cut to one character less.
 constexpr int kOlderFileNameBufferSize = 260;
-
-enum Param { kFileName, kMsChromatogram, kComparison, kReportedLc, kTolerance };
 
 // Room for the file's text: the results with their items, and the LC
 // peaks of the comparison chromatogram, each of which may get a section.
@@ -42,24 +41,39 @@ std::size_t ExpectedBytes(const RetResultStore* store, const hostapi::CDataObjec
   return ExpectedFileBytes(results, mwItems, ions, store != nullptr ? comparison.GetPeakCount() : 0);
 }
 
+// The file's text: the header, the merged sections when there are results,
+// and their count.
+void FormatResults(ResultsFileWriter& writer, const RetResultStore* store, const hostapi::CDataObject& ms,
+                   const hostapi::CDataObject& comparison, const hostapi::CDataObject& reportedLc, double tolerance) {
+  writer.BeginSection("Header");
+  writer.Text("Version", "1");
+  std::size_t sections = 0;
+  if (!writer.failed() && store != nullptr) {
+    writer.Text("ReportFormat", "2");
+    if (!writer.failed()) sections = WritePeakSections(writer, MergeInputs{*store, ms, comparison, reportedLc, tolerance});
+  }
+  // The count joins [Header], which stands first in the file.
+  if (writer.failed()) return;
+  writer.BeginSection("Header");
+  writer.Count("NumPeaks", static_cast<long long>(sections));
+}
+
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
-  if (args[kFileName] == nullptr) return Report(cp, msg::kExpectedFileNameParam1);
-  const char* fileName = TextOf(args[kFileName]);
+  const CommandArguments in(client, args);
+  const char* fileName = nullptr;
+  if (hostapi::Status s = in.CheckText(1, msg::kExpectedFileNameParam1, fileName)) return s;
   char olderFileName[kOlderFileNameBufferSize];
   if constexpr (variant::kOlderHost) {
     fileName = lstrncpyz(olderFileName, fileName, kOlderFileNameBufferSize - 1);
   }
-  if (args[kMsChromatogram] == nullptr || DataOf(args[kMsChromatogram]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam2);
-  }
-  if (args[kComparison] == nullptr || DataOf(args[kComparison]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam3);
-  }
-  if (args[kReportedLc] == nullptr || DataOf(args[kReportedLc]) == nullptr) {
-    return Report(cp, msg::kExpectedChromatogramParam4);
-  }
-  const double tolerance = args[kTolerance] != nullptr ? NumberValue(args[kTolerance]) : kDefaultTolerance;
+  hostapi::CDataObject* ms = nullptr;
+  if (hostapi::Status s = in.CheckData(2, msg::kExpectedChromatogramParam2, ms)) return s;
+  hostapi::CDataObject* comparison = nullptr;
+  if (hostapi::Status s = in.CheckData(3, msg::kExpectedChromatogramParam3, comparison)) return s;
+  hostapi::CDataObject* reportedLc = nullptr;
+  if (hostapi::Status s = in.CheckData(4, msg::kExpectedChromatogramParam4, reportedLc)) return s;
+  const double tolerance = in.OptNumber(5, kDefaultTolerance);
 
   // One path for creating and for writing: a name without a folder would
   // otherwise be created in the current directory and written in the
@@ -74,27 +88,11 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   platform::files::WholeFileWriter file(path);
   if (!file.Open()) return Report(cp, msg::kCannotCreateFile);
 
-  const ChromatogramLabel* label = FindChromatogramLabel(client, args[kMsChromatogram]);
+  const ChromatogramLabel* label = FindChromatogramLabel(client, in.At(2));
   const RetResultStore* store = label != nullptr && label->store != nullptr && !label->store->Empty() ? label->store
                                                                                                       : nullptr;
-  ResultsFileWriter writer(ExpectedBytes(store, *DataOf(args[kComparison])));
-  writer.BeginSection("Header");
-  writer.Text("Version", "1");
-
-  std::size_t sections = 0;
-  if (!writer.failed() && store != nullptr) {
-    writer.Text("ReportFormat", "2");
-    if (!writer.failed()) {
-      const MergeInputs in{*store, *DataOf(args[kMsChromatogram]), *DataOf(args[kComparison]),
-                           *DataOf(args[kReportedLc]), tolerance};
-      sections = WritePeakSections(writer, in);
-    }
-  }
-  // The count joins [Header], which stands first in the file.
-  if (!writer.failed()) {
-    writer.BeginSection("Header");
-    writer.Count("NumPeaks", static_cast<long long>(sections));
-  }
+  ResultsFileWriter writer(ExpectedBytes(store, *comparison));
+  FormatResults(writer, store, *ms, *comparison, *reportedLc, tolerance);
   if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
   if (writer.failed()) return Report(cp, msg::kFileIoFailed);
   const std::string_view text = writer.FileText();

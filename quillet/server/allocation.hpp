@@ -9,26 +9,14 @@
 
 namespace quillet {
 
-namespace site {
-inline constexpr const char* kClientRecord = "quillet.client-record";
-// The older-host variant's list of client records, made or grown.
-inline constexpr const char* kClientList = "quillet.client-list";
-// Noted (never failed) each time the older-host variant frees a client
-// record, with the record's address in hexadecimal as the argument, so that
-// a test can see which records were freed and in what order.
-inline constexpr const char* kClientRecordFreed = "quillet.client-record-freed";
-inline constexpr const char* kInstanceData = "quillet.instance-data";
-inline constexpr const char* kStoreEntry = "quillet.store-entry";
-// The older-host variant reads a result out of its store by position.
-inline constexpr const char* kStoreFetch = "quillet.store-fetch";
-inline constexpr const char* kResultStore = "quillet.result-store";
-inline constexpr const char* kLabelObject = "quillet.label-object";
-}  // namespace site
+// The plug-in's allocation sites, declared with every other fault site in
+// platform/fault_sites.inc.
+using platform::faults::Site;
 
 // A new T, or null when the allocation failed (or was made to fail).
 template <typename T, typename... Args>
-T* TryNew(const char* siteName, Args&&... args) {
-  if (platform::faults::Enter(siteName)) return nullptr;
+T* TryNew(Site site, Args&&... args) {
+  if (platform::faults::Enter(site)) return nullptr;
   return new (std::nothrow) T(std::forward<Args>(args)...);
 }
 

@@ -18,10 +18,11 @@ struct List {
 };
 List gList;
 
-void FreeRecord(hostapi::CCpClient* record) {
-  // The address in hexadecimal, without leading zeros. Written by hand:
-  // std::to_chars' digit table would be a unique symbol, and a library
-  // holding one is never unloaded.
+// Tells a watching test which record is freed, by its address in
+// hexadecimal without leading zeros. Written by hand: std::to_chars' digit
+// table would be a unique symbol, and a library holding one is never unloaded.
+void NoteFreed(const hostapi::CCpClient* record) {
+  if (!platform::faults::Watching()) return;
   char address[2 * sizeof(std::uintptr_t)];
   std::size_t start = sizeof address;
   std::uintptr_t rest = reinterpret_cast<std::uintptr_t>(record);
@@ -29,7 +30,11 @@ void FreeRecord(hostapi::CCpClient* record) {
     address[--start] = "0123456789abcdef"[rest % 16];
     rest /= 16;
   } while (rest != 0);
-  platform::faults::Note(site::kClientRecordFreed, std::string_view(address + start, sizeof address - start));
+  platform::faults::Note(Site::QuilletClientRecordFreed, std::string_view(address + start, sizeof address - start));
+}
+
+void FreeRecord(hostapi::CCpClient* record) {
+  NoteFreed(record);
   delete record;
 }
 
@@ -37,7 +42,7 @@ void FreeRecord(hostapi::CCpClient* record) {
 
 bool Create() {
   Destroy();
-  if (platform::faults::Enter(site::kClientList)) return false;
+  if (platform::faults::Enter(Site::QuilletClientList)) return false;
   auto* records = new (std::nothrow) hostapi::CCpClient*[kFirstCapacity];
   if (records == nullptr) return false;
   gList = List{0, kFirstCapacity, records};
@@ -47,7 +52,7 @@ bool Create() {
 bool Append(hostapi::CCpClient* record) {
   if (gList.records == nullptr) return false;
   if (gList.count == gList.capacity) {
-    if (platform::faults::Enter(site::kClientList)) return false;
+    if (platform::faults::Enter(Site::QuilletClientList)) return false;
     auto* grown = new (std::nothrow) hostapi::CCpClient*[gList.capacity + kGrowth];
     if (grown == nullptr) return false;
     std::copy(gList.records, gList.records + gList.count, grown);

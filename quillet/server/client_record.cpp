@@ -15,7 +15,7 @@ hostapi::Status CreateClient(hostapi::ServerBlock* block) {
   if (block == nullptr) return kNoServerBlock;
   // The current host keeps the record from here on and frees it with
   // delete; the older-host variant lists it and frees it itself.
-  auto* client = TryNew<CCpClient>(site::kClientRecord);
+  auto* client = TryNew<CCpClient>(Site::QuilletClientRecord);
   if constexpr (variant::kOlderHost) {
     // No message in this variant: the status says it all.
     if (client == nullptr) return kOlderCreateClientFailed;

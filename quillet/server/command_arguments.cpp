@@ -5,16 +5,32 @@
 
 namespace quillet {
 
+hostapi::Status CommandArguments::CheckObject(int position, UINT missing, hostapi::OBJ_BASECLASS*& object) const {
+  if (!Given(position)) return Report(cp_, missing);
+  object = At(position);
+  return hostapi::kOk;
+}
+
+hostapi::Status CommandArguments::CheckData(int position, UINT missing, hostapi::CDataObject*& data) const {
+  if (!Given(position) || DataOf(At(position)) == nullptr) return Report(cp_, missing);
+  data = DataOf(At(position));
+  return hostapi::kOk;
+}
+
 hostapi::Status CommandArguments::CheckNumber(int position, UINT missing, double& value) const {
   if (!Given(position)) return Report(cp_, missing);
   value = NumberValue(At(position));
   return hostapi::kOk;
 }
 
-hostapi::Status CommandArguments::CheckVariable(int position, UINT missing, const char*& name) const {
+hostapi::Status CommandArguments::CheckText(int position, UINT missing, const char*& text) const {
   if (!Given(position)) return Report(cp_, missing);
-  name = TextOf(At(position));
+  text = TextOf(At(position));
   return hostapi::kOk;
+}
+
+hostapi::Status CommandArguments::CheckVariable(int position, UINT missing, const char*& name) const {
+  return CheckText(position, missing, name);
 }
 
 double CommandArguments::OptNumber(int position, double fallback) const {

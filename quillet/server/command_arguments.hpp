@@ -20,11 +20,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/objects.hpp"
-#include "hostapi/processor.hpp"
 #include "hostapi/server.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet {
 
@@ -39,7 +39,11 @@ class CommandArguments {
   hostapi::OBJ_BASECLASS* At(int position) const { return args_[position - 1]; }
 
   // ---- Required: a left-out argument raises `missing` and gives its status ----
+  hostapi::Status CheckObject(int position, UINT missing, hostapi::OBJ_BASECLASS*& object) const;
+  // A spectrum or chromatogram; one without data behind it counts as left out.
+  hostapi::Status CheckData(int position, UINT missing, hostapi::CDataObject*& data) const;
   hostapi::Status CheckNumber(int position, UINT missing, double& value) const;
+  hostapi::Status CheckText(int position, UINT missing, const char*& text) const;
   hostapi::Status CheckVariable(int position, UINT missing, const char*& name) const;
 
   // ---- Optional: `fallback` when left out ----

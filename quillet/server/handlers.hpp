@@ -50,7 +50,7 @@ QUILLET_EXPORT hostapi::Status LCMS_Help(hostapi::CCpClient* client, hostapi::OB
 // their creation parameter (options/dialog_procedures.hpp).
 #include <cstdint>
 
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 QUILLET_EXPORT std::intptr_t PkAlignDlg(HWND dialog, UINT message, std::uintptr_t wParam, std::intptr_t lParam);
 QUILLET_EXPORT std::intptr_t RptDlg(HWND dialog, UINT message, std::uintptr_t wParam, std::intptr_t lParam);
 #endif

@@ -5,6 +5,7 @@
 #include "hostapi/host_variables.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
+#include "platform/faults.hpp"
 
 namespace quillet {
 
@@ -29,7 +30,10 @@ void ShowHelp(hostapi::CCpClient* client, UINT command, std::uintptr_t data) {
   char folder[kHelpPathSize] = {};
   // An unreadable variable leaves the folder empty; the failed read stays in
   // the pending-error count.
-  if (cp->GetStringVariable(hostapi::kHelpPathVariable, folder, kHelpPathSize) != 0) folder[0] = '\0';
+  {
+    platform::faults::BenignFailures emptyFolder;
+    if (cp->GetStringVariable(hostapi::kHelpPathVariable, folder, kHelpPathSize) != 0) folder[0] = '\0';
+  }
   folder[kHelpPathSize - 1] = '\0';
   char path[kHelpPathSize];
   JoinHelpPath(folder, path, kHelpPathSize);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "hostapi/server.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet {
 

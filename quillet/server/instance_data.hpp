@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/objects.hpp"
-#include "hostapi/processor.hpp"
 #include "hostapi/server.hpp"
 #include "options/peak_alignment.hpp"
 #include "options/report_options.hpp"

@@ -32,7 +32,7 @@ hostapi::Status CreateInstance(hostapi::CCpClient* client) {
   // the instance data.
   if (client == nullptr) return static_cast<hostapi::Status>(msg::kNoInstanceData);
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
-  auto* instance = TryNew<INSTDATA>(site::kInstanceData);
+  auto* instance = TryNew<INSTDATA>(Site::QuilletInstanceData);
   if (instance == nullptr) return ReportAllocationFailure(cp, locator::kInstanceData);
 
   instance->labelTypeId = hostapi::kNoTypeId;

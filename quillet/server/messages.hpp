@@ -4,9 +4,9 @@
 // plainly, or message 11077 with the locator of the failed allocation.
 #include <cstdint>
 
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet::msg {
 #define QUILLET_MESSAGE(name, number, english, chinese) inline constexpr UINT name = number;

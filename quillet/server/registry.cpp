@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 namespace quillet::registry {
 
@@ -33,14 +34,6 @@ ResolvedCodes ResolveAll(const CodeList& list, const INSTDATA& instance) {
   return out;
 }
 
-std::uint32_t PackedWord(const ResolvedCodes& codes) {
-  std::uint32_t word = 0;
-  unsigned shift = 0;
-  for (int i = 0; i < codes.count; ++i, shift += 8) word |= static_cast<std::uint32_t>(codes.bytes[i]) << shift;
-  if (shift < 32) word |= static_cast<std::uint32_t>(hostapi::kParamEnd) << shift;
-  return word;
-}
-
 // The signature-array registration of each revision: the current one takes
 // host strings and an empty help text, the older one plain text and null.
 [[maybe_unused]] hostapi::Status RegisterArray(hostapi::current::CCommandProcessor* cp, hostapi::CCpClient* client, const Row& row,
@@ -63,7 +56,7 @@ hostapi::Status RegisterRow(hostapi::CCommandProcessor* cp, hostapi::CCpClient* 
     case Kind::Method:
       return cp->RegisterTypeMethod(row.name, row.method, codes.count, codes.bytes.data(), client);
     case Kind::Packed:
-      return cp->RegisterPackedCommand(row.name, row.command, PackedWord(codes), client);
+      return cp->RegisterPackedCommand(row.name, row.command, hostapi::PackSignature(std::span(codes.bytes.data(), static_cast<std::size_t>(codes.count))), client);
     case Kind::Array:
       return RegisterArray(cp, client, row, codes);
   }

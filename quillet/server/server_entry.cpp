@@ -12,8 +12,7 @@ QUILLET_EXPORT const std::uint16_t OOCPSRV_REVISION = static_cast<std::uint16_t>
 
 QUILLET_EXPORT hostapi::Status OOCPSRV(hostapi::CCpClient* client, std::uint32_t message, hostapi::ServerBlock* block) {
   quillet::EntryGuard guard;
-  // Only the low 16 bits name the message.
-  switch (static_cast<std::uint16_t>(message & 0xFFFFu)) {
+  switch (hostapi::MessageOf(message)) {
     case hostapi::kMsgCreateClient:
       return quillet::CreateClient(block);
     case hostapi::kMsgCreateInstance:
@@ -21,6 +20,6 @@ QUILLET_EXPORT hostapi::Status OOCPSRV(hostapi::CCpClient* client, std::uint32_t
     case hostapi::kMsgDestroyInstance:
       return quillet::DestroyInstance(client);
     default:
-      return quillet::OtherMessage(static_cast<std::uint16_t>(message & 0xFFFFu));
+      return quillet::OtherMessage(hostapi::MessageOf(message));
   }
 }

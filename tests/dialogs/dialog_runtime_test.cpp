@@ -31,9 +31,11 @@ TEST_F(DialogRuntimeTest, TemplateFollowsTheResourceLanguageAndFallsBackToEnglis
   const HINSTANCE module = AfxGetResourceHandle();
   ASSERT_NE(platform::FindDialogTemplate(module, kSampleTemplate), nullptr);
   EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "Sample");
-  platform::SetResourceLanguage("zh-CN");
-  EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "样例");
-  platform::SetResourceLanguage("de");
+  {
+    const platform::ScopedResourceLanguage chinese("zh-CN");
+    EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "样例");
+  }
+  const platform::ScopedResourceLanguage german("de");
   EXPECT_STREQ(platform::FindDialogTemplate(module, kSampleTemplate)->caption, "Sample");
   EXPECT_EQ(platform::FindDialogTemplate(module, 901), nullptr);
 }
@@ -90,6 +92,29 @@ TEST_F(DialogRuntimeTest, LeavingABoxSendsItsFocusLossBeforeTheClickThatMovedThe
   EXPECT_EQ(dialog.events, (std::vector<std::string>{"leave 30 \"7\"", "click 10", "leave 30 \"7\""}));
 }
 
+// The sample dialog with one more entry: leaving any control from 31 to 39.
+class RangeDialog : public SampleDialog {
+ public:
+  const DialogMessageMap* GetMessageMap() const override {
+    static const DialogMessageMapEntry entries[] = {OnKillFocusRange(31, 39, &RangeDialog::OnLeaveRange)};
+    static const DialogMessageMap map{SampleDialog::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+  }
+
+ private:
+  void OnLeaveRange(int id) { events.push_back("leave range " + std::to_string(id)); }
+};
+
+TEST_F(DialogRuntimeTest, ARangeEntryHearsEveryControlOfItsRangeAndTellsWhichOne) {
+  Script("focus 31\nfocus 30\nfocus 31\nclick 10\npress Cancel\n");
+  RangeDialog dialog;
+  dialog.DoModal();
+  EXPECT_EQ(Failure(), "");
+  // 30 lies before the range and has its own entry; 31 is in it.
+  EXPECT_EQ(dialog.events,
+            (std::vector<std::string>{"leave range 31", "leave 30 \"5\"", "leave range 31", "click 10"}));
+}
+
 TEST_F(DialogRuntimeTest, FirstFocusGoesToTheFirstTabStopAndFocusSelectsAnEditBoxsText) {
   Script("expect focus 10\nfocus 30\nexpect selected 30 \"5\"\npress Cancel\n");
   SampleDialog dialog;
@@ -116,11 +141,15 @@ struct ExchangeFailure {
   const char* message;
 };
 
+void PrintTo(const ExchangeFailure& c, std::ostream* os) {
+  *os << c.language << " box " << c.box << " " << ::testing::PrintToString(std::string(c.text));
+}
+
 class DataExchangeFailureTest : public DialogTest, public ::testing::WithParamInterface<ExchangeFailure> {};
 
 TEST_P(DataExchangeFailureTest, ShowsTheMessageAndKeepsTheDialogOpenWithTheFocusInTheBox) {
   const ExchangeFailure& c = GetParam();
-  platform::SetResourceLanguage(c.language);
+  const platform::ScopedResourceLanguage inLanguage(c.language);
   const std::string caption = std::string(c.language) == "en" ? "Sample" : "样例";
   auto& script = Script(std::string("type ") + c.box + " \"" + c.text +
                         "\"\n"
@@ -261,7 +290,7 @@ TEST_F(DialogRuntimeTest, APictureNotWrittenKeepsTheEarlierOne) {
 TEST_F(DialogRuntimeTest, ImmediateOkPressesOkAndAnnouncesOnce) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd ok(platform::ImmediateFrontEnd::Press::Ok, notes, "host: ", "answered with OK");
-  previous_ = platform::SetDialogFrontEnd(&ok);
+  const platform::ScopedDialogFrontEnd answering(&ok);
   SampleDialog first;
   SampleDialog second;
   EXPECT_EQ(first.DoModal(), IDOK);
@@ -278,7 +307,7 @@ class RefusingDialog : public SampleDialog {
 TEST_F(DialogRuntimeTest, ImmediateOkThatIsRefusedSaysWhyAndCancels) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd ok(platform::ImmediateFrontEnd::Press::Ok, notes, "host: ");
-  previous_ = platform::SetDialogFrontEnd(&ok);
+  const platform::ScopedDialogFrontEnd answering(&ok);
   RefusingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(notes.str(),
@@ -289,7 +318,7 @@ TEST_F(DialogRuntimeTest, ImmediateOkThatIsRefusedSaysWhyAndCancels) {
 TEST_F(DialogRuntimeTest, ImmediateCancelCancelsAtOnce) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
-  previous_ = platform::SetDialogFrontEnd(&cancel);
+  const platform::ScopedDialogFrontEnd answering(&cancel);
   RefusingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.number, 80.0);

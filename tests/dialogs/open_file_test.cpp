@@ -99,7 +99,7 @@ TEST_F(OpenFileTest, APathLongerThanTheBufferIsRefused) {
     std::optional<std::string> AnswerOpenFile(const platform::OpenFileRequest&) override { return path; }
   } stubborn;
   stubborn.path = path;
-  previous_ = platform::SetDialogFrontEnd(&stubborn);
+  const platform::ScopedDialogFrontEnd answering(&stubborn);
   char buffer[260] = "kept";
   OPENFILENAMEA ofn = Request(buffer, static_cast<DWORD>(path.size()));
   EXPECT_EQ(GetOpenFileNameA(&ofn), 0);

@@ -18,6 +18,8 @@ struct UnreadableScript {
   const char* error;
 };
 
+void PrintTo(const UnreadableScript& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.error)); }
+
 class UnreadableScriptTest : public ::testing::TestWithParam<UnreadableScript> {};
 
 TEST_P(UnreadableScriptTest, IsRefusedWithItsLine) {
@@ -99,6 +101,8 @@ struct MisfitScript {
   const char* text;
   const char* failure;
 };
+
+void PrintTo(const MisfitScript& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.failure)); }
 
 class MisfitScriptTest : public DialogTest, public ::testing::WithParamInterface<MisfitScript> {};
 

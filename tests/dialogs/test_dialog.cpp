@@ -94,24 +94,18 @@ void SampleDialog::OnOpen() {
   if (GetOpenFileNameA(&ofn) != 0) opened = std::string(file);
 }
 
-DialogTest::DialogTest() : state_(AfxModuleStateOf(TestModule())) {
-  RegisterSampleTemplates();
-  platform::SetResourceLanguage("en");
-}
+DialogTest::DialogTest() : state_(AfxModuleStateOf(TestModule())) { RegisterSampleTemplates(); }
 
-DialogTest::~DialogTest() {
-  platform::SetDialogFrontEnd(previous_);
-  platform::SetResourceLanguage("en");
-}
+DialogTest::~DialogTest() = default;
 
 platform::ScriptedFrontEnd& DialogTest::Script(const std::string& text) {
   std::string error;
   auto script = platform::ScriptedFrontEnd::FromText("test.ui", text, &error);
   EXPECT_TRUE(script) << error;
   if (!script) script = platform::ScriptedFrontEnd::FromText("test.ui", "", &error);
+  answering_.reset();
   script_ = std::move(script);
-  platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(script_.get());
-  if (previous_ == nullptr) previous_ = before;
+  answering_ = std::make_unique<platform::ScopedDialogFrontEnd>(script_.get());
   return *script_;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/dialog_framework.hpp"
 #include "platform/dialog_front_ends.hpp"
+#include "platform/module.hpp"
 #include "platform/module_state.hpp"
 
 namespace dialog_test {
@@ -63,8 +64,10 @@ class DialogTest : public ::testing::Test {
   std::string Failure();
 
   platform::ScopedModuleState state_;
+  platform::ScopedResourceLanguage language_{"en"};
   std::unique_ptr<platform::ScriptedFrontEnd> script_;
-  platform::DialogFrontEnd* previous_ = nullptr;
+  // Declared after the script, so it is put back before the script goes.
+  std::unique_ptr<platform::ScopedDialogFrontEnd> answering_;
 };
 
 }  // namespace dialog_test

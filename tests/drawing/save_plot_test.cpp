@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "drawing_fixture.hpp"
+#include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "macro/host_command.hpp"
 #include "platform/faults.hpp"
-#include "platform/gdi_surfaces.hpp"
-#include "plot/chromatogram_plot.hpp"
-#include "plot/plot_frame.hpp"
 #include "png_file.hpp"
 #include "small_disk.hpp"
 #include "temp_folder.hpp"

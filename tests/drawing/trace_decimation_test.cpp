@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "drawing_fixture.hpp"
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace quillet::test {

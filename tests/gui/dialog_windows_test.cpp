@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -211,14 +212,13 @@ class DialogWindows : public PluginTest, public ::testing::WithParamInterface<st
     previousFolder_ = fs::current_path();
     fs::current_path(kCasesFolder);
     platform::SetProfileFolder("data/dialogs");
-    platform::SetResourceLanguage(kLanguages[std::get<1>(GetParam())].code);
+    language_.emplace(kLanguages[std::get<1>(GetParam())].code);
     fs::create_directories(kScreenshots);
     windows_.SetShownObserver([this](const ShownWindow& w) { log_.Add(w); });
   }
 
   void TearDown() override {
-    platform::SetDialogFrontEnd(nullptr);
-    platform::SetResourceLanguage("en");
+    language_.reset();
     platform::SetProfileFolder("");
     if (!previousFolder_.empty()) fs::current_path(previousFolder_);
     PluginTest::TearDown();
@@ -356,6 +356,7 @@ class DialogWindows : public PluginTest, public ::testing::WithParamInterface<st
   host::gui::FltkDialogFrontEnd windows_;
   WindowLog log_;
   fs::path previousFolder_;
+  std::optional<platform::ScopedResourceLanguage> language_;  // the case's language while it runs
 };
 
 TEST_P(DialogWindows, TheWindowAndTheScriptGiveTheSameResult) {
@@ -364,12 +365,14 @@ TEST_P(DialogWindows, TheWindowAndTheScriptGiveTheSameResult) {
 
   // Real windows, driven from another thread; the dialogs need this one.
   SetHostVariables();
-  platform::SetDialogFrontEnd(&windows_);
   std::string guiOut, guiErr;
-  std::thread driver([&] { Drive(c, language.suffix); });
-  const int guiStatus = RunMacro(c.macro, &guiOut, &guiErr);
-  driver.join();
-  platform::SetDialogFrontEnd(nullptr);
+  int guiStatus = 0;
+  {
+    const platform::ScopedDialogFrontEnd answering(&windows_);
+    std::thread driver([&] { Drive(c, language.suffix); });
+    guiStatus = RunMacro(c.macro, &guiOut, &guiErr);
+    driver.join();
+  }
   EXPECT_EQ(guiStatus, 0) << guiErr;
   EXPECT_EQ(guiOut, c.expected) << guiErr;
 
@@ -382,10 +385,12 @@ TEST_P(DialogWindows, TheWindowAndTheScriptGiveTheSameResult) {
   ASSERT_NE(scripted, nullptr) << error;
   ReloadPlugin();
   SetHostVariables();
-  platform::SetDialogFrontEnd(scripted.get());
   std::string scriptOut, scriptErr;
-  const int scriptStatus = RunMacro(c.macro, &scriptOut, &scriptErr);
-  platform::SetDialogFrontEnd(nullptr);
+  int scriptStatus = 0;
+  {
+    const platform::ScopedDialogFrontEnd answering(scripted.get());
+    scriptStatus = RunMacro(c.macro, &scriptOut, &scriptErr);
+  }
   EXPECT_EQ(scriptStatus, 0) << scriptErr;
   EXPECT_EQ(scripted->Leftover(), std::nullopt);
   EXPECT_EQ(scriptOut, guiOut) << script;

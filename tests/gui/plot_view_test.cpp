@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "plot/plot_view.hpp"
+#include "host/plot/plot_view.hpp"
 
 namespace host::plot {
 namespace {

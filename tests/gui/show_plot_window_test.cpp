@@ -22,10 +22,10 @@
 #include "host/gui/display.hpp"
 #include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "host/plot_windows.hpp"
 #include "platform/faults.hpp"
 #include "platform/gdi.hpp"
-#include "plot/chromatogram_plot.hpp"
 #include "png_file.hpp"
 #include "quillet_fixture.hpp"
 #include "xvfb_display.hpp"
@@ -157,7 +157,13 @@ class ShowPlotWindow : public PluginTest {
 
   // Runs the macro on this thread (windows need it) while `drive` sends
   // input from another; the exit status.
+  // The macro runs in its folder, where the views it saves go.
   int RunWhileDriving(const std::string& macro, const std::function<void()>& drive) {
+    struct InFolder {
+      explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+      ~InFolder() { fs::current_path(before); }
+      fs::path before = fs::current_path();
+    } inFolder(folder_);
     std::thread driver(drive);
     const int status = host::macro::RunMacroText(processor(), macro, "show.mac", folder_, out_, err_);
     driver.join();

@@ -36,6 +36,10 @@ struct NoDisplayCase {
   std::string reason;       // what the warning says
 };
 
+void PrintTo(const NoDisplayCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.environment) << " " << ::testing::PrintToString(c.options);
+}
+
 class ShowPlotWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(ShowPlotWithoutDisplay, SaysSoOnceAndTheMacroGoesOn) {

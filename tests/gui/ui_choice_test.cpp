@@ -58,6 +58,8 @@ struct NoDisplayCase {
   std::string reason;
 };
 
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
 class GuiWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(GuiWithoutDisplay, IsAnErrorBeforeTheMacroRuns) {

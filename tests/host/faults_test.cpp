@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "platform/faults.hpp"
 #include "quillet_fixture.hpp"
 
@@ -13,6 +15,8 @@ namespace {
 
 using quillet::test::HostTest;
 using namespace hostapi;
+// The host's own processor: the fault checks are its operations'.
+using Processor = host::CommandProcessor;
 
 Status Handler(CCpClient*, OBJ_BASECLASS** const) { return 0; }
 Status Method(CCpClient*, OBJ_BASECLASS** const, OBJ_BASECLASS**) { return 0; }
@@ -21,62 +25,64 @@ Status Op(OBJ_BASECLASS*, std::uint16_t, std::intptr_t, std::intptr_t, CCpClient
 struct Operation {
   const char* name;
   // Performs the operation; true when it reported failure.
-  std::function<bool(CCommandProcessor&, OBJ_BASECLASS* cgram)> failed;
+  std::function<bool(Processor&, OBJ_BASECLASS* cgram)> failed;
 };
+
+void PrintTo(const Operation& o, std::ostream* os) { *os << o.name; }
 
 CCpClient owner{};
 
 const Operation kOperations[] = {
-    {"SetNumericVariable", [](CCommandProcessor& cp, OBJ_BASECLASS*) { return cp.SetNumericVariable("a", 1) != 0; }},
-    {"SetStringVariable", [](CCommandProcessor& cp, OBJ_BASECLASS*) { return cp.SetStringVariable("a$", "x") != 0; }},
+    {"SetNumericVariable", [](Processor& cp, OBJ_BASECLASS*) { return cp.SetNumericVariable("a", 1) != 0; }},
+    {"SetStringVariable", [](Processor& cp, OBJ_BASECLASS*) { return cp.SetStringVariable("a$", "x") != 0; }},
     {"RegisterObjectType",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        std::uint8_t id = 0;
        return cp.RegisterObjectType("T", &Op, &owner, &id) != 0;
      }},
     {"RegisterTypeMethod",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        const std::uint8_t codes[] = {host::kCgramTypeId};
        return cp.RegisterTypeMethod("M", &Method, 1, codes, &owner) != 0;
      }},
     {"RegisterPackedCommand",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) { return cp.RegisterPackedCommand("C", &Handler, 0xFF, &owner) != 0; }},
+     [](Processor& cp, OBJ_BASECLASS*) { return cp.RegisterPackedCommand("C", &Handler, 0xFF, &owner) != 0; }},
     {"RegisterArrayCommand",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        const HostString name{"A", 1}, help{"", 0};
        return cp.RegisterArrayCommand(name, &Handler, 0, 0, nullptr, help, &owner) != 0;
      }},
     {"GetNumericVariable",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        double v = 0;
        return cp.GetNumericVariable("n", &v) != 0;
      }},
     {"GetStringVariable",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        char b[16];
        return cp.GetStringVariable("t$", b, 16) != 0;
      }},
     {"ObjectOperation",
-     [](CCommandProcessor& cp, OBJ_BASECLASS* cgram) {
+     [](Processor& cp, OBJ_BASECLASS* cgram) {
        OBJ_BASECLASS* out = nullptr;
        return cp.ObjectOperation(cgram, kOpEnumerate, 0, reinterpret_cast<std::intptr_t>(&out)) != 0;
      }},
     {"AssignVariableObject",
-     [](CCommandProcessor& cp, OBJ_BASECLASS* cgram) {
+     [](Processor& cp, OBJ_BASECLASS* cgram) {
        // An object the caller does not hold: the variable gets a reference of its own.
        return cp.AssignVariableObject("v", cgram) == 0;
      }},
     {"LookupTypeId",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        std::uint8_t id = 0;
        return cp.LookupTypeId("MS", &id) != 0;
      }},
     {"CreateValueObject",
-     [](CCommandProcessor& cp, OBJ_BASECLASS*) {
+     [](Processor& cp, OBJ_BASECLASS*) {
        const double v = 1;
        OBJ_BASECLASS* made = nullptr;
        const bool failed = cp.CreateValueObject(0, kValueObjectMode, &v, &made) != 0;
-       if (made != nullptr) static_cast<host::CommandProcessor&>(cp).Release(made);
+       if (made != nullptr) cp.Release(made);
        return failed;
      }},
 };
@@ -127,7 +133,7 @@ TEST_F(HostTest, ObjectOperationFaultsByCode) {
 
 TEST_F(HostTest, PendingCountStopsAtItsLimit) {
   platform::faults::FailEveryCall("host.SetNumericVariable");
-  processor().pendingErrorCount = 0xFFFE;
+  processor().PendingCount() = 0xFFFE;
   processor().SetNumericVariable("a", 1);
   processor().SetNumericVariable("a", 1);
   EXPECT_EQ(Pending(), 0xFFFF);

@@ -123,4 +123,62 @@ TEST(BoundedCopy, CopiesAtMostTheLimitAndTerminates) {
   EXPECT_STREQ(lstrncpyz(buffer, "xyz", -1), "keep");
 }
 
+// The draw request in the older revision's layout: every field the same,
+// the visible limits kept in their low 32 bits.
+TEST(InterfaceRevision, TheDrawRequestConvertsBetweenTheRevisionsLayouts) {
+  hostapi::current::LabelDrawRequest current{};
+  current.kind = hostapi::kLabelDrawKind;
+  current.printer = 1;
+  current.outputDC = reinterpret_cast<HDC>(std::uintptr_t{0x1000});
+  current.attributeDC = reinterpret_cast<HDC>(std::uintptr_t{0x2000});
+  current.textColor = RGB(1, 2, 3);
+  current.plot = RECT{4, 5, 6, 7};
+  current.x0 = 8;
+  current.y0 = 9;
+  current.x1 = 10;
+  current.y1 = 11;
+  current.xmin = 0x1'2345'6789;
+  current.ymin = -12;
+  current.xmax = 0x7FFF'FFFF'0000'0013;
+  current.ymax = 14;
+  current.timeScale = 15;
+  current.yShift = -16;
+  current.xShift = 17;
+  current.viewportWidth = 18;
+  current.viewportHeight = 19;
+  current.averageCharWidth = 20;
+  current.yOffset = 21;
+  const hostapi::older::LabelDrawRequest older(current);
+  EXPECT_EQ(older.xmin, 0x2345'6789);
+  EXPECT_EQ(older.ymin, -12);
+  EXPECT_EQ(older.xmax, 0x13);
+  EXPECT_EQ(older.ymax, 14);
+  // Back again: the limits as the older layout held them, the rest unchanged.
+  const hostapi::current::LabelDrawRequest back(older);
+  EXPECT_EQ(back.xmin, 0x2345'6789);
+  EXPECT_EQ(back.xmax, 0x13);
+  EXPECT_EQ(back.ymin, -12);
+  const auto same = [&](const auto& a) {
+    EXPECT_EQ(a.kind, current.kind);
+    EXPECT_EQ(a.printer, current.printer);
+    EXPECT_EQ(a.outputDC, current.outputDC);
+    EXPECT_EQ(a.attributeDC, current.attributeDC);
+    EXPECT_EQ(a.textColor, current.textColor);
+    EXPECT_EQ(std::memcmp(&a.plot, &current.plot, sizeof(RECT)), 0);
+    EXPECT_EQ(a.x0, current.x0);
+    EXPECT_EQ(a.y0, current.y0);
+    EXPECT_EQ(a.x1, current.x1);
+    EXPECT_EQ(a.y1, current.y1);
+    EXPECT_EQ(a.timeScale, current.timeScale);
+    EXPECT_EQ(a.yShift, current.yShift);
+    EXPECT_EQ(a.xShift, current.xShift);
+    EXPECT_EQ(a.viewportWidth, current.viewportWidth);
+    EXPECT_EQ(a.viewportHeight, current.viewportHeight);
+    EXPECT_EQ(a.averageCharWidth, current.averageCharWidth);
+    EXPECT_EQ(a.yOffset, current.yOffset);
+  };
+  same(older);
+  same(back);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "hostapi/operators.hpp"
 #include "quillet_fixture.hpp"
 

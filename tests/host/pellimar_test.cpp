@@ -40,7 +40,7 @@ class PellimarTest : public HostTest {
 };
 
 TEST_F(PellimarTest, FormatErrorRaisesTheTextAndReturnsItsNumber) {
-  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 11001), 11001);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor().CurrentFace(), 11001), 11001);
   EXPECT_EQ(LastRaisedText(), "Expected spectrum: parameter 1");
   EXPECT_EQ(processor().LastRaised()->kind, host::RaisedKind::Formatted);
   EXPECT_EQ(Pending(), 1);
@@ -58,17 +58,17 @@ TEST_F(PellimarTest, FormatErrorNumPutsTheNumberInPlaceOfTheFirstPercentD) {
       {500, 7, "100%s of %n and 7 and %d"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor(), c.id, c.number), c.id);
+    EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor().CurrentFace(), c.id, c.number), c.id);
     EXPECT_EQ(LastRaisedText(), c.text);
   }
   EXPECT_EQ(Pending(), 3);
 }
 
 TEST_F(PellimarTest, AMessageNumberThatCannotBeAStatusIsStillAnError) {
-  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 0), host::kBadMessageNumber);
-  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 0x10000 + 11001), host::kBadMessageNumber);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor().CurrentFace(), 0), host::kBadMessageNumber);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor().CurrentFace(), 0x10000 + 11001), host::kBadMessageNumber);
   // A number without a text still raises something readable.
-  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 12345), 12345);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor().CurrentFace(), 12345), 12345);
   EXPECT_NE(LastRaisedText().find("12345"), std::string::npos);
   EXPECT_EQ(Pending(), 3);
 }
@@ -87,12 +87,12 @@ TEST_F(PellimarTest, NoExceptionLeavesTheFormatterForItsCaller) {
   // The plug-in calls the formatter from its handlers, which must never
   // throw: the error is still raised and its status still comes back.
   FailingSink sink;
-  pellimar::AttachErrorSink(&processor(), &sink);
-  EXPECT_EQ(FormatErrorEx(TestModule(), &processor(), 11001), 11001);
-  EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor(), 11077, 222), 11077);
+  pellimar::AttachErrorSink(&processor().CurrentFace(), &sink);
+  EXPECT_EQ(FormatErrorEx(TestModule(), &processor().CurrentFace(), 11001), 11001);
+  EXPECT_EQ(FormatErrorNumEx(TestModule(), &processor().CurrentFace(), 11077, 222), 11077);
   EXPECT_EQ(sink.calls, 2);
   EXPECT_EQ(Pending(), 2);
-  pellimar::DetachErrorSink(&processor());
+  pellimar::DetachErrorSink(&processor().CurrentFace());
 }
 
 TEST_F(PellimarTest, GetStringLoadsBoundedText) {
@@ -140,15 +140,15 @@ std::string HelpShownWithoutDisplay(Request request) {
 
 TEST_F(PellimarTest, DisplayHelpIsRecordedAndAMissingFileIsSaidSo) {
   const std::string shown = HelpShownWithoutDisplay([&] {
-    DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTENTS, 0);
-    DisplayHelp(&processor(), "/help/QUILLET.HLP", HELP_CONTEXT, 256);
+    DisplayHelp(&processor().CurrentFace(), "/help/QUILLET.HLP", HELP_CONTENTS, 0);
+    DisplayHelp(&processor().CurrentFace(), "/help/QUILLET.HLP", HELP_CONTEXT, 256);
   });
   EXPECT_EQ(shown,
             "help: no help file /help/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\n"
             "help: no help file /help/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\n");
   const auto requests = pellimar::HelpRequests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].processor, &processor());
+  EXPECT_EQ(requests[1].processor, &processor().CurrentFace());
   EXPECT_EQ(requests[1].file, "/help/QUILLET.HLP");
   EXPECT_EQ(requests[1].command, HELP_CONTEXT);
   EXPECT_EQ(requests[1].data, 256u);
@@ -170,7 +170,7 @@ TEST_F(PellimarTest, TheShippedHelpHasAPageForEveryRequest) {
                            Request{HELP_CONTEXT, 768, "peak-alignment.md", "topic 768"}}) {
     const std::string page = std::string(QUILLET_DOCS_DIR) + "/" + r.page;
     EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
-    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor(), index.c_str(), r.command, r.data); }),
+    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor().CurrentFace(), index.c_str(), r.command, r.data); }),
               "help: " + page + " (" + r.what + "; no display to open it on)\n");
   }
 }
@@ -190,7 +190,7 @@ TEST_F(PellimarTest, HelpSaysWhatItCannotOpen) {
                         Case{HELP_CONTEXT, 256, index + " names gone.md for its topic 256, and there is no such page"},
                         Case{HELP_CONTEXT, 999, index + " has no page for its topic 999"},
                         Case{257, 0, "help command 257 is not one this host opens"}}) {
-    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor(), index.c_str(), c.command, c.data); }),
+    EXPECT_EQ(HelpShownWithoutDisplay([&] { DisplayHelp(&processor().CurrentFace(), index.c_str(), c.command, c.data); }),
               "help: " + c.shown + "\n");
   }
   std::filesystem::remove_all(dir);

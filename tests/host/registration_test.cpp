@@ -90,6 +90,8 @@ struct PackedCase {
   std::vector<std::uint8_t> params;
 };
 
+void PrintTo(const PackedCase& c, std::ostream* os) { *os << "word " << c.word; }
+
 class PackedSignature : public RegistrationTest, public ::testing::WithParamInterface<PackedCase> {};
 
 TEST_P(PackedSignature, IsDecodedOrRefused) {

@@ -8,6 +8,7 @@
 
 #include "host/plugin.hpp"
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "platform/faults.hpp"
 #include "quillet_fixture.hpp"
 
@@ -30,7 +31,7 @@ TEST_F(SessionTest, CreateClientFillsTheRecordAndTheBlock) {
   ASSERT_NE(client(), nullptr);
   EXPECT_EQ(client()->word[kClientHostValueB], host::Plugin::kHostValueB);
   EXPECT_EQ(client()->word[kClientHostValueA], host::Plugin::kHostValueA);
-  EXPECT_EQ(ProcessorOf(client()), static_cast<CCommandProcessor*>(&processor()));
+  EXPECT_EQ(ProcessorOf(client()), &processor().CurrentFace());
 }
 
 TEST_F(SessionTest, RegistrationsAreListedWithTheirParameters) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/status.hpp"
+#include "hostapi/processor.hpp"
 #include "quillet_fixture.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ using quillet::test::HostTest;
 using VariablesTest = HostTest;
 
 TEST_F(VariablesTest, NumbersAndTextsReadBackWhateverTheCaseOfTheName) {
-  hostapi::CCommandProcessor& cp = processor();
+  hostapi::CCommandProcessor& cp = processor().CurrentFace();
   ASSERT_EQ(cp.SetNumericVariable("_InstNum", 3.5), hostapi::kOk);
   ASSERT_EQ(cp.SetStringVariable("_helppath$", "C:\\help\\"), hostapi::kOk);
   double number = 0;
@@ -34,13 +35,15 @@ struct RefusedCase {
   hostapi::Status (*call)(hostapi::CCommandProcessor&);
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 class RefusedVariableCall : public HostTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedVariableCall, ReturnsItsHostStatusAndCountsAsPending) {
   ASSERT_EQ(processor().SetNumberVariable("n", 1), hostapi::kOk);
   ASSERT_EQ(processor().SetTextVariable("t$", "x"), hostapi::kOk);
   ASSERT_EQ(processor().SetObjectVariable("obj", Number(2)), hostapi::kOk);
-  EXPECT_EQ(GetParam().call(processor()), GetParam().expected);
+  EXPECT_EQ(GetParam().call(processor().CurrentFace()), GetParam().expected);
   EXPECT_EQ(Pending(), 1);
   ASSERT_NE(processor().LastRaised(), nullptr);
   EXPECT_EQ(processor().LastRaised()->kind, host::RaisedKind::HostOperation);
@@ -180,15 +183,17 @@ struct WithdrawalCase {
   const char* warned;       // the variable the one warning names
 };
 
+void PrintTo(const WithdrawalCase& c, std::ostream* os) { *os << c.name; }
+
 class WithdrawnReads : public HostTest, public ::testing::WithParamInterface<WithdrawalCase> {};
 
 TEST_P(WithdrawnReads, TheWarningNamesTheReadNotWithdrawn) {
   processor().BeginReport();
   double value = 0.0;
   ASSERT_NE(processor().GetNumericVariable("_FIRST", &value), hostapi::kOk);
-  if (GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor());
+  if (GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor().CurrentFace());
   ASSERT_NE(processor().GetNumericVariable("_SECOND", &value), hostapi::kOk);
-  if (!GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor());
+  if (!GetParam().withdrawAfterFirst) hostapi::WithdrawPendingError(&processor().CurrentFace());
 
   const host::CommandReport report = processor().Report(hostapi::kOk);
   ASSERT_EQ(report.warnings.size(), 1u);

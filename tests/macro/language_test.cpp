@@ -7,18 +7,11 @@
 
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "language_case.hpp"
 
 namespace {
 
-struct LanguageCase {
-  const char* name;
-  const char* source;
-  const char* out;
-  const char* err;
-  int exit;
-};
-
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+using macro_test::LanguageCase;
 
 const LanguageCase kCases[] = {
     {"ByteOrderMarkIsNoPartOfTheFirstLine", "\xEF\xBB\xBFPRINT 1\nPRINT \"\xEF\xBB\xBF\" = \"\"\n", "1\n0\n", "", 0},
@@ -28,7 +21,11 @@ const LanguageCase kCases[] = {
     {"ArithmeticPrecedence", "PRINT 1 + 2 * 3, (1 + 2) * 3, -2 * -3, 10 - 4 - 3, 2 * 3 / 4, - (1 + 1)\n",
      "7 9 6 3 1.5 -2\n", "", 0},
     {"ShortestNumbers", "PRINT 2.5, 0.1 + 0.2, 1 / 3, 100000, 123456, 1e21, 0.5e-7, -0\n",
-     "2.5 0.30000000000000004 0.3333333333333333 1e+05 123456 1e+21 5e-08 0\n", "", 0},
+     "2.5 0.30000000000000004 0.3333333333333333 100000 123456 1e+21 5e-08 0\n", "", 0},
+    // Whole numbers up to 1e15 are written in full; past it, and any other
+    // number, in the shortest form.
+    {"WholeNumbersInFull", "PRINT 100000, 1e6, -2e9, 1e15, -1e15, 2e15, 1e16, 123456789.5, 1e6 + 0.5\n",
+     "100000 1000000 -2000000000 1000000000000000 -1000000000000000 2e+15 1e+16 123456789.5 1000000.5\n", "", 0},
     {"TextJoinAndComparison",
      "a$ = \"m/z \" + 785.85\nPRINT a$, \"ab\" < \"b\", \"x\" = \"x\", \"x\" <> \"X\", LEN(a$)\n",
      "m/z 785.85 1 1 1 10\n", "", 0},
@@ -78,9 +75,9 @@ const LanguageCase kCases[] = {
     {"UnknownCommand", "PRINT 1\nFROBNICATE x, 2\n", "", "m.mac:2: error: unknown command FROBNICATE\n", 2},
     {"UnknownMethod", "x = 1\nn = x.NOSUCH()\n", "", "m.mac:2: error: unknown method NOSUCH\n", 2},
     {"HostCommandArgumentMissing", "LOADCGRAM cg\n", "",
-     "m.mac:1: error: LOADCGRAM: argument 2: expected a text (peak table), found nothing\n", 1},
-    {"HostCommandTooManyArguments", "LOADMS s, \"a.csv\", 3\n", "",
-     "m.mac:1: error: LOADMS: argument 3: expected no more than 2 arguments, found another\n", 1},
+     "m.mac:1: error: LOADCGRAM: argument 2: expected a text (file), found nothing\n", 1},
+    {"HostCommandTooManyArguments", "LOADMS s, \"a.csv\", 3, 4\n", "",
+     "m.mac:1: error: LOADMS: argument 4: expected no more than 3 arguments, found another\n", 1},
     {"HostCommandWantsBareName", "LOADMS \"s\", \"a.csv\"\n", "",
      "m.mac:1: error: LOADMS: argument 1: expected a variable name, found an expression\n", 1},
     {"ReleaseForgetsTheVariable", "a = [1]\nRELEASE a\nRELEASE a\n", "",
@@ -111,15 +108,7 @@ const LanguageCase kCases[] = {
 
 class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 
-TEST_P(LanguageTest, GivesItsOutputAndStatus) {
-  const LanguageCase& c = GetParam();
-  host::CommandProcessor processor;
-  std::ostringstream out, err;
-  const int status = host::macro::RunMacroText(processor, c.source, "m.mac", ".", out, err);
-  EXPECT_EQ(out.str(), c.out);
-  EXPECT_EQ(err.str(), c.err);
-  EXPECT_EQ(status, c.exit);
-}
+TEST_P(LanguageTest, GivesItsOutputAndStatus) { macro_test::ExpectCase(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Macros, LanguageTest, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });

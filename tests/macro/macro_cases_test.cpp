@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,9 +188,8 @@ class MacroCaseTest : public ::testing::TestWithParam<MacroCase> {};
 
 TEST_P(MacroCaseTest, MatchesItsExpectation) {
   const MacroCase& c = GetParam();
-  const fs::path folder = fs::temp_directory_path() / ("quillet-macro-case-" + std::to_string(getpid())) / c.name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const profile_test::TempFolder temp;
+  const fs::path folder = temp.path();
   const fs::path macro = kCasesDir / (c.name + ".mac");
   if (fs::exists(macro)) fs::copy_file(macro, folder / macro.filename());
   if (fs::exists(kCasesDir / "data")) fs::create_directory_symlink(kCasesDir / "data", folder / "data");
@@ -202,16 +203,14 @@ TEST_P(MacroCaseTest, MatchesItsExpectation) {
     ASSERT_TRUE(fs::exists(folder / name)) << c.name << " wrote no " << name;
     ExpectMatch(ReadFile(folder / name), expectation, name + " of " + c.name);
   }
-  if (!::testing::Test::HasFailure()) fs::remove_all(folder);
 }
 
 // `--plugin NAME` without a folder names the file in the current folder; the
 // library search path (which would find the built plug-in through the
 // executable's run path) is never asked.
 TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
-  const fs::path folder = fs::temp_directory_path() / ("quillet-plugin-option-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const profile_test::TempFolder temp;
+  const fs::path folder = temp.path();
   std::ofstream(folder / "libquillet.so") << "not a library\n";
   std::ofstream(folder / "one.mac") << "PRINT 1\n";
   const Outcome outcome = RunHost(folder, {"run", "one.mac", "--plugin", "libquillet.so"});
@@ -221,31 +220,27 @@ TEST(PluginOption, ABareNameIsTheFileInTheCurrentFolder) {
   // each once.
   EXPECT_EQ(outcome.err, "quillet-host: cannot load the plug-in libquillet.so (" +
                              (folder / "libquillet.so").string() + "): file too short\n");
-  fs::remove_all(folder);
 }
 
 // With both streams in one file, what the macro printed stands before what a
 // command writes to the error stream, and each diagnostic after it.
 TEST(OutputOrder, PrintedLinesStandBeforeWhatTheNextCommandWrites) {
-  const fs::path folder = fs::temp_directory_path() / ("quillet-output-order-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const profile_test::TempFolder temp;
+  const fs::path folder = temp.path();
   std::ofstream(folder / "order.mac") << "PRINT \"one\"\nLCMSHelp\nPRINT \"two\"\nLCMSHelp 1\n";
   const Outcome outcome = RunHost(folder, {"run", "order.mac", "--set", "_HELPPATH$=/h/"}, true);
   EXPECT_EQ(outcome.exit, 1);
   EXPECT_EQ(outcome.out,
             "one\nhelp: no help file /h/QUILLET.HLP (_HELPPATH$ names the folder that holds QUILLET.HLP)\ntwo\n"
             "order.mac:4: error: LCMSHelp: argument 1: expected no arguments, found one\n");
-  fs::remove_all(folder);
 }
 
 // What LCMS_WRITERESULTS writes, `results` shows: each result in its row
 // with its MS area, matched LC peak, charge ranges and ions, and the LC peak
 // no result claimed in a row of its own.
 TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
-  const fs::path folder = fs::temp_directory_path() / ("quillet-results-command-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const profile_test::TempFolder temp;
+  const fs::path folder = temp.path();
   std::ofstream(folder / "ms.csv") << "rt_min,area,abundance\n2.5,1200.4,10\n6.0,880,8\n";
   std::ofstream(folder / "lc.csv") << "rt_min,area,abundance\n1.0,50,1\n2.45,99.6,2\n";
   std::ofstream(folder / "write.mac") << "LOADCGRAM ms, \"ms.csv\"\nLOADCGRAM lc, \"lc.csv\"\n"
@@ -273,7 +268,6 @@ TEST(ResultsCommand, ShowsTheRowsTheWriterWrote) {
             "1,,,1,50,,\n"
             "2,2.5,1200,2.45,100,1500.25 (2+..4+),751.13; 501.09\n"
             "3,6,880,,,,\n");
-  fs::remove_all(folder);
 }
 
 // Files the writer makes, however many peaks they hold, are read back: here
@@ -330,8 +324,8 @@ TEST(ResultsCommand, RefusesWhatItCannotReadAtOnce) {
 // desktop's opener (here a stand-in that notes what it was given) and the
 // macro goes on without waiting for it.
 TEST(HelpOpener, OpensTheContentsPageWhereADisplayIsPresent) {
-  const fs::path folder = fs::temp_directory_path() / ("quillet-help-opener-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  const profile_test::TempFolder temp;
+  const fs::path folder = temp.path();
   fs::create_directories(folder / "bin");
   fs::create_directories(folder / "help");
   std::ofstream(folder / "help" / "QUILLET.HLP") << "[Contents]\nPage=start.md\n";
@@ -351,7 +345,6 @@ TEST(HelpOpener, OpensTheContentsPageWhereADisplayIsPresent) {
   // The opener runs on its own; give it a moment to have written its note.
   for (int i = 0; i < 200 && !fs::exists(folder / "opened"); ++i) usleep(10000);
   EXPECT_EQ(ReadFile(folder / "opened"), (folder / "help" / "start.md").string() + "\n");
-  fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacroCaseTest, ::testing::ValuesIn(AllCases()),

@@ -13,19 +13,14 @@ namespace options_test {
 
 class DialogTest : public OptionsTest {
  protected:
-  void TearDown() override {
-    platform::SetDialogFrontEnd(previous_);
-    OptionsTest::TearDown();
-  }
-
-  // The next dialogs play `lines`.
+  // The next dialogs play `lines`, until the test ends.
   void Script(const std::string& lines) {
     std::string error;
-    script_ = platform::ScriptedFrontEnd::FromText("test.ui", lines, &error);
-    ASSERT_NE(script_, nullptr) << error;
-    platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(script_.get());
-    if (!installed_) previous_ = before;
-    installed_ = true;
+    std::unique_ptr<platform::ScriptedFrontEnd> script = platform::ScriptedFrontEnd::FromText("test.ui", lines, &error);
+    ASSERT_NE(script, nullptr) << error;
+    answering_.reset();
+    script_ = std::move(script);
+    answering_ = std::make_unique<platform::ScopedDialogFrontEnd>(script_.get());
   }
   // Every line was played and fitted its dialog.
   void ExpectScriptPlayed() {
@@ -37,8 +32,8 @@ class DialogTest : public OptionsTest {
   }
 
   std::unique_ptr<platform::ScriptedFrontEnd> script_;
-  platform::DialogFrontEnd* previous_ = nullptr;
-  bool installed_ = false;
+  // Declared after the script, so it is put back before the script goes.
+  std::unique_ptr<platform::ScopedDialogFrontEnd> answering_;
 };
 
 // A front end that notes what it saw of the dialog and presses Cancel.

@@ -122,44 +122,11 @@ enter
   EXPECT_EQ(Get(), (std::vector<double>{0, 0, 0.2, -1, -1, 0.2}));
 }
 
-TEST_F(PkAlignDialogTest, HelpOpensContext768) {
-  pellimar::ClearHelpRequests();
-  Script("press 660\npress Cancel\n");
-  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
-  ExpectScriptPlayed();
-  const auto requests = pellimar::HelpRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].command, HELP_CONTEXT);
-  EXPECT_EQ(requests[0].data, 768u);
-}
-
-TEST_F(PkAlignDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
-  Observer observer;
-  observer.helpButton = 660;
-  previous_ = platform::SetDialogFrontEnd(&observer);
-  installed_ = true;
-  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
-  EXPECT_EQ(observer.owner, host::kDefaultOwnerWindow);
-  EXPECT_EQ(observer.caption, "Peak Alignment");
-  EXPECT_EQ(observer.font, "MS Sans Serif");
-  EXPECT_EQ(observer.fontPoints, 8);
-  EXPECT_EQ(observer.helpText, "&Help");
-
-  platform::SetResourceLanguage("zh-CN");
-  ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
-  platform::SetResourceLanguage("en");
-  EXPECT_EQ(observer.caption, "峰分配");
-  EXPECT_EQ(observer.font, "SimSun");
-  EXPECT_EQ(observer.fontPoints, 9);
-  EXPECT_EQ(observer.helpText, "帮助(&H)");
-}
-
 TEST_F(PkAlignDialogTest, IsCentredOverTheProcessorsWindowWithCenterDialogOnTheOlderHost) {
   // The current dialog class centres itself; the older host's procedure
   // asks the host's CenterDialog.
   Observer observer;
-  previous_ = platform::SetDialogFrontEnd(&observer);
-  installed_ = true;
+  const platform::ScopedDialogFrontEnd answering(&observer);
   platform::faults::Reset();
   ASSERT_EQ(SetWithDialog({}), hostapi::kOk);
   EXPECT_EQ(platform::faults::CallCount("CenterDialog"), OlderHost() ? 1u : 0u);
@@ -183,7 +150,7 @@ type 610 "1"
 press OK
 )");
   const HINSTANCE module = platform::ModuleHandleOf(dlsym(plugin().library(), "OOCPSRV"));
-  EXPECT_EQ(DialogBoxParamA(module, 101, processor().ownerWindow, procedure, reinterpret_cast<std::intptr_t>(client())),
+  EXPECT_EQ(DialogBoxParamA(module, 101, processor().OwnerWindow(), procedure, reinterpret_cast<std::intptr_t>(client())),
             IDOK);
   ExpectScriptPlayed();
   EXPECT_EQ(Get(), (std::vector<double>{3.25, 1, 0.2, -1, -1, 0.2}));

@@ -169,34 +169,5 @@ TEST_F(ReportDialogTest, ATooShortArrayShowsNoDialog) {
   EXPECT_EQ(NumberVar("_BUTTON"), 7);
 }
 
-TEST_F(ReportDialogTest, HelpOpensContext512) {
-  pellimar::ClearHelpRequests();
-  Script("press 850\npress Cancel\n");
-  ASSERT_EQ(Call("LCMSSetRptOptions", {}), hostapi::kOk);
-  ExpectScriptPlayed();
-  const auto requests = pellimar::HelpRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].command, HELP_CONTEXT);
-  EXPECT_EQ(requests[0].data, 512u);
-}
-
-TEST_F(ReportDialogTest, IsOwnedByTheProcessorsWindowAndSpeaksBothLanguages) {
-  Observer observer;
-  observer.helpButton = 850;
-  previous_ = platform::SetDialogFrontEnd(&observer);
-  installed_ = true;
-  ASSERT_EQ(Call("LCMSSetRptOptions", {}), hostapi::kOk);
-  EXPECT_EQ(observer.owner, host::kDefaultOwnerWindow);
-  EXPECT_EQ(observer.caption, "Print Options");
-  EXPECT_EQ(observer.font, "MS Sans Serif");
-  platform::SetResourceLanguage("zh-CN");
-  ASSERT_EQ(Call("LCMSSetRptOptions", {}), hostapi::kOk);
-  platform::SetResourceLanguage("en");
-  EXPECT_EQ(observer.caption, "打印选项");
-  EXPECT_EQ(observer.font, "SimSun");
-  EXPECT_EQ(observer.fontPoints, 9);
-  EXPECT_EQ(observer.helpText, "帮助(&H)");
-}
-
 }  // namespace
 }  // namespace options_test

@@ -22,7 +22,7 @@ class LookupTest : public quillet::test::HostTest {
   void SetUp() override {
     platform::SetProfileFolder(folder_.path());
     client_.word[hostapi::kClientProcessor] =
-        reinterpret_cast<hostapi::Word>(static_cast<hostapi::CCommandProcessor*>(&processor()));
+        processor().InterfaceAddress();
   }
   void TearDown() override {
     platform::faults::Reset();
@@ -87,12 +87,12 @@ TEST_F(LookupTest, AFifoAtEitherIniNameIsNotWaitedOn) {
 
 TEST_F(LookupTest, AnUnreadableInstrumentNumberOffersDeconvolutionAndIsWithdrawn) {
   WriteBytes(folder_.File("korvane.ini"), "[PCS,0]\nMS_ES=0\n[PCS,1]\nMS_ES=0\n");
-  processor().pendingErrorCount = 0;
+  processor().PendingCount() = 0;
   EXPECT_TRUE(quillet::IsDeconvolutionOffered(&client_));  // _INSTNUM not set at all
   EXPECT_EQ(Pending(), 0);
   SetNumberVar("_INSTNUM", 1);
   platform::faults::FailCallWithArgument("host.GetNumericVariable", "_INSTNUM");
-  processor().pendingErrorCount = 2;  // one earlier failure stays counted
+  processor().PendingCount() = 2;  // one earlier failure stays counted
   EXPECT_TRUE(quillet::IsDeconvolutionOffered(&client_));
   EXPECT_EQ(Pending(), 2);
 }
@@ -111,7 +111,7 @@ TEST_F(LookupTest, TheAppIniIsTheFolderFollowedDirectlyByTheName) {
 
 TEST_F(LookupTest, UnreadableNamesFallBackToTormaIniInTheIniFolder) {
   WriteBytes(folder_.File("TORMA.INI"), "[SORVEX]\nPATH=D:\\Data\n");
-  processor().pendingErrorCount = 0;
+  processor().PendingCount() = 0;
   EXPECT_EQ(AppIni("SORVEX", "PATH"), "D:\\Data");
   // The unreadable _APPNAME$ is withdrawn; the unreadable _EXEPATH$ stays counted.
   EXPECT_EQ(Pending(), 1);

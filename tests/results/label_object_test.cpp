@@ -15,11 +15,6 @@ namespace {
 
 class LabelObject : public ResultsTest {
  protected:
-  void TearDown() override {
-    platform::SetResourceLanguage("en");
-    ResultsTest::TearDown();
-  }
-
   // Three results with items, at 1, 2 and 3 minutes.
   void Fill(const host::ObjectRef& cg) {
     for (int i = 1; i <= 3; ++i) {
@@ -99,7 +94,7 @@ TEST_F(LabelObject, DisplayNameInBothLanguages) {
     std::u16string name;
   } cases[] = {{"en", u"Chromatogram Label"}, {"zh-CN", u"色谱图标签"}};
   for (const auto& c : cases) {
-    platform::SetResourceLanguage(c.language);
+    const platform::ScopedResourceLanguage inLanguage(c.language);
     const std::size_t strings = platform::LiveOleStrings();
     BSTR name = nullptr;
     ASSERT_EQ(processor().CallOperator(label, hostapi::kOperatorDisplayName, reinterpret_cast<std::intptr_t>(&name), 0), 0) << c.language;

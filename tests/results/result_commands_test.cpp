@@ -90,6 +90,8 @@ struct AbundanceCase {
   double stored;
 };
 
+void PrintTo(const AbundanceCase& c, std::ostream* os) { *os << "abundance " << c.given; }
+
 class ResultAbundance : public ResultsTest, public ::testing::WithParamInterface<AbundanceCase> {};
 
 TEST_P(ResultAbundance, IsRoundedAndLimited) {
@@ -108,6 +110,8 @@ struct ItemAbundanceCase {
   double given;
   double stored;
 };
+
+void PrintTo(const ItemAbundanceCase& c, std::ostream* os) { *os << "abundance " << c.given; }
 
 class ItemAbundance : public ResultsTest, public ::testing::WithParamInterface<ItemAbundanceCase> {};
 
@@ -141,6 +145,8 @@ struct ChargeCase {
   double a, b;
   double low, high;
 };
+
+void PrintTo(const ChargeCase& c, std::ostream* os) { *os << "charges " << c.a << " and " << c.b; }
 
 class Charges : public ResultsTest, public ::testing::WithParamInterface<ChargeCase> {};
 
@@ -201,6 +207,8 @@ struct MissingCase {
   hostapi::Status message;
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.command << " without argument " << c.leftOut + 1; }
+
 class MissingArgument : public ResultsTest, public ::testing::WithParamInterface<MissingCase> {};
 
 // Arguments are checked in order: leaving out one position raises its own
@@ -254,6 +262,8 @@ struct NumberCase {
   bool valid;
   int reads;  // the result or item read when valid
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "number " << c.number; }
 
 class ResultNumber : public ResultsTest, public ::testing::WithParamInterface<NumberCase> {};
 

@@ -26,6 +26,8 @@ struct KeyCase {
   ResultKey key;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "retention time " << c.retentionTime; }
+
 class ResultKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ResultKeys, AreHundredthsRoundedHalvesAwayFromZeroAndPinned) {

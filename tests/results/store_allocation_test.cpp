@@ -73,11 +73,12 @@ TEST_F(StoreWithoutMemory, NewEntryThatCannotBeAllocatedIsARefusedPut) {
 }
 
 TEST_F(StoreWithoutMemory, FaultSiteBookkeepingWithoutMemoryStillStoresTheResult) {
-  // A registry that has forgotten every name must allocate to count the
-  // store-entry site again; that allocation fails. The fault registry then
-  // neither counts nor fails the call, so the store goes on and takes the
-  // record, and nothing is thrown at the caller.
+  // A registry that keeps the arguments of the store-entry site must
+  // allocate to keep one more; that allocation fails. The fault registry
+  // then counts the call without its argument and does not fail it, so the
+  // store goes on and takes the record, and nothing is thrown at the caller.
   platform::faults::Reset();
+  platform::faults::RecordArguments("quillet.store-entry");
   g_failingAllocation = 1;
   RetResult* stored = nullptr;
   EXPECT_NO_THROW(stored = store_.Put(200, At(2.0, 200)));
@@ -86,6 +87,8 @@ TEST_F(StoreWithoutMemory, FaultSiteBookkeepingWithoutMemoryStillStoresTheResult
   EXPECT_EQ(store_.Count(), 3u);
   EXPECT_EQ(store_.Nth(2)->abundance, 200);
   EXPECT_EQ(store_.Nth(3)->abundance, 300);
+  EXPECT_EQ(platform::faults::CallCount("quillet.store-entry"), 1u);
+  EXPECT_TRUE(platform::faults::RecordedArguments("quillet.store-entry").empty());
 }
 
 }  // namespace

@@ -16,6 +16,11 @@
 #include "results_file_fixture.hpp"
 #include "small_disk.hpp"
 
+namespace platform::files {
+// A parameterised test's name shows the step by its number.
+inline void PrintTo(WholeFileWriter::Step step, std::ostream* os) { *os << "step " << static_cast<int>(step); }
+}  // namespace platform::files
+
 namespace quillet::test {
 namespace {
 

@@ -34,15 +34,16 @@ TEST_F(BrowseTest, AsksForAnExistingSvxFileInTheSorvexFolder) {
   EXPECT_EQ(r.flags, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | pellimar::kKorvaneSelectFileFlags);
   EXPECT_EQ(r.hook, nullptr);
   EXPECT_NE(r.owner, nullptr);
-  EXPECT_NE(r.owner, processor().ownerWindow);  // the dialog owns it
+  EXPECT_NE(r.owner, processor().OwnerWindow());  // the dialog owns it
   EXPECT_EQ(NumberVar("_BUTTON"), 1.0);
   EXPECT_EQ(Record().sorvexFile, file);
 }
 
 TEST_F(BrowseTest, ChineseTitleAndFilter) {
-  platform::SetResourceLanguage("zh-CN");
-  ShowWithScript("click 530\npress 550\nfile Cancel\npress Cancel\n");
-  platform::SetResourceLanguage("en");
+  {
+    const platform::ScopedResourceLanguage chinese("zh-CN");
+    ShowWithScript("click 530\npress 550\nfile Cancel\npress Cancel\n");
+  }
   EXPECT_EQ(ScriptFailure(), "");
   ASSERT_EQ(script()->fileDialogs().size(), 1u);
   EXPECT_EQ(script()->fileDialogs()[0].title, "选择 SVX 文件");
@@ -55,6 +56,8 @@ struct CancelCase {
   const char* after;
   const char* selected;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.before)); }
 
 class BrowseCancelled : public BrowseTest, public ::testing::WithParamInterface<CancelCase> {};
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "options_fixture.hpp"
+#include "option_records.hpp"
 #include "options/run_options.hpp"
+#include "options_fixture.hpp"
 #include "platform/dialog_front_ends.hpp"
 #include "platform/dialog_window.hpp"
 #include "server/instance_data.hpp"
@@ -37,7 +38,6 @@ class StepsFrontEnd final : public platform::DialogFrontEnd {
 class RunDialogTest : public options_test::OptionsTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // The Sorvex set-up: FILE and MACROFILE exist, PATH names the folder.
   void ConfigureSorvex(const std::string& path = "C:\\Sorvex\\");
@@ -88,8 +88,5 @@ class RunDialogTest : public options_test::OptionsTest {
   std::unique_ptr<platform::ScriptedFrontEnd> script_;
   std::string failure_;
 };
-
-// Two records are the same, field by field (for "the record is untouched").
-void ExpectSameRecord(const quillet::RunOptions& a, const quillet::RunOptions& b);
 
 }  // namespace dialog_test

@@ -21,11 +21,6 @@ void RunDialogTest::SetUp() {
   ConfigureSorvex();
 }
 
-void RunDialogTest::TearDown() {
-  platform::SetDialogFrontEnd(nullptr);
-  OptionsTest::TearDown();
-}
-
 void RunDialogTest::ConfigureSorvex(const std::string& path) {
   WriteIni("TORMA.INI", "[SORVEX]\nFILE=" + ExistingFile("sorvex.exe") + "\nMACROFILE=" +
                             ExistingFile("sorvex.mac") + "\nPATH=" + path + "\n");
@@ -45,34 +40,16 @@ hostapi::Status RunDialogTest::ShowWithScript(const std::string& text, Given giv
   script_ = platform::ScriptedFrontEnd::FromText("run.ui", text, &error);
   EXPECT_TRUE(script_) << error;
   if (!script_) return 0xFFFF;
-  platform::SetDialogFrontEnd(script_.get());
+  const platform::ScopedDialogFrontEnd answering(script_.get());
   const hostapi::Status status = CallAt("LCMSSetRunOptions", 13, given);
-  platform::SetDialogFrontEnd(nullptr);
   failure_ = script_->TakeFailure().value_or("");
   if (failure_.empty()) failure_ = script_->Leftover().value_or("");
   return status;
 }
 
 hostapi::Status RunDialogTest::ShowWithSteps(StepsFrontEnd& steps, Given given) {
-  platform::SetDialogFrontEnd(&steps);
-  const hostapi::Status status = CallAt("LCMSSetRunOptions", 13, given);
-  platform::SetDialogFrontEnd(nullptr);
-  return status;
-}
-
-void ExpectSameRecord(const quillet::RunOptions& a, const quillet::RunOptions& b) {
-  EXPECT_EQ(a.useLcAndMs, b.useLcAndMs);
-  EXPECT_EQ(a.rtWindowRelative, b.rtWindowRelative);
-  EXPECT_EQ(a.rtWindow, b.rtWindow);
-  EXPECT_EQ(a.alignChromatograms, b.alignChromatograms);
-  EXPECT_EQ(a.ionAbundancePercent, b.ionAbundancePercent);
-  EXPECT_EQ(a.averageAtHalfHeight, b.averageAtHalfHeight);
-  EXPECT_EQ(a.runDeconvolution, b.runDeconvolution);
-  EXPECT_EQ(a.textReportToScreen, b.textReportToScreen);
-  EXPECT_EQ(a.smoothMsChromatogram, b.smoothMsChromatogram);
-  EXPECT_EQ(a.runSorvex, b.runSorvex);
-  EXPECT_EQ(a.sorvexFile, b.sorvexFile);
-  EXPECT_EQ(a.filteredRawData, b.filteredRawData);
+  const platform::ScopedDialogFrontEnd answering(&steps);
+  return CallAt("LCMSSetRunOptions", 13, given);
 }
 
 namespace {
@@ -94,7 +71,7 @@ TEST_F(RunDialogTest, OpensOnTheDefaultsAndCancelLeavesTheRecordWithButtonTwo) {
             hostapi::kOk);
   EXPECT_EQ(ScriptFailure(), "");
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 TEST_F(RunDialogTest, OpensOnTheValuesTheCommandHasJustApplied) {
@@ -204,6 +181,10 @@ struct LeaveCase {
   const char* shown;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+  *os << (c.relative ? "relative " : "absolute ") << ::testing::PrintToString(std::string(c.typed));
+}
+
 class LeavingTheRtWindow : public RunDialogTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingTheRtWindow, LimitsAndReformatsTheBox) {
@@ -262,6 +243,8 @@ struct SorvexRefusal {
   const char* message;
 };
 
+void PrintTo(const SorvexRefusal& c, std::ostream* os) { *os << "typed " << ::testing::PrintToString(std::string(c.typed)); }
+
 class OkRefusedForTheSorvexFile : public RunDialogTest, public ::testing::WithParamInterface<SorvexRefusal> {};
 
 TEST_P(OkRefusedForTheSorvexFile, ShowsTheMessageMovesTheFocusTo540AndStoresNothing) {
@@ -276,7 +259,7 @@ TEST_P(OkRefusedForTheSorvexFile, ShowsTheMessageMovesTheFocusTo540AndStoresNoth
   ASSERT_EQ(script()->messageBoxes().size(), 1u);
   EXPECT_EQ(script()->messageBoxes()[0].buttons, MB_OK);
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OkRefusedForTheSorvexFile,
@@ -306,40 +289,12 @@ TEST_F(RunDialogTest, TheFrameworkWantsANumberWhereParseSimpleNumberReadsOne) {
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
 }
 
-TEST_F(RunDialogTest, HelpOpensTheRunOptionsTopic) {
-  SetTextVar("_HELPPATH$", "/opt/help/");
-  pellimar::ClearHelpRequests();
-  ShowWithScript("press 560\npress Cancel\n");
-  EXPECT_EQ(ScriptFailure(), "");
-  const auto requests = pellimar::HelpRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].file, "/opt/help/QUILLET.HLP");
-  EXPECT_EQ(requests[0].command, HELP_CONTEXT);
-  EXPECT_EQ(requests[0].data, 256u);
-}
-
-TEST_F(RunDialogTest, IsOwnedByTheProcessorsWindowAndCentredOverIt) {
-  StepsFrontEnd steps;
-  bool seen = false;
-  steps.onDialog = [&](platform::DialogWindow& dialog) {
-    seen = true;
-    EXPECT_EQ(dialog.owner(), processor().ownerWindow);
-    const RECT r = dialog.windowRect();
-    const RECT o = host::kOwnerWindowRect;
-    EXPECT_LE(std::abs((r.left + r.right) - (o.left + o.right)), 1);
-    EXPECT_LE(std::abs((r.top + r.bottom) - (o.top + o.bottom)), 1);
-    dialog.Click(IDCANCEL);
-  };
-  ShowWithSteps(steps);
-  EXPECT_TRUE(seen);
-}
-
 TEST_F(RunDialogTest, AScriptThatDoesNotFitIsReportedWithItsLineAndTheDialogCancelled) {
   const quillet::RunOptions before = Record();
   ShowWithScript("click 400\nclick 999\npress OK\n");
   EXPECT_EQ(ScriptFailure(), "run.ui:2: dialog 104 \"Run Options\" has no control 999");
   EXPECT_EQ(NumberVar("_BUTTON"), 2.0);
-  ExpectSameRecord(Record(), before);
+  EXPECT_EQ(Record(), before);
 }
 
 TEST_F(RunDialogTest, ARefusedWriteOfTheResultIsNotLookedAt) {

@@ -15,10 +15,9 @@ namespace {
 class RunOptionsTemplate : public RunDialogTest {
  protected:
   const platform::DialogResource& Template(const char* language) {
-    platform::SetResourceLanguage(language);
+    const platform::ScopedResourceLanguage inLanguage(language);
     const HINSTANCE module = platform::ModuleHandleOf(reinterpret_cast<const void*>(plugin().entry()));
     const platform::DialogResource* found = platform::FindDialogTemplate(module, 104);
-    platform::SetResourceLanguage("en");
     EXPECT_NE(found, nullptr);
     return *found;
   }
@@ -75,13 +74,12 @@ TEST_F(RunOptionsTemplate, EditBoxesScrollSideways) {
 class ChineseDialogTest : public RunDialogTest {};
 
 TEST_F(ChineseDialogTest, OpensInChineseWithChineseMessages) {
-  platform::SetResourceLanguage("zh-CN");
+  const platform::ScopedResourceLanguage chinese("zh-CN");
   ShowWithScript(
       "expect text 530 \"使用文件运行Sorvex(&U)：\"\nexpect text 550 \"浏览(&B)...\"\n"
       "click 530\npress OK\nmessage OK\nexpect message \"Sorvex文件错误\" \"必须指定Sorvex文件。\"\n"
       "type 510 \"120\"\nclick 530\npress OK\nmessage OK\nexpect message \"运行选项\" \"请输入 0 到 99 之间的数字。\"\n"
       "press Cancel\n");
-  platform::SetResourceLanguage("en");
   EXPECT_EQ(ScriptFailure(), "");
 }
 

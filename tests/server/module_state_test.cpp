@@ -144,7 +144,7 @@ TEST_F(ModuleState, HandlersRunUnderThePluginsStateAndRestoreTheCallers) {
 TEST_F(ModuleState, TheServerEntryRestoresTheCallersStateOnEveryWayOut) {
   QUILLET_CURRENT_HOST_ONLY();
   SinkSpy sink;
-  pellimar::AttachErrorSink(&processor(), &sink);
+  pellimar::AttachErrorSink(reinterpret_cast<const void*>(processor().InterfaceAddress()), &sink);
   // A message the entry ignores, a destroy, and a failed create-client.
   EXPECT_EQ(plugin_->Send(4, nullptr), hostapi::kOk);
   EXPECT_EQ(AfxGetModuleState(), callerState);
@@ -152,12 +152,12 @@ TEST_F(ModuleState, TheServerEntryRestoresTheCallersStateOnEveryWayOut) {
   EXPECT_EQ(AfxGetModuleState(), callerState);
   platform::faults::FailNthCall("quillet.client-record", 1);
   hostapi::ServerBlock block{};
-  block.word[hostapi::kBlockProcessor] = reinterpret_cast<hostapi::Word>(&processor());
+  block.word[hostapi::kBlockProcessor] = processor().InterfaceAddress();
   EXPECT_EQ(plugin_->Send(hostapi::kMsgCreateClient, &block), 11077);
   EXPECT_EQ(AfxGetModuleState(), callerState);
   ASSERT_EQ(sink.seen.size(), 1u);
   EXPECT_EQ(sink.seen[0], pluginModule);
-  pellimar::DetachErrorSink(&processor());
+  pellimar::DetachErrorSink(reinterpret_cast<const void*>(processor().InterfaceAddress()));
 }
 
 TEST_F(ModuleState, HelpRestoresTheCallersState) {
@@ -200,9 +200,10 @@ TEST_F(ModuleState, OlderHostSwitchesOnlyInTheResultsFileTheLabelOperatorAndTheR
   // dialog opened.
   std::ostringstream notes;
   platform::ImmediateFrontEnd cancel(platform::ImmediateFrontEnd::Press::Cancel, notes);
-  platform::DialogFrontEnd* before = platform::SetDialogFrontEnd(&cancel);
-  EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
-  platform::SetDialogFrontEnd(before);
+  {
+    const platform::ScopedDialogFrontEnd answering(&cancel);
+    EXPECT_EQ(processor().CallCommand("LCMSSetRunOptions", {}), hostapi::kOk);
+  }
   EXPECT_EQ(AfxGetModuleState(), callerState);
   EXPECT_EQ(processor().NumberVariable("_BUTTON"), IDCANCEL);  // -1 when its template was not found
 

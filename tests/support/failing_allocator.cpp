@@ -64,7 +64,7 @@ void* Allocate(std::size_t bytes, void* caller) {
   }
   if (g_pluginArmed.load(std::memory_order_relaxed) && !t_inside) {
     t_inside = true;
-    const bool fail = OnPluginsBehalf(caller) && platform::faults::Enter(quillet::test::kPluginOperatorNew);
+    const bool fail = OnPluginsBehalf(caller) && platform::faults::Enter(platform::faults::Site::QuilletOperatorNew);
     t_inside = false;
     if (fail) throw std::bad_alloc();
   }

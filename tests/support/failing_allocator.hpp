@@ -40,6 +40,8 @@ class FailNthAllocation {
 // Allocations refused since the binary started.
 std::size_t RefusedAllocations();
 
+
+// The fault site the plug-in's allocations pass while armed.
 inline constexpr const char* kPluginOperatorNew = "quillet.operator-new";
 
 // Makes the library holding `entry` (the plug-in's server entry) the one

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace quillet::test {
 

@@ -1,12 +1,13 @@
-// Every platform allocation an operation makes, failed in turn: for each
-// row and each kind of allocation (local-memory calls, store entries, the
-// result store, label objects, OLE strings, the client record and the
-// instance data, and the older host's reads of a result by position), the
-// n-th call fails for n = 1, 2, ... until the operation meets no more. A failed run must report message 11077 with a locator (or
-// another message of the plug-in's own), and leave the results, the
-// attached objects, the options and the files exactly as before, with
-// nothing allocated left behind. The locators met are printed as a table
-// and checked against the whole list.
+// Every platform allocation an operation makes, failed in turn, and every
+// other call of the platform it makes (files, dialog windows, pictures):
+// for each row and each such fault site of the platform's list, the n-th
+// call fails for n = 1, 2, ... until the operation meets no more. A failed
+// run must report message 11077 with a locator (or another message of the
+// plug-in's own), and leave the results, the attached objects, the options
+// and the files exactly as before, with nothing allocated left behind; or
+// go on with status 0 where the call that failed is marked, where it is
+// made, as one whose failure the design allows. Each row is its own case;
+// one more case checks that the rows together meet every locator.
 #include <map>
 #include <regex>
 #include <set>
@@ -18,14 +19,13 @@
 namespace quillet::test {
 namespace {
 
-const char* const kAllocationKinds[] = {
-    "LocalAlloc",           "LocalReAlloc",          "LocalLock",           "quillet.store-entry",
-    "quillet.result-store", "quillet.label-object",  "SysAllocString",      "quillet.client-record",
-    "quillet.instance-data", kPluginOperatorNew,
-    // Not an allocation, but reported as one: the older-host variant's read
-    // of a result by its position.
-    "quillet.store-fetch",
-};
+using platform::faults::SiteKind;
+
+const std::vector<std::string_view>& SweptSites() {
+  static const std::vector<std::string_view> sites =
+      SitesOfKinds({SiteKind::Allocation, SiteKind::File, SiteKind::Dialog, SiteKind::Drawing});
+  return sites;
+}
 
 // Every locator of message 11077.
 const std::map<int, const char*> kAllLocators = {
@@ -69,21 +69,6 @@ const std::map<int, const char*> kNotYetReachable = {
      "a refused assignment of the report options array, not an allocation: met by the host-operation sweep"},
 };
 
-// Rows whose operation goes on with status 0 when an allocation fails, with
-// the reason (its own rule, or a known fault being mended elsewhere). A row that tolerates a failure and is not listed, or is listed
-// and tolerates none, fails the sweep.
-const std::map<std::string, const char*> kKnownTolerated = {
-    {"LabelDraw", "a label whose text cannot be made is drawn without it; drawing has no status to fail with"},
-};
-
-// Rows whose failed runs change files today, with the reason; the same
-// rules as for kKnownTolerated keep the list true.
-const std::map<std::string, const char*> kKnownFileDamage = {};
-
-// Rows from which std::bad_alloc escapes today, with the reason; as above,
-// one not listed fails the sweep, and so does one listed that no longer does.
-const std::map<std::string, const char*> kKnownEscapes = {};
-
 int LocatorOf(const std::string& text) {
   static const std::regex pattern(R"(\(locator (-?\d+)\))");
   std::smatch m;
@@ -98,81 +83,72 @@ class AllocationSweep : public SweepTest {
   }
 };
 
-TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
-  std::map<int, std::set<std::string>> met;  // locator -> rows that met it
-  std::map<std::string, int> tolerated;       // row -> failed calls that still succeeded
-  std::set<std::string> damaged;              // rows whose failed runs changed files
-  std::set<std::string> escapes;              // rows that let std::bad_alloc out
-  std::map<std::string, int> dialogCancelled;  // row -> failed calls that cancelled its dialog
-  std::map<std::string, int> dialogAnswered;   // row -> failed calls its dialog went through
-  unsigned long runs = 0, dialogRuns = 0;
-  for (const SweepRow& row : SweepRows()) {
-    const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
-    for (const char* kind : kAllocationKinds) {
-      hostapi::Status clean = 0;
-      const unsigned long calls = CountCalls(*this, row, kind, &clean);
-      ASSERT_EQ(clean, hostapi::kOk) << row.name << " fails with nothing failed";
-      for (unsigned long n = 1; n <= calls; ++n) {
-        SCOPED_TRACE(std::string(row.name) + ", call " + std::to_string(n) + " of " + kind);
-        const FailedRun run = RunFailing(*this, row, kind, n);
-        ++runs;
-        if (dialog) ++dialogRuns;
-        ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
-        if (dialog && !run.escaped && run.status == hostapi::kOk) {
-          // A dialog that cannot go on counts as cancelled: what the
-          // command applied before it stays, _BUTTON says Cancel, and the
-          // dialog stores nothing. Or the failure was one the dialog lives
-          // with, and it ends as answered.
-          const bool cancelled = run.after == dialog->cancelled;
-          const bool answered = run.after == dialog->answered;
-          EXPECT_TRUE(cancelled || answered) << "the failed run left " << run.after << "; cancelled leaves "
-                                             << dialog->cancelled << "; answered leaves " << dialog->answered;
-          ++(answered ? dialogAnswered : dialogCancelled)[row.name];
-          continue;
-        }
-        if (run.escaped) {
-          escapes.insert(row.name);
-          EXPECT_TRUE(kKnownEscapes.count(row.name)) << "std::bad_alloc came out of the plug-in";
-          continue;
-        }
-        if (run.status == hostapi::kOk) {
-          // A failure the operation may tolerate (a label's name drawn
-          // without its text, say) is no failure of the command.
-          ++tolerated[row.name];
-          continue;
-        }
-        if (run.raised.empty()) {
-          // The older-host variant's create-client message fails with 1 and
-          // no message when its record cannot be had.
-          if (OlderHost() && row.kind == RowKind::ServerMessage && run.status == 1) {
-            met[0].insert(std::string(row.name) + " (" + kind + ")");
-            EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
-            continue;
-          }
-          ADD_FAILURE() << "status " << run.status << " without a message";
-          continue;
-        }
-        const host::RaisedMessage& first = run.raised.front();
-        EXPECT_GE(first.number, 11001) << first.text;
-        EXPECT_LE(first.number, 11078) << first.text;
-        EXPECT_EQ(run.status, run.raised.back().number) << "the status is not the message raised";
-        if (first.number == msg::kAllocationFailed) {
-          const int locator = LocatorOf(first.text);
-          EXPECT_TRUE(kAllLocators.count(locator)) << "unknown locator in " << first.text;
-          met[locator].insert(std::string(row.name) + " (" + kind + ")");
-        } else {
-          met[-static_cast<int>(first.number)].insert(std::string(row.name) + " (" + kind + ")");
-        }
-        if (kKnownFileDamage.count(row.name) && run.after.files != run.before.files) {
-          damaged.insert(row.name);
-          Snapshot after = run.after;
-          after.files = run.before.files;
-          EXPECT_EQ(after, run.before) << "the failed run changed the state it met";
-          continue;
-        }
-        EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
-      }
+class AllocationSweepOfRow : public AllocationSweep, public ::testing::WithParamInterface<SweepRow> {};
+
+// What a failed run reported: the locator of message 11077, the message
+// number negated for another message of the plug-in's, 0 for the older
+// host's create-client status 1 without a message; nullopt for none of these.
+std::optional<int> ReportOf(const FailedRun& run) {
+  if (run.raised.empty()) return std::nullopt;
+  const host::RaisedMessage& first = run.raised.front();
+  if (first.number == msg::kAllocationFailed) return LocatorOf(first.text);
+  return -static_cast<int>(first.number);
+}
+
+TEST_P(AllocationSweepOfRow, EveryFailedCallFailsCleanly) {
+  const SweepRow& row = GetParam();
+  const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
+  ForEachFailedRun(*this, row, SweptSites(), [&](std::string_view, unsigned long, const FailedRun& run) {
+    ASSERT_FALSE(run.escaped) << "std::bad_alloc came out of the plug-in";
+    if (dialog && run.status == hostapi::kOk) {
+      // A dialog that cannot go on counts as cancelled: what the command
+      // applied before it stays, _BUTTON says Cancel, and the dialog stores
+      // nothing. Or the failure was one the dialog lives with, and it ends
+      // as answered.
+      const bool cancelled = run.after == dialog->cancelled;
+      const bool answered = run.after == dialog->answered;
+      EXPECT_TRUE(cancelled || answered) << "the failed run left " << run.after << "; cancelled leaves "
+                                         << dialog->cancelled << "; answered leaves " << dialog->answered;
+      return;
     }
+    if (run.status == hostapi::kOk) {
+      // A failure the operation goes on without (a label drawn without its
+      // text, say) is allowed only where its call is marked so.
+      EXPECT_TRUE(run.benign) << "status 0 with a failure not marked, where the call is made, as allowed";
+      return;
+    }
+    if (run.raised.empty()) {
+      // The older-host variant's create-client message fails with 1 and no
+      // message when its record cannot be had.
+      EXPECT_TRUE(OlderHost() && row.kind == RowKind::ServerMessage && run.status == 1)
+          << "status " << run.status << " without a message";
+      EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+      return;
+    }
+    const host::RaisedMessage& first = run.raised.front();
+    EXPECT_GE(first.number, 11001) << first.text;
+    EXPECT_LE(first.number, 11078) << first.text;
+    EXPECT_EQ(run.status, run.raised.back().number) << "the status is not the message raised";
+    if (first.number == msg::kAllocationFailed) {
+      EXPECT_TRUE(kAllLocators.count(LocatorOf(first.text))) << "unknown locator in " << first.text;
+    }
+    EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, AllocationSweepOfRow, ::testing::ValuesIn(SweepRows()), RowCaseName);
+
+// The locators the rows meet together, each with the rows that met it; the
+// table of them is printed.
+TEST_F(AllocationSweep, TheRowsTogetherMeetEveryLocator) {
+  std::map<int, std::set<std::string>> met;  // report (see ReportOf) -> rows that met it
+  unsigned long runs = 0;
+  for (const SweepRow& row : SweepRows()) {
+    ForEachFailedRun(*this, row, SweptSites(), [&](std::string_view site, unsigned long, const FailedRun& run) {
+      ++runs;
+      const std::optional<int> report = run.status == 1 && run.raised.empty() ? 0 : ReportOf(run);
+      if (report && run.status != hostapi::kOk) met[*report].insert(std::string(row.name) + " (" + std::string(site) + ")");
+    });
     if (row.kind == RowKind::ServerMessage) {
       ReloadUnconnected();
       ASSERT_EQ(ConnectNow(), hostapi::kOk);
@@ -209,27 +185,9 @@ TEST_F(AllocationSweep, EveryAllocationOfEveryOperationFailsCleanly) {
   for (const auto& [key, rows] : met) {
     if (key < 0) table << "  message " << -key << " (no locator): " << *rows.begin() << "\n";
   }
-  for (const auto& [name, count] : tolerated) {
-    table << "  tolerated by " << name << ": " << count << " failed calls\n";
-    EXPECT_TRUE(kKnownTolerated.count(name)) << name << " returned 0 with an allocation failed";
-  }
-  for (const auto& [name, reason] : kKnownTolerated) {
-    EXPECT_TRUE(tolerated.count(name)) << name << " tolerates no failure any more: take it off the list";
-  }
-  for (const auto& [name, reason] : kKnownFileDamage) {
-    table << "  files changed by a failed " << name << ": " << reason << "\n";
-    EXPECT_TRUE(damaged.count(name)) << name << " no longer changes files when it fails: take it off the list";
-  }
-  for (const auto& [name, reason] : kKnownEscapes) {
-    table << "  std::bad_alloc out of " << name << ": " << reason << "\n";
-    EXPECT_TRUE(escapes.count(name)) << name << " no longer lets std::bad_alloc out: take it off the list";
-  }
-  table << "dialogs shown: " << dialogRuns << " failed runs\n";
-  for (const auto& [name, count] : dialogCancelled) table << "  dialog cancelled in " << name << ": " << count << " failed calls\n";
-  for (const auto& [name, count] : dialogAnswered) table << "  dialog answered in " << name << " despite " << count << " failed calls\n";
   table << "locators met: " << metCount << " of " << kAllLocators.size() << "\n";
-  std::cout << table.str();
   RecordProperty("locators_met", static_cast<int>(metCount));
+  std::cout << table.str();
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 // With a dialog shown, a run that gives 0 leaves what the dialog leaves
 // when answered or when cancelled (a refused write of _BUTTON aside).
 // A failed run (status not 0) leaves the results, the attached objects, the
-// options and the files as they were and nothing allocated behind. The
-// outcomes are printed per operation, with the figures.
+// options and the files as they were and nothing allocated behind. Each row
+// is its own case; one more case checks that the rows together make every
+// host operation, and prints the outcomes per operation.
 #include <map>
 #include <regex>
 #include <set>
@@ -29,13 +30,12 @@
 namespace quillet::test {
 namespace {
 
-// Every operation the host can be made to fail.
-const char* const kHostOperations[] = {
-    "host.SetNumericVariable",  "host.SetStringVariable",  "host.GetNumericVariable", "host.GetStringVariable",
-    "host.LookupTypeId",        "host.RegisterObjectType", "host.RegisterTypeMethod", "host.RegisterPackedCommand",
-    "host.RegisterArrayCommand", "host.ObjectOperation",   "host.AssignVariableObject", "host.CreateValueObject",
-    "CenterDialog",
-};
+// Every host operation (and utility of the host's library) the platform's
+// list of fault sites declares.
+const std::vector<std::string_view>& HostOperations() {
+  static const std::vector<std::string_view> sites = SitesOfKinds({platform::faults::SiteKind::HostOperation});
+  return sites;
+}
 
 // Host operations no row makes yet, with the reason; one that is made and
 // listed here fails the sweep.
@@ -122,6 +122,12 @@ const std::map<RowOperation, std::string>& DocumentedForBoth() {
       {{"SetRunOptionsDialogScript", "host.GetNumericVariable"}, Times(2, "withdrawn")},
       {{"SetRunOptionsDialogScript", "host.GetStringVariable"}, "left pending, withdrawn, left pending, withdrawn"},
       {{"SetRunOptionsDialogScript", "host.SetNumericVariable"}, "left pending"},
+      // With Sorvex set up the dialog reads the application's INI twice at
+      // its start (FILE and MACROFILE), each time from _EXEPATH$ and _APPNAME$.
+      {{"SetRunOptionsDialogLongSorvexFile", "host.GetNumericVariable"}, Times(2, "withdrawn")},
+      {{"SetRunOptionsDialogLongSorvexFile", "host.GetStringVariable"},
+       "left pending, withdrawn, left pending, withdrawn, left pending, withdrawn"},
+      {{"SetRunOptionsDialogLongSorvexFile", "host.SetNumericVariable"}, "left pending"},
       {{"SetPkAlignDialogOk", "host.SetNumericVariable"}, "left pending"},
       {{"SetPkAlignDialogScript", "host.SetNumericVariable"}, "left pending"},
       {{"SetRptOptionsDialogOk", "host.SetNumericVariable"}, "left pending"},
@@ -157,63 +163,85 @@ const char* Name(Outcome o) {
   return "?";
 }
 
-class HostOperationSweep : public SweepTest {};
+Outcome OutcomeOf(const FailedRun& run) {
+  if (run.status == host::kInjectedFailure) return Outcome::PassedOn;
+  if (run.status >= 11001 && run.status <= 11078) return Outcome::Reported;
+  return run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
+}
 
-TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay) {
+// The locator of message 11077 a reported run raised last, or -1.
+int LocatorOf(const FailedRun& run) {
+  static const std::regex locatorPattern(R"(\(locator (-?\d+)\))");
+  std::smatch m;
+  if (run.status != msg::kAllocationFailed || run.raised.empty()) return -1;
+  return std::regex_search(run.raised.back().text, m, locatorPattern) ? std::stoi(m[1]) : -1;
+}
+
+class HostOperationSweep : public SweepTest {};
+class HostOperationSweepOfRow : public HostOperationSweep, public ::testing::WithParamInterface<SweepRow> {};
+
+TEST_P(HostOperationSweepOfRow, EveryFailedCallEndsAsTheRulesSay) {
+  const SweepRow& row = GetParam();
+  const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
+  std::map<RowOperation, std::string> observed;
+  ForEachFailedRun(*this, row, HostOperations(), [&](std::string_view operation, unsigned long, const FailedRun& run) {
+    const Outcome outcome = OutcomeOf(run);
+    if (outcome == Outcome::Reported) {
+      ASSERT_FALSE(run.raised.empty());
+      EXPECT_EQ(run.raised.back().number, run.status) << "the status is not the message raised last";
+    } else if (outcome != Outcome::PassedOn) {
+      ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
+      EXPECT_TRUE(run.benign) << "status 0 with a failure not marked, where the call is made, as allowed";
+    }
+    std::string& seen = observed[{row.name, std::string(operation)}];
+    seen += (seen.empty() ? "" : ", ") + std::string(Name(outcome)) +
+            (outcome == Outcome::Reported ? " " + std::to_string(run.status) : "");
+    if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
+      EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
+    } else if (dialog) {
+      // Status 0 with a dialog shown: the dialog ended as answered or as
+      // cancelled; a refused write of _BUTTON leaves it as it was.
+      const auto endsAs = [&](const Snapshot& end) {
+        if (run.after == end) return true;
+        Snapshot unwritten = end;
+        unwritten.button = run.before.button;
+        return operation == "host.SetNumericVariable" && run.after == unwritten;
+      };
+      EXPECT_TRUE(endsAs(dialog->answered) || endsAs(dialog->cancelled))
+          << "the failed run left " << run.after << "; cancelled leaves " << dialog->cancelled << "; answered leaves "
+          << dialog->answered;
+    }
+  });
+  const auto& documented = Documented(OlderHost());
+  for (const auto& [which, outcomes] : observed) {
+    const auto it = documented.find(which);
+    if (it == documented.end()) {
+      ADD_FAILURE() << which.row << " with " << which.operation << " failing: " << outcomes << "; no documented outcome";
+    } else {
+      EXPECT_EQ(outcomes, it->second) << which.row << " with " << which.operation << " failing";
+    }
+  }
+  for (const auto& [which, outcomes] : documented) {
+    if (which.row != row.name) continue;
+    EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, HostOperationSweepOfRow, ::testing::ValuesIn(SweepRows()), RowCaseName);
+
+// Every host operation is made by some row, and locator 24 (which no
+// allocation reaches) is met; the outcomes are printed per operation.
+TEST_F(HostOperationSweep, TheRowsTogetherMakeEveryHostOperation) {
   // operation -> outcome -> rows
   std::map<std::string, std::map<Outcome, std::set<std::string>>> table;
-  std::map<RowOperation, std::string> observed;
   std::set<int> locators;  // of message 11077, met through a host operation
-  unsigned long runs = 0, dialogRuns = 0;
+  unsigned long runs = 0;
   for (const SweepRow& row : SweepRows()) {
-    const std::optional<DialogEnds> dialog = DialogEndsOf(*this, row);
-    for (const char* operation : kHostOperations) {
-      hostapi::Status clean = 0;
-      const unsigned long calls = CountCalls(*this, row, operation, &clean);
-      ASSERT_EQ(clean, hostapi::kOk) << row.name << " fails with nothing failed";
-      for (unsigned long n = 1; n <= calls; ++n) {
-        SCOPED_TRACE(std::string(row.name) + ", call " + std::to_string(n) + " of " + operation);
-        const FailedRun run = RunFailing(*this, row, operation, n);
-        ++runs;
-        ASSERT_TRUE(run.reached) << "the call counted without failures was not made";
-        Outcome outcome;
-        if (run.status == host::kInjectedFailure) {
-          outcome = Outcome::PassedOn;
-        } else if (run.status >= 11001 && run.status <= 11078) {
-          outcome = Outcome::Reported;
-          ASSERT_FALSE(run.raised.empty());
-          EXPECT_EQ(run.raised.back().number, run.status) << "the status is not the message raised last";
-          static const std::regex locatorPattern(R"(\(locator (-?\d+)\))");
-          std::smatch m;
-          if (run.status == msg::kAllocationFailed && std::regex_search(run.raised.back().text, m, locatorPattern)) {
-            locators.insert(std::stoi(m[1]));
-          }
-        } else {
-          ASSERT_EQ(run.status, hostapi::kOk) << "a status that is neither the host's nor a message of the plug-in";
-          outcome = run.pending == 0 ? Outcome::Withdrawn : Outcome::Left;
-        }
-        table[operation][outcome].insert(row.name);
-        std::string& seen = observed[{row.name, operation}];
-        seen += (seen.empty() ? "" : ", ") + std::string(Name(outcome)) +
-                (outcome == Outcome::Reported ? " " + std::to_string(run.status) : "");
-        if (outcome == Outcome::PassedOn || outcome == Outcome::Reported) {
-          EXPECT_EQ(run.after, run.before) << "the failed run changed the state it met";
-        } else if (dialog) {
-          ++dialogRuns;
-          // Status 0 with a dialog shown: the dialog ended as answered or
-          // as cancelled; a refused write of _BUTTON leaves it as it was.
-          const auto endsAs = [&](const Snapshot& end) {
-            if (run.after == end) return true;
-            Snapshot unwritten = end;
-            unwritten.button = run.before.button;
-            return std::string(operation) == "host.SetNumericVariable" && run.after == unwritten;
-          };
-          EXPECT_TRUE(endsAs(dialog->answered) || endsAs(dialog->cancelled))
-              << "the failed run left " << run.after << "; cancelled leaves " << dialog->cancelled
-              << "; answered leaves " << dialog->answered;
-        }
-      }
-    }
+    ForEachFailedRun(*this, row, HostOperations(), [&](std::string_view operation, unsigned long, const FailedRun& run) {
+      ++runs;
+      table[std::string(operation)][OutcomeOf(run)].insert(row.name);
+      if (const int l = LocatorOf(run); l >= 0) locators.insert(l);
+    });
     if (row.kind == RowKind::ServerMessage) {
       ReloadUnconnected();
       ASSERT_EQ(ConnectNow(), hostapi::kOk);
@@ -225,7 +253,8 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
   std::map<std::string, const char*> notYetMade = kNotYetMade;
   if (!OlderHost()) notYetMade.emplace("CenterDialog", "the current plug-in centres its dialogs itself");
   std::size_t swept = 0;
-  for (const char* operation : kHostOperations) {
+  for (std::string_view name : HostOperations()) {
+    const std::string operation(name);
     const auto it = table.find(operation);
     out << "  " << operation << ": ";
     if (it == table.end()) {
@@ -244,26 +273,13 @@ TEST_F(HostOperationSweep, EveryHostOperationOfEveryOperationFailsAsTheRulesSay)
     }
     out << "\n";
   }
-  for (const auto& [which, outcomes] : observed) {
-    const auto documented = Documented(OlderHost()).find(which);
-    if (documented == Documented(OlderHost()).end()) {
-      ADD_FAILURE() << which.row << " with " << which.operation << " failing: " << outcomes
-                    << "; no documented outcome";
-    } else {
-      EXPECT_EQ(outcomes, documented->second) << which.row << " with " << which.operation << " failing";
-    }
-  }
-  for (const auto& [which, outcomes] : Documented(OlderHost())) {
-    EXPECT_TRUE(observed.count(which)) << which.row << " makes no " << which.operation << " call any more";
-  }
   // The one locator no allocation reaches: the report options array the
   // host would not assign.
   EXPECT_TRUE(locators.count(locator::kRptOptionsArrayAssign)) << "locator 24 was not met";
   out << "locators met through host operations:";
   for (int l : locators) out << ' ' << l;
   out << "\n";
-  out << "failed runs with a dialog shown that returned 0: " << dialogRuns << "\n";
-  out << "host operations swept: " << swept << " of " << std::size(kHostOperations) << "\n";
+  out << "host operations swept: " << swept << " of " << HostOperations().size() << "\n";
   std::cout << out.str();
 }
 

@@ -1,6 +1,8 @@
 #include "sweep_rows.hpp"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -56,23 +58,11 @@ hostapi::Status DrawLabels(SweepTest& t, World& w) {
   return t.Processor().DrawObject(t.LabelOf(w.cg), request);
 }
 
-// While it lives, `frontEnd` answers the dialogs.
-class Answering {
- public:
-  explicit Answering(platform::DialogFrontEnd& frontEnd) : previous_(platform::SetDialogFrontEnd(&frontEnd)) {}
-  ~Answering() { platform::SetDialogFrontEnd(previous_); }
-  Answering(const Answering&) = delete;
-  Answering& operator=(const Answering&) = delete;
-
- private:
-  platform::DialogFrontEnd* previous_;
-};
-
 // Runs `command` with OK (or Cancel) pressed as soon as its dialog opens.
 hostapi::Status Pressing(platform::ImmediateFrontEnd::Press press, const std::function<hostapi::Status()>& command) {
   std::ostringstream notes;
   platform::ImmediateFrontEnd frontEnd(press, notes);
-  Answering answering(frontEnd);
+  const platform::ScopedDialogFrontEnd answering(&frontEnd);
   return command();
 }
 
@@ -82,7 +72,7 @@ hostapi::Status Playing(const char* lines, const std::function<hostapi::Status()
   const std::unique_ptr<platform::ScriptedFrontEnd> script = platform::ScriptedFrontEnd::FromText("sweep.ui", lines, &error);
   EXPECT_NE(script, nullptr) << error;
   if (script == nullptr) return 0xFFFF;
-  Answering answering(*script);
+  const platform::ScopedDialogFrontEnd answering(script.get());
   return command();
 }
 
@@ -107,6 +97,37 @@ constexpr const char* kPkAlignAnswer =
 constexpr const char* kRptOptionsAnswer = "dialog 102\nclick 700\ntype 800 \"45\"\nfocus 830\npress OK\n";
 
 using Press = platform::ImmediateFrontEnd::Press;
+
+// Filtered raw data on and Run Sorvex off, as the command leaves them, so
+// the dialog's OK changes both with the file.
+hostapi::Status RunOptionsForSorvex(SweepTest& t) {
+  return t.Call("LCMSSetRunOptions", {1, 5, 0, 1, 1, 1, 0, 30, 1, 1, 0, "s.svx", 1});
+}
+
+// Sorvex set up beside the world's folder (the same for every world of a
+// test, and not among the files a run is checked not to change), the
+// application's INI found there, and an existing data set whose name is
+// longer than a short text keeps in place, so that storing it takes memory.
+std::string SorvexFolder(const World& w) { return (w.folder.parent_path() / "sorvex").string() + "/"; }
+
+hostapi::Status WithSorvex(SweepTest& t, World& w) {
+  const std::string folder = SorvexFolder(w);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"sorvex.exe", "sorvex.mac", "a-sorvex-data-set-with-a-long-name.svx"})
+    std::ofstream(folder + name) << "x";
+  std::ofstream(folder + "QUILLETHOST.INI") << "[SORVEX]\r\nFILE=" << folder << "sorvex.exe\r\nMACROFILE=" << folder
+                                              << "sorvex.mac\r\nPATH=" << folder << "\r\n";
+  // A fresh instance: the options of the one before would keep the room a
+  // longer file name took in an earlier run.
+  t.ReloadUnconnected();
+  if (hostapi::Status s = t.ConnectNow()) return s;
+  return t.Processor().SetTextVariable("_EXEPATH$", folder);
+}
+
+// The user turns Run Sorvex on and types the long name before OK.
+std::string LongSorvexAnswer(const World& w) {
+  return "dialog 104\nclick 530\ntype 540 \"" + SorvexFolder(w) + "a-sorvex-data-set-with-a-long-name.svx\"\npress OK\n";
+}
 
 hostapi::Status Method(SweepTest& t, const char* name, const host::ObjectRef& self, std::initializer_list<Arg> args) {
   return t.CallMethod(name, self, args).status;
@@ -185,6 +206,10 @@ const SweepRow kSweepRows[] = {
      [](SweepTest& t, World&) { return Pressing(Press::Ok, [&] { return RptOptionsWithDialog(t); }); }},
     {"SetRptOptionsDialogScript", RowKind::Command, "LCMSSetRptOptions", nullptr,
      [](SweepTest& t, World&) { return Playing(kRptOptionsAnswer, [&] { return RptOptionsWithDialog(t); }); }},
+    {"SetRunOptionsDialogLongSorvexFile", RowKind::Command, "LCMSSetRunOptions", WithSorvex,
+     [](SweepTest& t, World& w) {
+       return Playing(LongSorvexAnswer(w).c_str(), [&] { return RunOptionsForSorvex(t); });
+     }},
     // Methods.
     {"MsGetNumPeaks", RowKind::Method, "MS.GETNUMPEAKS", nullptr,
      [](SweepTest& t, World& w) { return Method(t, "GETNUMPEAKS", w.ms, {}); }},
@@ -219,6 +244,8 @@ const std::pair<const char*, SweepStep> kCancelledDialogs[] = {
      [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RptOptionsWithDialog(t); }); }},
     {"SetRptOptionsDialogScript",
      [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RptOptionsWithDialog(t); }); }},
+    {"SetRunOptionsDialogLongSorvexFile",
+     [](SweepTest& t, World&) { return Pressing(Press::Cancel, [&] { return RunOptionsForSorvex(t); }); }},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "failing_allocator.hpp"
+#include "option_records.hpp"
 #include "platform/local_memory.hpp"
 #include "platform/ole_strings.hpp"
 #include "platform/profile.hpp"
@@ -28,18 +30,11 @@ std::string ReadWhole(const fs::path& path) {
 template <bool OlderHost>
 std::string DescribeOptionsOf(const InstanceDataLayout<OlderHost>& instance) {
   std::ostringstream os;
-  const ReportOptions& r = instance.reportOptions;
-  os << "report " << r.orientation << ' ' << r.resultsForEachPeak << ' ' << r.textReport << ' ' << r.parameters << ' '
-     << r.lcChromatogram << ' ' << r.msChromatogram << ' ' << r.singlePage << ' ' << r.minutesPerPage << ' '
-     << r.startTime;
-  const RunOptionsLayout<OlderHost>& o = instance.runOptions;
-  os << "; run " << o.useLcAndMs << ' ' << o.rtWindowRelative << ' ' << o.rtWindow << ' ' << o.alignChromatograms
-     << ' ' << o.ionAbundancePercent << ' ' << o.averageAtHalfHeight << ' ' << o.runDeconvolution << ' '
-     << o.textReportToScreen << ' ' << o.smoothMsChromatogram << ' ' << o.runSorvex;
-  os << " '" << o.sorvexFile << "' " << o.filteredRawData;
-  const PeakAlignment& p = instance.peakAlignment;
-  os << "; align " << p.alignMsPeak << ' ' << p.alignLcPeak << ' ' << p.alignRtWindow << ' ' << p.stretchMsPeak << ' '
-     << p.stretchLcPeak << ' ' << p.stretchRtWindow;
+  PrintTo(instance.reportOptions, &os);
+  os << "; ";
+  PrintTo(instance.runOptions, &os);
+  os << "; ";
+  PrintTo(instance.peakAlignment, &os);
   return os.str();
 }
 
@@ -89,6 +84,9 @@ void SweepTest::TearDown() {
 void SweepTest::ReloadUnconnected() {
   plugin_.reset();
   plugin_ = std::make_unique<host::Plugin>(processor(), PluginPath());
+  // Loaded again, the plug-in may stand at another address: the allocations
+  // made on its behalf are told apart by that address.
+  WatchPluginAllocations(reinterpret_cast<const void*>(plugin_->entry()));
 }
 
 World SweepTest::MakeWorld() {

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/pellimar_hooks.hpp"
 #include "results_fixture.hpp"
 
 namespace quillet::test {
@@ -68,6 +69,8 @@ class SweepTest : public ResultsTest {
   void TearDown() override;
   std::filesystem::path root_;
   int worlds_ = 0;
+  // The help command is run in turn with every failure: it tells no one.
+  pellimar::ScopedQuietHelp quietHelp_;
 };
 
 }  // namespace quillet::test

@@ -9,8 +9,8 @@
 
 #include "host/gui/display.hpp"
 #include "host/gui/plot_windows.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "plot/chromatogram_plot.hpp"
 #include "plot_canvas.hpp"
 
 namespace host::gui {

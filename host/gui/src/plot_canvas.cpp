@@ -15,11 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "host/plot/plot_view.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/write_failure.hpp"
-#include "plot/plot_view.hpp"
 #include "rgb_pixels.hpp"
 
 namespace host::gui {

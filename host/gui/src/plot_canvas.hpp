@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "host/gui/plot_windows.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "host/plot_windows.hpp"
-#include "platform/win_types.hpp"
-#include "plot/chromatogram_plot.hpp"
 
 namespace host::gui {
 

@@ -46,12 +46,24 @@ struct PlotTrace {
   std::vector<double> intensities;
 };
 
+// Where an integrated peak lies on its chromatogram's trace, for its plot:
+// its boundaries (minutes) and the straight baseline under it, given by its
+// intensity at each boundary.
+struct PeakExtent {
+  double startMinutes = 0;
+  double endMinutes = 0;
+  double startBaseline = 0;
+  double endBaseline = 0;
+};
+
 // What a spectrum or chromatogram holds: its peaks in the host's peak order,
-// its description and (chromatograms) an optional plot trace.
+// its description and (chromatograms) an optional plot trace. A chromatogram
+// whose peaks were integrated from its trace has one extent per peak.
 struct DataSet {
   std::vector<hostapi::PeakRecord> peaks;
   std::string description;
   std::optional<PlotTrace> trace;
+  std::vector<PeakExtent> extents;
 };
 
 // A chromatogram peak: retention time in minutes (stored rounded to the

@@ -5,12 +5,13 @@
 // records what has no real counterpart in this stand-in (help requests, the
 // function-key inhibitor) so the host and tests can read it.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/pellimar.hpp"
-#include "hostapi/processor.hpp"
 #include "platform/dialog_calls.hpp"
 
 namespace pellimar {
@@ -45,6 +46,23 @@ struct HelpRequest {
 };
 PELLIMAR_API std::vector<HelpRequest> HelpRequests();
 PELLIMAR_API void ClearHelpRequests();
+
+// Where each help request is told to the user as one line: the error
+// stream unless set; null tells nobody (a test that reads HelpRequests).
+// Gives the stream before.
+PELLIMAR_API std::FILE* SetHelpNotes(std::FILE* stream);
+
+// While it lives, help requests are told to nobody.
+class ScopedQuietHelp {
+ public:
+  ScopedQuietHelp() : previous_(SetHelpNotes(nullptr)) {}
+  ~ScopedQuietHelp() { SetHelpNotes(previous_); }
+  ScopedQuietHelp(const ScopedQuietHelp&) = delete;
+  ScopedQuietHelp& operator=(const ScopedQuietHelp&) = delete;
+
+ private:
+  std::FILE* previous_;
+};
 
 // How many CMyFunctionKeyInhibitor objects are alive.
 PELLIMAR_API int FunctionKeyInhibitDepth();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
-#include "plot/chromatogram_plot.hpp"
+#include "hostapi/win_types.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 namespace host {
 

@@ -1,7 +1,11 @@
 #pragma once
 // The stand-in host's command processor: macro variables, the object table,
-// registrations, the operations a plug-in calls (hostapi::CCommandProcessor)
-// and the face the host itself uses (the macro interpreter, the CLI, tests).
+// registrations, the operations a plug-in calls and the face the host itself
+// uses (the macro interpreter, the CLI, tests). The plug-in reaches the
+// operations through a face of the interface revision it was built for
+// (hostapi::current or hostapi::older CCommandProcessor), which passes each
+// call on to them; the faces live in the processor's own sources, so what
+// uses the processor does not depend on the contract's table.
 //
 // Every plug-in-facing operation can be made to fail on demand through
 // platform::faults under the name "host.<Operation>" ("host.LookupTypeId",
@@ -11,6 +15,7 @@
 // CreateValueObject the type id in decimal ("18"). A failed operation returns
 // a host status (host/status.hpp; kInjectedFailure when injected), raises the
 // pending-error count by one and notes itself in the raised-message list.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,11 +29,17 @@
 #include "host/object_ref.hpp"
 #include "host/objects.hpp"
 #include "host/pellimar_hooks.hpp"
+#include "host/pending_errors.hpp"
 #include "host/raised_messages.hpp"
 #include "host/registrations.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/label_draw.hpp"
-#include "hostapi/processor.hpp"
 #include "hostapi/revision.hpp"
+#include "hostapi/signature.hpp"
+
+namespace platform::faults {
+enum class Site : std::uint16_t;
+}  // namespace platform::faults
 
 namespace host {
 
@@ -39,6 +50,7 @@ inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
 
+class CurrentInterface;
 class OlderInterface;
 
 struct Variable {
@@ -49,7 +61,7 @@ struct Variable {
   hostapi::OBJ_BASECLASS* object = nullptr;  // the variable holds one reference
 };
 
-class CommandProcessor final : public hostapi::CCommandProcessor, private pellimar::ErrorSink {
+class CommandProcessor final : private pellimar::ErrorSink {
   // A variable's place: made the first time its name is set or resolved,
   // kept for the processor's whole life whether it holds a value or not.
   struct VariableEntry {
@@ -91,38 +103,44 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // plug-in per processor, so the revision is chosen when it is loaded.
   void UseInterface(hostapi::Revision revision);
   hostapi::Revision Interface() const { return revision_; }
-  // The processor address the plug-in is given in the server block: this
-  // one, or for the older revision the face that has its table.
+  // The processor address the plug-in is given in the server block: the
+  // face of the revision served, which has that revision's table.
   hostapi::Word InterfaceAddress();
+  // The face a plug-in of the current revision is given (the one
+  // InterfaceAddress names while that revision is served). Declared only
+  // here: a caller of its operations includes hostapi/processor.hpp.
+  hostapi::current::CCommandProcessor& CurrentFace();
   // Failed calls not yet reported, in whichever revision's processor the
   // plug-in sees.
   std::uint16_t& PendingCount();
   std::uint16_t PendingCount() const;
+  // The window that owns the plug-in's dialogs.
+  HWND OwnerWindow() const { return ownerWindow_; }
+  void SetOwnerWindow(HWND window);
   // Hands a label's draw operator (code 9) `request`, in the form of the
   // revision served (the older form's visible limits are 32-bit and are
   // taken as their low 32 bits).
   hostapi::Status DrawObject(hostapi::OBJ_BASECLASS* object, const hostapi::LabelDrawRequest& request);
 
-  // ---- Operations the plug-in calls (table order of the interface) ----
-  hostapi::Status SetNumericVariable(const char* name, double value) override;
-  hostapi::Status SetStringVariable(const char* name, const char* text) override;
+  // ---- Operations the plug-in calls (through its face), in the table order
+  // of the current interface ----
+  hostapi::Status SetNumericVariable(const char* name, double value);
+  hostapi::Status SetStringVariable(const char* name, const char* text);
   hostapi::Status RegisterObjectType(const char* name, hostapi::OperatorEntry entry, hostapi::CCpClient* owner,
-                                     std::uint8_t* typeId) override;
+                                     std::uint8_t* typeId);
   hostapi::Status RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
-                                     const std::uint8_t* codes, hostapi::CCpClient* owner) override;
+                                     const std::uint8_t* codes, hostapi::CCpClient* owner);
   hostapi::Status RegisterPackedCommand(const char* name, hostapi::CommandHandler handler, std::uint32_t signature,
-                                        hostapi::CCpClient* owner) override;
+                                        hostapi::CCpClient* owner);
   hostapi::Status RegisterArrayCommand(const hostapi::HostString& name, hostapi::CommandHandler handler, int reserved,
                                        int count, const std::uint8_t* codes, const hostapi::HostString& helpText,
-                                       hostapi::CCpClient* owner) override;
-  hostapi::Status GetNumericVariable(const char* name, double* value) override;
-  hostapi::Status GetStringVariable(const char* name, char* buffer, int size) override;
-  hostapi::Status ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a,
-                                  std::intptr_t b) override;
-  int AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) override;
-  hostapi::Status LookupTypeId(const char* name, std::uint8_t* typeId) override;
-  hostapi::Status CreateValueObject(std::uint8_t typeId, int mode, const void* data,
-                                    hostapi::OBJ_BASECLASS** result) override;
+                                       hostapi::CCpClient* owner);
+  hostapi::Status GetNumericVariable(const char* name, double* value);
+  hostapi::Status GetStringVariable(const char* name, char* buffer, int size);
+  hostapi::Status ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a, std::intptr_t b);
+  int AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object);
+  hostapi::Status LookupTypeId(const char* name, std::uint8_t* typeId);
+  hostapi::Status CreateValueObject(std::uint8_t typeId, int mode, const void* data, hostapi::OBJ_BASECLASS** result);
 
   // ---- Variables, as the host sets and reads them (no faults, no counting) ----
   // Names are not case-sensitive. A name ending in "$" holds text only.
@@ -159,11 +177,28 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   }
   hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
   hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
+  // Adds `parts` to the end of the text the variable at `place` holds,
+  // where it stands (a long text built a piece at a time is not copied at
+  // every piece); kWrongVariableKind unless it holds a text.
+  hostapi::Status AppendToTextVariable(VariablePlace place, std::span<const std::string> parts);
 
   // ---- Objects ----
   ObjectRef MakeNumber(double value);
   ObjectRef MakeString(std::string_view text);
   ObjectRef MakeVarName(std::string_view name);
+  // A variable name for the variable at `place`: while the object lives,
+  // the plug-in's calls that name a variable by the object's own text
+  // (what a plug-in reads out of the argument) reach the place at once,
+  // without looking the name up.
+  ObjectRef MakeVarName(std::string_view name, VariablePlace place);
+  // Whether the host's one reference is all there is to the object: no
+  // variable, attachment or plug-in holds it. The interpreter hands such an
+  // argument object to the next call of the same statement again.
+  bool SoleHolder(const hostapi::OBJ_BASECLASS* object) const;
+  // Counts every reference added to an object already in the table, so
+  // that a caller can tell that a call took none (and SoleHolder still
+  // holds for what was sole-held before it) without asking object by object.
+  std::uint64_t ReferencesTaken() const { return referencesTaken_; }
   ObjectRef MakeArray(std::span<const double> values);
   ObjectRef MakeSpectrum(DataSet set);
   ObjectRef MakeChromatogram(DataSet set);
@@ -195,6 +230,9 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   const std::vector<ObjectTypeInfo>& ObjectTypes() const { return types_; }
   const std::vector<MethodInfo>& Methods() const { return methods_; }
   const std::vector<CommandInfo>& Commands() const { return commands_; }
+  // Counts every change of the registrations, so that what was found in
+  // them can be kept until the next change.
+  std::uint64_t RegistrationChanges() const { return registrationChanges_; }
   const ObjectTypeInfo* FindObjectType(std::uint8_t typeId) const;
   const CommandInfo* FindCommand(std::string_view name) const;
   const MethodInfo* FindMethod(std::string_view name, std::uint8_t ownerType) const;
@@ -206,6 +244,8 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   // is not called). The raised messages and the pending-error count start
   // afresh for the call.
   hostapi::Status CallCommand(std::string_view name, std::span<hostapi::OBJ_BASECLASS* const> args);
+  // The same for a command found before (one of Commands()).
+  hostapi::Status CallCommand(const CommandInfo& command, std::span<hostapi::OBJ_BASECLASS* const> args);
   // Calls method `name` of `self`'s type with `args` after it (checked as
   // for a command); the value the method makes is handed back in `result`.
   hostapi::Status CallMethod(std::string_view name, hostapi::OBJ_BASECLASS* self,
@@ -217,15 +257,13 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   void DropClient(hostapi::CCpClient* client);
 
   // ---- Errors ----
-  const std::vector<RaisedMessage>& Raised() const { return raised_; }
-  const RaisedMessage* LastRaised() const { return raised_.empty() ? nullptr : &raised_.back(); }
+  const std::vector<RaisedMessage>& Raised() const { return errors_.Messages(); }
+  const RaisedMessage* LastRaised() const { return Raised().empty() ? nullptr : &Raised().back(); }
   // Forgets the raised messages and sets the pending-error count to 0.
-  void BeginReport();
-  CommandReport Report(hostapi::Status returned) const;
+  void BeginReport() { errors_.Begin(); }
+  CommandReport Report(hostapi::Status returned) const { return errors_.Report(returned); }
   // Raises a message as the error formatter does (counts as pending).
-  void Raise(hostapi::Status number, std::string_view text);
-
-  void SetOwnerWindow(HWND window);
+  void Raise(hostapi::Status number, std::string_view text) { errors_.Raised(number, text, /*counted=*/false); }
 
  private:
   struct Slot {
@@ -243,8 +281,12 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   void RaiseMessage(hostapi::Status number, std::string_view text) override;
 
   hostapi::Status Refuse(std::string_view operation, hostapi::Status status);
-  bool Injected(std::string_view operation, std::string_view argument);
-  hostapi::Status RefuseIfInjected(std::string_view operation, std::string_view argument);
+  // The operation's fault site, checked first on every plug-in-facing call:
+  // a refusal when a test made it fail, 0 otherwise.
+  hostapi::Status RefuseIfInjected(platform::faults::Site site, std::string_view argument);
+  // The same with a number for the argument, put into text only while a
+  // test watches the fault sites.
+  hostapi::Status RefuseIfInjected(platform::faults::Site site, long number);
   ObjectRef Insert(std::unique_ptr<HostObject> object);
   Slot* SlotOf(const hostapi::OBJ_BASECLASS* object);
   const Slot* SlotOf(const hostapi::OBJ_BASECLASS* object) const;
@@ -264,27 +306,40 @@ class CommandProcessor final : public hostapi::CCommandProcessor, private pellim
   Variable& Occupy(VariableMap::value_type& entry, std::string_view spelling);
   void ClearVariable(Variable& variable);
   hostapi::Status SetNumberInPlace(VariablePlace place, std::string_view spelling, double value);
+  // The place of the variable `name` names: through a variable-name
+  // object's text when it is one, else looked up (and made).
+  VariablePlace PlaceNamedBy(std::string_view name);
   // Empties the place without releasing what the variable held.
   static void Vacate(VariableEntry& entry);
   std::uint8_t TypeIdByName(std::string_view name) const;
   const ObjectTypeInfo* PluginTypeOf(const hostapi::OBJ_BASECLASS* object) const;
   hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
   bool KnownTypeId(std::uint8_t typeId) const;
-  void BumpPending();
-  // Marks the failures withdrawn since the count was last seen; `bumped` is
-  // how much the count has risen since then for a failure not yet noted.
-  void NoteWithdrawals(std::uint16_t bumped);
   void DestroyEverything();
 
   hostapi::Revision revision_ = hostapi::Revision::Current;
+  HWND ownerWindow_ = kDefaultOwnerWindow;
+  std::unique_ptr<CurrentInterface> current_;
   std::unique_ptr<OlderInterface> older_;
   VariableMap variables_;
   std::unordered_map<const hostapi::OBJ_BASECLASS*, Slot> table_;
   std::vector<ObjectTypeInfo> types_;
   std::vector<MethodInfo> methods_;
   std::vector<CommandInfo> commands_;
-  std::vector<RaisedMessage> raised_;
-  std::uint16_t countSeen_ = 0;  // the pending count as the raised messages account for it
+  PendingErrors errors_;
+  std::uint64_t registrationChanges_ = 0;
+  std::uint64_t referencesTaken_ = 0;
+  // The places of the variable-name objects made for one (by their texts),
+  // the last few found in front, since a plug-in call names them again and
+  // again.
+  std::unordered_map<const char*, VariablePlace> namedPlaces_;
+  struct NamedPlace {
+    const char* text = nullptr;
+    VariablePlace place;
+  };
+  std::array<NamedPlace, 4> recentNamedPlaces_{};
+  std::size_t nextRecent_ = 0;
+  void ForgetNamedPlace(const char* text);
 };
 
 }  // namespace host

@@ -1,5 +1,10 @@
 // LOADCGRAM var, "peaks.csv" [, "trace.csv"]: a chromatogram from a peak
 // table, with an optional plot trace.
+// LOADCGRAM var, "run.mzML" [, "TIC" | "BPC"]: a run's total-ion (the
+// default) or base-peak chromatogram, integrated into peaks.
+#include <algorithm>
+#include <cctype>
+
 #include "data/load_into_variable.hpp"
 #include "data/peak_tables.hpp"
 #include "host/objects.hpp"
@@ -7,32 +12,67 @@
 namespace host::macro {
 namespace {
 
-HostOutcome LoadCgram(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
-  const std::string_view variable = *TextOf(args[0]);
-  const std::string_view peaksName = *TextOf(args[1]);
-  if (auto refusal = data::CheckObjectVariable(variable, "a chromatogram"); !refusal.empty()) {
-    return HostOutcome::Refuse(refusal);
-  }
-
+HostOutcome LoadTable(HostCommandContext& context, std::string_view variable, std::string_view peaksName,
+                      hostapi::OBJ_BASECLASS* traceArg) {
   auto set = data::LoadNamedTable(context, peaksName, &data::ChromatogramFrom);
   if (set.index() == 1) return HostOutcome::Refuse(std::get<1>(set));
   DataSet& chromatogram = std::get<DataSet>(set);
 
-  if (args[2] != nullptr) {
-    auto trace = data::LoadNamedTable(context, *TextOf(args[2]), &data::TraceFrom);
+  if (traceArg != nullptr) {
+    auto trace = data::LoadNamedTable(context, *TextOf(traceArg), &data::TraceFrom);
     if (trace.index() == 1) return HostOutcome::Refuse(std::get<1>(trace));
     chromatogram.trace = std::move(std::get<PlotTrace>(trace));
   }
   return data::StoreInVariable(context, variable, context.processor().MakeChromatogram(std::move(chromatogram)));
 }
 
+bool SameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+HostOutcome LoadRun(HostCommandContext& context, std::string_view variable, std::string_view name,
+                    hostapi::OBJ_BASECLASS* kindArg) {
+  data::mzml::TraceKind kind = data::mzml::TraceKind::TotalIon;
+  if (kindArg != nullptr) {
+    const std::string_view word = *TextOf(kindArg);
+    if (SameWord(word, "BPC")) {
+      kind = data::mzml::TraceKind::BasePeak;
+    } else if (!SameWord(word, "TIC")) {
+      return HostOutcome::Refuse("the chromatogram of a run is \"TIC\" (total ion) or \"BPC\" (base peak), not " +
+                                 data::QuotedField(word));
+    }
+  }
+  auto run = data::OpenNamedRun(context, name);
+  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
+  auto trace = data::mzml::ReadRunChromatogram(*std::get<0>(run), kind);
+  if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
+  return data::StoreLoadedSet(context, variable, name,
+                              data::ChromatogramFromRun(std::move(std::get<0>(trace)), name, context.integration()),
+                              true);
+}
+
+HostOutcome LoadCgram(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+  const std::string_view variable = *TextOf(args[0]);
+  const std::string_view name = *TextOf(args[1]);
+  if (auto refusal = data::CheckObjectVariable(variable, "a chromatogram"); !refusal.empty()) {
+    return HostOutcome::Refuse(refusal);
+  }
+  auto kind = data::RecogniseNamedFile(context, name);
+  if (auto* refusal = std::get_if<std::string>(&kind)) return HostOutcome::Refuse(*refusal);
+  if (std::get<data::DataFileKind>(kind) == data::DataFileKind::Run) return LoadRun(context, variable, name, args[2]);
+  return LoadTable(context, variable, name, args[2]);
+}
+
 }  // namespace
 
 void RegisterLoadCgram(HostCommandTable& table) {
   table.Add({"LOADCGRAM",
-             {VariableParam("variable"), TextParam("peak table"), TextParam("trace", false)},
+             {VariableParam("variable"), TextParam("file"), TextParam("trace or TIC/BPC", false)},
              &LoadCgram,
-             "chromatogram from a CSV peak table rt_min,area,abundance [and a trace time_min,intensity]"});
+             "chromatogram from a CSV peak table rt_min,area,abundance [and a trace time_min,intensity], "
+             "or an mzML run's TIC or BPC, integrated"});
 }
 
 }  // namespace host::macro

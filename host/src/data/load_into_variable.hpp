@@ -1,12 +1,16 @@
 #pragma once
-// The common end of LOADCGRAM and LOADMS: read a CSV file named by the
-// macro, build the object, and only then put it into the variable, so a
-// file that cannot be loaded leaves the variable as it was.
+// The common end of LOADCGRAM, LOADXIC and LOADMS: read a file named by
+// the macro (a CSV table or an mzML run), build the object, and only then
+// put it into the variable, so a file that cannot be loaded leaves the
+// variable as it was.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "data/csv_table.hpp"
+#include "data/mzml/run_bytes.hpp"
+#include "data/run_loading.hpp"
 #include "macro/host_command.hpp"
 
 namespace host::data {
@@ -37,5 +41,20 @@ std::variant<Value, std::string> LoadNamedTable(macro::HostCommandContext& conte
 std::string CheckObjectVariable(std::string_view variable, std::string_view what);
 
 macro::HostOutcome StoreInVariable(macro::HostCommandContext& context, std::string_view variable, ObjectRef object);
+
+// What the named file is (a table or a run), or the refusal naming it.
+std::variant<DataFileKind, std::string> RecogniseNamedFile(macro::HostCommandContext& context, std::string_view name);
+
+// The run the macro names, opened for reading, or the refusal naming it.
+std::variant<std::unique_ptr<mzml::RunBytes>, std::string> OpenNamedRun(macro::HostCommandContext& context,
+                                                                       std::string_view name);
+
+// "run.mzML: REASON", for a run that cannot be loaded.
+std::string RunRefusal(std::string_view name, const std::string& reason);
+
+// Puts a data set made from a run into the variable: a spectrum or a
+// chromatogram (`chromatogram`); its note, if any, becomes a warning.
+macro::HostOutcome StoreLoadedSet(macro::HostCommandContext& context, std::string_view variable, std::string_view name,
+                                  std::variant<LoadedSet, std::string> loaded, bool chromatogram);
 
 }  // namespace host::data

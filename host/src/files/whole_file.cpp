@@ -1,80 +1,20 @@
 #include "files/whole_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <optional>
 
 namespace host::files {
 namespace {
 
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// `path` opened when it is a regular file of at most `limit` bytes.
+std::variant<OpenedFile, ReadFailure> OpenWithin(const std::filesystem::path& path, std::uintmax_t limit) noexcept {
+  auto opened = OpenRegularFile(path);
+  if (const auto* file = std::get_if<OpenedFile>(&opened); file != nullptr && file->size() > limit) {
+    return Failure(ReadFault::TooLarge);
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-ReadFailure Failure(ReadFault fault, int error = 0) noexcept {
-  ReadFailure failure{fault, {}};
-  if (error != 0) {
-    try {
-      failure.detail = std::strerror(error);
-    } catch (...) {
-      // The reason is a courtesy; the fault itself is what counts.
-    }
-  }
-  return failure;
-}
-
-// Reads up to `size` bytes into `buffer`; the count read, or -1 on an error.
-long long ReadFully(int fd, char* buffer, std::size_t size) noexcept {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, buffer + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<long long>(done);
-}
-
-// Opens `path` for reading when it is a regular file of at most `limit`
-// bytes; its descriptor (owned by `file`) and size, or the failure.
-std::optional<ReadFailure> OpenRegular(const std::filesystem::path& path, std::uintmax_t limit,
-                                       std::optional<Descriptor>& file, std::size_t& size) noexcept {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer. It changes
-  // nothing for a regular file, the only kind read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return Failure(ReadFault::Missing);
-    return Failure(ReadFault::NotOpened, error);
-  }
-  file.emplace(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return Failure(ReadFault::NotRead, errno);
-  if (S_ISDIR(info.st_mode)) return Failure(ReadFault::Folder);
-  if (!S_ISREG(info.st_mode)) return Failure(ReadFault::NotRegular);
-  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) return Failure(ReadFault::TooLarge);
-  size = static_cast<std::size_t>(info.st_size);
-  return std::nullopt;
+  return opened;
 }
 
 // Nothing more after the size the file had when opened.
@@ -90,10 +30,10 @@ std::optional<ReadFailure> CheckEnd(int fd) noexcept {
 
 std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept {
   using Result = std::variant<std::string, ReadFailure>;
-  std::optional<Descriptor> file;
-  std::size_t size = 0;
-  if (auto failure = OpenRegular(path, limit, file, size)) return *failure;
-  const int fd = file->get();
+  auto opened = OpenWithin(path, limit);
+  if (auto* failure = std::get_if<ReadFailure>(&opened)) return std::move(*failure);
+  const int fd = std::get<OpenedFile>(opened).fd();
+  const auto size = static_cast<std::size_t>(std::get<OpenedFile>(opened).size());
   Result result(std::in_place_index<0>);
   std::string& text = std::get<0>(result);
   try {
@@ -114,10 +54,10 @@ std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path
 std::optional<ReadFailure> ReadFileInPieces(const std::filesystem::path& path, std::uintmax_t limit,
                                             std::size_t pieceSize,
                                             const std::function<bool(std::string_view, std::uintmax_t)>& onPiece) {
-  std::optional<Descriptor> file;
-  std::size_t size = 0;
-  if (auto failure = OpenRegular(path, limit, file, size)) return *failure;
-  const int fd = file->get();
+  auto opened = OpenWithin(path, limit);
+  if (auto* failure = std::get_if<ReadFailure>(&opened)) return std::move(*failure);
+  const int fd = std::get<OpenedFile>(opened).fd();
+  const auto size = static_cast<std::size_t>(std::get<OpenedFile>(opened).size());
   std::string piece;
   try {
     piece.resize(std::min(std::max<std::size_t>(pieceSize, 1), std::max<std::size_t>(size, 1)));

@@ -13,23 +13,9 @@
 #include <string_view>
 #include <variant>
 
+#include "files/opened_file.hpp"
+
 namespace host::files {
-
-enum class ReadFault {
-  Missing,     // no such file
-  Folder,      // a folder, not a file
-  NotRegular,  // a device, a pipe, a FIFO or a socket
-  TooLarge,    // larger than the limit
-  NotOpened,   // cannot be opened (permissions, ...): see `detail`
-  NotRead,     // an error while reading: see `detail`
-  OutOfMemory, // the text could not be held
-  Changed,     // the file changed size while it was read
-};
-
-struct ReadFailure {
-  ReadFault fault;
-  std::string detail;  // the system's reason, where there is one
-};
 
 // The whole text of `path` when it is a regular file of at most `limit` bytes.
 std::variant<std::string, ReadFailure> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) noexcept;

@@ -1,6 +1,6 @@
 #pragma once
 // The parsed form of a macro: statements with their line numbers, blocks
-// nested inside IF and FOR, and expression trees.
+// nested inside IF, FOR, WHILE and SUB, and expression trees.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,16 +8,17 @@
 namespace host::macro {
 
 enum class ExprKind {
-  Number,      // `number`
-  Text,        // `text`
-  Variable,    // `name`
+  Number,        // `number`
+  Text,          // `text`
+  Variable,      // `name`
   ArrayLiteral,  // `operands`: the elements
-  Index,       // `operands[0]` [ `operands[1]` ]
-  Length,      // LEN(`operands[0]`)
-  Negate,      // - `operands[0]`
-  Not,         // NOT `operands[0]`
-  Binary,      // `operands[0]` `op` `operands[1]`
-  MethodCall,  // `operands[0]`.`name`(`arguments`)
+  Index,         // `operands[0]` [ `operands[1]` ]
+  Length,        // LEN(`operands[0]`)
+  Negate,        // - `operands[0]`
+  Not,           // NOT `operands[0]`
+  Binary,        // `operands[0]` `op` `operands[1]`
+  MethodCall,    // `operands[0]`.`name`(`arguments`)
+  Function,      // `name`(`operands`): the function `function` of functions.hpp
 };
 
 enum class BinaryOp { Add, Subtract, Multiply, Divide, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, And, Or };
@@ -35,8 +36,10 @@ struct Expr {
   ExprKind kind = ExprKind::Number;
   double number = 0;
   std::string text;  // a Text's content
-  std::string name;  // a Variable's or method's name, as written
+  std::string name;  // a Variable's, method's or function's name, as written
   int variable = -1;  // a Variable's number in Program::variables
+  int function = -1;  // a Function's place in the function table
+  int site = -1;      // a MethodCall's number among the program's call sites
   BinaryOp op = BinaryOp::Add;
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
@@ -44,37 +47,100 @@ struct Expr {
 };
 
 enum class StmtKind {
-  Assign,   // `name` = `value`
-  Print,    // PRINT `items`
-  Command,  // `name` `arguments`
-  Call,     // a method call whose value is not kept: `value`
-  If,       // IF `value` THEN `body` [ELSE `elseBody`] ENDIF
-  For,      // FOR `name` = `value` TO `limit` [STEP `step`] `body` NEXT
+  Assign,         // `name` = `value`
+  AssignElement,  // `name` [ `index` ] = `value`
+  Print,          // PRINT `items`
+  Command,        // `name` `arguments`
+  Call,           // a method call whose value is not kept: `value`
+  If,             // IF `value` THEN `body` { ELSEIF `elseIfs` } [ELSE `elseBody`] ENDIF
+  For,            // FOR `name` = `value` TO `limit` [STEP `step`] `body` NEXT
+  While,          // WHILE `value` `body` ENDWHILE
+  Exit,           // EXIT FOR or EXIT WHILE: `exits` names the loop
+  Sub,            // SUB `name`(`items`: the parameters, as Variables) `body` ENDSUB
+  CallSub,        // CALL `name`(`items`): the SUB at `sub` of Program::subs
+  Return,         // RETURN
+  OpenOut,        // OPENOUT `name`, `value` [, `limit`: the line-end form]
+  WriteLine,      // WRITELINE `value`, `items`
+  WriteCsv,       // WRITECSV `value`, `items`
+  CloseOut,       // CLOSEOUT `value`
 };
+
+enum class LoopKind { For, While };
 
 struct Stmt;
 using Block = std::vector<Stmt>;
+
+// One ELSEIF of an IF: its own line, condition and block.
+struct ElseIf {
+  int line = 0;
+  ExprPtr condition;
+  Block body;
+};
 
 struct Stmt {
   StmtKind kind = StmtKind::Print;
   int line = 0;
   std::string name;
-  int variable = -1;  // an Assign's or For's variable: its number in Program::variables
+  int variable = -1;  // the variable `name` names: its number in Program::variables
   ExprPtr value;
   ExprPtr limit;
   ExprPtr step;
+  ExprPtr index;
   std::vector<ExprPtr> items;
   std::vector<Argument> arguments;
   Block body;
+  std::vector<ElseIf> elseIfs;
   Block elseBody;
+  LoopKind exits = LoopKind::For;
+  int sub = -1;
+  int site = -1;  // a Command's number among the program's call sites
+  // An Assign `name$ = name$ + a + ...` whose added parts call nothing:
+  // the parts are added to the variable's text in place.
+  bool appendsInPlace = false;
 };
 
 struct Program {
   Block statements;
+  // The SUB statements of `statements` (they stand at its top level), by
+  // their positions there.
+  std::vector<std::size_t> subs;
   // Every variable the macro names, once, in upper case; the statements and
   // expressions refer to them by their number here, so that a run resolves
-  // each name once (see variable_numbers.hpp).
+  // each name once (see variable_numbers.hpp). A SUB's parameter is a
+  // variable of its own, named "SUB.PARAMETER", which no macro can write.
   std::vector<std::string> variables;
+  // How many commands and method calls the macro holds: each is a call site
+  // whose resolved callee and argument objects a run keeps.
+  std::size_t callSites = 0;
 };
+
+// Calls `visit(expression, line)` for each expression a statement holds
+// directly (not those of the blocks inside it), and `enter` for each of its
+// blocks. An ELSEIF's condition has the ELSEIF's line.
+template <typename S, typename VisitExpr, typename EnterBlock>
+void ForEachPart(S& s, VisitExpr&& visit, EnterBlock&& enter) {
+  for (auto* e : {&s.value, &s.limit, &s.step, &s.index}) {
+    if (*e) visit(**e, s.line);
+  }
+  for (auto& e : s.items) visit(*e, s.line);
+  for (auto& a : s.arguments) {
+    if (a.value) visit(*a.value, s.line);
+  }
+  enter(s.body);
+  for (auto& branch : s.elseIfs) {
+    visit(*branch.condition, branch.line);
+    enter(branch.body);
+  }
+  enter(s.elseBody);
+}
+
+// Calls `visit` for each operand and argument of an expression.
+template <typename E, typename VisitExpr>
+void ForEachOperand(E& e, VisitExpr&& visit) {
+  for (auto& operand : e.operands) visit(*operand);
+  for (auto& a : e.arguments) {
+    if (a.value) visit(*a.value);
+  }
+}
 
 }  // namespace host::macro

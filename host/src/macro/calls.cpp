@@ -6,25 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "host/names.hpp"
 #include "host/objects.hpp"
 #include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
-#include "macro/parser.hpp"
 #include "platform/dialog_front_end.hpp"
 
 namespace host::macro {
 
 void Interpreter::RunCommand(const Stmt& statement) {
-  if (const HostCommand* hostCommand = HostCommands().Find(statement.name)) {
-    RunHostCommand(statement, *hostCommand);
-    return;
+  CallSite& site = SiteOf(statement.site);
+  if (site.resolvedAt != processor_.RegistrationChanges()) ResolveCommand(statement, site);
+  if (site.hostCommand != nullptr) return RunHostCommand(statement, site);
+  RunPluginCommand(statement, site);
+}
+
+void Interpreter::CheckStillRegistered(const CallSite& site) {
+  // A plug-in method called for an argument could register more; what the
+  // site found then stands elsewhere.
+  if (site.resolvedAt != processor_.RegistrationChanges()) {
+    Fail(site.who + ": the plug-in's registrations changed while its arguments were made");
   }
-  const CommandInfo* command = processor_.FindCommand(statement.name);
-  // Names were checked before the run; a command can only have gone away
-  // with its plug-in.
-  if (command == nullptr) Fail("the command " + statement.name + " is no longer registered");
-  RunPluginCommand(statement, *command);
 }
 
 void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared) {
@@ -34,44 +37,30 @@ void Interpreter::CheckArgumentCount(const std::string& who, std::size_t given, 
                "another");
 }
 
-void Interpreter::RunPluginCommand(const Stmt& statement, const CommandInfo& command) {
-  CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(statement.arguments.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
-  for (std::size_t i = 0; i < statement.arguments.size(); ++i) {
-    if (!statement.arguments[i].value) continue;
-    held.push_back(ArgumentForCode(command.params[i], *statement.arguments[i].value, command.name, i + 1));
-    args[i] = held.back().get();
-  }
+void Interpreter::RunPluginCommand(const Stmt& statement, CallSite& site) {
+  HeldUntilReturn held(site);
+  BuildArguments(statement.arguments, site);
   line_ = statement.line;
-  FlushPrinted();
-  const hostapi::Status status = processor_.CallCommand(command.name, args);
+  CheckStillRegistered(site);
+  FlushBeforeCommand();
+  const hostapi::Status status =
+      WatchingReferences(site, [&] { return processor_.CallCommand(*site.command, site.entries); });
   // A dialog script that did not fit what the command's dialog asked stops
   // the macro, whatever the command returned.
   if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
-  Emit(processor_.Report(status), FileFailureNote(args, status));
+  if (status == hostapi::kOk && processor_.Raised().empty()) return;  // nothing to tell
+  Emit(processor_.Report(status), FileFailureNote(site.entries, status));
 }
 
-void Interpreter::RunHostCommand(const Stmt& statement, const HostCommand& command) {
-  CheckArgumentCount(command.name, statement.arguments.size(), command.params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(command.params.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(command.params.size(), nullptr);
-  for (std::size_t i = 0; i < command.params.size(); ++i) {
-    const ParamDecl& decl = command.params[i];
-    const bool given = i < statement.arguments.size() && statement.arguments[i].value;
-    if (!given) {
-      if (decl.required) FailArgument(command.name, i + 1, DescribeDecl(decl), "nothing");
-      continue;
-    }
-    held.push_back(ArgumentForDecl(decl, *statement.arguments[i].value, command.name, i + 1));
-    args[i] = held.back().get();
-  }
+void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {
+  HeldUntilReturn held(site);
+  BuildArguments(statement.arguments, site);
   line_ = statement.line;
-  FlushPrinted();
+  // A host command may open a window (SHOWPLOT): what was printed comes first.
+  out_.flush();
   processor_.BeginReport();
-  const HostOutcome outcome = command.handler(hostContext_, args);
+  const HostCommand& command = *site.hostCommand;
+  const HostOutcome outcome = WatchingReferences(site, [&] { return command.handler(hostContext_, site.entries); });
   CommandReport report = processor_.Report(outcome.refusal.empty() ? outcome.status : hostapi::kOk);
   if (!outcome.refusal.empty()) {
     Emit(report);  // warnings only: the refusal is the error
@@ -85,25 +74,29 @@ Value Interpreter::EvaluateMethodCall(const Expr& expr) {
   Value self = Evaluate(*expr.operands[0]);
   if (self.kind != Value::Kind::Object) Fail("the method " + expr.name + " needs an object, found " + Describe(self));
   const std::uint8_t type = self.object.typeId();
-  const MethodInfo* method = processor_.FindMethod(expr.name, type);
-  if (method == nullptr) Fail(processor_.TypeName(type) + " has no method " + CanonicalName(expr.name));
+  CallSite& site = SiteOf(expr.site);
+  if (site.resolvedAt != processor_.RegistrationChanges() || site.selfType != type) ResolveMethod(expr, type, site);
+  HeldUntilReturn held(site);
+  BuildArguments(expr.arguments, site);
+  return site.hostMethod != nullptr ? CallHostMethod(site, self) : CallPluginMethod(site, self);
+}
 
-  const std::string who = processor_.TypeName(type) + "." + method->name;
-  CheckArgumentCount(who, expr.arguments.size(), method->params.size());
-  std::vector<ObjectRef> held;
-  held.reserve(expr.arguments.size());
-  std::vector<hostapi::OBJ_BASECLASS*> args(method->params.size(), nullptr);
-  for (std::size_t i = 0; i < expr.arguments.size(); ++i) {
-    if (!expr.arguments[i].value) continue;
-    held.push_back(ArgumentForCode(method->params[i], *expr.arguments[i].value, who, i + 1));
-    args[i] = held.back().get();
-  }
+Value Interpreter::CallPluginMethod(CallSite& site, const Value& self) {
+  CheckStillRegistered(site);
   ObjectRef result;
-  FlushPrinted();
-  const hostapi::Status status = processor_.CallMethod(method->name, self.object.get(), args, &result);
-  Emit(processor_.Report(status));
-  if (!result) Fail(who + " gave no value");
+  FlushBeforeCommand();
+  const hostapi::Status status = WatchingReferences(
+      site, [&] { return processor_.CallMethod(site.method->name, self.object.get(), site.entries, &result); });
+  if (status != hostapi::kOk || !processor_.Raised().empty()) Emit(processor_.Report(status));
+  if (!result) Fail(site.who + " gave no value");
   return ValueOfResult(std::move(result));
+}
+
+Value Interpreter::CallHostMethod(CallSite& site, const Value& self) {
+  const HostMethodOutcome outcome = WatchingReferences(
+      site, [&] { return site.hostMethod->handler(hostContext_, self.object.get(), site.entries); });
+  if (!outcome.refusal.empty()) Fail(site.who + ": " + outcome.refusal);
+  return Value::OfNumber(outcome.value);
 }
 
 Value Interpreter::ValueOfResult(ObjectRef result) {
@@ -119,16 +112,13 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
                                        std::size_t position) {
   if (code == hostapi::kParamVarName) {
     if (expr.kind != ExprKind::Variable) FailArgument(who, position, DescribeCode(code), "an expression");
-    return processor_.MakeVarName(expr.name);
+    return processor_.MakeVarName(VariableNameOf(expr));
   }
-  // The usual arguments are made straight from what they name: a number
-  // computed without a Value, a variable's text or object taken from the
-  // variable itself rather than from a copy.
-  if (code == hostapi::kParamNumber) {
-    double quick = 0;
-    // A number that is not finite takes the long way, to its refusal.
-    if (TryNumber(expr, quick) && std::isfinite(quick)) return processor_.MakeNumber(quick);
-  } else if (expr.kind == ExprKind::Variable) {
+  if (code == hostapi::kParamNumber) return processor_.MakeNumber(NumberArgument(expr, who, position));
+  // The usual arguments are made straight from what they name: a
+  // variable's text or object taken from the variable itself rather than
+  // from a copy.
+  if (expr.kind == ExprKind::Variable) {
     const Variable* variable = PlaceOf(expr.variable, expr.name).get();
     if (variable != nullptr) {
       if (code == hostapi::kParamString) {
@@ -140,14 +130,6 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   }
   Value value = Evaluate(expr);
   switch (code) {
-    case hostapi::kParamNumber:
-      if (value.kind == Value::Kind::Number) {
-        // However a number was made (a variable a plug-in wrote, say), one
-        // that is not finite is never handed to a command.
-        if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
-        return processor_.MakeNumber(value.number);
-      }
-      break;
     case hostapi::kParamString:
       if (value.kind == Value::Kind::Text) return processor_.MakeString(value.text);
       break;
@@ -156,6 +138,19 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
       break;
   }
   FailArgument(who, position, DescribeCode(code), Describe(value));
+}
+
+double Interpreter::NumberArgument(const Expr& expr, const std::string& who, std::size_t position) {
+  // Computed without a Value where it can be; a number that is not finite
+  // takes the long way, to its refusal.
+  double quick = 0;
+  if (TryNumber(expr, quick) && std::isfinite(quick)) return quick;
+  const Value value = Evaluate(expr);
+  if (value.kind != Value::Kind::Number) FailArgument(who, position, DescribeCode(hostapi::kParamNumber), Describe(value));
+  // However a number was made (a variable a plug-in wrote, say), one that
+  // is not finite is never handed to a command.
+  if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
+  return value.number;
 }
 
 ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who,
@@ -172,6 +167,13 @@ ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, 
     return std::move(value.object);
   }
   FailArgument(who, position, DescribeDecl(decl), Describe(value));
+}
+
+std::string Interpreter::VariableNameOf(const Expr& variable) const {
+  if (program_ == nullptr || variable.variable < 0) return variable.name;
+  const std::string& key = program_->variables[static_cast<std::size_t>(variable.variable)];
+  // A SUB's parameter is the variable "SUB.PARAMETER" (variable_numbers.hpp).
+  return key.find('.') == std::string::npos ? variable.name : key;
 }
 
 void Interpreter::FailArgument(const std::string& who, std::size_t position, const std::string& expected,

@@ -6,6 +6,8 @@
 #include "host/macro/run_macro.hpp"
 
 #include "host/objects.hpp"
+#include "macro/arithmetic.hpp"
+#include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
 
@@ -19,10 +21,11 @@ Value Interpreter::Evaluate(const Expr& expr) {
     case ExprKind::ArrayLiteral: return EvaluateArrayLiteral(expr);
     case ExprKind::Index: return EvaluateIndex(expr);
     case ExprKind::Length: return EvaluateLength(expr);
-    case ExprKind::Negate: return NumberResult(-EvaluateNumber(*expr.operands[0], "'-'"));
+    case ExprKind::Negate: return NumberResult(Checked(-EvaluateNumber(*expr.operands[0], "'-'")));
     case ExprKind::Not: return Value::OfNumber(EvaluateNumber(*expr.operands[0], "NOT") == 0 ? 1 : 0);
     case ExprKind::Binary: return EvaluateBinary(expr);
     case ExprKind::MethodCall: return EvaluateMethodCall(expr);
+    case ExprKind::Function: return EvaluateFunction(expr);
   }
   Fail("an expression this host cannot evaluate");
 }
@@ -35,20 +38,24 @@ double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
   return value.number;
 }
 
-Value Interpreter::NumberResult(double value) {
-  if (!std::isfinite(value)) Fail("the result " + FormatNumber(value) + " is not a finite number");
-  return Value::OfNumber(value);
+Value Interpreter::NumberResult(const Arithmetic& outcome) {
+  if (outcome.fault != ArithmeticFault::None) Fail(DescribeFault(outcome));
+  return Value::OfNumber(outcome.value);
 }
 
 Value Interpreter::EvaluateVariable(const Expr& expr) {
   const Variable* variable = PlaceOf(expr.variable, expr.name).get();
   if (variable == nullptr) Fail("the variable " + expr.name + " has no value");
-  switch (variable->kind) {
-    case VariableKind::Number: return Value::OfNumber(variable->number);
-    case VariableKind::Text: return Value::OfText(variable->text);
-    case VariableKind::Object: return Value::OfObject(ObjectRef::Share(processor_, variable->object));
+  return ValueOf(*variable);
+}
+
+Value Interpreter::ValueOf(const Variable& variable) {
+  switch (variable.kind) {
+    case VariableKind::Number: return Value::OfNumber(variable.number);
+    case VariableKind::Text: return Value::OfText(variable.text);
+    case VariableKind::Object: break;
   }
-  Fail("the variable " + expr.name + " holds a value this host cannot read");
+  return Value::OfObject(ObjectRef::Share(processor_, variable.object));
 }
 
 Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
@@ -71,13 +78,16 @@ Value Interpreter::EvaluateIndex(const Expr& expr) {
   Value base = Evaluate(*expr.operands[0]);
   const hostapi::ArrayObject* array = NumberArray(base);
   if (array == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
-  const double index = EvaluateNumber(*expr.operands[1], "an array index");
+  const std::size_t position = ArrayPosition(EvaluateNumber(*expr.operands[1], "an array index"), array->count);
+  return Value::OfNumber(static_cast<const double*>(array->elements)[position]);
+}
+
+std::size_t Interpreter::ArrayPosition(double index, std::uint32_t count) {
   if (index != std::floor(index)) Fail("the array index " + FormatNumber(index) + " is not a whole number");
-  if (index < 1 || index > static_cast<double>(array->count)) {
-    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(array->count));
+  if (index < 1 || index > static_cast<double>(count)) {
+    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
   }
-  const auto* elements = static_cast<const double*>(array->elements);
-  return Value::OfNumber(elements[static_cast<std::size_t>(index) - 1]);
+  return static_cast<std::size_t>(index) - 1;
 }
 
 Value Interpreter::EvaluateLength(const Expr& expr) {
@@ -89,6 +99,34 @@ Value Interpreter::EvaluateLength(const Expr& expr) {
     }
   }
   Fail("LEN needs an array or a text, found " + Describe(value));
+}
+
+Value Interpreter::EvaluateFunction(const Expr& expr) {
+  const FunctionInfo& function = FunctionAt(expr.function);
+  const std::string who(function.name);
+  // Reserved whole: the texts of `args` point into `values`, which must not move.
+  std::vector<Value> values;
+  values.reserve(expr.operands.size());
+  std::vector<FunctionArgument> args;
+  args.reserve(expr.operands.size());
+  for (std::size_t i = 0; i < expr.operands.size(); ++i) {
+    values.push_back(Evaluate(*expr.operands[i]));
+    const Value& v = values.back();
+    const bool wantsText = ArgumentKind(function, i) == 'T';
+    if (v.kind != (wantsText ? Value::Kind::Text : Value::Kind::Number)) {
+      FailArgument(who, i + 1, wantsText ? "a text" : "a number", Describe(v));
+    }
+    args.push_back(FunctionArgument{wantsText, v.number, v.text});
+  }
+  FunctionResult result = function.handler(args);
+  switch (result.kind) {
+    case FunctionResult::Kind::Number: return Value::OfNumber(result.number);
+    case FunctionResult::Kind::Text: return Value::OfText(std::move(result.text));
+    case FunctionResult::Kind::ZeroArray:
+      return Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
+    case FunctionResult::Kind::Error: break;
+  }
+  Fail(who + ": " + result.text);
 }
 
 namespace {
@@ -110,8 +148,7 @@ const char* OperatorName(BinaryOp op) {
   return "an operator";
 }
 
-template <typename T>
-bool Compare(BinaryOp op, const T& a, const T& b) {
+bool CompareTexts(BinaryOp op, const std::string& a, const std::string& b) {
   switch (op) {
     case BinaryOp::Equal: return a == b;
     case BinaryOp::NotEqual: return a != b;
@@ -121,56 +158,52 @@ bool Compare(BinaryOp op, const T& a, const T& b) {
     default: return a >= b;
   }
 }
+
+bool IsComparison(BinaryOp op) {
+  return op != BinaryOp::Add && op != BinaryOp::Subtract && op != BinaryOp::Multiply && op != BinaryOp::Divide;
+}
 }  // namespace
 
 Value Interpreter::EvaluateBinary(const Expr& expr) {
   const BinaryOp op = expr.op;
   if (op == BinaryOp::And || op == BinaryOp::Or) {
     // The right side is evaluated only when it decides the outcome.
-    const bool left = EvaluateNumber(*expr.operands[0], OperatorName(op)) != 0;
-    if (op == BinaryOp::And && !left) return Value::OfNumber(0);
-    if (op == BinaryOp::Or && left) return Value::OfNumber(1);
-    return Value::OfNumber(EvaluateNumber(*expr.operands[1], OperatorName(op)) != 0 ? 1 : 0);
+    const double left = EvaluateNumber(*expr.operands[0], OperatorName(op));
+    if (op == BinaryOp::And && left == 0) return Value::OfNumber(0);
+    if (op == BinaryOp::Or && left != 0) return Value::OfNumber(1);
+    return NumberResult(Calculate(op, left, EvaluateNumber(*expr.operands[1], OperatorName(op))));
   }
 
   Value left = Evaluate(*expr.operands[0]);
   Value right = Evaluate(*expr.operands[1]);
   using Kind = Value::Kind;
-  const bool numbers = left.kind == Kind::Number && right.kind == Kind::Number;
-  const bool texts = left.kind == Kind::Text && right.kind == Kind::Text;
-  switch (op) {
-    case BinaryOp::Add:
-      if (numbers) return NumberResult(left.number + right.number);
-      // Text joined with text or with a number (shown as PRINT shows it).
-      if ((left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
-          right.kind != Kind::Object) {
-        std::string joined = Show(left);
-        const std::string second = Show(right);
-        if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) {
-          Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
-        }
-        joined += second;
-        return Value::OfText(std::move(joined));
-      }
-      break;
-    case BinaryOp::Subtract:
-      if (numbers) return NumberResult(left.number - right.number);
-      break;
-    case BinaryOp::Multiply:
-      if (numbers) return NumberResult(left.number * right.number);
-      break;
-    case BinaryOp::Divide:
-      if (numbers) {
-        if (right.number == 0) Fail("division by zero");
-        return NumberResult(left.number / right.number);
-      }
-      break;
-    default:
-      if (numbers) return Value::OfNumber(Compare(op, left.number, right.number) ? 1 : 0);
-      if (texts) return Value::OfNumber(Compare(op, left.text, right.text) ? 1 : 0);
-      break;
+  if (left.kind == Kind::Number && right.kind == Kind::Number) {
+    return NumberResult(Calculate(op, left.number, right.number));
+  }
+  if (op == BinaryOp::Add && (left.kind == Kind::Text || right.kind == Kind::Text) && left.kind != Kind::Object &&
+      right.kind != Kind::Object) {
+    return JoinTexts(std::move(left), right);
+  }
+  if (IsComparison(op) && left.kind == Kind::Text && right.kind == Kind::Text) {
+    return Value::OfNumber(CompareTexts(op, left.text, right.text) ? 1 : 0);
   }
   Fail(std::string(OperatorName(op)) + " cannot combine " + Describe(left) + " with " + Describe(right));
+}
+
+// Text joined with text or with a number (shown as PRINT shows it), made
+// once at its whole size.
+Value Interpreter::JoinTexts(Value left, const Value& right) {
+  std::string joined = left.kind == Value::Kind::Text ? std::move(left.text) : Show(left);
+  const std::string shownRight = right.kind == Value::Kind::Text ? std::string() : Show(right);
+  const std::string& second = right.kind == Value::Kind::Text ? right.text : shownRight;
+  if (second.size() > kLongestText - std::min(joined.size(), kLongestText)) FailJoinTooLong();
+  joined.reserve(joined.size() + second.size());
+  joined += second;
+  return Value::OfText(std::move(joined));
+}
+
+void Interpreter::FailJoinTooLong() {
+  Fail("the joined text would be longer than " + std::to_string(kLongestText) + " bytes");
 }
 
 }  // namespace host::macro

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/integration/chromatogram_integration.hpp"
 #include "host/processor.hpp"
 #include "hostapi/objects.hpp"
 #include "hostapi/status.hpp"
@@ -91,12 +92,16 @@ class HostCommandContext {
   // A file the macro writes (a plot): a relative name is taken from the
   // current directory, where the plug-in's own files (results files) go too.
   std::filesystem::path ResolveOutputPath(std::string_view name) const { return std::filesystem::path(name); }
+  // How chromatograms loaded from runs are integrated: SETINTEGRATION
+  // changes it for the rest of the run.
+  data::integration::IntegrationSettings& integration() { return integration_; }
 
  private:
   CommandProcessor& processor_;
   std::filesystem::path macroFolder_;
   std::ostream& out_;
   std::set<std::string, std::less<>> notedKeys_;
+  data::integration::IntegrationSettings integration_;
 };
 
 // How a host command ended. A non-empty `refusal` is the host's own reason

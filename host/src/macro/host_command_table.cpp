@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "macro/host_command.hpp"
-#include "processor/names.hpp"
+#include "host/names.hpp"
 
 namespace host::macro {
 

@@ -7,19 +7,58 @@
 #include <utility>
 
 #include "host/macro/run_macro.hpp"
+#include "host/objects.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
+#include "platform/dialog_front_end.hpp"
 #include "macro/number_format.hpp"
 
 namespace host::macro {
 
 Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
-                         std::ostream& out, std::ostream& err)
+                         std::ostream& out, std::ostream& err, bool outputMeetsErrors)
     : processor_(processor),
       displayName_(std::move(displayName)),
       hostContext_(processor, std::move(folder), out),
       out_(out),
-      err_(err) {}
+      err_(err),
+      flushBeforeCommands_(outputMeetsErrors) {}
+
+namespace {
+
+// Answers the plug-in's dialogs as the front end installed before the run
+// does, after writing out what the macro printed: a dialog comes after the
+// lines before it.
+class FlushingFrontEnd final : public platform::DialogFrontEnd {
+ public:
+  explicit FlushingFrontEnd(std::ostream& out) : out_(out), inner_(platform::CurrentDialogFrontEnd()) {
+    previous_ = platform::SetDialogFrontEnd(this);
+  }
+  ~FlushingFrontEnd() override { platform::SetDialogFrontEnd(previous_); }
+  FlushingFrontEnd(const FlushingFrontEnd&) = delete;
+  FlushingFrontEnd& operator=(const FlushingFrontEnd&) = delete;
+
+  void RunModal(platform::DialogWindow& dialog) override {
+    out_.flush();
+    inner_.RunModal(dialog);
+  }
+  int AnswerMessageBox(const platform::MessageBoxRequest& request) override {
+    out_.flush();
+    return inner_.AnswerMessageBox(request);
+  }
+  std::optional<std::string> AnswerOpenFile(const platform::OpenFileRequest& request) override {
+    out_.flush();
+    return inner_.AnswerOpenFile(request);
+  }
+  std::optional<std::string> TakeFailure() override { return inner_.TakeFailure(); }
+
+ private:
+  std::ostream& out_;
+  platform::DialogFrontEnd& inner_;
+  platform::DialogFrontEnd* previous_ = nullptr;
+};
+
+}  // namespace
 
 namespace {
 
@@ -46,19 +85,27 @@ std::string Interpreter::Place() const { return displayName_ + ':' + std::to_str
 int Interpreter::Run(const Program& program) {
   const Running thisOne(this);
   // Each name is looked up once; from here on a reference is a place.
+  program_ = &program;
   places_.clear();
   places_.reserve(program.variables.size());
   for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
+  sites_.clear();
+  sites_.resize(program.callSites);
+  const FlushingFrontEnd dialogsAfterPrintedLines(out_);
   try {
     RunBlock(program.statements);
   } catch (const Stop& stop) {
+    EndReports(false);
     out_.flush();
     return stop.exitStatus;
   } catch (const std::bad_alloc&) {
+    EndReports(false);
     return OutOfMemory();
   } catch (const std::length_error&) {
+    EndReports(false);
     return OutOfMemory();  // a text or list longer than the library can make
   }
+  EndReports(true);
   out_.flush();
   return kExitOk;
 }
@@ -76,23 +123,38 @@ int Interpreter::OutOfMemory() noexcept {
   return kExitMacroError;
 }
 
-void Interpreter::RunBlock(const Block& block) {
-  for (const Stmt& statement : block) RunStatement(statement);
+Interpreter::Flow Interpreter::RunBlock(const Block& block) {
+  for (const Stmt& statement : block) {
+    if (const Flow flow = RunStatement(statement); flow != Flow::Next) return flow;
+  }
+  return Flow::Next;
 }
 
-void Interpreter::RunStatement(const Stmt& statement) {
+Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
   line_ = statement.line;
   switch (statement.kind) {
     case StmtKind::Assign: RunAssign(statement); break;
+    case StmtKind::AssignElement: RunAssignElement(statement); break;
     case StmtKind::Print: RunPrint(statement); break;
     case StmtKind::Command: RunCommand(statement); break;
     case StmtKind::Call: Evaluate(*statement.value); break;
-    case StmtKind::If: RunIf(statement); break;
-    case StmtKind::For: RunFor(statement); break;
+    case StmtKind::If: return RunIf(statement);
+    case StmtKind::For: return RunFor(statement);
+    case StmtKind::While: return RunWhile(statement);
+    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
+    case StmtKind::Sub: break;  // a definition: it runs when called
+    case StmtKind::CallSub: RunCallSub(statement); break;
+    case StmtKind::Return: return Flow::Return;
+    case StmtKind::OpenOut: RunOpenOut(statement); break;
+    case StmtKind::WriteLine:
+    case StmtKind::WriteCsv: RunWrite(statement); break;
+    case StmtKind::CloseOut: RunCloseOut(statement); break;
   }
+  return Flow::Next;
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
+  if (statement.appendsInPlace) return RunAppend(statement);
   const bool textName = IsTextName(statement.name);
   double quick = 0;
   if (!textName && TryNumber(*statement.value, quick)) {
@@ -104,20 +166,48 @@ void Interpreter::RunAssign(const Stmt& statement) {
   }
   Value value = Evaluate(*statement.value);
   line_ = statement.line;
-  if (textName != (value.kind == Value::Kind::Text)) {
-    Fail(textName ? "the text variable " + statement.name + " cannot hold " + Describe(value)
-                  : "the variable " + statement.name + " cannot hold a text (names of text variables end in $)");
-  }
+  Store(PlaceOf(statement.variable, statement.name), statement.name, std::move(value));
+}
+
+void Interpreter::RunAppend(const Stmt& statement) {
   const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
+  const Variable* variable = place.get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  // The parts, from the left: the right operands down the spine of '+'.
+  std::vector<const Expr*> parts;
+  for (const Expr* e = statement.value.get(); e->kind == ExprKind::Binary; e = e->operands[0].get()) {
+    parts.push_back(e->operands[1].get());
+  }
+  // All are shown before any is added: a join that fails leaves the text
+  // as it was, as an assignment that fails does.
+  std::vector<std::string> shown;
+  shown.reserve(parts.size());
+  std::size_t length = variable->text.size();
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    Value part = Evaluate(**it);
+    if (part.kind == Value::Kind::Object) Fail("'+' cannot combine a text with " + Describe(part));
+    shown.push_back(part.kind == Value::Kind::Text ? std::move(part.text) : Show(part));
+    if (shown.back().size() > kLongestText - std::min(length, kLongestText)) FailJoinTooLong();
+    length += shown.back().size();
+  }
+  line_ = statement.line;
+  const hostapi::Status status = processor_.AppendToTextVariable(place, shown);
+  if (status != hostapi::kOk) FailToSet(statement.name, status);
+}
+
+void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string& name, Value value) {
+  const bool textName = IsTextName(name);
+  if (textName != (value.kind == Value::Kind::Text)) {
+    Fail(textName ? "the text variable " + name + " cannot hold " + Describe(value)
+                  : "the variable " + name + " cannot hold a text (names of text variables end in $)");
+  }
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
-    case Value::Kind::Number: status = processor_.SetNumberVariable(place, statement.name, value.number); break;
-    case Value::Kind::Text: status = processor_.SetTextVariable(place, statement.name, value.text); break;
-    case Value::Kind::Object:
-      status = processor_.SetObjectVariable(place, statement.name, std::move(value.object));
-      break;
+    case Value::Kind::Number: status = processor_.SetNumberVariable(place, name, value.number); break;
+    case Value::Kind::Text: status = processor_.SetTextVariable(place, name, value.text); break;
+    case Value::Kind::Object: status = processor_.SetObjectVariable(place, name, std::move(value.object)); break;
   }
-  if (status != hostapi::kOk) FailToSet(statement.name, status);
+  if (status != hostapi::kOk) FailToSet(name, status);
 }
 
 void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {
@@ -126,22 +216,41 @@ void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {
 }
 
 void Interpreter::RunPrint(const Stmt& statement) {
-  std::string line;
-  for (std::size_t i = 0; i < statement.items.size(); ++i) {
-    Value value = Evaluate(*statement.items[i]);
-    if (i > 0) line += ' ';
-    line += Show(value);
-  }
+  const std::string line = ShowItems(statement.items);
   line_ = statement.line;
   out_ << line << '\n';
 }
 
-void Interpreter::RunIf(const Stmt& statement) {
-  const double condition = EvaluateNumber(*statement.value, "an IF condition");
-  RunBlock(condition != 0 ? statement.body : statement.elseBody);
+std::string Interpreter::ShowItems(const std::vector<ExprPtr>& items) {
+  std::string line;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Value value = Evaluate(*items[i]);
+    if (i > 0) line += ' ';
+    line += Show(value);
+  }
+  return line;
 }
 
-void Interpreter::RunFor(const Stmt& statement) {
+Interpreter::Flow Interpreter::RunIf(const Stmt& statement) {
+  if (EvaluateNumber(*statement.value, "an IF condition") != 0) return RunBlock(statement.body);
+  for (const ElseIf& branch : statement.elseIfs) {
+    line_ = branch.line;
+    if (EvaluateNumber(*branch.condition, "an ELSEIF condition") != 0) return RunBlock(branch.body);
+  }
+  return RunBlock(statement.elseBody);
+}
+
+Interpreter::Flow Interpreter::RunWhile(const Stmt& statement) {
+  while (true) {
+    line_ = statement.line;
+    if (EvaluateNumber(*statement.value, "a WHILE condition") == 0) return Flow::Next;
+    const Flow flow = RunBlock(statement.body);
+    if (flow == Flow::ExitWhile) return Flow::Next;
+    if (flow != Flow::Next) return flow;
+  }
+}
+
+Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
   const double start = EvaluateNumber(*statement.value, "the start of a FOR loop");
   const double limit = EvaluateNumber(*statement.limit, "the end of a FOR loop");
   const double step = statement.step ? EvaluateNumber(*statement.step, "the STEP of a FOR loop") : 1.0;
@@ -166,9 +275,31 @@ void Interpreter::RunFor(const Stmt& statement) {
     if (processor_.SetNumberVariable(counter, statement.name, value) != hostapi::kOk) {
       Fail("cannot set the loop counter " + statement.name);
     }
-    if (!more) break;
-    RunBlock(statement.body);
+    if (!more) return Flow::Next;
+    const Flow flow = RunBlock(statement.body);
+    if (flow == Flow::ExitFor) return Flow::Next;
+    if (flow != Flow::Next) return flow;
   }
+}
+
+void Interpreter::RunAssignElement(const Stmt& statement) {
+  // Both numbers first: what they call may change the variable, so the
+  // array is looked up only when nothing else runs before it is written.
+  const double index = EvaluateNumber(*statement.index, "an array index");
+  const double value = EvaluateNumber(*statement.value, "an ARRAY element");
+  line_ = statement.line;
+  const Variable* variable = PlaceOf(statement.variable, statement.name).get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  const hostapi::ArrayObject* array = variable->kind == VariableKind::Object ? AsArray(variable->object) : nullptr;
+  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
+    const std::string held = variable->kind == VariableKind::Object ? DescribeCode(variable->object->typeId)
+                             : variable->kind == VariableKind::Text ? "a text"
+                                                                    : "a number";
+    Fail("'[...] =' sets an element of an array, not of " + held);
+  }
+  // The elements are the host's own memory, which the plug-in sees through
+  // the same record: an array is one object wherever it is held.
+  static_cast<double*>(array->elements)[ArrayPosition(index, array->count)] = value;
 }
 
 }  // namespace host::macro

@@ -1,26 +1,31 @@
 #pragma once
-#include <optional>
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/processor.hpp"
+#include "macro/arithmetic.hpp"
 #include "macro/ast.hpp"
 #include "macro/host_command.hpp"
+#include "macro/host_method.hpp"
+#include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
 namespace host::macro {
 
 class Interpreter {
  public:
+  // `outputMeetsErrors`: `out` and `err` reach one reader in the order they
+  // are written (see FlushBeforeCommand).
   Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, bool outputMeetsErrors = false);
 
   // Gives the exit status.
   int Run(const Program& program);
@@ -36,13 +41,36 @@ class Interpreter {
   // A std::bad_alloc met while running: "FILE:LINE: error: out of memory", exit status 1.
   int OutOfMemory() noexcept;
 
+  // How a statement ends: on to the next one, or leaving a loop or a SUB.
+  enum class Flow { Next, ExitFor, ExitWhile, Return };
+
   // Statements (interpreter.cpp)
-  void RunBlock(const Block& block);
-  void RunStatement(const Stmt& statement);
+  Flow RunBlock(const Block& block);
+  Flow RunStatement(const Stmt& statement);
   void RunAssign(const Stmt& statement);
+  // `t$ = t$ + a + ...` (Stmt::appendsInPlace): the parts added where the
+  // text stands, with the same checks and outcome as the join.
+  void RunAppend(const Stmt& statement);
+  void RunAssignElement(const Stmt& statement);
   void RunPrint(const Stmt& statement);
-  void RunIf(const Stmt& statement);
-  void RunFor(const Stmt& statement);
+  Flow RunIf(const Stmt& statement);
+  Flow RunFor(const Stmt& statement);
+  Flow RunWhile(const Stmt& statement);
+  // Stores `value` in the variable `name` at `place`, checking that a text
+  // goes only into a text variable.
+  void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
+
+  // Subroutines (subroutines.cpp)
+  void RunCallSub(const Stmt& statement);
+
+  // Report files (report_statements.cpp)
+  void RunOpenOut(const Stmt& statement);
+  void RunWrite(const Stmt& statement);
+  void RunCloseOut(const Stmt& statement);
+  int ReportHandle(const Stmt& statement, const char* who);
+  // The reports still open when the run ends are given up; at a normal end
+  // each is a warning.
+  void EndReports(bool normalEnd);
 
   // The place of variable number `variable` of the program, resolved when
   // the run began; `name` finds it for a reference the program did not
@@ -57,27 +85,108 @@ class Interpreter {
   // Expressions (evaluate.cpp)
   Value Evaluate(const Expr& expr);
   Value EvaluateVariable(const Expr& expr);
+  // What the variable holds, as a value (an object shared, not copied).
+  Value ValueOf(const Variable& variable);
   Value EvaluateIndex(const Expr& expr);
+  // The element `index` (from 1) of an array of `count` stands at the
+  // position given (from 0); any other index stops the macro.
+  std::size_t ArrayPosition(double index, std::uint32_t count);
   Value EvaluateLength(const Expr& expr);
   Value EvaluateBinary(const Expr& expr);
   Value EvaluateArrayLiteral(const Expr& expr);
+  Value EvaluateFunction(const Expr& expr);
   double EvaluateNumber(const Expr& expr, const char* what);
   // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
   // value in `out`, or false where the ordinary evaluation must decide.
   bool TryNumber(const Expr& expr, double& out);
   bool TryBinaryNumber(const Expr& expr, double& out);
   bool TryOperand(const Expr& expr, double& out);
-  Value NumberResult(double value);
+  Value NumberResult(const Arithmetic& outcome);
+  Value JoinTexts(Value left, const Value& right);
+  [[noreturn]] void FailJoinTooLong();
 
-  // Calls (calls.cpp)
+  // Calls (calls.cpp, call_sites.cpp)
+  // What one command or method call of the macro keeps from one run of it
+  // to the next: what it calls, found once (again only when the
+  // registrations change), and the argument objects the callee left alone.
+  struct CallSite {
+    std::uint64_t resolvedAt = ~std::uint64_t{0};  // RegistrationChanges() when found
+    std::uint8_t selfType = hostapi::kNoTypeId;    // a method's: the type it was found for
+    const HostCommand* hostCommand = nullptr;
+    const CommandInfo* command = nullptr;
+    const HostMethod* hostMethod = nullptr;
+    const MethodInfo* method = nullptr;
+    std::vector<ParamDecl> params;
+    std::string who;  // "GETPEAKVAL", "CGRAM.PEAKTIME": how refusals name it
+    // Per parameter: the variable-name or number object given last time,
+    // handed on again while nothing but this call site holds it; or the
+    // object a variable held last time, handed on while it holds it still.
+    std::vector<ObjectRef> kept;
+    // The kept variable names and numbers were held by this site alone when
+    // its last call ended (no reference was taken during it).
+    bool keptAlone = false;
+    // How each argument is made again once the kept objects are there
+    // (`planned`): not at all (a variable's name, a number written in the
+    // macro, one left out), a number computed into its kept object, or a
+    // variable's object checked to be the one kept.
+    enum class Again { Nothing, Number, VariableObject };
+    std::vector<Again> again;
+    bool planned = false;
+    // This call's other objects, and one entry per parameter (null where
+    // the macro left it out).
+    std::vector<ObjectRef> held;
+    std::vector<hostapi::OBJ_BASECLASS*> entries;
+  };
+  // Gives up the call's other objects when the call is over, however it ends.
+  class HeldUntilReturn {
+   public:
+    explicit HeldUntilReturn(CallSite& site) : site_(site) {}
+    ~HeldUntilReturn() { site_.held.clear(); }
+    HeldUntilReturn(const HeldUntilReturn&) = delete;
+    HeldUntilReturn& operator=(const HeldUntilReturn&) = delete;
+
+   private:
+    CallSite& site_;
+  };
+  CallSite& SiteOf(int site);
+  void ResolveCommand(const Stmt& statement, CallSite& site);
+  void ResolveMethod(const Expr& expr, std::uint8_t type, CallSite& site);
+
   void RunCommand(const Stmt& statement);
-  void RunPluginCommand(const Stmt& statement, const CommandInfo& command);
-  void RunHostCommand(const Stmt& statement, const HostCommand& command);
+  void RunPluginCommand(const Stmt& statement, CallSite& site);
+  void RunHostCommand(const Stmt& statement, CallSite& site);
   Value EvaluateMethodCall(const Expr& expr);
+  Value CallHostMethod(CallSite& site, const Value& self);
+  Value CallPluginMethod(CallSite& site, const Value& self);
+  // Checks and makes the arguments `given` of the call at `site` for its
+  // parameters, in order, before anything is called.
+  void BuildArguments(const std::vector<Argument>& given, CallSite& site);
+  // The arguments of a planned site made again in place; false where the
+  // usual way must make them (a value of another kind, another object).
+  bool RefreshArguments(const std::vector<Argument>& given, CallSite& site);
   void CheckArgumentCount(const std::string& who, std::size_t given, std::size_t declared);
-  // The object passed for one argument of a plug-in command or method.
+  void CheckStillRegistered(const CallSite& site);
+  // The object passed for one argument.
   ObjectRef ArgumentForCode(std::uint8_t code, const Expr& expr, const std::string& who, std::size_t position);
   ObjectRef ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who, std::size_t position);
+  // A number argument's value: finite, else the call is refused.
+  double NumberArgument(const Expr& expr, const std::string& who, std::size_t position);
+  // The argument at `position` (from 0) of a variable name, a number or a
+  // variable's object, in the object kept from the site's last call when it
+  // can be; null where the argument is made the usual way.
+  hostapi::OBJ_BASECLASS* KeptArgument(CallSite& site, std::size_t position, const Expr& expr);
+  // Calls `call` (the callee of `site`) and notes whether it took a
+  // reference to anything, which may be one of the kept arguments.
+  template <typename Call>
+  auto WatchingReferences(CallSite& site, Call&& call) {
+    const std::uint64_t before = processor_.ReferencesTaken();
+    auto outcome = call();
+    site.keptAlone = processor_.ReferencesTaken() == before;
+    return outcome;
+  }
+  // The name a variable-name argument passes: the name as written, or for
+  // a SUB's parameter the name of the parameter's own variable.
+  std::string VariableNameOf(const Expr& variable) const;
   [[noreturn]] void FailArgument(const std::string& who, std::size_t position, const std::string& expected,
                                  const std::string& found);
   Value ValueOfResult(ObjectRef result);
@@ -90,22 +199,35 @@ class Interpreter {
   [[noreturn]] void Fail(const std::string& text);
   [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
-  // What PRINT wrote goes out before a command runs: the plug-in and the
-  // host's own libraries may write to the error stream themselves.
-  void FlushPrinted() { out_.flush(); }
+  // What PRINT wrote goes out before a command runs where a reader sees it
+  // meet the error stream, to which the plug-in and the host's own
+  // libraries may write themselves (a terminal, or both streams in one
+  // file); elsewhere it goes out in large pieces. Before a dialog or a
+  // window, and at the end, it always goes out.
+  void FlushBeforeCommand() {
+    if (flushBeforeCommands_) out_.flush();
+  }
   std::string Describe(const Value& value) const;
   std::string DescribeCode(std::uint8_t code) const;
   std::string DescribeDecl(const ParamDecl& decl) const;
   std::string Show(const Value& value) const;
+  // The values of `items`, shown as PRINT shows them, one space between.
+  std::string ShowItems(const std::vector<ExprPtr>& items);
 
   CommandProcessor& processor_;
   std::string displayName_;
   HostCommandContext hostContext_;
   std::ostream& out_;
   std::ostream& err_;
+  bool flushBeforeCommands_;
   int line_ = 0;
   // The places of the program's variables, by their numbers.
   std::vector<CommandProcessor::VariablePlace> places_;
+  const Program* program_ = nullptr;
+  int callDepth_ = 0;  // SUBs running
+  ReportFiles reports_;
+  std::vector<CallSite> sites_;
+  CallSite unnumbered_;  // for a call the program did not number
 };
 
 }  // namespace host::macro

@@ -1,6 +1,5 @@
 #include "macro/lexer.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,14 +7,33 @@
 #include <system_error>
 
 #include "host/macro/run_macro.hpp"
+#include "host/names.hpp"
 #include "numbers/nearest_double.hpp"
 
 namespace host::macro {
 namespace {
 
-bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+// Names are ASCII, whatever the C locale says a letter is.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+
+struct Keyword {
+  std::string_view word;  // upper case
+  TokenKind kind;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"PRINT", TokenKind::Print},         {"IF", TokenKind::If},           {"THEN", TokenKind::Then},
+    {"ELSE", TokenKind::Else},           {"ELSEIF", TokenKind::ElseIf},   {"ENDIF", TokenKind::EndIf},
+    {"FOR", TokenKind::For},             {"TO", TokenKind::To},           {"STEP", TokenKind::Step},
+    {"NEXT", TokenKind::Next},           {"WHILE", TokenKind::While},     {"ENDWHILE", TokenKind::EndWhile},
+    {"EXIT", TokenKind::Exit},           {"SUB", TokenKind::Sub},         {"ENDSUB", TokenKind::EndSub},
+    {"CALL", TokenKind::Call},           {"RETURN", TokenKind::Return},   {"AND", TokenKind::And},
+    {"OR", TokenKind::Or},               {"NOT", TokenKind::Not},         {"LEN", TokenKind::Len},
+    {"OPENOUT", TokenKind::OpenOut},     {"WRITELINE", TokenKind::WriteLine},
+    {"WRITECSV", TokenKind::WriteCsv},   {"CLOSEOUT", TokenKind::CloseOut},
+};
 
 std::string ShowChar(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -60,8 +78,8 @@ class LineLexer {
     const std::size_t start = pos_;
     while (pos_ < line_.size() && IsNameChar(line_[pos_])) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == '$') ++pos_;
-    token.kind = TokenKind::Name;
     token.text = std::string(line_.substr(start, pos_ - start));
+    token.kind = KeywordKind(token.text);
     return std::nullopt;
   }
 
@@ -166,6 +184,13 @@ class LineLexer {
 }  // namespace
 
 std::variant<TokenLine, LexError> TokenizeLine(std::string_view line) { return LineLexer(line).Run(); }
+
+TokenKind KeywordKind(std::string_view word) {
+  for (const Keyword& keyword : kKeywords) {
+    if (SameName(keyword.word, word)) return keyword.kind;
+  }
+  return TokenKind::Name;
+}
 
 std::string DescribeToken(const Token& token) {
   switch (token.kind) {

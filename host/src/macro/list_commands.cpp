@@ -1,4 +1,5 @@
-// `quillet-host commands`: every command and method with its parameter kinds.
+// `quillet-host commands`: every command and method with its parameter kinds,
+// the host's own ("host") before the plug-in's.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "host/macro/run_macro.hpp"
 #include "macro/host_command.hpp"
+#include "macro/host_method.hpp"
 
 namespace host::macro {
 namespace {
@@ -78,6 +80,12 @@ void ListCommands(const CommandProcessor& processor, std::ostream& out) {
     std::vector<std::string> kinds;
     for (const ParamDecl& p : c.params) kinds.push_back(DeclaredKind(processor, p));
     rows.push_back({"host", c.name, Join(kinds), c.summary});
+  }
+  // The host's own methods are "host" rows too, written as methods are.
+  for (const HostMethod& m : HostMethods().all()) {
+    std::vector<std::string> kinds;
+    for (const ParamDecl& p : m.params) kinds.push_back(DeclaredKind(processor, p));
+    rows.push_back({"host", processor.TypeName(m.ownerType) + "." + m.name, "(" + Join(kinds) + ")", m.summary});
   }
   for (const CommandInfo& c : processor.Commands()) {
     std::vector<std::string> kinds;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "host/names.hpp"
 #include "macro/host_command.hpp"
+#include "macro/host_method.hpp"
 
 namespace host::macro {
 namespace {
@@ -24,40 +26,32 @@ class NameChecker {
         processor_.FindCommand(s.name) == nullptr) {
       return SyntaxError{s.line, "unknown command " + s.name};
     }
-    for (const ExprPtr* e : {&s.value, &s.limit, &s.step}) {
-      if (*e) {
-        if (auto error = Expression(**e, s.line)) return error;
-      }
-    }
-    for (const ExprPtr& e : s.items) {
-      if (auto error = Expression(*e, s.line)) return error;
-    }
-    for (const Argument& a : s.arguments) {
-      if (a.value) {
-        if (auto error = Expression(*a.value, s.line)) return error;
-      }
-    }
-    if (auto error = Block(s.body)) return error;
-    return Block(s.elseBody);
+    std::optional<SyntaxError> error;
+    ForEachPart(
+        s,
+        [&](const Expr& e, int line) {
+          if (!error) error = Expression(e, line);
+        },
+        [&](const macro::Block& b) {
+          if (!error) error = Block(b);
+        });
+    return error;
   }
 
   std::optional<SyntaxError> Expression(const Expr& e, int line) {
-    if (e.kind == ExprKind::MethodCall) {
-      const std::string wanted = CanonicalName(e.name);
-      const auto& methods = processor_.Methods();
-      const bool known = std::any_of(methods.begin(), methods.end(),
-                                     [&](const MethodInfo& m) { return CanonicalName(m.name) == wanted; });
-      if (!known) return SyntaxError{line, "unknown method " + e.name};
-    }
-    for (const ExprPtr& operand : e.operands) {
-      if (auto error = Expression(*operand, line)) return error;
-    }
-    for (const Argument& a : e.arguments) {
-      if (a.value) {
-        if (auto error = Expression(*a.value, line)) return error;
-      }
-    }
-    return std::nullopt;
+    if (e.kind == ExprKind::MethodCall && !KnownMethod(e.name)) return SyntaxError{line, "unknown method " + e.name};
+    std::optional<SyntaxError> error;
+    ForEachOperand(e, [&](const Expr& operand) {
+      if (!error) error = Expression(operand, line);
+    });
+    return error;
+  }
+
+  // A method of some type: the host's own or one a plug-in registered.
+  bool KnownMethod(const std::string& name) const {
+    if (HostMethods().Knows(name)) return true;
+    const auto& methods = processor_.Methods();
+    return std::any_of(methods.begin(), methods.end(), [&](const MethodInfo& m) { return SameName(m.name, name); });
   }
 
   const CommandProcessor& processor_;

@@ -1,451 +1,436 @@
 #include "macro/parser.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <optional>
 
-#include "macro/lexer.hpp"
+#include "host/names.hpp"
 #include "host/text_names.hpp"
+#include "macro/expression_parser.hpp"
+#include "macro/lexer.hpp"
 #include "macro/variable_numbers.hpp"
 
 namespace host::macro {
 namespace {
 
-constexpr std::array<std::string_view, 13> kKeywords = {"PRINT", "IF",  "THEN", "ELSE", "ENDIF", "FOR", "TO",
-                                                        "STEP",  "NEXT", "AND", "OR",   "NOT",   "LEN"};
-
-// Thrown inside the parser only; ParseMacro turns it into a SyntaxError.
-struct ParseFailure {
-  std::string message;
-};
-
-bool IsWord(const Token& token, std::string_view word) {
-  return token.kind == TokenKind::Name && CanonicalName(token.text) == word;
+const char* OpenerOf(StmtKind kind) {
+  switch (kind) {
+    case StmtKind::If: return "IF";
+    case StmtKind::For: return "FOR";
+    case StmtKind::While: return "WHILE";
+    default: return "SUB";
+  }
 }
 
-int DepthOf(const std::vector<ExprPtr>& operands) {
-  int deepest = 0;
-  for (const auto& e : operands) deepest = std::max(deepest, e->depth);
-  return deepest;
+const char* CloserOf(StmtKind kind) {
+  switch (kind) {
+    case StmtKind::If: return "ENDIF";
+    case StmtKind::For: return "NEXT";
+    case StmtKind::While: return "ENDWHILE";
+    default: return "ENDSUB";
+  }
 }
 
-// Parses the expressions of one line.
-class LineParser {
- public:
-  explicit LineParser(const TokenLine& tokens) : tokens_(tokens) {}
-
-  const Token& Peek() const { return tokens_[pos_]; }
-  const Token& PeekAt(std::size_t ahead) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
-  const Token& Take() {
-    const Token& t = tokens_[pos_];
-    if (t.kind != TokenKind::End) ++pos_;
-    return t;
-  }
-  bool TakeIf(TokenKind kind) {
-    if (Peek().kind != kind) return false;
-    Take();
-    return true;
-  }
-  bool TakeWordIf(std::string_view word) {
-    if (!IsWord(Peek(), word)) return false;
-    Take();
-    return true;
-  }
-  [[noreturn]] void Fail(const std::string& expected) const {
-    throw ParseFailure{"expected " + expected + ", found " + DescribeToken(Peek())};
-  }
-  void Expect(TokenKind kind, const std::string& what) {
-    if (!TakeIf(kind)) Fail(what);
-  }
-  void ExpectEnd() {
-    if (Peek().kind != TokenKind::End) Fail("the end of the line");
-  }
-
-  // A variable's or loop counter's name: not a keyword.
-  std::string TakeVariableName(const std::string& what) {
-    if (Peek().kind != TokenKind::Name || IsKeyword(Peek().text)) Fail(what);
-    return Take().text;
-  }
-
-  ExprPtr ParseExpression() {
-    NestingGuard guard(*this);
-    return ParseOr();
-  }
-
-  // Arguments between commas up to `close`; an empty position is left out.
-  std::vector<Argument> ParseArguments(TokenKind close) {
-    std::vector<Argument> arguments;
-    if (Peek().kind == close) return arguments;
-    while (true) {
-      Argument argument;
-      if (Peek().kind != TokenKind::Comma && Peek().kind != close) argument.value = ParseExpression();
-      arguments.push_back(std::move(argument));
-      if (TakeIf(TokenKind::Comma)) continue;
-      if (Peek().kind == close) return arguments;
-      Fail(close == TokenKind::End ? "',' or the end of the line" : "',' or ')'");
-    }
-  }
-
- private:
-  struct NestingGuard {
-    explicit NestingGuard(LineParser& p) : parser(p) {
-      if (++parser.nesting_ > kMaxExpressionDepth) {
-        throw ParseFailure{"expression nested too deeply (at most " + std::to_string(kMaxExpressionDepth) +
-                           " levels)"};
-      }
-    }
-    ~NestingGuard() { --parser.nesting_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-    LineParser& parser;
-  };
-
-  static ExprPtr Node(ExprKind kind, std::vector<ExprPtr> operands) {
-    auto e = std::make_unique<Expr>();
-    e->kind = kind;
-    e->depth = 1 + DepthOf(operands);
-    e->operands = std::move(operands);
-    if (e->depth > kMaxExpressionDepth) {
-      throw ParseFailure{"expression nested too deeply (at most " + std::to_string(kMaxExpressionDepth) +
-                         " levels)"};
-    }
-    return e;
-  }
-  static ExprPtr Binary(BinaryOp op, ExprPtr left, ExprPtr right) {
-    std::vector<ExprPtr> operands;
-    operands.push_back(std::move(left));
-    operands.push_back(std::move(right));
-    auto e = Node(ExprKind::Binary, std::move(operands));
-    e->op = op;
-    return e;
-  }
-  static ExprPtr Unary(ExprKind kind, ExprPtr operand) {
-    std::vector<ExprPtr> operands;
-    operands.push_back(std::move(operand));
-    return Node(kind, std::move(operands));
-  }
-
-  ExprPtr ParseOr() {
-    ExprPtr left = ParseAnd();
-    while (TakeWordIf("OR")) left = Binary(BinaryOp::Or, std::move(left), ParseAnd());
-    return left;
-  }
-  ExprPtr ParseAnd() {
-    ExprPtr left = ParseNot();
-    while (TakeWordIf("AND")) left = Binary(BinaryOp::And, std::move(left), ParseNot());
-    return left;
-  }
-  ExprPtr ParseNot() {
-    if (TakeWordIf("NOT")) {
-      NestingGuard guard(*this);
-      return Unary(ExprKind::Not, ParseNot());
-    }
-    return ParseComparison();
-  }
-  ExprPtr ParseComparison() {
-    ExprPtr left = ParseAdditive();
-    while (true) {
-      std::optional<BinaryOp> op;
-      switch (Peek().kind) {
-        case TokenKind::Equal: op = BinaryOp::Equal; break;
-        case TokenKind::NotEqual: op = BinaryOp::NotEqual; break;
-        case TokenKind::Less: op = BinaryOp::Less; break;
-        case TokenKind::LessEqual: op = BinaryOp::LessEqual; break;
-        case TokenKind::Greater: op = BinaryOp::Greater; break;
-        case TokenKind::GreaterEqual: op = BinaryOp::GreaterEqual; break;
-        default: return left;
-      }
-      Take();
-      left = Binary(*op, std::move(left), ParseAdditive());
-    }
-  }
-  ExprPtr ParseAdditive() {
-    ExprPtr left = ParseMultiplicative();
-    while (true) {
-      if (TakeIf(TokenKind::Plus)) {
-        left = Binary(BinaryOp::Add, std::move(left), ParseMultiplicative());
-      } else if (TakeIf(TokenKind::Minus)) {
-        left = Binary(BinaryOp::Subtract, std::move(left), ParseMultiplicative());
-      } else {
-        return left;
-      }
-    }
-  }
-  ExprPtr ParseMultiplicative() {
-    ExprPtr left = ParseUnary();
-    while (true) {
-      if (TakeIf(TokenKind::Star)) {
-        left = Binary(BinaryOp::Multiply, std::move(left), ParseUnary());
-      } else if (TakeIf(TokenKind::Slash)) {
-        left = Binary(BinaryOp::Divide, std::move(left), ParseUnary());
-      } else {
-        return left;
-      }
-    }
-  }
-  ExprPtr ParseUnary() {
-    if (TakeIf(TokenKind::Minus)) {
-      NestingGuard guard(*this);
-      return Unary(ExprKind::Negate, ParseUnary());
-    }
-    if (TakeIf(TokenKind::Plus)) {
-      NestingGuard guard(*this);
-      return ParseUnary();
-    }
-    return ParsePostfix();
-  }
-  ExprPtr ParsePostfix() {
-    ExprPtr e = ParsePrimary();
-    while (true) {
-      if (TakeIf(TokenKind::Dot)) {
-        if (Peek().kind != TokenKind::Name || IsKeyword(Peek().text)) Fail("a method name after '.'");
-        std::string method = Take().text;
-        Expect(TokenKind::LeftParen, "'(' after the method name " + method);
-        std::vector<Argument> arguments = ParseArguments(TokenKind::RightParen);
-        Expect(TokenKind::RightParen, "')'");
-        int deepest = e->depth;
-        for (const auto& a : arguments) {
-          if (a.value) deepest = std::max(deepest, a.value->depth);
-        }
-        std::vector<ExprPtr> operands;
-        operands.push_back(std::move(e));
-        e = Node(ExprKind::MethodCall, std::move(operands));
-        e->depth = std::max(e->depth, deepest + 1);
-        e->name = std::move(method);
-        e->arguments = std::move(arguments);
-      } else if (TakeIf(TokenKind::LeftBracket)) {
-        ExprPtr index = ParseExpression();
-        Expect(TokenKind::RightBracket, "']'");
-        std::vector<ExprPtr> operands;
-        operands.push_back(std::move(e));
-        operands.push_back(std::move(index));
-        e = Node(ExprKind::Index, std::move(operands));
-      } else {
-        return e;
-      }
-    }
-  }
-  ExprPtr ParsePrimary() {
-    const Token& t = Peek();
-    switch (t.kind) {
-      case TokenKind::Number: {
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::Number;
-        e->number = Take().number;
-        return e;
-      }
-      case TokenKind::Text: {
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::Text;
-        e->text = Take().text;
-        return e;
-      }
-      case TokenKind::LeftParen: {
-        Take();
-        ExprPtr inner = ParseExpression();
-        Expect(TokenKind::RightParen, "')'");
-        return inner;
-      }
-      case TokenKind::LeftBracket: {
-        Take();
-        std::vector<ExprPtr> elements;
-        if (!TakeIf(TokenKind::RightBracket)) {
-          while (true) {
-            elements.push_back(ParseExpression());
-            if (TakeIf(TokenKind::Comma)) continue;
-            Expect(TokenKind::RightBracket, "',' or ']'");
-            break;
-          }
-        }
-        return Node(ExprKind::ArrayLiteral, std::move(elements));
-      }
-      case TokenKind::Name: {
-        if (IsWord(t, "LEN")) {
-          Take();
-          Expect(TokenKind::LeftParen, "'(' after LEN");
-          ExprPtr operand = ParseExpression();
-          Expect(TokenKind::RightParen, "')'");
-          return Unary(ExprKind::Length, std::move(operand));
-        }
-        if (IsKeyword(t.text)) Fail("an expression");
-        auto e = std::make_unique<Expr>();
-        e->kind = ExprKind::Variable;
-        e->name = Take().text;
-        return e;
-      }
-      default: Fail("an expression");
-    }
-  }
-
-  const TokenLine& tokens_;
-  std::size_t pos_ = 0;
-  int nesting_ = 0;
-};
-
-// Builds the statement tree line by line; open IF and FOR blocks are kept
-// on a stack, so block nesting costs no recursion while parsing.
+// Builds the statement tree line by line. Open blocks are kept on a stack,
+// so block nesting costs no recursion while parsing.
+//
+// statement -> printstat | ifstat | elseifstat | elsestat | endifstat
+//            | forstat | nextstat | whilestat | endwhilestat | exitstat
+//            | substat | endsubstat | callstat | returnstat
+//            | openoutstat | writestat | closeoutstat
+//            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
-  std::variant<Program, SyntaxError> Run(std::string_view source) {
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start <= source.size()) {
-      std::size_t end = source.find('\n', start);
-      if (end == std::string_view::npos) end = source.size();
-      ++lineNumber;
-      try {
-        ParseLine(source.substr(start, end - start), lineNumber);
-      } catch (const ParseFailure& failure) {
-        return SyntaxError{lineNumber, failure.message};
-      }
-      start = end + 1;
-    }
-    if (!open_.empty()) {
-      const Open& innermost = open_.back();
-      return SyntaxError{innermost.statement->line, innermost.statement->kind == StmtKind::If
-                                                        ? "IF has no matching ENDIF"
-                                                        : "FOR has no matching NEXT"};
-    }
-    return std::move(program_);
-  }
+  std::variant<Program, SyntaxError> Run(std::string_view source);
 
  private:
   struct Open {
     Stmt* statement;
+    Block* block;  // the block being filled: the body, an ELSEIF's or the ELSE's
     bool inElse;
   };
 
-  Block& Current() {
-    if (open_.empty()) return program_.statements;
-    Open& top = open_.back();
-    return top.inElse ? top.statement->elseBody : top.statement->body;
-  }
+  void Statement(std::string_view text, int line);
+  void Keyword(ExpressionParser& p, Stmt s);
+  void NameStatement(ExpressionParser& p, Stmt s);
+  void ElementAssignment(ExpressionParser& p, Stmt s);
+  void Print(ExpressionParser& p, Stmt s);
+  void If(ExpressionParser& p, Stmt s);
+  void ElseIf(ExpressionParser& p, int line);
+  void Else(ExpressionParser& p);
+  void For(ExpressionParser& p, Stmt s);
+  void Next(ExpressionParser& p);
+  void While(ExpressionParser& p, Stmt s);
+  void Exit(ExpressionParser& p, Stmt s);
+  void Sub(ExpressionParser& p, Stmt s);
+  void Call(ExpressionParser& p, Stmt s);
+  void Return(ExpressionParser& p, Stmt s);
+  void OpenOut(ExpressionParser& p, Stmt s);
+  void Write(ExpressionParser& p, Stmt s);
+  void CloseOut(ExpressionParser& p, Stmt s);
 
-  void ParseLine(std::string_view text, int lineNumber) {
-    auto lexed = TokenizeLine(text);
-    if (auto* error = std::get_if<LexError>(&lexed)) throw ParseFailure{error->message};
-    const TokenLine& tokens = std::get<TokenLine>(lexed);
-    LineParser p(tokens);
-    if (p.Peek().kind == TokenKind::End) return;
-    if (p.Peek().kind != TokenKind::Name) p.Fail("a statement");
-
-    Stmt s;
-    s.line = lineNumber;
-    const std::string word = CanonicalName(p.Peek().text);
-    if (word == "PRINT") {
-      p.Take();
-      s.kind = StmtKind::Print;
-      if (p.Peek().kind != TokenKind::End) {
-        while (true) {
-          s.items.push_back(p.ParseExpression());
-          if (!p.TakeIf(TokenKind::Comma)) break;
-        }
-      }
-      p.ExpectEnd();
-    } else if (word == "IF") {
-      p.Take();
-      s.kind = StmtKind::If;
-      s.value = p.ParseExpression();
-      if (!p.TakeWordIf("THEN")) p.Fail("THEN");
-      p.ExpectEnd();
-      OpenBlock(std::move(s));
-      return;
-    } else if (word == "ELSE") {
-      p.Take();
-      p.ExpectEnd();
-      if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSE without IF"};
-      if (open_.back().inElse) throw ParseFailure{"a second ELSE for the same IF"};
-      open_.back().inElse = true;
-      return;
-    } else if (word == "ENDIF") {
-      p.Take();
-      p.ExpectEnd();
-      if (open_.empty() || open_.back().statement->kind != StmtKind::If) {
-        throw ParseFailure{open_.empty() ? "ENDIF without IF" : "ENDIF where NEXT was expected"};
-      }
-      open_.pop_back();
-      return;
-    } else if (word == "FOR") {
-      p.Take();
-      s.kind = StmtKind::For;
-      s.name = p.TakeVariableName("the name of the loop counter");
-      if (IsTextName(s.name)) throw ParseFailure{"the loop counter " + s.name + " names a text variable"};
-      p.Expect(TokenKind::Equal, "'='");
-      s.value = p.ParseExpression();
-      if (!p.TakeWordIf("TO")) p.Fail("TO");
-      s.limit = p.ParseExpression();
-      if (p.TakeWordIf("STEP")) s.step = p.ParseExpression();
-      p.ExpectEnd();
-      OpenBlock(std::move(s));
-      return;
-    } else if (word == "NEXT") {
-      p.Take();
-      if (open_.empty() || open_.back().statement->kind != StmtKind::For) {
-        throw ParseFailure{open_.empty() ? "NEXT without FOR" : "NEXT where ENDIF was expected"};
-      }
-      if (p.Peek().kind != TokenKind::End) {
-        const std::string counter = p.TakeVariableName("the loop counter's name or the end of the line");
-        if (CanonicalName(counter) != CanonicalName(open_.back().statement->name)) {
-          throw ParseFailure{"NEXT " + counter + " closes FOR " + open_.back().statement->name};
-        }
-      }
-      p.ExpectEnd();
-      open_.pop_back();
-      return;
-    } else if (IsKeyword(word)) {
-      p.Fail("a statement");
-    } else if (p.PeekAt(1).kind == TokenKind::Equal) {
-      s.kind = StmtKind::Assign;
-      s.name = p.Take().text;
-      p.Take();
-      s.value = p.ParseExpression();
-      p.ExpectEnd();
-    } else if (p.PeekAt(1).kind == TokenKind::Dot) {
-      s.kind = StmtKind::Call;
-      s.value = p.ParseExpression();
-      if (s.value->kind != ExprKind::MethodCall) throw ParseFailure{"a value that is not kept; assign it with '='"};
-      p.ExpectEnd();
-    } else {
-      s.kind = StmtKind::Command;
-      s.name = p.Take().text;
-      s.arguments = p.ParseArguments(TokenKind::End);
-      p.ExpectEnd();
-    }
-    Current().push_back(std::move(s));
-  }
-
-  void OpenBlock(Stmt s) {
-    if (static_cast<int>(open_.size()) >= kMaxBlockDepth) {
-      throw ParseFailure{"blocks nested too deeply (at most " + std::to_string(kMaxBlockDepth) + " levels)"};
-    }
-    Block& block = Current();
-    block.push_back(std::move(s));
-    // The enclosing block does not grow while this one is open, so the
-    // address stays valid until the block is closed.
-    open_.push_back(Open{&block.back(), false});
-  }
+  Block& Current() { return open_.empty() ? program_.statements : *open_.back().block; }
+  void Add(Stmt s) { Current().push_back(std::move(s)); }
+  void OpenBlock(Stmt s);
+  void CloseBlock(ExpressionParser& p, StmtKind kind);
+  [[noreturn]] void MisplacedCloser(StmtKind kind) const;
+  // The innermost open statement of `kind` within the current SUB, or null.
+  const Stmt* Enclosing(StmtKind kind) const;
 
   Program program_;
   std::vector<Open> open_;
 };
 
+std::variant<Program, SyntaxError> MacroParser::Run(std::string_view source) {
+  int line = 0;
+  std::size_t start = 0;
+  while (start <= source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    ++line;
+    try {
+      Statement(source.substr(start, end - start), line);
+    } catch (const ParseFailure& failure) {
+      return SyntaxError{line, failure.message};
+    }
+    start = end + 1;
+  }
+  if (!open_.empty()) {
+    const Stmt& s = *open_.back().statement;
+    return SyntaxError{s.line, std::string(OpenerOf(s.kind)) + " has no matching " + CloserOf(s.kind)};
+  }
+  return std::move(program_);
+}
+
+void MacroParser::Statement(std::string_view text, int line) {
+  auto lexed = TokenizeLine(text);
+  if (auto* error = std::get_if<LexError>(&lexed)) throw ParseFailure{error->message};
+  ExpressionParser p(std::get<TokenLine>(lexed));
+  if (p.Peek().kind == TokenKind::End) return;  // a blank line or a comment
+  Stmt s;
+  s.line = line;
+  if (p.Peek().kind == TokenKind::Name) return NameStatement(p, std::move(s));
+  Keyword(p, std::move(s));
+}
+
+void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
+  switch (p.Peek().kind) {
+    case TokenKind::Print: return Print(p, std::move(s));
+    case TokenKind::If: return If(p, std::move(s));
+    case TokenKind::ElseIf: return ElseIf(p, s.line);
+    case TokenKind::Else: return Else(p);
+    case TokenKind::EndIf: return CloseBlock(p, StmtKind::If);
+    case TokenKind::For: return For(p, std::move(s));
+    case TokenKind::Next: return Next(p);
+    case TokenKind::While: return While(p, std::move(s));
+    case TokenKind::EndWhile: return CloseBlock(p, StmtKind::While);
+    case TokenKind::Exit: return Exit(p, std::move(s));
+    case TokenKind::Sub: return Sub(p, std::move(s));
+    case TokenKind::EndSub: return CloseBlock(p, StmtKind::Sub);
+    case TokenKind::Call: return Call(p, std::move(s));
+    case TokenKind::Return: return Return(p, std::move(s));
+    case TokenKind::OpenOut: return OpenOut(p, std::move(s));
+    case TokenKind::WriteLine:
+    case TokenKind::WriteCsv: return Write(p, std::move(s));
+    case TokenKind::CloseOut: return CloseOut(p, std::move(s));
+    default: p.Fail("a statement");
+  }
+}
+
+// assignment  -> name '=' expr
+// methodstat  -> postfix                  (a method call whose value is dropped)
+// commandstat -> name args
+void MacroParser::NameStatement(ExpressionParser& p, Stmt s) {
+  if (p.PeekAt(1).kind == TokenKind::Equal) {
+    s.kind = StmtKind::Assign;
+    s.name = p.Take().text;
+    p.Take();
+    s.value = p.ParseExpression();
+  } else if (p.PeekAt(1).kind == TokenKind::LeftBracket && p.IsElementAssignment()) {
+    return ElementAssignment(p, std::move(s));
+  } else if (p.PeekAt(1).kind == TokenKind::Dot) {
+    s.kind = StmtKind::Call;
+    s.value = p.ParseExpression();
+    if (s.value->kind != ExprKind::MethodCall) throw ParseFailure{"a value that is not kept; assign it with '='"};
+  } else {
+    s.kind = StmtKind::Command;
+    s.name = p.Take().text;
+    s.arguments = p.ParseArguments(TokenKind::End);
+  }
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// elementassignment -> name '[' expr ']' '=' expr
+void MacroParser::ElementAssignment(ExpressionParser& p, Stmt s) {
+  s.kind = StmtKind::AssignElement;
+  s.name = p.Take().text;
+  p.Expect(TokenKind::LeftBracket, "'['");
+  s.index = p.ParseExpression();
+  p.Expect(TokenKind::RightBracket, "']'");
+  p.Expect(TokenKind::Equal, "'='");
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// printstat -> PRINT [ expr { ',' expr } ]
+void MacroParser::Print(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Print;
+  if (p.Peek().kind != TokenKind::End) s.items = p.ParseExpressions();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// ifstat -> IF expr THEN   (opens the block up to ELSEIF, ELSE or ENDIF)
+void MacroParser::If(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::If;
+  s.value = p.ParseExpression();
+  p.Expect(TokenKind::Then, "THEN");
+  p.ExpectEnd();
+  OpenBlock(std::move(s));
+}
+
+// elseifstat -> ELSEIF expr THEN   (closes the block before it, opens its own)
+void MacroParser::ElseIf(ExpressionParser& p, int line) {
+  p.Take();
+  macro::ElseIf branch;
+  branch.line = line;
+  branch.condition = p.ParseExpression();
+  p.Expect(TokenKind::Then, "THEN");
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSEIF without IF"};
+  if (open_.back().inElse) throw ParseFailure{"ELSEIF after the ELSE of the same IF"};
+  std::vector<macro::ElseIf>& branches = open_.back().statement->elseIfs;
+  branches.push_back(std::move(branch));
+  open_.back().block = &branches.back().body;
+}
+
+// elsestat -> ELSE
+void MacroParser::Else(ExpressionParser& p) {
+  p.Take();
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSE without IF"};
+  if (open_.back().inElse) throw ParseFailure{"a second ELSE for the same IF"};
+  open_.back().inElse = true;
+  open_.back().block = &open_.back().statement->elseBody;
+}
+
+// forstat -> FOR name '=' expr TO expr [ STEP expr ]   (opens the block up to NEXT)
+void MacroParser::For(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::For;
+  s.name = p.TakeVariableName("the name of the loop counter");
+  if (IsTextName(s.name)) throw ParseFailure{"the loop counter " + s.name + " names a text variable"};
+  p.Expect(TokenKind::Equal, "'='");
+  s.value = p.ParseExpression();
+  p.Expect(TokenKind::To, "TO");
+  s.limit = p.ParseExpression();
+  if (p.TakeIf(TokenKind::Step)) s.step = p.ParseExpression();
+  p.ExpectEnd();
+  OpenBlock(std::move(s));
+}
+
+// nextstat -> NEXT [ name ]
+void MacroParser::Next(ExpressionParser& p) {
+  p.Take();
+  if (open_.empty() || open_.back().statement->kind != StmtKind::For) MisplacedCloser(StmtKind::For);
+  const Stmt& loop = *open_.back().statement;
+  if (p.Peek().kind != TokenKind::End) {
+    const std::string counter = p.TakeVariableName("the loop counter's name or the end of the line");
+    if (!SameName(counter, loop.name)) throw ParseFailure{"NEXT " + counter + " closes FOR " + loop.name};
+  }
+  p.ExpectEnd();
+  open_.pop_back();
+}
+
+// whilestat -> WHILE expr   (opens the block up to ENDWHILE)
+void MacroParser::While(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::While;
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  OpenBlock(std::move(s));
+}
+
+// exitstat -> EXIT FOR | EXIT WHILE   (within such a loop of the same SUB)
+void MacroParser::Exit(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Exit;
+  if (p.TakeIf(TokenKind::For)) {
+    s.exits = LoopKind::For;
+  } else if (p.TakeIf(TokenKind::While)) {
+    s.exits = LoopKind::While;
+  } else {
+    p.Fail("FOR or WHILE after EXIT");
+  }
+  p.ExpectEnd();
+  const StmtKind loop = s.exits == LoopKind::For ? StmtKind::For : StmtKind::While;
+  if (Enclosing(loop) == nullptr) {
+    throw ParseFailure{std::string("EXIT ") + OpenerOf(loop) + " outside a " + OpenerOf(loop) + " loop"};
+  }
+  Add(std::move(s));
+}
+
+// substat -> SUB name '(' [ name { ',' name } ] ')'   (at the top level; opens the block up to ENDSUB)
+void MacroParser::Sub(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Sub;
+  s.name = p.TakeVariableName("the name of the SUB");
+  p.Expect(TokenKind::LeftParen, "'(' after the name of the SUB");
+  s.items = p.ParseParameters();
+  p.ExpectEnd();
+  if (Enclosing(StmtKind::Sub) != nullptr) throw ParseFailure{"a SUB inside a SUB"};
+  if (!open_.empty()) {
+    throw ParseFailure{std::string("a SUB inside ") + OpenerOf(open_.back().statement->kind) +
+                       "; a SUB is defined at the top level of the macro"};
+  }
+  for (std::size_t at : program_.subs) {
+    const Stmt& other = program_.statements[at];
+    if (SameName(other.name, s.name)) {
+      throw ParseFailure{"a second SUB " + s.name + " (the first is on line " + std::to_string(other.line) + ")"};
+    }
+  }
+  program_.subs.push_back(program_.statements.size());
+  OpenBlock(std::move(s));
+}
+
+// callstat -> CALL name [ '(' [ expr { ',' expr } ] ')' ]
+void MacroParser::Call(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::CallSub;
+  s.name = p.TakeVariableName("the name of a SUB");
+  if (p.TakeIf(TokenKind::LeftParen) && !p.TakeIf(TokenKind::RightParen)) {
+    s.items = p.ParseExpressions();
+    p.Expect(TokenKind::RightParen, "',' or ')'");
+  }
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// returnstat -> RETURN   (within a SUB)
+void MacroParser::Return(ExpressionParser& p, Stmt s) {
+  p.Take();
+  p.ExpectEnd();
+  if (Enclosing(StmtKind::Sub) == nullptr) throw ParseFailure{"RETURN outside a SUB"};
+  s.kind = StmtKind::Return;
+  Add(std::move(s));
+}
+
+// openoutstat -> OPENOUT name ',' expr [ ',' expr ]
+void MacroParser::OpenOut(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::OpenOut;
+  s.name = p.TakeVariableName("the name of the variable for the report's handle");
+  if (IsTextName(s.name)) throw ParseFailure{"OPENOUT: the handle " + s.name + " names a text variable"};
+  p.Expect(TokenKind::Comma, "',' and the report's file name");
+  s.value = p.ParseExpression();
+  if (p.TakeIf(TokenKind::Comma)) s.limit = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// writestat -> ( WRITELINE | WRITECSV ) expr { ',' expr }
+void MacroParser::Write(ExpressionParser& p, Stmt s) {
+  s.kind = p.Take().kind == TokenKind::WriteLine ? StmtKind::WriteLine : StmtKind::WriteCsv;
+  s.value = p.ParseExpression();
+  if (p.TakeIf(TokenKind::Comma)) s.items = p.ParseExpressions();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// closeoutstat -> CLOSEOUT expr
+void MacroParser::CloseOut(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::CloseOut;
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// endifstat -> ENDIF    endwhilestat -> ENDWHILE    endsubstat -> ENDSUB
+void MacroParser::CloseBlock(ExpressionParser& p, StmtKind kind) {
+  p.Take();
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != kind) MisplacedCloser(kind);
+  open_.pop_back();
+}
+
+void MacroParser::MisplacedCloser(StmtKind kind) const {
+  const std::string closer = CloserOf(kind);
+  throw ParseFailure{open_.empty() ? closer + " without " + OpenerOf(kind)
+                                   : closer + " where " + CloserOf(open_.back().statement->kind) + " was expected"};
+}
+
+const Stmt* MacroParser::Enclosing(StmtKind kind) const {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+    if (it->statement->kind == kind) return it->statement;
+    if (it->statement->kind == StmtKind::Sub) break;
+  }
+  return nullptr;
+}
+
+void MacroParser::OpenBlock(Stmt s) {
+  if (static_cast<int>(open_.size()) >= kMaxBlockDepth) {
+    throw ParseFailure{"blocks nested too deeply (at most " + std::to_string(kMaxBlockDepth) + " levels)"};
+  }
+  Block& block = Current();
+  block.push_back(std::move(s));
+  // The enclosing block does not grow while this one is open, so the
+  // address stays valid until the block is closed.
+  open_.push_back(Open{&block.back(), &block.back().body, false});
+}
+
+// A CALL names a SUB that may stand after it: once the whole macro is read,
+// each CALL is given its SUB and checked against its parameters.
+class CallResolver {
+ public:
+  explicit CallResolver(Program& program) : program_(program) {}
+
+  std::optional<SyntaxError> Block(macro::Block& block) {
+    for (Stmt& s : block) {
+      if (s.kind == StmtKind::CallSub) {
+        if (auto error = Resolve(s)) return error;
+      }
+      std::optional<SyntaxError> inner;
+      ForEachPart(
+          s, [](const Expr&, int) {},
+          [&](macro::Block& b) {
+            if (!inner) inner = Block(b);
+          });
+      if (inner) return inner;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<SyntaxError> Resolve(Stmt& call) {
+    for (std::size_t i = 0; i < program_.subs.size(); ++i) {
+      const Stmt& sub = program_.statements[program_.subs[i]];
+      if (!SameName(sub.name, call.name)) continue;
+      if (sub.items.size() != call.items.size()) {
+        return SyntaxError{call.line, "CALL " + call.name + ": the SUB on line " + std::to_string(sub.line) +
+                                          " takes " + std::to_string(sub.items.size()) + " argument" +
+                                          (sub.items.size() == 1 ? "" : "s") + ", found " +
+                                          std::to_string(call.items.size())};
+      }
+      call.sub = static_cast<int>(i);
+      return std::nullopt;
+    }
+    return SyntaxError{call.line, "CALL of an unknown SUB " + call.name};
+  }
+
+  Program& program_;
+};
+
 }  // namespace
-
-bool IsKeyword(std::string_view name) {
-  const std::string canonical = CanonicalName(name);
-  return std::find(kKeywords.begin(), kKeywords.end(), canonical) != kKeywords.end();
-}
-
-std::string CanonicalName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::variant<Program, SyntaxError> ParseMacro(std::string_view source) {
   auto parsed = MacroParser().Run(source);
-  if (Program* program = std::get_if<Program>(&parsed)) NumberVariables(*program);
+  Program* program = std::get_if<Program>(&parsed);
+  if (program == nullptr) return parsed;
+  if (std::optional<SyntaxError> error = CallResolver(*program).Block(program->statements)) return *error;
+  NumberVariables(*program);
   return parsed;
 }
 

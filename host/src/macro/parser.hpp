@@ -20,10 +20,4 @@ struct SyntaxError {
 
 std::variant<Program, SyntaxError> ParseMacro(std::string_view source);
 
-// Words of the language itself; they name no variable and no command.
-bool IsKeyword(std::string_view name);
-
-// Names compare without regard to case: this gives the name's one spelling.
-std::string CanonicalName(std::string_view name);
-
 }  // namespace host::macro

@@ -8,6 +8,7 @@
 // effect: no call is made, no object is made, nothing is written.
 #include <cmath>
 
+#include "macro/arithmetic.hpp"
 #include "macro/interpreter.hpp"
 
 namespace host::macro {
@@ -68,26 +69,9 @@ bool Interpreter::TryBinaryNumber(const Expr& expr, double& out) {
   }
   double right = 0;
   if (!TryOperand(*expr.operands[1], right)) return false;
-  double result = 0;
-  switch (expr.op) {
-    case BinaryOp::Add: result = left + right; break;
-    case BinaryOp::Subtract: result = left - right; break;
-    case BinaryOp::Multiply: result = left * right; break;
-    case BinaryOp::Divide:
-      if (right == 0) return false;
-      result = left / right;
-      break;
-    case BinaryOp::Equal: result = left == right ? 1 : 0; break;
-    case BinaryOp::NotEqual: result = left != right ? 1 : 0; break;
-    case BinaryOp::Less: result = left < right ? 1 : 0; break;
-    case BinaryOp::LessEqual: result = left <= right ? 1 : 0; break;
-    case BinaryOp::Greater: result = left > right ? 1 : 0; break;
-    case BinaryOp::GreaterEqual: result = left >= right ? 1 : 0; break;
-    case BinaryOp::And:
-    case BinaryOp::Or: result = right != 0 ? 1 : 0; break;
-  }
-  if (!std::isfinite(result)) return false;
-  out = result;
+  const Arithmetic result = Calculate(expr.op, left, right);
+  if (result.fault != ArithmeticFault::None) return false;
+  out = result.value;
   return true;
 }
 

@@ -1,5 +1,9 @@
 #include "host/macro/run_macro.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <iostream>
 #include <new>
 #include <ostream>
 
@@ -11,6 +15,20 @@
 #include "platform/shown_text.hpp"
 
 namespace host::macro {
+namespace {
+
+// Whether what PRINT writes to `out` and what is written to the error
+// stream reach one reader in the order written: standard output on a
+// terminal, or in the same file or pipe as standard error (2>&1).
+bool OutputMeetsErrors(const std::ostream& out) {
+  if (&out != &std::cout) return false;
+  if (::isatty(STDOUT_FILENO) != 0) return true;
+  struct stat o {}, e {};
+  return ::fstat(STDOUT_FILENO, &o) == 0 && ::fstat(STDERR_FILENO, &e) == 0 && o.st_dev == e.st_dev &&
+         o.st_ino == e.st_ino;
+}
+
+}  // namespace
 
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
                  const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
@@ -31,7 +49,7 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
           << platform::ShownText(unknown->message) << '\n';
       return kExitUnusable;
     }
-    return Interpreter(processor, displayName, folder, out, err).Run(program);
+    return Interpreter(processor, displayName, folder, out, err, OutputMeetsErrors(out)).Run(program);
   } catch (const std::bad_alloc&) {
     // Only reading the macro can get here: the run reports its own line.
     err << displayName << ": error: out of memory while reading the macro\n";

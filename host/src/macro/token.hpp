@@ -1,12 +1,13 @@
 #pragma once
 // The words of one macro line.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::macro {
 
 enum class TokenKind {
-  Name,    // letters, digits and '_', optionally ending in '$'; kept as written
+  Name,    // letters, digits and '_', optionally ending in '$'; kept as written; no keyword
   Number,  // a numeric literal; its value in `number`
   Text,    // a quoted text; its content (quotes removed, "" made ") in `text`
   Comma,
@@ -26,6 +27,32 @@ enum class TokenKind {
   Greater,
   GreaterEqual,
   End,  // end of the line (or a comment)
+  // The language's own words, whatever their case; `text` keeps the spelling.
+  Print,
+  If,
+  Then,
+  Else,
+  EndIf,
+  For,
+  To,
+  Step,
+  Next,
+  And,
+  Or,
+  Not,
+  Len,
+  ElseIf,
+  While,
+  EndWhile,
+  Exit,
+  Sub,
+  EndSub,
+  Call,
+  Return,
+  OpenOut,
+  WriteLine,
+  WriteCsv,
+  CloseOut,
 };
 
 struct Token {
@@ -38,5 +65,8 @@ using TokenLine = std::vector<Token>;  // always ends with an End token
 
 // How a token is named in "expected ..., found ..." messages.
 std::string DescribeToken(const Token& token);
+
+// The keyword a word spells, or Name for any other word.
+TokenKind KeywordKind(std::string_view word);
 
 }  // namespace host::macro

@@ -1,4 +1,4 @@
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,11 @@ hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ
   DrawTitle(dc, page, set.description.empty() ? std::string("Chromatogram") : set.description);
   DrawAxes(dc, geometry);
   if (set.trace) DrawTrace(dc, geometry, *set.trace);
-  DrawPeakMarks(dc, geometry, set.peaks, set.trace.has_value());
+  if (set.trace && set.extents.size() == set.peaks.size() && !set.extents.empty()) {
+    DrawPeakExtents(dc, geometry, set);
+  } else {
+    DrawPeakMarks(dc, geometry, set.peaks, set.trace.has_value());
+  }
   return DrawAttachedObjects(processor, *data, dc, geometry, page);
 }
 

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "host/objects.hpp"
+#include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "host/processor.hpp"
-#include "platform/win_types.hpp"
-#include "plot/chromatogram_plot.hpp"
-#include "plot/plot_frame.hpp"
+#include "hostapi/label_draw.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace host::plot {
 
@@ -29,6 +30,17 @@ void DrawTrace(HDC dc, const PlotGeometry& geometry, const PlotTrace& trace);
 // line from the baseline to its apex.
 void DrawPeakMarks(HDC dc, const PlotGeometry& geometry, const std::vector<hostapi::PeakRecord>& peaks,
                    bool traced);
+// The draw request for the labels of a plot with this frame on this page:
+// the screen form in the DC's own device units, or the printer form in the
+// frame's logical units, for a DC that has UsePrinterMapping on it.
+hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
+// The printer's coordinates: the frame's logical units, y up, with (0, 0)
+// at the bottom left of the plot area.
+void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
+// For peaks integrated from the trace: each peak's baseline, its
+// boundaries (up to the trace, so a perpendicular drop shows whole) and a
+// short mark above its apex.
+void DrawPeakExtents(HDC dc, const PlotGeometry& geometry, const DataSet& set);
 // Asks every attached object of a plug-in type to draw itself (code 9).
 hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataContent& data, HDC dc,
                                     const PlotGeometry& geometry, const PlotPage& page);

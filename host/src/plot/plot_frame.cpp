@@ -1,4 +1,4 @@
-#include "plot/plot_frame.hpp"
+#include "host/plot/plot_frame.hpp"
 
 #include <algorithm>
 #include <cmath>

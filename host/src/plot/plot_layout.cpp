@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi.hpp"
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace host::plot {

@@ -1,4 +1,4 @@
-#include "plot/plot_view.hpp"
+#include "host/plot/plot_view.hpp"
 
 #include <algorithm>
 #include <cmath>

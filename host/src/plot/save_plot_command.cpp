@@ -4,12 +4,12 @@
 #include <string>
 
 #include "host/objects.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 #include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/write_failure.hpp"
-#include "plot/chromatogram_plot.hpp"
 
 namespace host::macro {
 

@@ -1,11 +1,12 @@
 // SHOWPLOT cgram [, title]: the chromatogram's plot in a window, until the
 // window is closed. Without a display the macro goes on without it.
+#include <filesystem>
 #include <string>
 
 #include "host/objects.hpp"
 #include "host/plot_windows.hpp"
 #include "macro/host_command.hpp"
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 namespace host::macro {
 
@@ -34,7 +35,10 @@ HostOutcome ShowPlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
     const DataContent* data = context.processor().DataOf(args[0]);
     request.caption = data != nullptr && !data->description().empty() ? data->description() : "Chromatogram";
   }
-  request.saveFolder = context.macroFolder();
+  // A view saved with `s` is a file the macro writes, so it goes where its
+  // other pictures go: the current directory, named in full when saved.
+  std::error_code ec;
+  request.saveFolder = std::filesystem::current_path(ec);
   request.out = &context.out();
   const hostapi::Status status = windows->Show(request);
   return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);

@@ -90,7 +90,7 @@ Plugin::~Plugin() {
 hostapi::Status Plugin::Send(std::uint32_t message, hostapi::ServerBlock* block) {
   // A destroy-instance message sent here is not sent again at the end: a
   // plug-in of the older interface frees the record with it.
-  if (client_ != nullptr && (message & 0xFFFFu) == hostapi::kMsgDestroyInstance) destroySent_ = true;
+  if (client_ != nullptr && hostapi::MessageOf(message) == hostapi::kMsgDestroyInstance) destroySent_ = true;
   return entry_(client_, message, block);
 }
 

@@ -3,9 +3,13 @@
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "hostapi/operators.hpp"
+#include "platform/faults.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 ObjectRef CommandProcessor::Insert(std::unique_ptr<HostObject> object) {
   object->Lay(revision_);
@@ -48,11 +52,15 @@ void CommandProcessor::TakeFromCaller(Slot& slot) {
     slot.callerHeld = false;
   } else {
     ++slot.references;
+    ++referencesTaken_;
   }
 }
 
 void CommandProcessor::Retain(hostapi::OBJ_BASECLASS* object) {
-  if (Slot* slot = AcceptReference(object)) ++slot->references;
+  if (Slot* slot = AcceptReference(object)) {
+    ++slot->references;
+    ++referencesTaken_;
+  }
 }
 
 void CommandProcessor::Release(hostapi::OBJ_BASECLASS* object) {
@@ -72,6 +80,9 @@ void CommandProcessor::Destroy(hostapi::OBJ_BASECLASS* object) {
   auto node = table_.extract(object);
   if (node.empty()) return;
   Slot& slot = node.mapped();
+  if (!namedPlaces_.empty() && slot.host && slot.host->kind() == ObjectKind::VarName) {
+    if (const auto text = TextOf(object)) ForgetNamedPlace(text->data());
+  }
   if (slot.host) {
     // A data object gives up its attached objects first.
     if (auto* data = dynamic_cast<DataValue*>(slot.host.get())) {
@@ -112,6 +123,19 @@ ObjectRef CommandProcessor::MakeNumber(double value) { return Insert(std::make_u
 ObjectRef CommandProcessor::MakeString(std::string_view text) {
   return Insert(std::make_unique<TextValue>(ObjectKind::String, text));
 }
+ObjectRef CommandProcessor::MakeVarName(std::string_view name, VariablePlace place) {
+  ObjectRef made = MakeVarName(name);
+  if (made && place) {
+    if (const auto text = TextOf(made.get())) namedPlaces_[text->data()] = place;
+  }
+  return made;
+}
+
+bool CommandProcessor::SoleHolder(const hostapi::OBJ_BASECLASS* object) const {
+  const Slot* slot = SlotOf(object);
+  return slot != nullptr && slot->references == 1 && !slot->callerHeld;
+}
+
 ObjectRef CommandProcessor::MakeVarName(std::string_view name) {
   return Insert(std::make_unique<TextValue>(ObjectKind::VarName, name));
 }
@@ -208,6 +232,7 @@ hostapi::Status CommandProcessor::DetachOperation(hostapi::OBJ_BASECLASS* data, 
       --slot->references;  // the caller's own reference keeps it above zero
     } else {
       slot->callerHeld = true;
+      ++referencesTaken_;
     }
   }
   return hostapi::kOk;
@@ -242,7 +267,7 @@ hostapi::Status CommandProcessor::ReleaseOperation(hostapi::OBJ_BASECLASS* objec
 
 hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a,
                                                   std::intptr_t b) {
-  if (hostapi::Status s = RefuseIfInjected("ObjectOperation", std::to_string(code))) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostObjectOperation, code)) return s;
   if (object == nullptr) return Refuse("ObjectOperation", kBadArgument);
   hostapi::Status status = kUnsupportedOperation;
   const Slot* slot = SlotOf(object);
@@ -267,7 +292,7 @@ hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object
 
 hostapi::Status CommandProcessor::CreateValueObject(std::uint8_t typeId, int mode, const void* data,
                                                     hostapi::OBJ_BASECLASS** result) {
-  if (hostapi::Status s = RefuseIfInjected("CreateValueObject", std::to_string(typeId))) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostCreateValueObject, typeId)) return s;
   if (result == nullptr || data == nullptr || mode != hostapi::kValueObjectMode) {
     return Refuse("CreateValueObject", kBadArgument);
   }

@@ -1,12 +1,16 @@
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "host/processor.hpp"
 #include "host/status.hpp"
+#include "host/names.hpp"
+#include "platform/faults.hpp"
 #include "platform/last_error.hpp"
-#include "processor/names.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // Longest signature array the host takes.
@@ -86,7 +90,7 @@ hostapi::Status CommandProcessor::CheckCodes(std::span<const std::uint8_t> codes
 
 hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("LookupTypeId", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostLookupTypeId, n)) return s;
   if (typeId == nullptr) return Refuse("LookupTypeId", kBadArgument);
   const std::uint8_t id = TypeIdByName(n);
   if (id == hostapi::kNoTypeId) return Refuse("LookupTypeId", kUnknownName);
@@ -97,7 +101,7 @@ hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* t
 hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::OperatorEntry entry,
                                                      hostapi::CCpClient* owner, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterObjectType", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterObjectType, n)) return s;
   if (n.empty() || entry == nullptr || typeId == nullptr) return Refuse("RegisterObjectType", kBadArgument);
   if (TypeIdByName(n) != hostapi::kNoTypeId) return Refuse("RegisterObjectType", kDuplicateName);
   for (const BuiltInType& t : kBuiltInTypes) {
@@ -106,6 +110,7 @@ hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::
   std::uint8_t id = kFirstRegisteredTypeId;
   while (id <= kLastRegisteredTypeId && FindObjectType(id) != nullptr) ++id;
   if (id > kLastRegisteredTypeId) return Refuse("RegisterObjectType", kNoTypeIdLeft);
+  ++registrationChanges_;
   types_.push_back(ObjectTypeInfo{std::string(n), id, entry, owner});
   *typeId = id;
   return hostapi::kOk;
@@ -114,7 +119,7 @@ hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
                                                      const std::uint8_t* codes, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterTypeMethod", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterTypeMethod, n)) return s;
   if (n.empty() || handler == nullptr || codes == nullptr || count < 1 || count > kMaxParameters + 1) {
     return Refuse("RegisterTypeMethod", kBadArgument);
   }
@@ -122,6 +127,7 @@ hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::
   if (!KnownTypeId(all[0])) return Refuse("RegisterTypeMethod", kBadArgument);
   if (hostapi::Status s = CheckCodes(all.subspan(1))) return Refuse("RegisterTypeMethod", s);
   if (FindMethod(n, all[0]) != nullptr) return Refuse("RegisterTypeMethod", kDuplicateName);
+  ++registrationChanges_;
   methods_.push_back(MethodInfo{std::string(n), all[0], {all.begin() + 1, all.end()}, handler, owner});
   return hostapi::kOk;
 }
@@ -129,7 +135,7 @@ hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterPackedCommand(const char* name, hostapi::CommandHandler handler,
                                                         std::uint32_t signature, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("RegisterPackedCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterPackedCommand, n)) return s;
   if (n.empty() || handler == nullptr) return Refuse("RegisterPackedCommand", kBadArgument);
   std::uint8_t codes[4] = {};
   const int count = hostapi::UnpackSignature(signature, codes);
@@ -141,6 +147,7 @@ hostapi::Status CommandProcessor::RegisterPackedCommand(const char* name, hostap
   const std::span<const std::uint8_t> params(codes, static_cast<std::size_t>(count));
   if (hostapi::Status s = CheckCodes(params)) return Refuse("RegisterPackedCommand", s);
   if (FindCommand(n) != nullptr) return Refuse("RegisterPackedCommand", kDuplicateName);
+  ++registrationChanges_;
   commands_.push_back(CommandInfo{std::string(n), {params.begin(), params.end()}, handler, owner,
                                   SignatureForm::Packed, signature, {}});
   return hostapi::kOk;
@@ -151,7 +158,7 @@ hostapi::Status CommandProcessor::RegisterArrayCommand(const hostapi::HostString
                                                        const std::uint8_t* codes, const hostapi::HostString& helpText,
                                                        hostapi::CCpClient* owner) {
   const std::string_view n = name.text != nullptr ? std::string_view(name.text, name.length) : std::string_view{};
-  if (hostapi::Status s = RefuseIfInjected("RegisterArrayCommand", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterArrayCommand, n)) return s;
   if (n.empty() || handler == nullptr || reserved != 0 || count < 0 || count > kMaxParameters ||
       (codes == nullptr && count > 0)) {
     return Refuse("RegisterArrayCommand", kBadArgument);
@@ -160,27 +167,43 @@ hostapi::Status CommandProcessor::RegisterArrayCommand(const hostapi::HostString
   if (hostapi::Status s = CheckCodes(params)) return Refuse("RegisterArrayCommand", s);
   if (FindCommand(n) != nullptr) return Refuse("RegisterArrayCommand", kDuplicateName);
   std::string help = helpText.text != nullptr ? std::string(helpText.text, helpText.length) : std::string{};
+  ++registrationChanges_;
   commands_.push_back(CommandInfo{std::string(n), {params.begin(), params.end()}, handler, owner,
                                   SignatureForm::Array, 0, std::move(help)});
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::CallCommand(std::string_view name, std::span<hostapi::OBJ_BASECLASS* const> args) {
-  BeginReport();
   const CommandInfo* command = FindCommand(name);
-  if (command == nullptr) return kUnknownName;
-  if (args.size() > command->params.size()) return kBadArgument;
-  if (!ArgumentsFit(command->params, args)) return kBadArgument;
+  if (command == nullptr) {
+    BeginReport();
+    return kUnknownName;
+  }
+  return CallCommand(*command, args);
+}
+
+hostapi::Status CommandProcessor::CallCommand(const CommandInfo& command, std::span<hostapi::OBJ_BASECLASS* const> args) {
+  BeginReport();
+  if (args.size() > command.params.size()) return kBadArgument;
+  if (!ArgumentsFit(command.params, args)) return kBadArgument;
   // One entry per declared parameter; what the caller left out is null. An
   // extra entry keeps the array addressable for a command without parameters.
-  std::vector<hostapi::OBJ_BASECLASS*> entries(command->params.size() + 1, nullptr);
-  std::copy(args.begin(), args.end(), entries.begin());
-  const hostapi::CommandHandler handler = command->handler;
-  hostapi::CCpClient* owner = command->owner;
+  // The usual short lists stand on the stack: a call costs no allocation.
+  constexpr std::size_t kShortList = 16;
+  std::array<hostapi::OBJ_BASECLASS*, kShortList + 1> shortList;
+  std::vector<hostapi::OBJ_BASECLASS*> longList;
+  hostapi::OBJ_BASECLASS** entries = shortList.data();
+  if (command.params.size() > kShortList) {
+    longList.resize(command.params.size() + 1);
+    entries = longList.data();
+  }
+  std::fill_n(std::copy(args.begin(), args.end(), entries), command.params.size() + 1 - args.size(), nullptr);
+  const hostapi::CommandHandler handler = command.handler;
+  hostapi::CCpClient* owner = command.owner;
   // Cleared, so that what the last-error value holds afterwards is the
   // command's (a file it could not write, say).
   SetLastError(ERROR_SUCCESS);
-  return handler(owner, entries.data());
+  return handler(owner, entries);
 }
 
 hostapi::Status CommandProcessor::CallMethod(std::string_view name, hostapi::OBJ_BASECLASS* self,
@@ -243,6 +266,7 @@ void CommandProcessor::DropClient(hostapi::CCpClient* client) {
   std::erase_if(methods_, [client](const MethodInfo& m) { return m.owner == client; });
   std::erase_if(commands_, [client](const CommandInfo& c) { return c.owner == client; });
   std::erase_if(types_, [client](const ObjectTypeInfo& t) { return t.owner == client; });
+  ++registrationChanges_;
 }
 
 void CommandProcessor::DestroyEverything() {

@@ -4,9 +4,12 @@
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
-#include "processor/names.hpp"
+#include "host/names.hpp"
+#include "platform/faults.hpp"
 
 namespace host {
+
+using platform::faults::Site;
 
 namespace {
 // The longest prefix of `text` that fits in `room` bytes without cutting a
@@ -30,7 +33,26 @@ std::string AboutVariable(std::string_view operation, std::string_view name) {
 
 CommandProcessor::VariablePlace CommandProcessor::PlaceOf(std::string_view name) {
   if (name.empty()) return VariablePlace();
-  return VariablePlace(&*variables_.try_emplace(UpperName(name)).first);
+  return VariablePlace(&*variables_.try_emplace(FoldedName(name)).first);
+}
+
+CommandProcessor::VariablePlace CommandProcessor::PlaceNamedBy(std::string_view name) {
+  if (name.empty() || namedPlaces_.empty()) return PlaceOf(name);
+  for (const NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == name.data()) return recent.place;
+  }
+  const auto it = namedPlaces_.find(name.data());
+  if (it == namedPlaces_.end()) return PlaceOf(name);
+  recentNamedPlaces_[nextRecent_] = NamedPlace{it->first, it->second};
+  nextRecent_ = (nextRecent_ + 1) % recentNamedPlaces_.size();
+  return it->second;
+}
+
+void CommandProcessor::ForgetNamedPlace(const char* text) {
+  namedPlaces_.erase(text);
+  for (NamedPlace& recent : recentNamedPlaces_) {
+    if (recent.text == text) recent = NamedPlace{};
+  }
 }
 
 Variable& CommandProcessor::Occupy(VariableMap::value_type& entry, std::string_view spelling) {
@@ -97,6 +119,16 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
   return hostapi::kOk;
 }
 
+hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std::span<const std::string> parts) {
+  if (!place) return kBadArgument;
+  if (!place.entry_->second.holdsValue || place.entry_->second.variable.kind != VariableKind::Text) {
+    return kWrongVariableKind;
+  }
+  std::string& text = place.entry_->second.variable.text;
+  for (const std::string& part : parts) text += part;
+  return hostapi::kOk;
+}
+
 hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
                                                     ObjectRef object) {
   if (!place || !object) return kBadArgument;
@@ -119,7 +151,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
 }
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return false;
   hostapi::OBJ_BASECLASS* object = it->second.variable.object;
   Vacate(it->second);
@@ -128,7 +160,7 @@ bool CommandProcessor::EraseVariable(std::string_view name) {
 }
 
 const Variable* CommandProcessor::FindVariable(std::string_view name) const {
-  auto it = variables_.find(UpperName(name));
+  auto it = variables_.find(FoldedName(name));
   if (it == variables_.end() || !it->second.holdsValue) return nullptr;
   return &it->second.variable;
 }
@@ -163,14 +195,16 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetNumericVariable", n)) return s;
-  if (hostapi::Status s = SetNumberVariable(n, value)) return Refuse(AboutVariable("SetNumericVariable", n), s);
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
+  hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
+  if (s == hostapi::kOk) s = SetNumberVariable(PlaceNamedBy(n), n, value);
+  if (s != hostapi::kOk) return Refuse(AboutVariable("SetNumericVariable", n), s);
   return hostapi::kOk;
 }
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("SetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostSetStringVariable, n)) return s;
   if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
   if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
@@ -178,7 +212,7 @@ hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetNumericVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetNumericVariable, n)) return s;
   if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
@@ -189,7 +223,7 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected("GetStringVariable", n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(Site::HostGetStringVariable, n)) return s;
   if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
@@ -202,7 +236,7 @@ hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buff
 
 int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) {
   const std::string_view n = NameOf(name);
-  if (RefuseIfInjected("AssignVariableObject", n) != hostapi::kOk) return 0;
+  if (RefuseIfInjected(Site::HostAssignVariableObject, n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
     Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hostapi/revision.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace hostapi {
 
@@ -14,6 +14,36 @@ inline constexpr std::uint16_t kLabelDrawKind = 1;  // only this kind is drawn
 // The two revisions differ only in the width of the visible limits.
 template <typename Limit>
 struct BasicLabelDrawRequest {
+  BasicLabelDrawRequest() = default;
+  // The same request in the other revision's layout; visible limits that
+  // narrow keep their low 32 bits.
+  template <typename OtherLimit>
+  explicit BasicLabelDrawRequest(const BasicLabelDrawRequest<OtherLimit>& other)
+      : kind(other.kind),
+        printer(other.printer),
+        unused1(other.unused1),
+        outputDC(other.outputDC),
+        attributeDC(other.attributeDC),
+        textColor(other.textColor),
+        plot(other.plot),
+        x0(other.x0),
+        y0(other.y0),
+        x1(other.x1),
+        y1(other.y1),
+        xmin(static_cast<Limit>(other.xmin)),
+        ymin(static_cast<Limit>(other.ymin)),
+        xmax(static_cast<Limit>(other.xmax)),
+        ymax(static_cast<Limit>(other.ymax)),
+        unused2(other.unused2),
+        timeScale(other.timeScale),
+        unused3(other.unused3),
+        yShift(other.yShift),
+        xShift(other.xShift),
+        viewportWidth(other.viewportWidth),
+        viewportHeight(other.viewportHeight),
+        averageCharWidth(other.averageCharWidth),
+        yOffset(other.yOffset) {}
+
   std::uint16_t kind;
   std::int32_t printer;  // 0: screen; any other value: printer
   std::int32_t unused1;

@@ -2,9 +2,9 @@
 // The host's utility library, libpellimar.so, as the plug-in imports it.
 #include <cstdint>
 
-#include "hostapi/processor.hpp"
+#include "hostapi/client_processor.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 #define PELLIMAR_API __attribute__((visibility("default")))
 

@@ -6,30 +6,16 @@
 // unqualified name denotes).
 #include <cstdint>
 
+#include "hostapi/client_processor.hpp"
 #include "hostapi/objects.hpp"
+#include "hostapi/operation_codes.hpp"
 #include "hostapi/revision.hpp"
 #include "hostapi/server.hpp"
 #include "hostapi/signature.hpp"
 #include "hostapi/status.hpp"
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace hostapi {
-
-// Codes of the object-operation call.
-inline constexpr int kOpRelease = 0;    // release `object`
-inline constexpr int kOpAttach = 6;     // attach object `a` to `object`
-inline constexpr int kOpDetach = 7;     // detach object `a` from `object`
-inline constexpr int kOpEnumerate = 8;  // `a`: index (16-bit), `b`: OBJ_BASECLASS** receiving the object there, null past the last
-
-// The value-object factory's creation mode for values the host owns.
-inline constexpr int kValueObjectMode = 12;
-// Data of an ARRAY made by the factory: `count` 64-bit floats.
-struct ArrayValues {
-  const double* values;
-  std::uint32_t count;
-};
-
-inline constexpr int kVariableTextSize = 260;
 
 namespace current {
 
@@ -66,10 +52,6 @@ class CCommandProcessor {
  protected:
   ~CCommandProcessor() = default;
 };
-
-inline CCommandProcessor* ProcessorOf(const CCpClient* client) {
-  return reinterpret_cast<CCommandProcessor*>(client->word[kClientProcessor]);
-}
 
 // Withdraws one tolerated failure from the pending-error count.
 inline void WithdrawPendingError(CCommandProcessor* cp) {
@@ -110,18 +92,12 @@ class CCommandProcessor {
   ~CCommandProcessor() = default;
 };
 
-inline CCommandProcessor* ProcessorOf(const CCpClient* client) {
-  return reinterpret_cast<CCommandProcessor*>(client->word[kClientProcessor]);
-}
-
 inline void WithdrawPendingError(CCommandProcessor* cp) {
   if (cp->pendingErrorCount > 0) --cp->pendingErrorCount;
 }
 
 }  // namespace older
 
-using selected::CCommandProcessor;
-using selected::ProcessorOf;
 using selected::WithdrawPendingError;
 
 }  // namespace hostapi

@@ -33,7 +33,11 @@ inline constexpr int kClientHostValueA = 1;
 inline constexpr int kClientInstanceData = 2;
 inline constexpr int kClientProcessor = 3;
 
-// The server entry: the client record, the message (low 16 bits count), the block.
+// The message a server entry's 32-bit message word names: only its low 16
+// bits count.
+constexpr std::uint16_t MessageOf(std::uint32_t message) { return static_cast<std::uint16_t>(message & 0xFFFFu); }
+
+// The server entry: the client record, the message word (see MessageOf), the block.
 using ServerEntry = Status (*)(CCpClient* client, std::uint32_t message, ServerBlock* block);
 inline constexpr const char* kServerEntryName = "OOCPSRV";
 

@@ -3,8 +3,8 @@
 // derived from CWinApp and binds it with a ModuleApplication placed right
 // after it (same translation unit): the binding runs InitInstance when the
 // module is loaded and ExitInstance when it is unloaded.
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 class PLATFORM_API CWinApp {
  public:

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 // Message-box buttons (low 4 bits of the type) and icons.
 inline constexpr UINT MB_OK = 0x0000;

@@ -8,6 +8,7 @@
 //     static const DialogMessageMapEntry entries[] = {
 //         OnClicked(410, &CMyDlg::OnUseBoth),
 //         OnKillFocus(440, &CMyDlg::OnLeaveWindow),
+//         OnKillFocusRange(600, 650, &CMyDlg::OnLeaveBox),  // told which box
 //     };
 //     static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
 //     return &map;
@@ -19,19 +20,25 @@
 #include <cstddef>
 #include <string>
 
+#include "hostapi/win_types.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 class CDialog;
 
 using DialogHandler = void (CDialog::*)();
+// The handler of a range entry, told which control of the range it is.
+using DialogRangeHandler = void (CDialog::*)(int controlId);
 
+// One control (`lastControlId` equal to `controlId`, and `handler`), or the
+// controls from `controlId` to `lastControlId` with one `rangeHandler`.
 struct DialogMessageMapEntry {
   platform::DialogNotification notification;
   int controlId;
+  int lastControlId;
   DialogHandler handler;
+  DialogRangeHandler rangeHandler;
 };
 
 // A class's entries, then its base class's map.
@@ -44,7 +51,12 @@ struct DialogMessageMap {
 template <class Dialog>
 constexpr DialogMessageMapEntry OnNotification(platform::DialogNotification notification, int id,
                                                void (Dialog::*handler)()) {
-  return DialogMessageMapEntry{notification, id, static_cast<DialogHandler>(handler)};
+  return DialogMessageMapEntry{notification, id, id, static_cast<DialogHandler>(handler), nullptr};
+}
+template <class Dialog>
+constexpr DialogMessageMapEntry OnNotificationRange(platform::DialogNotification notification, int firstId, int lastId,
+                                                    void (Dialog::*handler)(int controlId)) {
+  return DialogMessageMapEntry{notification, firstId, lastId, nullptr, static_cast<DialogRangeHandler>(handler)};
 }
 template <class Dialog>
 constexpr DialogMessageMapEntry OnClicked(int id, void (Dialog::*handler)()) {
@@ -53,6 +65,10 @@ constexpr DialogMessageMapEntry OnClicked(int id, void (Dialog::*handler)()) {
 template <class Dialog>
 constexpr DialogMessageMapEntry OnKillFocus(int id, void (Dialog::*handler)()) {
   return OnNotification(platform::DialogNotification::KillFocus, id, handler);
+}
+template <class Dialog>
+constexpr DialogMessageMapEntry OnKillFocusRange(int firstId, int lastId, void (Dialog::*handler)(int controlId)) {
+  return OnNotificationRange(platform::DialogNotification::KillFocus, firstId, lastId, handler);
 }
 
 inline constexpr UINT BST_UNCHECKED = 0;

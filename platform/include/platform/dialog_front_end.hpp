@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform {
 
@@ -60,6 +60,19 @@ class DialogFrontEnd {
 // answers message boxes with their first button. Gives the one before.
 PLATFORM_API DialogFrontEnd* SetDialogFrontEnd(DialogFrontEnd* frontEnd);
 PLATFORM_API DialogFrontEnd& CurrentDialogFrontEnd();
+
+// While it lives, `frontEnd` answers (null: the built-in one); then the one
+// it found answers again, however the scope is left.
+class ScopedDialogFrontEnd {
+ public:
+  explicit ScopedDialogFrontEnd(DialogFrontEnd* frontEnd) : previous_(SetDialogFrontEnd(frontEnd)) {}
+  ~ScopedDialogFrontEnd() { SetDialogFrontEnd(previous_); }
+  ScopedDialogFrontEnd(const ScopedDialogFrontEnd&) = delete;
+  ScopedDialogFrontEnd& operator=(const ScopedDialogFrontEnd&) = delete;
+
+ private:
+  DialogFrontEnd* previous_;
+};
 
 // The buttons a message-box type offers, in their order; empty for an
 // unknown type.

@@ -7,8 +7,8 @@
 // it needs with the window (SetWindowLongPtrA at DWLP_USER).
 #include <cstdint>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 using DLGPROC = std::intptr_t (*)(HWND dialog, UINT message, std::uintptr_t wParam, std::intptr_t lParam);
 

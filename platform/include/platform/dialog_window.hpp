@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hostapi/win_types.hpp"
 #include "platform/dialog_resources.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform {
 

@@ -13,8 +13,8 @@
 //
 // Device contexts are made by the back ends of gdi_surfaces.hpp (a cairo
 // surface, or a recording for tests) and freed with DeleteDC.
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 inline constexpr int MM_TEXT = 1;
 inline constexpr int MM_ANISOTROPIC = 8;

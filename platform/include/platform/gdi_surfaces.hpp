@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::gdi {
 

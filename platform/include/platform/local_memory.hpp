@@ -2,8 +2,8 @@
 // Moveable local-memory blocks. A handle names a block whose address may
 // change whenever it is not locked: LocalReAlloc really moves the data, so a
 // stale pointer is caught by the sanitizers instead of working by luck.
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 inline constexpr UINT LMEM_FIXED = 0x0000;
 inline constexpr UINT LMEM_MOVEABLE = 0x0002;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform {
 
@@ -32,6 +32,21 @@ PLATFORM_API void UnregisterStringTables(HINSTANCE module);
 // back to English.
 PLATFORM_API void SetResourceLanguage(std::string_view language);
 PLATFORM_API std::string ResourceLanguage();
+
+// While it lives, resources are found in `language`; then in the language
+// it found, however the scope is left.
+class ScopedResourceLanguage {
+ public:
+  explicit ScopedResourceLanguage(std::string_view language) : previous_(ResourceLanguage()) {
+    SetResourceLanguage(language);
+  }
+  ~ScopedResourceLanguage() { SetResourceLanguage(previous_); }
+  ScopedResourceLanguage(const ScopedResourceLanguage&) = delete;
+  ScopedResourceLanguage& operator=(const ScopedResourceLanguage&) = delete;
+
+ private:
+  std::string previous_;
+};
 
 // The text of string `id` of `module` in the current language, or null when
 // the module has no such string.

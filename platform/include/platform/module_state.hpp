@@ -2,8 +2,8 @@
 // The module-state switch: which module's resources are current. Every entry
 // of the plug-in makes its own state current for the length of the call and
 // puts the caller's back on every way out; the guard below does both.
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 struct AFX_MODULE_STATE {
   HINSTANCE instance;      // the module whose resources are current

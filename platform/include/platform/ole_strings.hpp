@@ -1,8 +1,8 @@
 #pragma once
 // OLE strings: UTF-16 text with its byte length stored before the first
 // character and a terminating zero after the last. The receiver owns them.
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 extern "C" {
 // Null when the string cannot be made ("SysAllocString" can be failed on demand).

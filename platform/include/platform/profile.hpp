@@ -55,8 +55,8 @@
 #include <string>
 #include <string_view>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 extern "C" {
 // Sets `key` of `section` to `value`: a key that exists is replaced where it

@@ -42,8 +42,8 @@
 #include <string>
 #include <string_view>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::files {
 

@@ -5,8 +5,8 @@
 // open (which folder is missing, what refused the permission).
 #include <string>
 
+#include "hostapi/win_types.hpp"
 #include "platform/export.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform {
 

@@ -49,10 +49,14 @@ void CDialog::OnNotify(int controlId, platform::DialogNotification notification)
   for (const DialogMessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
     for (std::size_t i = 0; i < map->count; ++i) {
       const DialogMessageMapEntry& entry = map->entries[i];
-      if (entry.controlId == controlId && entry.notification == notification) {
+      if (entry.notification != notification || controlId < entry.controlId || controlId > entry.lastControlId)
+        continue;
+      if (entry.rangeHandler != nullptr) {
+        (this->*entry.rangeHandler)(controlId);
+      } else {
         (this->*entry.handler)();
-        return;
       }
+      return;
     }
   }
 }

@@ -2,7 +2,7 @@
 // The framework's own string table, in the platform library's module.
 #include <string>
 
-#include "platform/win_types.hpp"
+#include "hostapi/win_types.hpp"
 
 namespace platform::framework {
 

@@ -7,7 +7,7 @@
 extern "C" int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const std::vector<int> buttons = platform::MessageBoxButtons(type);
   // 0 is the system's answer when a box cannot be shown.
-  if (buttons.empty() || platform::faults::Enter("MessageBoxA")) return 0;
+  if (buttons.empty() || platform::faults::Enter(platform::faults::Site::MessageBoxA)) return 0;
   const platform::MessageBoxRequest request{owner, text != nullptr ? text : "",
                                             caption != nullptr ? caption : "Error", type & MB_TYPEMASK,
                                             type & MB_ICONMASK};

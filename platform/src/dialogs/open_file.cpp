@@ -32,7 +32,7 @@ extern "C" DWORD CommDlgExtendedError() { return gLastError; }
 
 extern "C" BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) {
   gLastError = 0;
-  if (ofn == nullptr || platform::faults::Enter("GetOpenFileNameA")) {
+  if (ofn == nullptr || platform::faults::Enter(platform::faults::Site::GetOpenFileNameA)) {
     gLastError = CDERR_INITIALIZATION;
     return 0;
   }

@@ -108,6 +108,9 @@ void ScriptedFrontEnd::RunModal(DialogWindow& dialog) {
     }
     Play(dialog, *line);
   }
+  // A script that gives up cancels the dialog the way a user would, so the
+  // dialog's own Cancel rule gives the result.
+  if (!dialog.ended()) dialog.PressCancel();
   if (!dialog.ended()) dialog.End(IDCANCEL);
 }
 

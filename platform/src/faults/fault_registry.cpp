@@ -1,21 +1,36 @@
-#include <cstdint>
+#include <array>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/faults.hpp"
 
 namespace platform::faults {
+
+namespace detail {
+bool g_watching = false;
+}  // namespace detail
+
 namespace {
 
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+constexpr SiteInfo kSites[] = {
+#define FAULT_SITE(id, name, kind) {Site::id, name, SiteKind::kind},
+#include "platform/fault_sites.inc"
+#undef FAULT_SITE
 };
+constexpr std::size_t kSiteCount = std::size(kSites);
 
-struct FunctionState {
+constexpr bool ListedInOrder() {
+  for (std::size_t i = 0; i < kSiteCount; ++i) {
+    if (static_cast<std::size_t>(kSites[i].site) != i) return false;
+  }
+  return true;
+}
+static_assert(ListedInOrder(), "a site's id is its place in the list");
+
+struct SiteState {
   unsigned long calls = 0;
   unsigned long injected = 0;
   std::multiset<unsigned long> failingCalls;  // absolute call numbers that fail
@@ -26,36 +41,15 @@ struct FunctionState {
 };
 
 struct Registry {
-  std::unordered_map<std::string, FunctionState, StringHash, std::equal_to<>> functions;
+  std::array<SiteState, kSiteCount> sites;
   bool anyArmed = false;
-
-  // Callers name their functions with literals, so the same name usually
-  // arrives at the same address: a small cache with slots chosen by that
-  // address spares hot calls (one per INI key, one per lock) the hashing.
-  // The name itself is still compared, so a reused buffer holding another
-  // name never finds the wrong entry. Map nodes do not move, so cached
-  // entries stay valid until Reset clears the map.
-  struct CacheEntry {
-    const std::string* name = nullptr;
-    FunctionState* state = nullptr;
-  };
-  static constexpr std::size_t kCacheSize = 64;
-  CacheEntry cache[kCacheSize];
-
-  FunctionState& state(std::string_view function) {
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(function.data()) >> 3) % kCacheSize;
-    CacheEntry& entry = cache[slot];
-    if (entry.name != nullptr && *entry.name == function) return *entry.state;
-    auto it = functions.find(function);
-    if (it == functions.end()) it = functions.emplace(std::string(function), FunctionState{}).first;
-    entry = CacheEntry{&it->first, &it->second};
-    return it->second;
-  }
+  int benignDepth = 0;
+  unsigned long benignInjected = 0;
 
   void clear() {
-    functions.clear();
-    for (CacheEntry& entry : cache) entry = CacheEntry{};
+    for (SiteState& s : sites) s = SiteState{};
     anyArmed = false;
+    benignInjected = 0;
   }
 };
 
@@ -64,88 +58,112 @@ Registry& registry() {
   return *r;
 }
 
-}  // namespace
+SiteState& StateOf(Site site) { return registry().sites[static_cast<std::size_t>(site)]; }
 
-void FailNthCall(std::string_view function, unsigned long nth) {
-  if (nth == 0) return;
-  auto& s = registry().state(function);
-  s.failingCalls.insert(s.calls + nth);
-  registry().anyArmed = true;
+// The registry is touched by a test: it watches from now on.
+SiteState& Touched(std::string_view name) {
+  detail::g_watching = true;
+  return StateOf(SiteNamed(name));
 }
 
-void FailEveryCall(std::string_view function) {
-  registry().state(function).failAlways = true;
-  registry().anyArmed = true;
-}
-
-void FailCallWithArgument(std::string_view function, std::string_view argument) {
-  registry().state(function).failingArguments.emplace(argument);
-  registry().anyArmed = true;
-}
-
-unsigned long CallCount(std::string_view function) {
-  auto& fns = registry().functions;
-  auto it = fns.find(function);
-  return it == fns.end() ? 0 : it->second.calls;
-}
-
-unsigned long InjectedFailures(std::string_view function) {
-  auto& fns = registry().functions;
-  auto it = fns.find(function);
-  return it == fns.end() ? 0 : it->second.injected;
-}
-
-void RecordArguments(std::string_view function) { registry().state(function).recordArguments = true; }
-
-std::vector<std::string> RecordedArguments(std::string_view function) {
-  auto& fns = registry().functions;
-  auto it = fns.find(function);
-  return it == fns.end() ? std::vector<std::string>{} : it->second.arguments;
-}
-
-void Reset() { registry().clear(); }
-
-namespace {
-FunctionState& Count(std::string_view function, std::string_view argument) {
-  auto& s = registry().state(function);
+SiteState& Count(Site site, std::string_view argument) {
+  SiteState& s = StateOf(site);
   ++s.calls;
   if (s.recordArguments) s.arguments.emplace_back(argument);
   return s;
 }
 
-bool EnterCounted(std::string_view function, std::string_view argument) {
-  auto& s = Count(function, argument);
-  const unsigned long call = s.calls;
+bool ShouldFail(SiteState& s, std::string_view argument) {
   if (!registry().anyArmed) return false;
   bool fail = s.failAlways;
-  if (auto it = s.failingCalls.find(call); it != s.failingCalls.end()) {
+  if (auto it = s.failingCalls.find(s.calls); it != s.failingCalls.end()) {
     s.failingCalls.erase(it);
     fail = true;
   }
   if (!fail && !s.failingArguments.empty() && s.failingArguments.count(argument) != 0) fail = true;
-  if (fail) ++s.injected;
   return fail;
 }
 
 }  // namespace
 
-bool Enter(std::string_view function, std::string_view argument) noexcept {
+std::span<const SiteInfo> Sites() { return kSites; }
+
+Site SiteNamed(std::string_view name) {
+  for (const SiteInfo& info : kSites) {
+    if (info.name == name) return info.site;
+  }
+  throw std::invalid_argument("no fault site is named \"" + std::string(name) +
+                              "\" (the sites are listed in platform/fault_sites.inc)");
+}
+
+std::string_view NameOf(Site site) { return kSites[static_cast<std::size_t>(site)].name; }
+
+void FailNthCall(std::string_view site, unsigned long nth) {
+  SiteState& s = Touched(site);
+  if (nth == 0) return;
+  s.failingCalls.insert(s.calls + nth);
+  registry().anyArmed = true;
+}
+
+void FailEveryCall(std::string_view site) {
+  Touched(site).failAlways = true;
+  registry().anyArmed = true;
+}
+
+void FailCallWithArgument(std::string_view site, std::string_view argument) {
+  Touched(site).failingArguments.emplace(argument);
+  registry().anyArmed = true;
+}
+
+unsigned long CallCount(std::string_view site) { return StateOf(SiteNamed(site)).calls; }
+
+unsigned long InjectedFailures(std::string_view site) { return StateOf(SiteNamed(site)).injected; }
+
+unsigned long BenignInjectedFailures() { return registry().benignInjected; }
+
+void RecordArguments(std::string_view site) { Touched(site).recordArguments = true; }
+
+std::vector<std::string> RecordedArguments(std::string_view site) { return StateOf(SiteNamed(site)).arguments; }
+
+void Reset() {
+  detail::g_watching = true;
+  registry().clear();
+}
+
+namespace detail {
+
+bool EnterWatched(Site site, std::string_view argument) noexcept {
   // Called at the top of calls that must not throw (LocalAlloc, a handler's
-  // allocation sites): when the registry itself cannot grow, the call is
-  // simply not counted and not failed.
+  // allocation sites): when an argument cannot be kept, the call is counted
+  // all the same.
+  SiteState* s = nullptr;
   try {
-    return EnterCounted(function, argument);
+    s = &Count(site, argument);
+  } catch (...) {
+    s = &StateOf(site);
+  }
+  bool fail = false;
+  try {
+    fail = ShouldFail(*s, argument);
   } catch (...) {
     return false;
   }
+  if (!fail) return false;
+  ++s->injected;
+  if (registry().benignDepth > 0) ++registry().benignInjected;
+  return true;
 }
 
-void Note(std::string_view function, std::string_view argument) noexcept {
-  // Like Enter: a note the registry cannot take is simply not kept.
+void NoteWatched(Site site, std::string_view argument) noexcept {
+  // Like Enter: an argument the registry cannot take is simply not kept.
   try {
-    Count(function, argument);
+    Count(site, argument);
   } catch (...) {
   }
 }
+
+void BenignDepth(int change) noexcept { registry().benignDepth += change; }
+
+}  // namespace detail
 
 }  // namespace platform::faults

@@ -73,7 +73,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, SE
   if (fileName == nullptr || *fileName == '\0' || securityAttributes != nullptr || templateFile != nullptr) {
     return INVALID_HANDLE_VALUE;
   }
-  if (platform::faults::Enter("CreateFileA", fileName)) return INVALID_HANDLE_VALUE;
+  if (platform::faults::Enter(platform::faults::Site::CreateFileA, fileName)) return INVALID_HANDLE_VALUE;
   bool ok = false;
   const int flags = OpenFlags(desiredAccess, creationDisposition, ok);
   if (!ok) return INVALID_HANDLE_VALUE;
@@ -121,7 +121,7 @@ BOOL CloseHandle(HANDLE h) {
 
 BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
   if (existingName == nullptr || newName == nullptr || *existingName == '\0' || *newName == '\0') return FALSE_;
-  if (platform::faults::Enter("MoveFileExA", existingName)) return FALSE_;
+  if (platform::faults::Enter(platform::faults::Site::MoveFileExA, existingName)) return FALSE_;
   try {
     const std::string from = AbsoluteName(existingName);
     const std::string to = AbsoluteName(newName);
@@ -150,7 +150,7 @@ BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
 
 BOOL DeleteFileA(LPCSTR fileName) {
   if (fileName == nullptr || *fileName == '\0') return FALSE_;
-  if (platform::faults::Enter("DeleteFileA", fileName)) return FALSE_;
+  if (platform::faults::Enter(platform::faults::Site::DeleteFileA, fileName)) return FALSE_;
   try {
     platform::profile::DiscardProfile(AbsoluteName(fileName));
   } catch (...) {

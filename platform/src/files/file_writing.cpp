@@ -22,7 +22,7 @@ constexpr std::size_t kPiece = 1 << 20;
 bool WriteAll(int fd, std::string_view text, const std::string& path) {
   while (!text.empty()) {
     std::string_view piece = text.substr(0, kPiece);
-    const bool failsHere = faults::Enter("platform.write-file", path);
+    const bool failsHere = faults::Enter(faults::Site::WriteFile, path);
     if (failsHere) piece = piece.substr(0, piece.size() / 2);  // the disk fills half-way through
     while (!piece.empty()) {
       const ssize_t n = ::write(fd, piece.data(), piece.size());

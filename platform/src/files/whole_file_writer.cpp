@@ -67,7 +67,7 @@ bool WholeFileWriter::FailWith(DWORD code) {
 
 bool WholeFileWriter::Open() {
   if (folder_ >= 0) return false;  // opened once only
-  if (faults::Enter("platform.create-temporary", target_)) return Fail(EIO);
+  if (faults::Enter(faults::Site::CreateTemporary, target_)) return Fail(EIO);
   const auto slash = target_.rfind('/');
   base_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   folderPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
@@ -155,7 +155,7 @@ bool WholeFileWriter::Write(std::string_view bytes) {
   if (file_ < 0) return false;
   while (!bytes.empty()) {
     std::string_view piece = bytes.substr(0, kPiece);
-    const bool failsHere = faults::Enter("platform.write-file", target_);
+    const bool failsHere = faults::Enter(faults::Site::WriteFile, target_);
     if (failsHere) piece = piece.substr(0, piece.size() / 2);  // the disk fills half-way through
     if (!WriteFully(file_, piece)) return Fail(errno);
     if (failsHere) return Fail(ENOSPC);
@@ -172,7 +172,7 @@ bool WholeFileWriter::Commit() {
   // Another program may have put something else at the temporary name:
   // that is not what was written, and it does not take the target's place.
   if (!NamesFile(folder_, temporaryName_, file_)) return FailWith(ERROR_FILE_INVALID);
-  if (faults::Enter("platform.rename-temporary", target_)) return Fail(EIO);
+  if (faults::Enter(faults::Site::RenameTemporary, target_)) return Fail(EIO);
   if (!Rename()) return Fail(errno);
   temporaryName_.clear();  // gone: nothing to remove any more
   Observe(Step::kRenamed);

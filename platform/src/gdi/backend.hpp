@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::gdi {
 

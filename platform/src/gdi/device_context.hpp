@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gdi/backend.hpp"
+#include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::gdi {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The logical-to-device mapping of a device context's state.
+#include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "platform/win_types.hpp"
 
 namespace platform::gdi {
 

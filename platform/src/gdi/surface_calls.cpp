@@ -41,7 +41,7 @@ Backend* ImageBackendOf(HDC dc) {
 }  // namespace
 
 HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter("CreateCairoDC", path)) return nullptr;
+  if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
   if (!Fits(width, height) || path.empty()) return nullptr;
   const CairoModule* cairo = Cairo();
   if (cairo == nullptr) return nullptr;
@@ -60,7 +60,7 @@ bool DrawingFailed(HDC dc) {
 }
 
 HDC CreateImageDC(int width, int height) {
-  if (faults::Enter("CreateImageDC")) return nullptr;
+  if (faults::Enter(faults::Site::CreateImageDC)) return nullptr;
   if (!Fits(width, height)) return nullptr;
   const CairoModule* cairo = Cairo();
   if (cairo == nullptr) return nullptr;

@@ -87,7 +87,7 @@ std::size_t TakeSlot() noexcept {
 extern "C" {
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
-  if (platform::faults::Enter("LocalAlloc")) return nullptr;
+  if (platform::faults::Enter(platform::faults::Site::LocalAlloc)) return nullptr;
   unsigned char* data = NewData(bytes, (flags & LMEM_ZEROINIT) != 0);
   if (data == nullptr) return nullptr;
   const std::size_t index = TakeSlot();
@@ -106,7 +106,7 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
 }
 
 HLOCAL LocalReAlloc(HLOCAL handle, SIZE_T bytes, UINT flags) {
-  if (platform::faults::Enter("LocalReAlloc")) return nullptr;
+  if (platform::faults::Enter(platform::faults::Site::LocalReAlloc)) return nullptr;
   Slot* b = SlotOf(handle);
   if (b == nullptr) return nullptr;
   // A locked block stays where its holder believes it is.
@@ -123,7 +123,7 @@ HLOCAL LocalReAlloc(HLOCAL handle, SIZE_T bytes, UINT flags) {
 }
 
 void* LocalLock(HLOCAL handle) {
-  if (platform::faults::Enter("LocalLock")) return nullptr;
+  if (platform::faults::Enter(platform::faults::Site::LocalLock)) return nullptr;
   Slot* b = SlotOf(handle);
   if (b == nullptr) return nullptr;
   ++b->lockCount;

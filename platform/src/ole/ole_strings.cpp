@@ -16,7 +16,7 @@ std::uint32_t* PrefixOf(BSTR text) { return reinterpret_cast<std::uint32_t*>(tex
 extern "C" {
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-  if (platform::faults::Enter("SysAllocString")) return nullptr;
+  if (platform::faults::Enter(platform::faults::Site::SysAllocString)) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(OLECHAR);
   if (bytes > 0xFFFFFFF0u) return nullptr;
   void* raw = std::malloc(sizeof(std::uint32_t) + bytes + sizeof(OLECHAR));

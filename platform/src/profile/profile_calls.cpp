@@ -87,7 +87,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNam
     if (key != nullptr || value != nullptr) return FALSE_;
     return ProfileCache::Instance().FlushAndForget(path) ? TRUE_ : FALSE_;
   }
-  if (platform::faults::Enter("WritePrivateProfileStringA", key != nullptr ? key : "")) {
+  if (platform::faults::Enter(platform::faults::Site::WritePrivateProfileStringA, key != nullptr ? key : "")) {
     // What earlier calls wrote is in the file when a write fails.
     ProfileCache::Instance().FlushAll();
     return FALSE_;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/faults.hpp"
 #include "platform/local_memory.hpp"
 #include "results/label_drawing.hpp"
 #include "results/locked_block.hpp"
@@ -69,6 +70,7 @@ std::string LabelTextOf(const RetResult& result) {
 std::string BuildLabelText(const RetResult& result) noexcept {
   // The draw operator reports nothing and must not throw: a text that
   // cannot be made is drawn empty, like one whose items cannot be locked.
+  platform::faults::BenignFailures drawnWithoutText;
   try {
     return LabelTextOf(result);
   } catch (const std::bad_alloc&) {

@@ -45,7 +45,8 @@ int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file,
 std::string RunningStatementPlace();
 
 // One line a command or method, with its parameter kinds: the host's own
-// commands, then what the plug-in registered (commands, then methods by type).
+// commands and methods, then what the plug-in registered (commands, then
+// methods by type).
 void ListCommands(const CommandProcessor& processor, std::ostream& out);
 
 }  // namespace host::macro

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/plot_windows.hpp"
+#include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
-#include "platform/win_types.hpp"
 
 namespace host::gui {
 

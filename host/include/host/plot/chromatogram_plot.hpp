@@ -3,13 +3,19 @@
 // when the chromatogram has one, a mark on every integrated peak, the
 // description as title, and every object attached to the chromatogram drawn
 // by its own type's operator entry (code 9) -- Quillet's labels among them.
+// This is the face of the plot code the host's windows use; how each piece
+// is drawn stays inside the host.
 #include <cstdint>
 
-#include "host/processor.hpp"
-#include "hostapi/label_draw.hpp"
+#include "host/plot/plot_frame.hpp"
 #include "hostapi/objects.hpp"
-#include "platform/win_types.hpp"
-#include "plot/plot_frame.hpp"
+#include "hostapi/status.hpp"
+#include "hostapi/win_types.hpp"
+
+namespace host {
+class CommandProcessor;
+struct DataSet;
+}  // namespace host
 
 namespace host::plot {
 
@@ -28,6 +34,7 @@ inline constexpr std::int32_t kLargestPictureSide = 8000;
 inline constexpr COLORREF kLabelColor = RGB(150, 0, 90);
 inline constexpr COLORREF kTraceColor = RGB(31, 78, 160);
 inline constexpr COLORREF kPeakColor = RGB(200, 60, 40);
+inline constexpr COLORREF kBaselineColor = RGB(0, 140, 70);
 
 // Where the plot area lies on the page, in device units (right and bottom
 // edges inside).
@@ -61,13 +68,5 @@ hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ
                                        const PlotPage& page, const PlotRange* range = nullptr);
 // The frame a plot of `range` is drawn with.
 PlotFrame FrameFor(const PlotRange& range);
-
-// The draw request for the labels of a plot with this frame on this page:
-// the screen form in the DC's own device units, or the printer form in the
-// frame's logical units, for a DC that has UsePrinterMapping on it.
-hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
-// The printer's coordinates: the frame's logical units, y up, with (0, 0)
-// at the bottom left of the plot area.
-void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
 
 }  // namespace host::plot

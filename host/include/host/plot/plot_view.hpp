@@ -2,7 +2,7 @@
 // How a plot window's visible range moves: zoom to a box, zoom around a
 // point, pan, and the point of the plot under a device position. Kept apart
 // from any toolkit, so the window only turns events into these calls.
-#include "plot/chromatogram_plot.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 namespace host::plot {
 

@@ -1,0 +1,56 @@
+// Any bytes read as an mzML run give a chromatogram, a spectrum or a
+// refusal with a reason; what is given keeps the reader's promises (times
+// in order, one intensity per time, one per m/z), and integrating the
+// chromatogram gives peaks inside it. The first byte chooses what is asked.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <variant>
+
+#include "data/integration/chromatogram_integration.hpp"
+#include "data/integration/profile_centroids.hpp"
+#include "data/mzml/run_queries.hpp"
+
+namespace {
+
+namespace mzml = host::data::mzml;
+namespace integration = host::data::integration;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void CheckTrace(const std::variant<mzml::RunTrace, std::string>& result) {
+  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  const mzml::RunTrace& trace = std::get<mzml::RunTrace>(result);
+  Check(trace.minutes.size() == trace.intensities.size());
+  for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
+  const auto integrated = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
+  for (const auto& peak : integrated.peaks) {
+    Check(peak.first < peak.last && peak.last < trace.minutes.size());
+    Check(peak.apexMinutes >= trace.minutes[peak.first] && peak.apexMinutes <= trace.minutes[peak.last]);
+  }
+}
+
+void CheckSpectrum(const std::variant<mzml::RunSpectrum, std::string>& result) {
+  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  const mzml::RunSpectrum& spectrum = std::get<mzml::RunSpectrum>(result);
+  Check(spectrum.mz.size() == spectrum.intensities.size());
+  for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const auto bytes = mzml::RunBytes::FromMemory(file);
+  switch (data[0] % 4) {
+    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)); break;
+    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::BasePeak)); break;
+    case 2: CheckTrace(mzml::ReadIonChromatogram(*bytes, 250.5, 0.5)); break;
+    default: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
+  }
+  return 0;
+}

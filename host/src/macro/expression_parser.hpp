@@ -1,0 +1,64 @@
+#pragma once
+// Reads the tokens of one macro line: expressions, argument lists, and the
+// few words the statements take apart themselves. The statements of a
+// line are parsed by parser.cpp on top of this.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "macro/ast.hpp"
+#include "macro/token.hpp"
+
+namespace host::macro {
+
+// Thrown inside the parser only; ParseMacro turns it into a SyntaxError
+// on the line being read.
+struct ParseFailure {
+  std::string message;
+};
+
+class ExpressionParser {
+ public:
+  explicit ExpressionParser(const TokenLine& tokens) : tokens_(tokens) {}
+
+  const Token& Peek() const { return tokens_[pos_]; }
+  const Token& PeekAt(std::size_t ahead) const;
+  const Token& Take();
+  bool TakeIf(TokenKind kind);
+  [[noreturn]] void Fail(const std::string& expected) const;
+  void Expect(TokenKind kind, const std::string& what);
+  void ExpectEnd();
+
+  // A variable's or loop counter's name (a keyword is none).
+  std::string TakeVariableName(const std::string& what);
+
+  // expr -> subexpr(0)
+  ExprPtr ParseExpression();
+  // args -> [ [expr] { ',' [expr] } ]   up to `close`; an empty position is left out
+  std::vector<Argument> ParseArguments(TokenKind close);
+  // exprs -> expr { ',' expr }
+  std::vector<ExprPtr> ParseExpressions();
+  // params -> [ name { ',' name } ] ')'   the names as Variables, each once
+  std::vector<ExprPtr> ParseParameters();
+  // Whether the line from here is name '[' ... ']' '=' ...: an element
+  // set, not a command whose first argument is an array.
+  bool IsElementAssignment() const;
+
+ private:
+  friend class NestingGuard;
+
+  ExprPtr SubExpression(int limit);
+  ExprPtr Operand(int limit);
+  ExprPtr Postfix();
+  ExprPtr MethodCall(ExprPtr self);
+  ExprPtr Primary();
+  ExprPtr ArrayLiteral();
+  ExprPtr Length();
+  ExprPtr Function();
+
+  const TokenLine& tokens_;
+  std::size_t pos_ = 0;
+  int nesting_ = 0;
+};
+
+}  // namespace host::macro

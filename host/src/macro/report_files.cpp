@@ -1,0 +1,91 @@
+#include "macro/report_files.hpp"
+
+#include <algorithm>
+
+#include "platform/last_error.hpp"
+#include "platform/write_failure.hpp"
+
+namespace host::macro {
+namespace {
+// Lines are collected and handed to the file in pieces of about this size.
+constexpr std::size_t kPendingBytes = 64 * 1024;
+
+// "cannot write r.csv: disk full (No space left on device)"
+std::string Failure(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + platform::WhyNotWritten(path, GetLastError());
+}
+}  // namespace
+
+std::string NotOpen(int handle) { return "report " + std::to_string(handle) + " is not open"; }
+
+int ReportFiles::Open(const std::string& path, std::string lineEnd, int line, std::string& error) {
+  if (open_.size() >= kMostOpenReports) {
+    error = "more than " + std::to_string(kMostOpenReports) + " reports would be open at once; close one first";
+    return 0;
+  }
+  for (const Report& r : open_) {
+    if (r.file->target() == path) {
+      error = path + " is open already as report " + std::to_string(r.handle);
+      return 0;
+    }
+  }
+  auto file = std::make_unique<platform::files::WholeFileWriter>(path);
+  SetLastError(ERROR_SUCCESS);
+  if (!file->Open()) {
+    error = Failure("cannot create", path);
+    return 0;
+  }
+  open_.push_back(Report{++lastHandle_, line, std::move(lineEnd), {}, std::move(file)});
+  return lastHandle_;
+}
+
+ReportFiles::Report* ReportFiles::Find(int handle, std::string& error) {
+  const auto it = std::find_if(open_.begin(), open_.end(), [&](const Report& r) { return r.handle == handle; });
+  if (it != open_.end()) return &*it;
+  error = NotOpen(handle);
+  return nullptr;
+}
+
+bool ReportFiles::Flush(Report& report, std::string& error) {
+  SetLastError(ERROR_SUCCESS);
+  if (report.file->Write(report.pending)) {
+    report.pending.clear();
+    return true;
+  }
+  error = Failure("cannot write", report.file->target());
+  return false;
+}
+
+void ReportFiles::Forget(int handle) {
+  std::erase_if(open_, [&](const Report& r) { return r.handle == handle; });
+}
+
+bool ReportFiles::WriteLine(int handle, std::string_view line, std::string& error) {
+  Report* report = Find(handle, error);
+  if (report == nullptr) return false;
+  report->pending.append(line).append(report->lineEnd);
+  if (report->pending.size() < kPendingBytes || Flush(*report, error)) return true;
+  Forget(handle);
+  return false;
+}
+
+bool ReportFiles::Close(int handle, std::string& error) {
+  Report* report = Find(handle, error);
+  if (report == nullptr) return false;
+  bool ok = Flush(*report, error);
+  SetLastError(ERROR_SUCCESS);
+  if (ok && !report->file->Commit()) {
+    error = Failure("cannot write", report->file->target());
+    ok = false;
+  }
+  Forget(handle);
+  return ok;
+}
+
+std::vector<ReportFiles::OpenReport> ReportFiles::StillOpen() const {
+  std::vector<OpenReport> reports;
+  for (const Report& r : open_) reports.push_back({r.line, r.file->target()});
+  return reports;
+}
+
+}  // namespace host::macro

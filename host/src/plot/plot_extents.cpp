@@ -1,0 +1,66 @@
+// The integration drawn on the plot: the baseline under each peak and its
+// boundaries, so a reader sees what was integrated and how it was cut.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi.hpp"
+#include "plot/plot_drawing.hpp"
+
+namespace host::plot {
+namespace {
+
+LONG At(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
+
+// The trace's intensity at `minutes`, between its points.
+double TraceAt(const PlotTrace& trace, double minutes) {
+  const auto& t = trace.times;
+  const auto it = std::lower_bound(t.begin(), t.end(), minutes);
+  if (it == t.begin()) return trace.intensities.front();
+  if (it == t.end()) return trace.intensities.back();
+  const std::size_t i = static_cast<std::size_t>(it - t.begin());
+  const double span = t[i] - t[i - 1];
+  const double share = span > 0 ? (minutes - t[i - 1]) / span : 1;
+  return trace.intensities[i - 1] + share * (trace.intensities[i] - trace.intensities[i - 1]);
+}
+
+// A boundary: from a little below the baseline up to the trace.
+void DrawBoundary(HDC dc, const PlotGeometry& g, double minutes, double baseline, double trace) {
+  const LONG x = At(g.DeviceX(minutes));
+  const LONG yBase = At(g.DeviceY(baseline));
+  MoveToEx(dc, x, yBase + 5, nullptr);
+  LineTo(dc, x, std::min(yBase - 5, At(g.DeviceY(std::max(trace, baseline)))));
+}
+
+}  // namespace
+
+void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
+  if (!set.trace || set.trace->times.empty() || set.trace->times.size() != set.trace->intensities.size()) return;
+  SaveDC(dc);
+  IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
+  SetDCPenColor(dc, kBaselineColor);
+  for (const PeakExtent& e : set.extents) {
+    platform::SetPenWidth(dc, 2);
+    MoveToEx(dc, At(g.DeviceX(e.startMinutes)), At(g.DeviceY(e.startBaseline)), nullptr);
+    LineTo(dc, At(g.DeviceX(e.endMinutes)), At(g.DeviceY(e.endBaseline)));
+    platform::SetPenWidth(dc, 1);
+    DrawBoundary(dc, g, e.startMinutes, e.startBaseline, TraceAt(*set.trace, e.startMinutes));
+    DrawBoundary(dc, g, e.endMinutes, e.endBaseline, TraceAt(*set.trace, e.endMinutes));
+  }
+  // The apex mark stands over the trace: the peak's abundance is its height
+  // above the baseline there.
+  SetDCPenColor(dc, kPeakColor);
+  for (std::size_t i = 0; i < set.peaks.size(); ++i) {
+    const PeakExtent& e = set.extents[i];
+    const double minutes = hostapi::PeakPosition(set.peaks[i]) / 60000.0;
+    const double span = e.endMinutes - e.startMinutes;
+    const double share = span > 0 ? (minutes - e.startMinutes) / span : 0;
+    const double baseline = e.startBaseline + share * (e.endBaseline - e.startBaseline);
+    const LONG x = At(g.DeviceX(minutes));
+    const LONG y = At(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
+    const POINT caret[] = {{x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}};
+    Polyline(dc, caret, 3);
+  }
+  RestoreDC(dc, -1);
+}
+
+}  // namespace host::plot
