@@ -1,25 +1,30 @@
 // quillet-host: loads the Quillet plug-in into the stand-in host and runs a
 // macro on it, or lists what the macro language offers.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_options.hpp"
-#include "host/gui/dialog_front_end.hpp"
-#include "host/gui/display.hpp"
-#include "host/gui/plot_windows.hpp"
 #include "host/macro/run_macro.hpp"
+#include "host/plot_windows.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
 #include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
+#include "platform/shown_text.hpp"
 #include "plugin_location.hpp"
 #include "results_file_rows.hpp"
 #include "results_table.hpp"
+#include "window_front_ends.hpp"
+#include "window_module_loader.hpp"
 
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
@@ -62,7 +67,8 @@ bool CheckNamedPaths(const CliOptions& options) {
 int ShowResults(const CliOptions& options) {
   auto read = ReadResultsFile(options.resultsFile);
   if (auto* error = std::get_if<ResultsFileError>(&read)) {
-    std::cerr << "quillet-host: " << error->message << '\n';
+    // The message quotes what the file holds.
+    std::cerr << "quillet-host: " << platform::ShownText(error->message) << '\n';
     return kExitUnusable;
   }
   const ResultsTable& table = std::get<ResultsTable>(read);
@@ -87,48 +93,47 @@ std::unique_ptr<platform::DialogFrontEnd> MakeFrontEnd(const UiChoice& ui) {
   using platform::ImmediateFrontEnd;
   switch (ui.mode) {
     case UiChoice::Mode::Ok:
-      return std::make_unique<ImmediateFrontEnd>(
-          ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ",
-          ui.given ? std::string() : std::string("no --ui given: dialogs are answered as if OK were pressed"));
+      // Left out: windows when a display answers at the first dialog.
+      if (!ui.given) return std::make_unique<DefaultFrontEnd>();
+      return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Ok, std::cerr, "quillet-host: ");
     case UiChoice::Mode::Cancel:
       return std::make_unique<ImmediateFrontEnd>(ImmediateFrontEnd::Press::Cancel, std::cerr, "quillet-host: ");
     case UiChoice::Mode::Script: {
       std::string error;
       auto script = platform::ScriptedFrontEnd::FromFile(ui.scriptFile, &error);
-      if (!script) std::cerr << "quillet-host: --ui script:" << error << '\n';
+      if (!script) std::cerr << "quillet-host: --ui script:" << platform::ShownText(error) << '\n';
       return script;
     }
-    case UiChoice::Mode::Gui: {
-      // Asked here, before the plug-in starts: a run that cannot show its
-      // dialogs must not begin.
-      const host::gui::DisplayCheck display = host::gui::CheckDisplay();
-      if (!display.x11) {
-        std::cerr << "quillet-host: --ui gui: "
-                  << (display.reachable() ? std::string("dialog windows need an X display (DISPLAY)") : display.problem)
-                  << "; use ok, cancel or script:FILE\n";
-        return nullptr;
-      }
-      if (!host::gui::OpenToolkitDisplay()) {
-        std::cerr << "quillet-host: --ui gui: cannot connect to the display\n";
-        return nullptr;
-      }
-      return std::make_unique<host::gui::FltkDialogFrontEnd>();
-    }
+    case UiChoice::Mode::Gui: return MakeGuiFrontEnd();
   }
   return nullptr;
 }
 
-// --ui left out: real windows when a display answers, else OK at once.
-UiChoice DefaultUi(UiChoice ui) {
-  if (!ui.given && host::gui::CheckDisplay().x11) ui.mode = UiChoice::Mode::Gui;
-  return ui;
+// The run's session while a macro runs, for the end of a run whose display
+// closed.
+host::Session* runningSession = nullptr;
+
+// The display closed under a window (called from inside Xlib): the run
+// ends as at a failed statement, the plug-in's destroy-instance sent, and
+// nothing returns to the windows or the plug-in's code below on the stack.
+void DisplayClosed() {
+  std::cout.flush();
+  const std::string place = host::macro::RunningStatementPlace();
+  std::cerr << platform::ShownText(place.empty() ? std::string("quillet-host") : place)
+            << ": error: the display closed\n";
+  std::cerr.flush();
+  if (runningSession != nullptr && runningSession->plugin() != nullptr) runningSession->plugin()->DestroyInstance();
+  platform::FlushProfiles();
+  std::cout.flush();
+  _exit(kExitMacroError);
 }
 
 int Run(const CliOptions& options) {
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(DefaultUi(options.ui));
+  OnDisplayClosed(&DisplayClosed);
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
   if (!frontEnd) return kExitUnusable;
   const platform::ScopedDialogFrontEnd installed(frontEnd.get());
 
@@ -147,13 +152,17 @@ int Run(const CliOptions& options) {
   }
 
   // SHOWPLOT's windows; whether a display is there is asked when one opens.
-  host::gui::FltkPlotWindows plotWindows;
+  ModulePlotWindows plotWindows;
   host::InstallPlotWindows(&plotWindows);
   struct Uninstall {
     ~Uninstall() { host::InstallPlotWindows(nullptr); }
   } uninstall;
 
   host::Session session;
+  runningSession = &session;
+  struct Forget {
+    ~Forget() { runningSession = nullptr; }
+  } forget;
   host::CommandProcessor& processor = session.processor();
   // Host variables exist before the plug-in starts, as in the real host.
   for (const HostVariable& v : options.variables) {
@@ -197,7 +206,7 @@ int Run(const CliOptions& options) {
         script != nullptr && exitStatus == kExitOk) {
       if (std::optional<std::string> leftover = script->Leftover()) {
         std::cout.flush();
-        std::cerr << "quillet-host: " << *leftover << '\n';
+        std::cerr << "quillet-host: " << platform::ShownText(*leftover) << '\n';
         exitStatus = kExitMacroError;
       }
     }
@@ -211,8 +220,26 @@ int Run(const CliOptions& options) {
 }  // namespace
 }  // namespace quillet_host
 
-int main(int argc, char** argv) {
-  using namespace quillet_host;
+namespace quillet_host {
+namespace {
+
+// Under an address-space limit so tight that the heap gives nothing, even
+// the exception that would say so cannot be made, and the run would end by
+// a signal. Such a run is refused in words before anything is allocated;
+// the room asked for is more than the first steps need.
+bool HasRoomToStart() {
+  constexpr std::size_t kStartRoom = 256 * 1024;
+  void* room = std::malloc(kStartRoom);
+  if (room == nullptr) {
+    static constexpr char kText[] = "quillet-host: out of memory\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+    return false;
+  }
+  std::free(room);
+  return true;
+}
+
+int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -226,8 +253,19 @@ int main(int argc, char** argv) {
     case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
     default: break;
   }
+  return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
+}
+
+}  // namespace
+}  // namespace quillet_host
+
+int main(int argc, char** argv) {
+  if (!quillet_host::HasRoomToStart()) return host::macro::kExitMacroError;
   try {
-    return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
+    return quillet_host::Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quillet-host: out of memory\n";
+    return host::macro::kExitMacroError;
   } catch (const std::exception& error) {
     std::cerr << "quillet-host: " << error.what() << '\n';
     return host::macro::kExitMacroError;

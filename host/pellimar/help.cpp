@@ -7,6 +7,7 @@
 
 #include "help_pages.hpp"
 #include "host/pellimar_hooks.hpp"
+#include "platform/shown_text.hpp"
 
 namespace pellimar {
 
@@ -44,7 +45,10 @@ extern "C" void DisplayHelp(hostapi::CCommandProcessor* cp, const char* file, UI
   // cannot keep is still shown.
   try {
     pellimar::Requests().push_back(pellimar::HelpRequest{cp, name, command, data});
-    const pellimar::HelpPage help = pellimar::ResolveHelpPage(name, command, data);
+    pellimar::HelpPage help = pellimar::ResolveHelpPage(name, command, data);
+    // The page names come from the help index, a file.
+    help.problem = platform::ShownText(help.problem);
+    help.shown = platform::ShownText(help.shown);
     if (!help.found) {
       pellimar::TellHelp(help.problem);
     } else if (!pellimar::DisplayPresent()) {

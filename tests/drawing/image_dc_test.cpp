@@ -10,6 +10,7 @@
 
 #include "drawing_fixture.hpp"
 #include "platform/faults.hpp"
+#include "platform/last_error.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {
@@ -96,6 +97,18 @@ TEST(ImageDC, OtherDeviceContextsAndFailuresAreRefused) {
   platform::faults::FailNthCall("WriteImagePng", 1);
   EXPECT_FALSE(platform::gdi::WriteImagePng(image.get(), TempPath("fails.png")));
   EXPECT_TRUE(platform::gdi::WriteImagePng(image.get(), TempPath("fails.png")));
+  // A drawing that ran out of memory is not written at all.
+  std::filesystem::remove(TempPath("short.png"));
+  platform::faults::FailNthCall("CairoStatus", 1);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_TRUE(platform::gdi::DrawingFailed(image.get()));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  platform::faults::FailNthCall("CairoStatus", 1);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(platform::gdi::WriteImagePng(image.get(), TempPath("short.png")));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("short.png")));
+  EXPECT_FALSE(platform::gdi::DrawingFailed(image.get()));
   platform::faults::Reset();
 }
 

@@ -153,6 +153,32 @@ TEST_F(SavePlot, RefusesOtherFileKindsAndSizes) {
   EXPECT_NE(RunSavePlot(cg, TempPath("no-such-folder/plot.png")).refusal, "");
 }
 
+// A drawing cairo could not finish (memory ran out on the way, here as the
+// "CairoStatus" fault site reports it) is never saved: SAVEPLOT says memory
+// ran out, and the earlier picture of that name stays as it was, with
+// nothing beside it.
+TEST_F(SavePlot, ADrawingThatRanOutOfMemoryIsRefusedAndKeepsTheEarlierPicture) {
+  auto cg = LabelledRun();
+  for (const char* name : {"oom.png", "oom.svg", "oom.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = TempPath(std::string("oom-") + name);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    ASSERT_FALSE(RunSavePlot(cg, path, {200, 200}).failed());
+    const std::string earlier = profile_test::ReadBytes(path);
+    platform::faults::FailEveryCall("CairoStatus");
+    const host::macro::HostOutcome outcome = RunSavePlot(cg, path);
+    EXPECT_GT(platform::faults::InjectedFailures("CairoStatus"), 0u);
+    platform::faults::Reset();
+    EXPECT_EQ(outcome.refusal, "cannot write \"" + path + "\": out of memory");
+    EXPECT_EQ(profile_test::ReadBytes(path), earlier);
+    EXPECT_EQ(profile_test::FolderListing(folder), std::string(name) + " ");  // nothing beside it
+    // The same drawing with memory to spare is saved.
+    EXPECT_FALSE(RunSavePlot(cg, path).failed());
+    EXPECT_NE(profile_test::ReadBytes(path), earlier);
+  }
+}
+
 // A picture that cannot be written whole leaves the earlier one byte for
 // byte and nothing beside it, and the refusal gives the system's reason.
 struct PictureFailure {
@@ -278,6 +304,47 @@ TEST_F(SavePlot, TheAbundanceAxisTakesValuesBelowZero) {
   // A run with nothing below 0 still starts at 0.
   auto positive = Chromatogram({{1.0, 10, 500}});
   EXPECT_EQ(host::plot::WholeRunRange(processor().DataOf(positive.get())->set(), page, dc.get()).low, 0);
+}
+
+// The time axis covers the trace and every peak, one beyond the trace's end
+// among them, with the same margin on both sides, with a trace and without:
+// every peak's whole mark lies inside the plot area.
+TEST_F(SavePlot, TheTimeAxisCoversTraceAndPeaksWithEqualMargins) {
+  struct Case {
+    const char* what;
+    bool traced;
+    double first, last;  // what the axis must cover
+  };
+  for (const Case& c : {Case{"peak past the trace", true, 0.0, 15.0}, Case{"peaks alone", false, 0.0, 15.0}}) {
+    SCOPED_TRACE(c.what);
+    auto cg = Chromatogram({{4.0, 10, 50000}, {15.0, 10, 20000}});
+    if (c.traced) {
+      host::PlotTrace trace;
+      for (int i = 0; i <= 100; ++i) {
+        trace.times.push_back(i / 10.0);
+        trace.intensities.push_back(i == 40 ? 50000 : 1000);
+      }
+      processor().DataOf(cg.get())->set().trace = trace;
+    }
+    const host::plot::PlotPage page;
+    ScopedDC dc(platform::gdi::CreateRecordingDC(page.width, page.height));
+    const host::plot::PlotRange range = host::plot::WholeRunRange(processor().DataOf(cg.get())->set(), page, dc.get());
+    EXPECT_LT(range.start, c.first);
+    EXPECT_GT(range.end, c.last);
+    EXPECT_NEAR(c.first - range.start, range.end - c.last, 1e-9);
+    ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+    const RECT area = host::plot::PlotArea(page);
+    int markLines = 0;
+    for (const auto& line : RecordingOf(dc.get()).lines) {
+      if (line.color != host::plot::kPeakColor) continue;
+      ++markLines;
+      for (const POINT& p : {line.from, line.to}) {
+        EXPECT_GT(p.x, area.left) << p.x;
+        EXPECT_LT(p.x, area.right) << p.x;
+      }
+    }
+    EXPECT_EQ(markLines, c.traced ? 4 : 2);
+  }
 }
 
 TEST_F(SavePlot, ALongDescriptionIsShortenedWithAnEllipsis) {

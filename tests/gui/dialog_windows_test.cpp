@@ -25,6 +25,7 @@
 #include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
+#include "png_file.hpp"
 #include "quillet_fixture.hpp"
 #include "xvfb_display.hpp"
 
@@ -102,9 +103,12 @@ const std::vector<DialogCase>& Cases() {
         MessageOk(),
         Click(550),  // Browse...
         File("run7", "data/dialogs/run7.svx"),  // the default extension added
+        Type(440, "0.25"),  // values a user would give, for the picture
+        Type(510, "15"),
+        Key("Tab", "focus 515"),
         Picture("run-options"),
         Click(1)},
-       "button 1\n1 1000 0 0 0 0 1 20 0 1 data/dialogs/run7.svx 1\n"},
+       "button 1\n1 0.25 0 0 0 0 1 15 0 1 data/dialogs/run7.svx 1\n"},
       {"run-options-escape",
        104,
        kRunMacro,
@@ -391,6 +395,87 @@ TEST_P(DialogWindows, TheWindowAndTheScriptGiveTheSameResult) {
   EXPECT_EQ(scripted->Leftover(), std::nullopt);
   EXPECT_EQ(scriptOut, guiOut) << script;
 }
+
+// The Browse window of the run options, as the system's file dialog: its
+// name box has the focus with its text selected when it opens and again
+// after its message, so what the user types is the name, whatever letters
+// it holds (none is taken as an access key without Alt); a name that does
+// not exist is refused with the window's own message in the dialog's
+// language; the message box's button shows the focus mark. Letters typed
+// into the dialog's own edit box are text too.
+class BrowseWindow : public DialogWindows {
+ protected:
+  // Dark pixels on the top rows just inside the control's edge, where the
+  // focus mark (a dotted rectangle) runs, from a screenshot of its window.
+  int FocusMarkPixels(const ShownWindow& w, const ShownWindow::Control& c) {
+    // A name of its own: the tests of both languages and plug-ins run at once.
+    const fs::path shot = kScreenshots / ("focus-mark-" + std::to_string(::getpid()) + ".png");
+    Focus(w);  // as a window manager gives a new window the focus
+    std::this_thread::sleep_for(200ms);
+    Tool({"import", "-window", std::to_string(w.windowId), shot.string()});
+    const PngPixels pixels(shot.string());
+    fs::remove(shot);
+    if (!pixels.loaded()) return -1;
+    return pixels.ColorIn({c.x + 4, c.y, c.x + c.width - 4, c.y + 5}, RGB(0, 0, 0));
+  }
+};
+
+TEST_P(BrowseWindow, TheNameBoxHasTheFocusAndWhatIsTypedIsTheName) {
+  const bool chinese = std::get<1>(GetParam()) == 1;
+  const std::string notFound = chinese ? "找不到文件: data/dialogs/nothere.svx。请检查文件名后重试。"
+                                       : "File not found: data/dialogs/nothere.svx. Check the name and try again.";
+  SetHostVariables();
+  platform::SetDialogFrontEnd(&windows_);
+  std::string out, err, message;
+  int focusMark = -1, dialogMark = -1;
+  std::thread driver([&] {
+    std::size_t seen = 0;
+    ShownWindow dialog, chooser, box;
+    if (!log_.Next(ShownWindow::Kind::Dialog, &seen, &dialog)) return CloseEveryWindow();
+    for (const auto& c : dialog.controls)
+      if (c.id == 400) dialogMark = FocusMarkPixels(dialog, c);  // the first control has the focus
+    Keys(dialog, {"alt+u"});  // Run Sorvex with file: Browse opens to input
+    std::this_thread::sleep_for(250ms);
+    Focus(dialog);
+    ClickAt(dialog, 550);
+    if (!log_.Next(ShownWindow::Kind::OpenFile, &seen, &chooser)) return CloseEveryWindow();
+    std::this_thread::sleep_for(300ms);
+    Focus(chooser);
+    Tool({"xdotool", "type", "--delay", "30", "--", "nothere"});  // n and t are access keys of the window
+    Keys(chooser, {"Return"});
+    if (!log_.Next(ShownWindow::Kind::MessageBox, &seen, &box)) return CloseEveryWindow();
+    message = box.text;
+    std::this_thread::sleep_for(300ms);
+    if (!box.controls.empty()) focusMark = FocusMarkPixels(box, box.controls.front());
+    Keys(box, {"Return"});
+    std::this_thread::sleep_for(300ms);
+    Focus(chooser);
+    Tool({"xdotool", "type", "--delay", "30", "--", "run7"});  // over the selected "nothere"
+    Keys(chooser, {"Return"});
+    std::this_thread::sleep_for(300ms);
+    // In the dialog's own box the letters of its access keys (d, a, t, o,
+    // s, r, u, ...) are text: typed again, the path is all that changes.
+    Focus(dialog);
+    ClickAt(dialog, 540);
+    Keys(dialog, {"ctrl+a", "BackSpace"});
+    Tool({"xdotool", "type", "--delay", "30", "--", "data/dialogs/run7.svx"});
+    std::this_thread::sleep_for(200ms);
+    Focus(dialog);
+    ClickAt(dialog, 1);
+  });
+  const int status = RunMacro(kRunMacro, &out, &err);
+  driver.join();
+  platform::SetDialogFrontEnd(nullptr);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(message, notFound);
+  EXPECT_GT(focusMark, 20) << "no focus mark on the message box's button";
+  EXPECT_GT(dialogMark, 20) << "no focus mark on the dialog's first control";
+  EXPECT_EQ(out, "button 1\n0 1 1 0 0 0 1 20 0 1 data/dialogs/run7.svx 1\n") << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, BrowseWindow,
+                         ::testing::Combine(::testing::Values<std::size_t>(0), ::testing::Range<std::size_t>(0, 2)),
+                         [](const auto& param) { return std::get<1>(param.param) == 0 ? "en" : "zh_CN"; });
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
   std::string name = Cases()[std::get<0>(info.param)].name + "_" + kLanguages[std::get<1>(info.param)].code;

@@ -329,6 +329,85 @@ TEST_F(ShowPlotWindow, ASavedViewTakesOnlyANameWhereNothingStands) {
   }
 }
 
+// A window made larger than the largest picture (SAVEPLOT's 8000 pixels)
+// draws the plot at that size in its top left, and `s` saves no larger. A
+// drawing that ran out of memory is not saved, and `s` says why.
+TEST_F(ShowPlotWindow, AViewIsDrawnAndSavedAtMostAsLargeAsTheLargestPicture) {
+  DrawnFrame wide;
+  bool sawWide = false, refusedSave = false, saved = false;
+  const fs::path path = folder_ / "plot-view-1.png";
+  const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Wide\"\n"), [&] {
+    const std::string w = WindowNamed("Wide");
+    const std::size_t seen = log_.size();
+    Tool({"xdotool", "windowsize", w, "8100", "400"});
+    sawWide = log_.WaitFor(seen, [](const DrawnFrame& f) { return f.width == host::plot::kLargestPictureSide; }, &wide);
+    platform::faults::FailEveryCall("CairoStatus");
+    Key(w, "s");
+    for (int i = 0; i < 50 && out_.str().find("out of memory") == std::string::npos; ++i)
+      std::this_thread::sleep_for(100ms);
+    platform::faults::Reset();
+    refusedSave = !fs::exists(path);
+    Key(w, "s");
+    saved = WaitForFile(path);
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(sawWide);
+  EXPECT_EQ(wide.height, 400 - 24);  // the window less its status line
+  EXPECT_TRUE(refusedSave);
+  // "cannot write PATH: out of memory", or, when the window was drawn again
+  // meanwhile, "the view cannot be drawn: out of memory; nothing was written".
+  EXPECT_NE(out_.str().find(": out of memory"), std::string::npos) << out_.str();
+  ASSERT_TRUE(saved);
+  const PngHeader header = ReadPngHeader(path.string());
+  EXPECT_EQ(header.width, static_cast<std::uint32_t>(host::plot::kLargestPictureSide));
+  EXPECT_EQ(header.height, 376u);
+}
+
+// Two results 0.08 min apart at one abundance: their labels overlap on
+// the whole run (each stands centred over its result), and the wheel,
+// zooming the time around them, parts them while both stay in view.
+TEST_F(ShowPlotWindow, TheWheelPartsTheLabelsOfTwoResultsCloseInTime) {
+  const auto find = [](const DrawnFrame& f, const std::string& text) -> const platform::gdi::RecordedText* {
+    for (const auto& t : f.labels)
+      if (t.text == text) return &t;
+    return nullptr;
+  };
+  const auto apart = [&](const DrawnFrame& f) {
+    const auto* a = find(f, "800.1 M");
+    const auto* b = find(f, "801.2 M");
+    return a != nullptr && b != nullptr && a->visible && b->visible &&
+           (a->bounds.right <= b->bounds.left || b->bounds.right <= a->bounds.left);
+  };
+  DrawnFrame whole, parted;
+  bool parts = false;
+  const std::string macro = Macro(
+      "ADDRETRESULT cg, 5.5, 70000\nADDMWITEM cg, 5.5, 800.1, 1, 1, 10\n"
+      "ADDRETRESULT cg, 5.58, 70000\nADDMWITEM cg, 5.58, 801.2, 1, 1, 10\nSHOWPLOT cg, \"Close\"\n");
+  const int status = RunWhileDriving(macro, [&] {
+    const std::string w = WindowNamed("Close");
+    if (log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &whole)) {
+      Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, 5.54)),
+            std::to_string(DeviceY(whole, 30000))});
+      for (int click = 0; click < 15 && !parts; ++click) {
+        const std::size_t seen = log_.size();
+        Tool({"xdotool", "click", "4"});
+        DrawnFrame after;
+        if (!log_.WaitFor(seen, [](const DrawnFrame&) { return true; }, &after)) break;
+        parts = apart(after);
+        parted = after;
+      }
+    }
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  ASSERT_EQ(status, 0) << err_.str();
+  EXPECT_FALSE(apart(whole));
+  EXPECT_TRUE(parts) << parted.startMinutes << " to " << parted.endMinutes;
+  EXPECT_EQ(parted.ymax, whole.ymax);  // the abundance stayed
+}
+
 TEST_F(ShowPlotWindow, TheWheelArrowsRightDragHomeAndResizingEachDrawTheirRangesLabels) {
   using Input = std::function<std::vector<std::string>(const std::string& window, const DrawnFrame& before)>;
   struct Step {
@@ -346,11 +425,20 @@ TEST_F(ShowPlotWindow, TheWheelArrowsRightDragHomeAndResizingEachDrawTheirRanges
   constexpr double kPointer = 4.3;  // minutes under the pointer for the wheel
   DrawnFrame whole;
   const std::vector<Step> steps = {
-      {"wheel up zooms in around the pointer",
+      {"wheel up zooms the time in around the pointer and keeps the abundance",
        [](const std::string&, const DrawnFrame&) { return std::vector<std::string>{"xdotool", "click", "4"}; },
        [&](const DrawnFrame& b, const DrawnFrame& a) {
          return span(a) < span(b) * 0.9 &&
-                near((kPointer - a.startMinutes) / span(a), (kPointer - b.startMinutes) / span(b), 0.01);
+                near((kPointer - a.startMinutes) / span(a), (kPointer - b.startMinutes) / span(b), 0.01) &&
+                a.ymin == b.ymin && a.ymax == b.ymax;
+       }},
+      {"Shift and the wheel zoom the abundance alone",
+       [](const std::string&, const DrawnFrame&) {
+         return std::vector<std::string>{"xdotool", "keydown", "shift", "click", "4", "keyup", "shift"};
+       },
+       [&](const DrawnFrame& b, const DrawnFrame& a) {
+         return a.highAbundance - a.lowAbundance < (b.highAbundance - b.lowAbundance) * 0.9 && a.xmin == b.xmin &&
+                a.xmax == b.xmax;
        }},
       {"the right arrow moves a tenth later", key("Right"),
        [&](const DrawnFrame& b, const DrawnFrame& a) {

@@ -64,14 +64,18 @@ TEST_P(ShowPlotWithoutDisplay, SaysSoOnceAndTheMacroGoesOn) {
 }
 
 const std::string kNotSet = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+const std::string kWaylandAlone =
+    "DISPLAY is not set, and the windows need an X display (WAYLAND_DISPLAY alone is not one; XWayland gives a "
+    "DISPLAY)";
 INSTANTIATE_TEST_SUITE_P(
     UiChoicesAndDisplays, ShowPlotWithoutDisplay,
     ::testing::Values(NoDisplayCase{"", "", kNotSet}, NoDisplayCase{"", "--ui ok", kNotSet},
                       NoDisplayCase{"", "--ui cancel", kNotSet},
                       // A display that is named but not there (no server has that number).
                       NoDisplayCase{"DISPLAY=:32767", "", "cannot connect to the display :32767"},
-                      NoDisplayCase{"WAYLAND_DISPLAY=no-such-socket XDG_RUNTIME_DIR=/nonexistent", "",
-                                    "cannot connect to the display no-such-socket"}));
+                      // A Wayland display alone: the windows are X windows, whether it answers or not.
+                      NoDisplayCase{"WAYLAND_DISPLAY=no-such-socket XDG_RUNTIME_DIR=/nonexistent", "", kWaylandAlone},
+                      NoDisplayCase{"WAYLAND_DISPLAY=wayland-0", "--ui cancel", kWaylandAlone}));
 
 }  // namespace
 }  // namespace quillet::test

@@ -74,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, GuiWithoutDisplay,
     ::testing::Values(NoDisplayCase{"unset", "", "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
                       NoDisplayCase{"absent", "DISPLAY=:32767", "cannot connect to the display :32767"},
+                      // The windows are X windows: a Wayland display alone is not
+                      // what is missing, whether it answers or not.
                       NoDisplayCase{"no_wayland", "WAYLAND_DISPLAY=no-such-socket XDG_RUNTIME_DIR=/nonexistent",
-                                    "cannot connect to the display no-such-socket"}),
+                                    "DISPLAY is not set, and the windows need an X display (WAYLAND_DISPLAY alone "
+                                    "is not one; XWayland gives a DISPLAY)"}),
     [](const auto& param) { return param.param.name; });
 
 TEST(UiDefault, WithADisplayThatDoesNotAnswerIsOkAndSaysSo) {

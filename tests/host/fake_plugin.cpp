@@ -2,6 +2,8 @@
 // messages, registers an object type "TAG" whose objects it counts, a method
 // and a few commands that exercise the host operations a real plug-in uses.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "hostapi/operators.hpp"
@@ -187,6 +189,13 @@ FAKE_EXPORT Status OOCPSRV(CCpClient* client, std::uint32_t message, ServerBlock
     case kMsgDestroyInstance:
       delete InstanceOf(client);
       client->word[kClientInstanceData] = 0;
+      // A test that runs quillet-host on this plug-in sees the message here.
+      if (const char* note = std::getenv("FAKE_PLUGIN_DESTROY_NOTE"); note != nullptr) {
+        if (std::FILE* file = std::fopen(note, "w")) {
+          std::fputs("destroy-instance\n", file);
+          std::fclose(file);
+        }
+      }
       return kOk;
     default:
       return kOk;

@@ -55,6 +55,16 @@ const RefusedTable kRefused[] = {
      "'\\x1B[2J\\x07\\x7F' is not a number in column 'abundance'"},
     {"ControlBytesInARepeatedName", "ms", "mz,\x1B,abundance,\x1B\n", 1, "the header names column '\\x1B' twice"},
     {"ControlBytesInAPosition", "ms", "mz,abundance\n-1\x08,2\n", 2, "'-1\\x08' is not a number in column 'mz'"},
+    // C1 controls as raw bytes and UTF-8-encoded: CSI (0x9B) and OSC (0x9D).
+    {"RawC1Controls", "ms", "mz,abundance\n1,2\x9B" "31m\x9D\n", 2,
+     "'2\\x9B31m\\x9D' is not a number in column 'abundance'"},
+    {"EncodedC1Controls", "ms", "mz,abundance\n1,\xC2\x9B" "2J\n", 2,
+     "'\\xC2\\x9B2J' is not a number in column 'abundance'"},
+    // A cut long value ends before a character, never inside one.
+    {"CutBeforeACharacter", "ms", "mz,abundance\n1,\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD"
+     "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\n", 2,
+     "'\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD"
+     "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD...' is not a number in column 'abundance'"},
 };
 
 // The table kind's loader on `table`: its fault, or nothing.

@@ -210,6 +210,35 @@ TEST_F(ArgumentMatrix, EachArgumentLeftOutGetsTheMessageOfItsPosition) {
   std::cout << "argument matrix: " << cases << " left-out arguments\n";
 }
 
+// `quillet-host commands` brackets exactly the parameters that may be left
+// out without a message: its list and the plug-in's behaviour agree.
+TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOut) {
+  std::ostringstream listed;
+  host::macro::ListCommands(Processor(), listed);
+  // "command  NAME  KIND, KIND, ..." -> NAME: "KIND, KIND, ..."
+  std::map<std::string, std::string> listedParams;
+  std::istringstream in(listed.str());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name, params;
+    words >> kind >> name >> std::ws;
+    std::getline(words, params);
+    if (kind == "command") listedParams[name] = params;
+  }
+  const std::map<std::string, std::string> words = {{"N", "number"}, {"S", "string"}, {"V", "varname"}};
+  for (const MatrixRow& row : Matrix()) {
+    if (std::string(row.name).find('.') != std::string::npos) continue;  // methods
+    std::string expected;
+    for (std::size_t i = 0; i < row.kinds.size(); ++i) {
+      const std::string kind = words.count(row.kinds[i]) ? words.at(row.kinds[i]) : row.kinds[i];
+      const bool optional = row.leftOut[i].message == 0;
+      expected += (i > 0 ? ", " : "") + (optional ? "[" + kind + "]" : kind);
+    }
+    ASSERT_TRUE(listedParams.count(row.name)) << row.name << " is not listed";
+    EXPECT_EQ(listedParams[row.name], expected) << row.name;
+  }
+}
+
 TEST_F(ArgumentMatrix, EachArgumentOfTheWrongKindIsRefusedByTheHost) {
   int cases = 0;
   for (const MatrixRow& row : Matrix()) {

@@ -55,10 +55,16 @@ DisplayCheck CheckDisplay() {
     check.problem = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     return check;
   }
-  if (!x.empty()) check.x11 = ConnectsToX(x);
   if (!wayland.empty()) check.wayland = ConnectsToWayland(wayland);
-  if (check.reachable()) return check;
-  check.problem = "cannot connect to the display " + (x.empty() ? wayland : x);
+  if (x.empty()) {
+    // The windows are X windows: a Wayland display, answering or not, is
+    // not the reason they cannot open.
+    check.problem = "DISPLAY is not set, and the windows need an X display (WAYLAND_DISPLAY alone is not one; "
+                    "XWayland gives a DISPLAY)";
+    return check;
+  }
+  check.x11 = ConnectsToX(x);
+  if (!check.x11) check.problem = "cannot connect to the display " + x;
   return check;
 }
 

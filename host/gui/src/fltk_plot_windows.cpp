@@ -36,11 +36,11 @@ class PlotWindow final : public Fl_Double_Window {
     status_->box(FL_FLAT_BOX);
     status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     status_->labelsize(12);
-    status_->copy_label(
-        "  drag: zoom   wheel: zoom   right drag, arrows: move   Home, double click: whole run   s: save   q, Esc: close");
+    status_->copy_label((std::string("  ") + kPlotWindowHints).c_str());
     end();
     resizable(canvas_);
-    size_range(kSmallestWidth, kSmallestHeight);
+    // No larger than the largest picture a view is drawn as.
+    size_range(kSmallestWidth, kSmallestHeight, plot::kLargestPictureSide, plot::kLargestPictureSide + kStatusHeight);
   }
 
   void show() override {
@@ -61,18 +61,14 @@ bool FltkPlotWindows::CanShow(std::string* why) {
   if (OpenToolkitDisplay()) return true;
   if (why == nullptr) return false;
   const DisplayCheck check = CheckDisplay();
-  if (check.wayland && !check.x11) {
-    *why = "a Wayland display without X: the plot windows need an X display (XWayland), named by DISPLAY";
-  } else if (!check.problem.empty()) {
-    *why = check.problem;
-  } else {
-    *why = "cannot connect to the display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-  }
+  // The check may find the display back by now: the toolkit's own attempt failed.
+  *why = !check.problem.empty() ? check.problem
+                                : "cannot connect to the display " + std::string(std::getenv("DISPLAY"));
   return false;
 }
 
 hostapi::Status FltkPlotWindows::Show(const PlotWindowRequest& request) {
-  if (request.processor == nullptr || request.chromatogram == nullptr) return hostapi::kOk;
+  if (!request.draw || !request.wholeRun) return hostapi::kOk;
   // The toolkit's fonts come from fontconfig too, and live to the end.
   platform::gdi::KeepFontCachesAtExit();
   Fl::visual(FL_RGB);

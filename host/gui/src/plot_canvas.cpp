@@ -62,10 +62,13 @@ PlotCanvas::~PlotCanvas() {
   if (frame_ != nullptr) DeleteDC(frame_);
 }
 
+// A window larger than a picture may be shows the plot at the largest size
+// in its top left corner, so that a view never takes more memory than the
+// largest SAVEPLOT picture, nor is saved larger.
 plot::PlotPage PlotCanvas::Page() const {
   plot::PlotPage page;
-  page.width = std::max(1, w());
-  page.height = std::max(1, h());
+  page.width = std::clamp(w(), 1, plot::kLargestPictureSide);
+  page.height = std::clamp(h(), 1, plot::kLargestPictureSide);
   return page;
 }
 
@@ -79,15 +82,21 @@ void PlotCanvas::RenderIfStale() {
   stale_ = false;
   const plot::PlotPage page = Page();
   if (frame_ != nullptr) DeleteDC(frame_);
+  SetLastError(ERROR_SUCCESS);
   frame_ = platform::gdi::CreateImageDC(page.width, page.height);
   rgb_.clear();
+  drawError_ = frame_ == nullptr ? GetLastError() : ERROR_SUCCESS;
   if (frame_ == nullptr) return;
-  const DataContent* data = request_.processor->DataOf(request_.chromatogram);
-  if (data == nullptr) return;
-  if (!zoomed_) range_ = plot::WholeRunRange(data->set(), page, frame_);
-  const hostapi::Status status =
-      plot::RenderChromatogramPlot(*request_.processor, request_.chromatogram, frame_, page, &range_);
+  if (!zoomed_) range_ = request_.wholeRun(page, frame_);
+  const hostapi::Status status = request_.draw(frame_, page, &range_);
   if (status != hostapi::kOk && firstFailure_ == hostapi::kOk) firstFailure_ = status;
+  // A drawing cairo could not finish is not shown (nor saved) as if it were whole.
+  if (platform::gdi::DrawingFailed(frame_)) {
+    drawError_ = GetLastError();
+    DeleteDC(frame_);
+    frame_ = nullptr;
+    return;
+  }
   platform::gdi::ImagePixels pixels;
   if (platform::gdi::ImagePixelsOf(frame_, &pixels)) {
     rgb_ = RgbPixels(pixels);
@@ -125,7 +134,8 @@ void PlotCanvas::draw() {
     fl_rectf(x(), y(), w(), h());
     fl_color(FL_BLACK);
     fl_font(FL_HELVETICA, 14);
-    fl_draw("The plot cannot be drawn.", x(), y(), w(), h(), FL_ALIGN_CENTER);
+    fl_draw(drawError_ == ERROR_NOT_ENOUGH_MEMORY ? "The plot cannot be drawn: out of memory." : "The plot cannot be drawn.",
+            x(), y(), w(), h(), FL_ALIGN_CENTER);
     return;
   }
   fl_push_clip(x(), y(), w(), h());
@@ -169,8 +179,13 @@ void PlotCanvas::SaveView() {
     if (saved || GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   const std::string reason = saved ? std::string() : platform::WhyLastWriteFailed(path.string());
-  const std::string said = saved ? "saved the view as " + path.string()
-                                 : "cannot write " + path.string() + (reason.empty() ? "" : ": " + reason);
+  std::string said = saved ? "saved the view as " + path.string()
+                           : "cannot write " + path.string() + (reason.empty() ? "" : ": " + reason);
+  if (frame_ == nullptr) {
+    // The view could not be drawn: there is nothing to save.
+    said = "the view cannot be drawn" + (drawError_ == ERROR_SUCCESS ? "" : ": " + platform::WhyNotWritten("", drawError_)) +
+           "; nothing was written";
+  }
   if (request_.out != nullptr) *request_.out << "SHOWPLOT: " << said << std::endl;
   if (hooks_.status) hooks_.status(saved ? "saved " + path.string() : said);
 }
@@ -178,9 +193,8 @@ void PlotCanvas::SaveView() {
 void PlotCanvas::TellPointer(int x, int y) {
   if (!hooks_.status) return;
   const plot::PlotPoint p = plot::PointAt(range_, Page(), LocalX(x), LocalY(y));
-  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) +
-                "      drag: zoom   wheel: zoom   right drag, arrows: move   Home, double click: whole run   "
-                "s: save   q, Esc: close");
+  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) + "      " +
+                kPlotWindowHints);
 }
 
 void PlotCanvas::PanToDragEnd() {
@@ -269,7 +283,16 @@ int PlotCanvas::handle(int event) {
     case FL_MOUSEWHEEL: {
       if (Fl::event_dy() == 0) return 0;
       const plot::PlotPoint centre = plot::PointAt(range_, Page(), LocalX(Fl::event_x()), LocalY(Fl::event_y()));
-      ShowRange(plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep));
+      plot::PlotRange zoomed = plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep);
+      // The wheel zooms the time and keeps the abundance, so results close
+      // in time part while their labels stay in view; with Shift it zooms
+      // the abundance alone.
+      if (Fl::event_state(FL_SHIFT) != 0) {
+        zoomed.start = range_.start, zoomed.end = range_.end;
+      } else {
+        zoomed.low = range_.low, zoomed.high = range_.high;
+      }
+      ShowRange(zoomed);
       return 1;
     }
     default:

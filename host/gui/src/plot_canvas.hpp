@@ -1,8 +1,9 @@
 #pragma once
 // The part of a plot window that shows the plot and answers the mouse and
-// the keys: drag a box to zoom into it, the wheel zooms around the pointer,
-// the right button drags the view, arrows move it, Home or a double click
-// shows the whole run again, `s` saves the view, Escape or `q` closes.
+// the keys: drag a box to zoom into it, the wheel zooms the time around the
+// pointer (with Shift the abundance), the right button drags the view,
+// arrows move it, Home or a double click shows the whole run again, `s`
+// saves the view, Escape or `q` closes.
 #include <FL/Fl_Widget.H>
 
 #include <functional>
@@ -14,6 +15,10 @@
 #include "host/plot_windows.hpp"
 
 namespace host::gui {
+
+// What the mouse and the keys do, for the window's status line.
+inline constexpr char kPlotWindowHints[] =
+    "drag, wheel: zoom   Shift+wheel: abundance   right drag, arrows: move   Home: whole run   s: save   q: close";
 
 class PlotCanvas final : public Fl_Widget {
  public:
@@ -59,6 +64,8 @@ class PlotCanvas final : public Fl_Widget {
   bool zoomed_ = false;  // false: the whole run, kept so when the size changes
   bool stale_ = true;
   HDC frame_ = nullptr;  // the last drawing, what `s` saves
+  // Why the last drawing failed, as a last-error value (0 while none did).
+  DWORD drawError_ = 0;
   std::vector<unsigned char> rgb_;
   int rgbWidth_ = 0, rgbHeight_ = 0;
   hostapi::Status firstFailure_ = hostapi::kOk;

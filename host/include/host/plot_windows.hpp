@@ -1,24 +1,30 @@
 #pragma once
 // Windows that show a chromatogram's plot on screen. The host itself knows
 // no window toolkit: the front end that opens real windows lives in the
-// host's GUI library and is installed at start (quillet-host does so); with
-// none installed, or without a reachable display, plots are not shown.
+// host's window module (gui/), which quillet-host opens when the first plot
+// window is asked for; with none installed, or without a reachable display,
+// plots are not shown.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
-#include "host/processor.hpp"
-#include "hostapi/objects.hpp"
 #include "hostapi/status.hpp"
+#include "hostapi/win_types.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 namespace host {
 
 struct PlotWindowRequest {
-  CommandProcessor* processor = nullptr;
-  hostapi::OBJ_BASECLASS* chromatogram = nullptr;  // a chromatogram the processor holds
-  std::string caption;                             // the window's title
-  std::filesystem::path saveFolder;                // where a saved view goes
-  std::ostream* out = nullptr;                     // where the name of a saved view is told
+  // Draws the plot on `dc`, a fresh device context of the page's size,
+  // showing `range` (the whole run when null): what SAVEPLOT draws. Gives the
+  // first failing status of an attached object's draw operator, 0 otherwise.
+  std::function<hostapi::Status(HDC dc, const plot::PlotPage& page, const plot::PlotRange* range)> draw;
+  // The range that shows the whole run on this page (`dc` measures the label font).
+  std::function<plot::PlotRange(const plot::PlotPage& page, HDC dc)> wholeRun;
+  std::string caption;               // the window's title
+  std::filesystem::path saveFolder;  // where a saved view goes
+  std::ostream* out = nullptr;       // where the name of a saved view is told
 };
 
 class PlotWindows {

@@ -12,6 +12,7 @@
 
 #include "files/whole_file.hpp"
 #include "numbers/nearest_double.hpp"
+#include "platform/shown_text.hpp"
 
 namespace host::data {
 namespace {
@@ -33,18 +34,13 @@ std::string Lower(std::string_view s) {
 std::string ShownField(std::string_view field) {
   constexpr std::size_t kLongest = 40;
   const bool shortened = field.size() > kLongest;
-  if (shortened) field = field.substr(0, kLongest);
-  std::string out;
-  for (const char c : field) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
+  if (shortened) {
+    // Cut before a character, not inside one.
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+    field = field.substr(0, cut);
   }
+  const std::string out = platform::ShownText(field);
   return shortened ? out + "..." : out;
 }
 

@@ -122,7 +122,7 @@ inline bool ReadNumberField(std::string_view field, double& value) {
 }
 
 // A field as a message quotes it: shortened so a long line cannot flood the
-// message, and with control bytes written as \xNN so none reaches a terminal.
+// message, and escaped as every text from a file is (platform::ShownText).
 std::string QuotedField(std::string_view field);
 // The same without the quotes.
 std::string ShownField(std::string_view field);

@@ -6,12 +6,15 @@
 #include "host/objects.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
+#include "platform/shown_text.hpp"
 
 namespace host::macro {
 
 void Interpreter::WriteDiagnostic(const std::string& severity, const std::string& text) {
   out_.flush();  // what PRINT wrote before stands before the diagnostic
-  err_ << displayName_ << ':' << line_ << ": " << severity << ": " << text << '\n';
+  // A message may carry what a macro, a data file or a dialog script held.
+  err_ << platform::ShownText(displayName_) << ':' << line_ << ": " << severity << ": " << platform::ShownText(text)
+       << '\n';
   err_.flush();
 }
 

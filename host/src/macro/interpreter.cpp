@@ -4,6 +4,7 @@
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "host/macro/run_macro.hpp"
 #include "host/objects.hpp"
@@ -59,7 +60,30 @@ class FlushingFrontEnd final : public platform::DialogFrontEnd {
 
 }  // namespace
 
+namespace {
+
+thread_local const Interpreter* running = nullptr;
+
+// This interpreter is the one running while it lives; an outer one again after.
+class Running {
+ public:
+  explicit Running(const Interpreter* interpreter) : previous_(std::exchange(running, interpreter)) {}
+  ~Running() { running = previous_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  const Interpreter* previous_;
+};
+
+}  // namespace
+
+std::string RunningStatementPlace() { return running == nullptr ? std::string() : running->Place(); }
+
+std::string Interpreter::Place() const { return displayName_ + ':' + std::to_string(line_); }
+
 int Interpreter::Run(const Program& program) {
+  const Running thisOne(this);
   // Each name is looked up once; from here on a reference is a place.
   program_ = &program;
   places_.clear();

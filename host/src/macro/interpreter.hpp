@@ -29,6 +29,8 @@ class Interpreter {
 
   // Gives the exit status.
   int Run(const Program& program);
+  // "FILE:LINE" of the statement running.
+  std::string Place() const;
 
  private:
   // Ends the run; thrown after the diagnostic has been written.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/macro/run_macro.hpp"
@@ -21,6 +22,31 @@ std::string KindName(const CommandProcessor& processor, std::uint8_t code) {
   }
 }
 
+// A registration gives only each parameter's kind: which of Quillet's
+// parameters may be left out is what its command reference says. In every
+// command they are the last ones, from this position (1-based) on. The
+// argument matrix of the sweep tests holds the plug-in to this table.
+struct OptionalTail {
+  std::string_view command;
+  std::size_t from;
+};
+constexpr OptionalTail kOptionalTails[] = {
+    {"ADDMWITEM", 6},         {"ADDIONITEM", 4},        {"GETRETRESULT", 3},
+    {"LCMS_WRITERESULTS", 5}, {"LCMSSetRunOptions", 1}, {"LCMSGetRunOptions", 1},
+    {"LCMSSetPkAlign", 1},    {"LCMSGetPkAlign", 1},    {"LCMSSetRptOptions", 1},
+    {"LCMSGetRptOptions", 1},
+};
+
+// The first parameter (1-based) of a registered command that may be left
+// out; past the end when none may.
+std::size_t FirstOptional(const CommandInfo& command) {
+  for (const OptionalTail& tail : kOptionalTails)
+    if (tail.command == command.name) return tail.from;
+  return command.params.size() + 1;
+}
+
+std::string Bracketed(const std::string& kind, bool optional) { return optional ? "[" + kind + "]" : kind; }
+
 std::string DeclaredKind(const CommandProcessor& processor, const ParamDecl& decl) {
   std::string kind;
   switch (decl.kind) {
@@ -30,7 +56,7 @@ std::string DeclaredKind(const CommandProcessor& processor, const ParamDecl& dec
     case ParamKind::Object: kind = KindName(processor, decl.typeId); break;
     case ParamKind::DataObject: kind = "MS|CGRAM"; break;
   }
-  return decl.required ? kind : "[" + kind + "]";
+  return Bracketed(kind, !decl.required);
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -63,7 +89,9 @@ void ListCommands(const CommandProcessor& processor, std::ostream& out) {
   }
   for (const CommandInfo& c : processor.Commands()) {
     std::vector<std::string> kinds;
-    for (std::uint8_t code : c.params) kinds.push_back(KindName(processor, code));
+    const std::size_t firstOptional = FirstOptional(c);
+    for (std::size_t i = 0; i < c.params.size(); ++i)
+      kinds.push_back(Bracketed(KindName(processor, c.params[i]), i + 1 >= firstOptional));
     rows.push_back({"command", c.name, Join(kinds), ""});
   }
   for (const MethodInfo& m : processor.Methods()) {

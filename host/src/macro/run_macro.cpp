@@ -12,6 +12,7 @@
 #include "macro/interpreter.hpp"
 #include "macro/name_check.hpp"
 #include "macro/parser.hpp"
+#include "platform/shown_text.hpp"
 
 namespace host::macro {
 namespace {
@@ -38,12 +39,14 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
   try {
     auto parsed = ParseMacro(source);
     if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
-      err << displayName << ':' << error->line << ": syntax error: " << error->message << '\n';
+      err << platform::ShownText(displayName) << ':' << error->line << ": syntax error: "
+          << platform::ShownText(error->message) << '\n';
       return kExitUnusable;
     }
     const Program& program = std::get<Program>(parsed);
     if (auto unknown = FindUnknownName(program, processor)) {
-      err << displayName << ':' << unknown->line << ": error: " << unknown->message << '\n';
+      err << platform::ShownText(displayName) << ':' << unknown->line << ": error: "
+          << platform::ShownText(unknown->message) << '\n';
       return kExitUnusable;
     }
     return Interpreter(processor, displayName, folder, out, err, OutputMeetsErrors(out)).Run(program);

@@ -13,19 +13,18 @@ namespace host::plot {
 
 namespace {
 
-constexpr int kLeftMargin = 84;
-constexpr int kRightMargin = 28;
-constexpr int kTopMargin = 52;
-constexpr int kBottomMargin = 58;
-
 struct DataRange {
   double start = 0, end = 1, low = 0, high = 1;
 };
 
-// What the plot must show: the trace when there is one, else time 0 to a
-// little past the last peak; every peak's apex; abundance from 0, or from
-// the lowest value when the trace or a peak lies below 0 (a baseline-
-// subtracted trace).
+// The room left on each side of the time axis, as a share of the times
+// shown: a peak at either end keeps its whole mark inside the plot area.
+constexpr double kTimeMarginShare = 0.02;
+
+// What the plot must show: the trace and every peak's apex (without a
+// trace, from time 0), with the same margin on both sides of the time axis;
+// abundance from 0, or from the lowest value when the trace or a peak lies
+// below 0 (a baseline-subtracted trace).
 DataRange RangeOf(const DataSet& set) {
   DataRange r;
   bool any = false;
@@ -45,12 +44,11 @@ DataRange RangeOf(const DataSet& set) {
   const bool traced = any;
   for (const auto& peak : set.peaks) take(hostapi::PeakPosition(peak) / 60000.0, hostapi::PeakAbundance(peak));
   if (!any) return r;
-  if (!traced) {
-    lo = std::min(lo, 0.0);
-    hi += std::max(0.5, (hi - lo) * 0.05);
-  }
-  r.start = lo;
-  r.end = hi > lo ? hi : lo + 1;
+  if (!traced) lo = std::min(lo, 0.0);
+  if (hi <= lo) hi = lo + 1;
+  const double margin = (hi - lo) * kTimeMarginShare;
+  r.start = lo - margin;
+  r.end = hi + margin;
   r.low = bottom;
   r.high = top > bottom ? top : bottom + 1;
   return r;
@@ -59,32 +57,10 @@ DataRange RangeOf(const DataSet& set) {
 
 }  // namespace
 
-RECT PlotArea(const PlotPage& page) {
-  return {kLeftMargin, kTopMargin, std::max(kLeftMargin + 16, page.width - kRightMargin),
-          std::max(kTopMargin + 16, page.height - kBottomMargin)};
-}
-
-double ShareBelowLabelRoom(const PlotPage& page, HDC dc) {
-  const RECT area = PlotArea(page);
-  const int plotHeight = area.bottom - area.top;
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
-  SIZE text{};
-  GetTextExtentPointA(dc, "0", 1, &text);
-  return std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);
-}
-
-PlotRange WithLabelRoom(const PlotRange& range, double shareBelow) {
-  PlotRange r = range;
-  if (shareBelow > 0) r.high = r.low + (r.high - r.low) / shareBelow;
-  return r;
-}
-
 PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const DataRange range = RangeOf(set);
   return WithLabelRoom({range.start, range.end, range.low, range.high}, ShareBelowLabelRoom(page, dc));
 }
-
-PlotFrame FrameFor(const PlotRange& range) { return MakePlotFrame(range.start, range.end, range.low, range.high); }
 
 hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* chromatogram, HDC dc,
                                        const PlotPage& page, const PlotRange* range) {

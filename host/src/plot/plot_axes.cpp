@@ -69,14 +69,6 @@ std::string FitWithEllipsis(HDC dc, const std::string& text, int width) {
 
 }  // namespace
 
-double PlotGeometry::DeviceX(double minutes) const {
-  return area.left + frame.LogicalX(minutes) * (area.right - area.left) / frame.logicalWidth;
-}
-
-double PlotGeometry::DeviceY(double abundance) const {
-  return area.bottom - frame.LogicalY(abundance) * (area.bottom - area.top) / frame.logicalHeight;
-}
-
 void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));

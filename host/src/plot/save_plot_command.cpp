@@ -16,7 +16,7 @@ namespace host::macro {
 namespace {
 
 constexpr int kMinimumSize = 200;
-constexpr int kMaximumSize = 8000;
+constexpr int kMaximumSize = plot::kLargestPictureSide;
 // A4 landscape, in points.
 constexpr int kPageWidth = 842;
 constexpr int kPageHeight = 595;

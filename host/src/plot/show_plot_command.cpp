@@ -6,6 +6,7 @@
 #include "host/objects.hpp"
 #include "host/plot_windows.hpp"
 #include "macro/host_command.hpp"
+#include "host/plot/chromatogram_plot.hpp"
 
 namespace host::macro {
 
@@ -20,8 +21,15 @@ HostOutcome ShowPlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
     return HostOutcome::Warn(why + "; plots are not shown in this run");
   }
   PlotWindowRequest request;
-  request.processor = &context.processor();
-  request.chromatogram = args[0];
+  CommandProcessor* processor = &context.processor();
+  hostapi::OBJ_BASECLASS* chromatogram = args[0];
+  request.draw = [processor, chromatogram](HDC dc, const plot::PlotPage& page, const plot::PlotRange* range) {
+    return plot::RenderChromatogramPlot(*processor, chromatogram, dc, page, range);
+  };
+  request.wholeRun = [processor, chromatogram](const plot::PlotPage& page, HDC dc) {
+    const DataContent* data = processor->DataOf(chromatogram);
+    return data != nullptr ? plot::WholeRunRange(data->set(), page, dc) : plot::PlotRange{};
+  };
   if (args.size() > 1 && args[1] != nullptr) request.caption = std::string(TextOf(args[1]).value_or(""));
   if (request.caption.empty()) {
     const DataContent* data = context.processor().DataOf(args[0]);

@@ -32,8 +32,16 @@ PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int wi
 // Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
 // the file cannot be written (the last-error value says why; a drawing
 // cairo could not make for lack of memory is ERROR_NOT_ENOUGH_MEMORY) or
-// `dc` is not a cairo DC. The DC is still deleted with DeleteDC afterwards.
+// `dc` is not a cairo DC. cairo keeps the first failure of a drawing (of
+// its context, its surface or its font) and ignores every drawing call
+// after it; such a drawing is never written, as it would be blank or cut.
+// The DC is still deleted with DeleteDC afterwards.
 PLATFORM_API bool FinishSurface(HDC dc);
+// Whether the drawing on a cairo or image DC failed so far (true for
+// another DC), with the last-error value set as FinishSurface sets it. Fault
+// site "CairoStatus" (argument: the DC's file name) makes a drawing fail as
+// if memory had run out.
+PLATFORM_API bool DrawingFailed(HDC dc);
 // A device context drawing on a white image of `width` x `height` pixels
 // kept in memory, for a window to show: its pixels are read with
 // ImagePixelsOf and may be written to a PNG file with WriteImagePng. Every
@@ -53,11 +61,17 @@ struct ImagePixels {
 // False when `dc` is not an image DC.
 PLATFORM_API bool ImagePixelsOf(HDC dc, ImagePixels* pixels);
 // Writes the image of an image DC as PNG, whole (as FinishSurface does);
-// false when it cannot be written (see the last-error value) or `dc` is not
-// an image DC. Without `replaceExisting`, a file (or a link, even one to
+// false when its drawing failed or it cannot be written (see the last-error
+// value) or `dc` is not an image DC. Without `replaceExisting`, a file (or a link, even one to
 // nothing) already at `path` is left alone and the write fails with
 // ERROR_ALREADY_EXISTS. The DC stays usable.
 PLATFORM_API bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting = true);
+
+// Sets fontconfig up (its configuration and font list), once, with memory
+// the platform held back for it since it was loaded; false when that
+// failed. Every drawing with fonts calls it first; a window toolkit that
+// uses fontconfig too calls it before it opens its display.
+PLATFORM_API bool PrepareFonts();
 
 // The font caches are given back when the platform library goes away,
 // unless another user of fontconfig in the process (a window toolkit) may

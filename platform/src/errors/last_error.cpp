@@ -49,6 +49,7 @@ std::string ErrorText(DWORD error) {
     case ERROR_BAD_FILE_TYPE: return "not a regular file";
     case ERROR_FILE_TOO_LARGE: return "the file is too large";
     case ERROR_DIRECTORY: return "it is a folder";
+    case ERROR_MOD_NOT_FOUND: return "the drawing module libplatform_cairo.so cannot be loaded beside libplatform.so";
     case ERROR_FILE_INVALID: return "the file was replaced by another program while it was written";
     default: break;
   }

@@ -2,7 +2,11 @@
 // What a drawing back end does for a device context: measure and draw texts
 // and lines in device units. The device context does the mapping, the
 // alignment and the bookkeeping; a back end only puts ink (or records it).
+// The back ends with a surface (cairo's, in its own module) also answer the
+// surface calls; a recording has no surface and refuses them.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostapi/win_types.hpp"
 #include "platform/gdi_surfaces.hpp"
@@ -26,6 +30,19 @@ class Backend {
                         POINT logical, POINT reference) = 0;
   virtual void DrawPolyline(const DcState& state, const POINT* devicePoints, int count) = 0;
   virtual void FillRect(const DcState& state, const RECT& deviceRect, COLORREF color) = 0;
+
+  // A surface written to a file (FinishSurface), or an image kept in memory
+  // for a window (ImagePixelsOf, WriteImagePng, TextsDrawnOn).
+  virtual bool IsFileSurface() const { return false; }
+  virtual bool IsImage() const { return false; }
+  // The calls of platform/gdi_surfaces.hpp on a DC of this back end, which
+  // the library checks to be of the right kind first.
+  virtual bool Finish() { return false; }
+  virtual bool WritePng(const std::string& /*path*/, bool /*replaceExisting*/) { return false; }
+  virtual bool Pixels(ImagePixels* /*pixels*/) { return false; }
+  virtual const std::vector<RecordedText>* Texts() const { return nullptr; }
+  // Whether the drawing failed so far, the last-error value set when it did.
+  virtual bool Failed() { return true; }
 };
 
 }  // namespace platform::gdi

@@ -119,6 +119,7 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   text->labelsize(font.size);
   text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   int bx = (width - buttonsWidth) / 2;
+  Fl_Button* first = nullptr;
   for (int b : buttons) {
     auto* button = new Fl_Button(bx, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, platform::ButtonName(b));
     button->labelfont(font.face);
@@ -127,6 +128,7 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
     button->callback([](Fl_Widget* pressed, void* data) {
       static_cast<MessageWindow*>(pressed->window())->answer = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
     }, button->user_data());
+    if (first == nullptr) first = button;
     bx += kButtonWidth + 6;
   }
   window.end();
@@ -144,9 +146,19 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   }
   window.position(std::max(0, ox), std::max(0, oy));
   window.show();
+  // The first button has the focus, and shows its mark, as Enter gives it.
+  first->take_focus();
   Fl::flush();
   if (observer) {
-    observer(ShownAs(&window, ShownWindow::Kind::MessageBox, request.caption));
+    ShownWindow shown = ShownAs(&window, ShownWindow::Kind::MessageBox, request.caption);
+    shown.text = request.text;
+    for (int n = 0; n < window.children(); ++n) {
+      const Fl_Widget* child = window.child(n);
+      if (child->user_data() == nullptr) continue;
+      shown.controls.push_back({static_cast<int>(reinterpret_cast<std::intptr_t>(child->user_data())), child->x(),
+                                child->y(), child->w(), child->h()});
+    }
+    observer(shown);
   }
   while (window.answer == 0 && window.shown()) Fl::wait(0.1);
   window.hide();

@@ -18,10 +18,68 @@
 #include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
+#include "platform/module.hpp"
 
 namespace host::gui {
 namespace fs = std::filesystem;
 namespace {
+
+// The window's own texts, in the language of the plug-in's resources, as
+// the system's file dialog speaks the user's language.
+struct WindowTexts {
+  const char* lookIn;
+  const char* fileName;
+  const char* fileType;
+  const char* ok;
+  const char* cancel;
+  const char* notFound;        // %s: the path
+  const char* folderNotFound;  // %s: the folder
+};
+constexpr WindowTexts kEnglish = {"Look in: ", "File &name:", "Files of &type:", "OK", "Cancel",
+                                  "File not found: %s. Check the name and try again.",
+                                  "Folder not found: %s. Check the name and try again."};
+constexpr WindowTexts kSimplifiedChinese = {"查找范围: ", "文件名(&N):", "文件类型(&T):", "确定", "取消",
+                                            "找不到文件: %s。请检查文件名后重试。",
+                                            "找不到文件夹: %s。请检查文件夹名后重试。"};
+
+const WindowTexts& Texts() { return platform::ResourceLanguage() == "zh-CN" ? kSimplifiedChinese : kEnglish; }
+
+std::string Filled(const char* text, const std::string& path) {
+  std::string out(text);
+  const std::size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, path);
+  return out;
+}
+
+// Why the name cannot be taken, in the window's words where the system's
+// own dialog has them; the platform's check for the rest.
+std::optional<std::string> Refusal(const platform::OpenFileRequest& request, const std::string& path) {
+  std::error_code ec;
+  if ((request.flags & OFN_FILEMUSTEXIST) != 0 && !path.empty() && !fs::is_regular_file(path, ec)) {
+    const fs::path folder = fs::path(path).parent_path();
+    if ((request.flags & OFN_PATHMUSTEXIST) != 0 && !folder.empty() && !fs::is_directory(folder, ec)) {
+      return Filled(Texts().folderNotFound, folder.string());
+    }
+    return Filled(Texts().notFound, path);
+  }
+  return platform::CheckOpenFileAnswer(request, path);
+}
+
+// The file name box: what is typed into it is text, whatever letter; its
+// access key works with Alt alone. It has the focus, its text all selected,
+// when the window opens and after every message.
+class NameBox : public Fl_Input {
+ public:
+  NameBox(int x, int y, int w, int h, const char* label) : Fl_Input(x, y, w, h, label) {}
+  int handle(int event) override {
+    if (event == FL_SHORTCUT && (Fl::event_state() & FL_ALT) == 0) return 0;
+    return Fl_Input::handle(event);
+  }
+  void TakeFocusSelected() {
+    take_focus();
+    position(size(), 0);
+  }
+};
 
 std::vector<std::string> SplitPatterns(const std::string& patterns) {
   std::vector<std::string> list;
@@ -41,15 +99,15 @@ std::vector<std::string> SplitPatterns(const std::string& patterns) {
 // lets through, a file name box and the filter list.
 class OpenFileWindow : public Fl_Double_Window {
  public:
-  OpenFileWindow(const platform::OpenFileRequest& request, const DialogFont& font)
-      : Fl_Double_Window(460, 340), request_(request) {
+  OpenFileWindow(const platform::OpenFileRequest& request, const DialogFont& font, const ShownObserver& observer)
+      : Fl_Double_Window(460, 340), request_(request), observer_(observer) {
     copy_label(request.title.c_str());
     folderBox_ = new Fl_Box(10, 8, 440, 22);
     folderBox_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     list_ = new Fl_Hold_Browser(10, 34, 440, 200);
     list_->callback(&OpenFileWindow::Listed, this);
-    name_ = new Fl_Input(110, 244, 340, 24, "File &name:");
-    types_ = new Fl_Choice(110, 274, 340, 24, "Files of &type:");
+    name_ = new NameBox(110, 244, 340, 24, Texts().fileName);
+    types_ = new Fl_Choice(110, 274, 340, 24, Texts().fileType);
     for (const platform::FileFilter& f : request.filters) {
       // "/" and "&" are the menu's own marks.
       std::string item;
@@ -62,9 +120,9 @@ class OpenFileWindow : public Fl_Double_Window {
     if (request.filters.empty()) types_->add("*");
     types_->value(0);
     types_->callback(&OpenFileWindow::Refilter, this);
-    auto* ok = new Fl_Button(290, 306, 76, 26, "OK");
+    auto* ok = new Fl_Button(290, 306, 76, 26, Texts().ok);
     ok->callback(&OpenFileWindow::Accept, this);
-    auto* cancel = new Fl_Button(374, 306, 76, 26, "Cancel");
+    auto* cancel = new Fl_Button(374, 306, 76, 26, Texts().cancel);
     cancel->callback(&OpenFileWindow::Cancel, this);
     for (Fl_Widget* w : {static_cast<Fl_Widget*>(folderBox_), static_cast<Fl_Widget*>(name_),
                          static_cast<Fl_Widget*>(types_), static_cast<Fl_Widget*>(ok), static_cast<Fl_Widget*>(cancel)}) {
@@ -91,15 +149,20 @@ class OpenFileWindow : public Fl_Double_Window {
       if (Fl::event_key() == FL_Escape) return Cancel(this, this), 1;
       if (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) return Accept(this, this), 1;
     }
+    // A key no control took is an access key only with Alt: a letter typed
+    // anywhere never moves the focus or opens the filter list.
+    if (event == FL_SHORTCUT && (Fl::event_state() & FL_ALT) == 0) return 0;
     return Fl_Double_Window::handle(event);
   }
+
+  void FocusTheName() { name_->TakeFocusSelected(); }
 
   bool done = false;
   std::optional<std::string> answer;
 
  private:
   void Fill() {
-    folderBox_->copy_label(("Look in: " + folder_.string()).c_str());
+    folderBox_->copy_label((Texts().lookIn + folder_.string()).c_str());
     list_->clear();
     std::vector<std::string> folders{".."}, files;
     const std::size_t filter = static_cast<std::size_t>(std::max(0, types_->value()));
@@ -166,10 +229,14 @@ class OpenFileWindow : public Fl_Double_Window {
       return;
     }
     const std::string path = platform::WithDefaultExtension(self->request_, named.string());
-    if (const std::optional<std::string> why = platform::CheckOpenFileAnswer(self->request_, path)) {
-      // As the system's own dialog: say why, and let the user choose again.
+    if (const std::optional<std::string> why = Refusal(self->request_, path)) {
+      // As the system's own dialog: say why, and let the user choose again,
+      // the name ready to be typed over.
       RunMessageBoxWindow(
-          platform::MessageBoxRequest{self->request_.owner, *why, self->request_.title, MB_OK, MB_ICONWARNING});
+          platform::MessageBoxRequest{self->request_.owner, *why, self->request_.title, MB_OK, MB_ICONWARNING},
+          self->observer_);
+      self->show();
+      self->FocusTheName();
       return;
     }
     self->answer = path;
@@ -183,10 +250,11 @@ class OpenFileWindow : public Fl_Double_Window {
   }
 
   const platform::OpenFileRequest& request_;
+  const ShownObserver& observer_;
   fs::path folder_;
   Fl_Box* folderBox_;
   Fl_Hold_Browser* list_;
-  Fl_Input* name_;
+  NameBox* name_;
   Fl_Choice* types_;
 };
 
@@ -194,7 +262,7 @@ class OpenFileWindow : public Fl_Double_Window {
 
 std::optional<std::string> RunOpenFileWindow(const platform::OpenFileRequest& request, const ShownObserver& observer) {
   const DialogFont font = ChooseTextFont(request.title, request.filters.empty() ? "" : request.filters[0].description, 9);
-  OpenFileWindow window(request, font);
+  OpenFileWindow window(request, font, observer);
   // Over the window that asks, else in the middle of the screen.
   int x = (Fl::w() - window.w()) / 2, y = (Fl::h() - window.h()) / 2;
   if (Fl_Window* owner = Fl::first_window(); owner != nullptr && platform::DialogFromHandle(request.owner) != nullptr) {
@@ -203,6 +271,7 @@ std::optional<std::string> RunOpenFileWindow(const platform::OpenFileRequest& re
   }
   window.position(std::max(0, x), std::max(0, y));
   window.show();
+  window.FocusTheName();
   Fl::flush();
   if (observer) {
     observer(ShownAs(&window, ShownWindow::Kind::OpenFile, request.title));

@@ -38,6 +38,12 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
                  std::ostream& err);
 
+// "FILE:LINE" of the statement running now on this thread (the innermost
+// macro's), as its diagnostics name it; "" while no macro runs. For an end
+// that comes from outside the statement (a display that closed under a
+// window it opened).
+std::string RunningStatementPlace();
+
 // One line a command or method, with its parameter kinds: the host's own
 // commands and methods, then what the plug-in registered (commands, then
 // methods by type).

@@ -27,6 +27,10 @@ struct PlotPage {
   bool printer = false;
 };
 
+// The largest side of a plot picture in device units, SAVEPLOT's and a
+// plot window's alike: a picture of 8000 x 8000 pixels already takes 256 MB.
+inline constexpr std::int32_t kLargestPictureSide = 8000;
+
 inline constexpr COLORREF kLabelColor = RGB(150, 0, 90);
 inline constexpr COLORREF kTraceColor = RGB(31, 78, 160);
 inline constexpr COLORREF kPeakColor = RGB(200, 60, 40);

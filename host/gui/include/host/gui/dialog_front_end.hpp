@@ -29,9 +29,12 @@ struct ShownWindow {
   Kind kind = Kind::Dialog;
   unsigned templateId = 0;  // dialogs
   std::string title;
+  std::string text;  // message boxes: the message
   unsigned long windowId = 0;  // the X window
   int x = 0, y = 0, width = 0, height = 0;  // pixels, on the screen
-  std::vector<Control> controls;  // dialogs: every control with an id
+  // Dialogs: every control with an id; message boxes: the buttons, each
+  // with the answer it gives (IDOK, IDCANCEL, ...).
+  std::vector<Control> controls;
 };
 using ShownObserver = std::function<void(const ShownWindow&)>;
 

@@ -7,8 +7,10 @@ namespace host::gui {
 struct DisplayCheck {
   bool x11 = false;      // DISPLAY is set and an X connection to it succeeds
   bool wayland = false;  // WAYLAND_DISPLAY is set and its socket answers
-  // Why no display is reachable ("DISPLAY and WAYLAND_DISPLAY are not set",
-  // "cannot connect to the display :7"); empty when one is.
+  // Why no X display is reachable ("DISPLAY and WAYLAND_DISPLAY are not
+  // set", "cannot connect to the display :7", DISPLAY not set beside a
+  // Wayland display); empty when one is. Every window of the host is an X
+  // window.
   std::string problem;
 
   bool reachable() const { return x11 || wayland; }
@@ -26,5 +28,12 @@ bool OpenToolkitDisplay();
 // Ends the toolkit's connection, if open (a test does so before its display
 // server stops).
 void CloseDisplay();
+
+// Called when the display the toolkit is connected to closes (the server
+// ended, the connection broke), from inside Xlib: it ends the process and
+// must not return. Without one, the process ends with exit status 1 and
+// "quillet-host: error: the display closed".
+using DisplayClosedHandler = void (*)();
+void SetDisplayClosedHandler(DisplayClosedHandler handler);
 
 }  // namespace host::gui

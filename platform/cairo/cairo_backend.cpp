@@ -1,21 +1,22 @@
 // The cairo back end: a real surface (PNG image, SVG or PDF document, or an
 // image in memory that a window shows) with texts measured and drawn in real
-// fonts.
+// fonts. Part of the platform's cairo module.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gdi/device_context.hpp"
-#include "gdi/mapping.hpp"
+#include "cairo_backend.hpp"
+#include "font_setup.hpp"
 #include "gdi/utf8_text.hpp"
 #include "platform/faults.hpp"
-#include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"
 
@@ -55,18 +56,27 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 // own failure has been said already.
 bool DrawingMade(cairo_status_t status) {
   if (status == CAIRO_STATUS_SUCCESS) return true;
-  if (status == CAIRO_STATUS_NO_MEMORY) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  SetLastError(status == CAIRO_STATUS_NO_MEMORY ? ERROR_NOT_ENOUGH_MEMORY : ERROR_WRITE_FAULT);
   return false;
 }
 
-// Writes the image of `surface` as a PNG file at `path`.
+// Writes the image of `surface` as a PNG file at `path`. libpng reports
+// memory it could not get as an error of its own: errno tells it apart.
 bool WritePngFile(cairo_surface_t* surface, const std::string& path, files::WholeFileWriter::Existing existing) {
   files::WholeFileWriter file(path, existing);
   if (!file.Open()) return false;
   cairo_surface_flush(surface);
-  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &WriteToFile, &file);
+  errno = 0;
+  cairo_status_t status = cairo_surface_write_to_png_stream(surface, &WriteToFile, &file);
+  if (status == CAIRO_STATUS_PNG_ERROR && errno == ENOMEM) status = CAIRO_STATUS_NO_MEMORY;
   if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
   return status == CAIRO_STATUS_SUCCESS && file.Commit();
+}
+
+// Whether any of `cell` lies inside `clip` (right and bottom edges outside).
+bool Overlaps(const RECT& cell, const RECT& clip) {
+  return std::max(cell.left, clip.left) < std::min(cell.right, clip.right) &&
+         std::max(cell.top, clip.top) < std::min(cell.bottom, clip.bottom);
 }
 
 void ClipTo(cairo_t* cr, const RECT& clip) {
@@ -99,8 +109,27 @@ class CairoBackend final : public Backend {
   CairoBackend(const CairoBackend&) = delete;
   CairoBackend& operator=(const CairoBackend&) = delete;
 
-  bool usable() const {
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  // The first failure of the context, the surface or the font in use, as
+  // cairo keeps it: after one, every drawing call does nothing, so what is
+  // drawn is blank or cut. Fault site "CairoStatus" (argument: the file
+  // name) stands for memory running out. CAIRO_STATUS_SUCCESS when none.
+  cairo_status_t Status() const {
+    if (faults::Enter(faults::Site::CairoStatus, path_)) return CAIRO_STATUS_NO_MEMORY;
+    return CairoStatus();
+  }
+  // The same without the fault site: a font that could not be had at all
+  // counts as memory run out (fontconfig fails to set itself up for
+  // nothing else).
+  cairo_status_t CairoStatus() const {
+    if (noFonts_) return CAIRO_STATUS_NO_MEMORY;
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+    // Only once a font was chosen: asking for the font before would make one.
+    if (status == CAIRO_STATUS_SUCCESS && !family_.empty()) {
+      status = cairo_font_face_status(cairo_get_font_face(cr_));
+      if (status == CAIRO_STATUS_SUCCESS) status = cairo_scaled_font_status(cairo_get_scaled_font(cr_));
+    }
+    return status;
   }
 
   TextMetrics Measure(const DcState& state, std::string_view text) override {
@@ -152,25 +181,34 @@ class CairoBackend final : public Backend {
     cairo_fill(cr_);
   }
 
-  bool isImage() const { return keepTexts_; }
-  const std::vector<RecordedText>& texts() const { return texts_; }
+  bool IsFileSurface() const override { return !keepTexts_; }
+  bool IsImage() const override { return keepTexts_; }
+  const std::vector<RecordedText>* Texts() const override { return &texts_; }
 
-  ImagePixels Pixels() {
+  bool Pixels(ImagePixels* pixels) override {
     cairo_surface_flush(surface_);
-    return {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
-            cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+    *pixels = {cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+               cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+    return pixels->data != nullptr;
   }
 
-  bool WritePng(const std::string& path, files::WholeFileWriter::Existing existing) {
+  bool Failed() override { return !DrawingMade(Status()); }
+
+  // A drawing that failed is never written: it would be blank or cut.
+  bool WritePng(const std::string& path, bool replaceExisting) override {
     if (faults::Enter(faults::Site::WriteImagePng, path)) return false;
-    return WritePngFile(surface_, path, existing);
+    if (!DrawingMade(Status())) return false;
+    return WritePngFile(surface_, path,
+                        replaceExisting ? files::WholeFileWriter::Existing::kReplace
+                                        : files::WholeFileWriter::Existing::kRefuse);
   }
 
   // The picture whole in its file, or the old file as it was.
-  bool Finish() {
+  bool Finish() override {
     if (finished_) return false;
     finished_ = true;
     if (faults::Enter(faults::Site::FinishSurface)) return false;
+    if (!DrawingMade(Status())) return false;
     if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
     cairo_surface_finish(surface_);
     const cairo_status_t status = cairo_surface_status(surface_);
@@ -182,8 +220,12 @@ class CairoBackend final : public Backend {
   // Selects the state's font, or the CJK family for texts that need it;
   // cairo is asked only when the font actually changes.
   void UseFont(const DcState& state, std::string_view text) {
-    const bool cjk = CleanUtf8(text).hasCjk && !CjkFontFamily().empty();
-    const std::string& family = cjk ? CjkFontFamily() : state.fontFamily;
+    if (noFonts_ || !FontsReady()) {
+      noFonts_ = true;
+      return;
+    }
+    const bool cjk = CleanUtf8(text).hasCjk && !CjkFamily().empty();
+    const std::string& family = cjk ? CjkFamily() : state.fontFamily;
     if (family == family_ && state.fontPixelHeight == size_) return;
     family_ = family;
     size_ = state.fontPixelHeight;
@@ -200,7 +242,7 @@ class CairoBackend final : public Backend {
     const RECT bounds{cell.x, cell.y, cell.x + m.width, cell.y + m.height};
     const RECT ink = m.width > 0 ? bounds : RECT{cell.x, cell.y, cell.x + 1, cell.y + m.height};
     texts_.push_back(RecordedText{std::string(text), logical, reference, state.textAlign, state.textColor,
-                                  state.bkMode, state.clip, bounds, !IsEmpty(Intersect(ink, state.clip))});
+                                  state.bkMode, state.clip, bounds, Overlaps(ink, state.clip)});
   }
 
   SurfaceKind kind_;
@@ -211,6 +253,7 @@ class CairoBackend final : public Backend {
   bool keepTexts_;
   std::vector<RecordedText> texts_;
   bool finished_ = false;
+  bool noFonts_ = false;  // fontconfig could not be set up: no font is asked for
   std::string family_;
   int size_ = 0;
   int fontAscent_ = 0;
@@ -233,13 +276,18 @@ cairo_surface_t* MakeSurface(SurfaceKind kind, files::WholeFileWriter* file, int
   return nullptr;
 }
 
+// A fresh back end, or null, with the last-error value set, when its
+// surface or context could not be made.
+std::unique_ptr<Backend> Made(std::unique_ptr<CairoBackend> backend) {
+  if (!DrawingMade(backend->CairoStatus())) return nullptr;
+  return backend;
+}
+
 }  // namespace
 
-void KeepFontCachesAtExit() { caches.kept = true; }
+void KeepCachesAtExit() { caches.kept = true; }
 
-HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height) {
-  if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || path.empty()) return nullptr;
+std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   std::unique_ptr<files::WholeFileWriter> file;
   if (kind != SurfaceKind::Png) {
     file = std::make_unique<files::WholeFileWriter>(path);
@@ -247,54 +295,12 @@ HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int heig
   }
   cairo_surface_t* surface = MakeSurface(kind, file.get(), width, height);
   if (surface == nullptr) return nullptr;
-  auto backend = std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file));
-  if (!backend->usable()) return nullptr;
-  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
+  return Made(std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file)));
 }
 
-bool FinishSurface(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return false;
-  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && !backend->isImage() && backend->Finish();
-}
-
-namespace {
-
-CairoBackend* ImageBackendOf(HDC dc) {
-  DeviceContext* d = FindDeviceContext(dc);
-  if (d == nullptr) return nullptr;
-  auto* backend = dynamic_cast<CairoBackend*>(&d->backend());
-  return backend != nullptr && backend->isImage() ? backend : nullptr;
-}
-
-}  // namespace
-
-HDC CreateImageDC(int width, int height) {
-  if (faults::Enter(faults::Site::CreateImageDC)) return nullptr;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+std::unique_ptr<Backend> MakeImage(int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  auto backend = std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true);
-  if (!backend->usable()) return nullptr;
-  return RegisterDeviceContext(std::make_unique<DeviceContext>(std::move(backend), width, height));
-}
-
-bool ImagePixelsOf(HDC dc, ImagePixels* pixels) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  if (backend == nullptr || pixels == nullptr) return false;
-  *pixels = backend->Pixels();
-  return pixels->data != nullptr;
-}
-
-bool WriteImagePng(HDC dc, const std::string& path, bool replaceExisting) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  const auto existing = replaceExisting ? files::WholeFileWriter::Existing::kReplace : files::WholeFileWriter::Existing::kRefuse;
-  return backend != nullptr && !path.empty() && backend->WritePng(path, existing);
-}
-
-const std::vector<RecordedText>* TextsDrawnOn(HDC dc) {
-  CairoBackend* backend = ImageBackendOf(dc);
-  return backend == nullptr ? nullptr : &backend->texts();
+  return Made(std::make_unique<CairoBackend>(SurfaceKind::Png, std::string(), surface, true));
 }
 
 }  // namespace platform::gdi

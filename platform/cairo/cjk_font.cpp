@@ -5,16 +5,23 @@
 
 #include <string>
 
-#include "platform/gdi_surfaces.hpp"
+#include "font_setup.hpp"
+#include "cairo_backend.hpp"
 
 namespace platform::gdi {
 
 namespace {
 
+// fontconfig's answers are checked: with memory short it gives null
+// patterns and false results.
 bool Installed(const char* family) {
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (pattern == nullptr) return false;
+  if (!FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family)) ||
+      !FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+    FcPatternDestroy(pattern);
+    return false;
+  }
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
@@ -31,6 +38,7 @@ bool Installed(const char* family) {
 }
 
 std::string FindCjkFamily() {
+  if (!FontsReady()) return {};
   for (const char* family : {"Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "Noto Sans SC",
                              "Droid Sans Fallback", "AR PL UMing CN"}) {
     if (Installed(family)) return family;
@@ -40,7 +48,7 @@ std::string FindCjkFamily() {
 
 }  // namespace
 
-std::string CjkFontFamily() {
+std::string CjkFamily() {
   static const std::string family = FindCjkFamily();
   return family;
 }
