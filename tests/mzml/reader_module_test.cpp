@@ -102,8 +102,8 @@ TEST_F(ReaderModule, WithoutTheModuleEachReadOfARunIsRefusedInWordsAndTablesStil
     EXPECT_EQ(run.exit, 1) << load;
     EXPECT_EQ(run.out, "") << load;
     EXPECT_NE(run.err.find("m.mac:1: error: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("run.mzML.gz: the mzML reader cannot be opened: libquillet_mzml.so: cannot open shared "
-                           "object file"),
+    EXPECT_NE(run.err.find("run.mzML.gz: the mzML reader cannot be opened: " + (bare / "libquillet_mzml.so").string() +
+                           ": cannot open shared object file"),
               std::string::npos)
         << run.err;
   }

@@ -5,18 +5,30 @@
 #include <utility>
 
 #include "data/mzml/reader_module.hpp"
+#include "hostapi/pellimar.hpp"
 
 namespace host::data {
 namespace {
 
 using mzml::ReaderModule;
 
-// Opened by its bare name, the module is looked for where the program's own
-// libraries are (its run path): beside it in the build tree, in the lib
-// folder of an installation.
+// The folder of the host's utility library, libpellimar.so: the host's
+// modules stand beside it, in the build tree as in an installation's lib
+// folder. (Opened by its bare name, the module would be looked for along
+// the run path of whoever calls dlopen, which a sanitizer's run time that
+// stands in for dlopen is.)
+std::string LibraryFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&IsFile), &info) == 0 || info.dli_fname == nullptr) return ".";
+  const std::string library = info.dli_fname;
+  const auto slash = library.rfind('/');
+  return slash == std::string::npos ? "." : library.substr(0, slash);
+}
+
 const ReaderModule* Open(std::string& why) {
   // Never closed: what it read may still be in use when the process ends.
-  void* library = dlopen(mzml::kReaderModuleFile, RTLD_NOW | RTLD_LOCAL);
+  const std::string path = LibraryFolder() + "/" + mzml::kReaderModuleFile;
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* error = dlerror();
     why = std::string("the mzML reader cannot be opened: ") + (error != nullptr ? error : "unknown error");

@@ -19,7 +19,7 @@ struct ReaderModule {
   std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
 };
 
-// The module's file, found as the host's own libraries are (beside
+// The module's file, found beside the host's libpellimar.so (beside
 // quillet-host in the build tree, in its lib folder once installed), and
 // its entry:
 //   extern "C" const host::data::mzml::ReaderModule* QuilletMzmlReader();
