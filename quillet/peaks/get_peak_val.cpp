@@ -44,7 +44,9 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
   if (count == 0) return Report(cp, msg::kNoIntegrationResults);
   if (number < 1 || number > count) return Report(cp, msg::kInvalidPeakNumber);
 
-  hostapi::PeakRecord peak{};
+  // Left unfilled: the host writes the whole record when it answers kOk,
+  // and only then is it read (clearing its 128 bytes first cost a tenth of a call).
+  hostapi::PeakRecord peak;
   if (const hostapi::Status status = spectrum->GetPeak(static_cast<std::uint16_t>(number), &peak);
       status != hostapi::kOk)
     return status;
