@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "host/text_names.hpp"
@@ -83,6 +84,59 @@ std::variant<UiChoice, UsageError> ParseUi(const std::string& text) {
   return ui;
 }
 
+// One option with its value ("--name" and VALUE, or "--name=VALUE") put
+// into the options; nullopt when it fits.
+std::optional<UsageError> ApplyOption(const std::string& name, const std::string& value, CliOptions& options) {
+  if (name == "--plugin") {
+    options.plugin = value;
+  } else if (name == "--set") {
+    auto v = ParseVariable(value);
+    if (auto* error = std::get_if<UsageError>(&v)) return *error;
+    options.variables.push_back(std::get<HostVariable>(v));
+  } else if (name == "--ini-dir") {
+    options.iniDir = value;
+  } else if (name == "--lang") {
+    if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
+    options.language = value;
+  } else if (name == "--interface") {
+    if (value != "current" && value != "older") {
+      return UsageError{"--interface takes current or older, found '" + value + "'"};
+    }
+    options.interface = value;
+  } else {
+    auto ui = ParseUi(value);
+    if (auto* error = std::get_if<UsageError>(&ui)) return *error;
+    options.ui = std::get<UiChoice>(ui);
+  }
+  return std::nullopt;
+}
+
+bool TakesValue(const std::string& name) {
+  return name == "--plugin" || name == "--set" || name == "--ini-dir" || name == "--lang" || name == "--ui" ||
+         name == "--interface";
+}
+
+// The words that are not options: what to do, and its file.
+std::optional<UsageError> ApplyAction(const std::vector<std::string>& positional, CliOptions& options) {
+  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO', 'commands' or 'results FILE'"};
+  if (positional[0] == "run") {
+    if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
+    options.action = Action::Run;
+    options.macroFile = positional[1];
+  } else if (positional[0] == "results") {
+    if (positional.size() != 2) return UsageError{"'results' takes one results file"};
+    options.action = Action::ShowResults;
+    options.resultsFile = positional[1];
+  } else if (positional[0] == "commands") {
+    if (positional.size() != 1) return UsageError{"'commands' takes no file"};
+    options.action = Action::ListCommands;
+  } else {
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'commands' or 'results')"};
+  }
+  if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
@@ -119,53 +173,14 @@ std::variant<CliOptions, UsageError> ParseCommandLine(const std::vector<std::str
       arg = arg.substr(0, equals);
       haveValue = true;
     }
-    if (arg != "--plugin" && arg != "--set" && arg != "--ini-dir" && arg != "--lang" && arg != "--ui" &&
-        arg != "--interface") {
-      return UsageError{"unknown option " + arg};
-    }
+    if (!TakesValue(arg)) return UsageError{"unknown option " + arg};
     if (!haveValue) {
       if (i + 1 >= args.size()) return UsageError{arg + " needs a value"};
       value = args[++i];
     }
-    if (arg == "--plugin") {
-      options.plugin = value;
-    } else if (arg == "--set") {
-      auto v = ParseVariable(value);
-      if (auto* error = std::get_if<UsageError>(&v)) return *error;
-      options.variables.push_back(std::get<HostVariable>(v));
-    } else if (arg == "--ini-dir") {
-      options.iniDir = value;
-    } else if (arg == "--lang") {
-      if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
-      options.language = value;
-    } else if (arg == "--interface") {
-      if (value != "current" && value != "older") {
-        return UsageError{"--interface takes current or older, found '" + value + "'"};
-      }
-      options.interface = value;
-    } else {
-      auto ui = ParseUi(value);
-      if (auto* error = std::get_if<UsageError>(&ui)) return *error;
-      options.ui = std::get<UiChoice>(ui);
-    }
+    if (auto error = ApplyOption(arg, value, options)) return *error;
   }
-
-  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO', 'commands' or 'results FILE'"};
-  if (positional[0] == "run") {
-    if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
-    options.action = Action::Run;
-    options.macroFile = positional[1];
-  } else if (positional[0] == "results") {
-    if (positional.size() != 2) return UsageError{"'results' takes one results file"};
-    options.action = Action::ShowResults;
-    options.resultsFile = positional[1];
-  } else if (positional[0] == "commands") {
-    if (positional.size() != 1) return UsageError{"'commands' takes no file"};
-    options.action = Action::ListCommands;
-  } else {
-    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'commands' or 'results')"};
-  }
-  if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
+  if (auto error = ApplyAction(positional, options)) return *error;
   return options;
 }
 

@@ -128,53 +128,37 @@ void DisplayClosed() {
   _exit(kExitMacroError);
 }
 
-int Run(const CliOptions& options) {
-  if (!CheckNamedPaths(options)) return kExitUnusable;
-  if (options.language) platform::SetResourceLanguage(*options.language);
-  if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
-  OnDisplayClosed(&DisplayClosed);
-  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
-  if (!frontEnd) return kExitUnusable;
-  const platform::ScopedDialogFrontEnd installed(frontEnd.get());
-
-  std::string pluginPath;
+// The plug-in to load: the one named, or the one beside quillet-host.
+std::optional<std::string> PluginPath(const CliOptions& options) {
   if (options.plugin) {
     // Always a path with a folder: a bare file name would send the loader
     // down the library search path instead of to the file the user named.
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(*options.plugin, ec);
-    pluginPath = ec ? *options.plugin : absolute.string();
-  } else if (auto found = FindPluginBesideExecutable()) {
-    pluginPath = found->string();
-  } else {
-    std::cerr << "quillet-host: libquillet.so not found beside quillet-host; give it with --plugin PATH\n";
-    return kExitUnusable;
+    return ec ? *options.plugin : absolute.string();
   }
+  if (auto found = FindPluginBesideExecutable()) return found->string();
+  std::cerr << "quillet-host: libquillet.so not found beside quillet-host; give it with --plugin PATH\n";
+  return std::nullopt;
+}
 
-  // SHOWPLOT's windows; whether a display is there is asked when one opens.
-  ModulePlotWindows plotWindows;
-  host::InstallPlotWindows(&plotWindows);
-  struct Uninstall {
-    ~Uninstall() { host::InstallPlotWindows(nullptr); }
-  } uninstall;
-
-  host::Session session;
-  runningSession = &session;
-  struct Forget {
-    ~Forget() { runningSession = nullptr; }
-  } forget;
-  host::CommandProcessor& processor = session.processor();
-  // Host variables exist before the plug-in starts, as in the real host.
+// Host variables exist before the plug-in starts, as in the real host.
+bool SetHostVariables(host::CommandProcessor& processor, const CliOptions& options) {
   for (const HostVariable& v : options.variables) {
     const hostapi::Status status =
         v.isText ? processor.SetTextVariable(v.name, v.text) : processor.SetNumberVariable(v.name, v.number);
     if (status != hostapi::kOk) {
       const char* text = host::HostStatusText(status);
       std::cerr << "quillet-host: --set " << v.name << ": " << (text ? text : "refused") << '\n';
-      return kExitUnusable;
+      return false;
     }
   }
+  return true;
+}
 
+// Loads and starts the plug-in; the exit status of a run that cannot go
+// on, or nullopt.
+std::optional<int> OpenPlugin(host::Session& session, const CliOptions& options, const std::string& pluginPath) {
   hostapi::Status started = hostapi::kOk;
   try {
     std::optional<hostapi::Revision> revision;
@@ -191,26 +175,57 @@ int Run(const CliOptions& options) {
     return kExitUnusable;
   }
   if (started != hostapi::kOk) {
-    ReportStartFailure(processor, started);
+    ReportStartFailure(session.processor(), started);
     return kExitMacroError;
   }
+  return std::nullopt;
+}
 
-  int exitStatus = kExitOk;
+// The macro run, or the commands listed, once the plug-in has started.
+int RunAction(host::CommandProcessor& processor, const CliOptions& options, platform::DialogFrontEnd* frontEnd) {
   if (options.action == Action::ListCommands) {
     host::macro::ListCommands(processor, std::cout);
-  } else {
-    exitStatus = host::macro::RunMacroFile(processor, options.macroFile, std::cout, std::cerr);
-    // Lines of a dialog script that no dialog used mean the script and the
-    // macro do not fit together.
-    if (auto* script = dynamic_cast<platform::ScriptedFrontEnd*>(frontEnd.get());
-        script != nullptr && exitStatus == kExitOk) {
-      if (std::optional<std::string> leftover = script->Leftover()) {
-        std::cout.flush();
-        std::cerr << "quillet-host: " << platform::ShownText(*leftover) << '\n';
-        exitStatus = kExitMacroError;
-      }
+    return kExitOk;
+  }
+  const int exitStatus = host::macro::RunMacroFile(processor, options.macroFile, std::cout, std::cerr);
+  // Lines of a dialog script that no dialog used mean the script and the
+  // macro do not fit together.
+  if (auto* script = dynamic_cast<platform::ScriptedFrontEnd*>(frontEnd); script != nullptr && exitStatus == kExitOk) {
+    if (std::optional<std::string> leftover = script->Leftover()) {
+      std::cout.flush();
+      std::cerr << "quillet-host: " << platform::ShownText(*leftover) << '\n';
+      return kExitMacroError;
     }
   }
+  return exitStatus;
+}
+
+int Run(const CliOptions& options) {
+  if (!CheckNamedPaths(options)) return kExitUnusable;
+  if (options.language) platform::SetResourceLanguage(*options.language);
+  if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
+  OnDisplayClosed(&DisplayClosed);
+  std::unique_ptr<platform::DialogFrontEnd> frontEnd = MakeFrontEnd(options.ui);
+  if (!frontEnd) return kExitUnusable;
+  const platform::ScopedDialogFrontEnd installed(frontEnd.get());
+  const std::optional<std::string> pluginPath = PluginPath(options);
+  if (!pluginPath) return kExitUnusable;
+
+  // SHOWPLOT's windows; whether a display is there is asked when one opens.
+  ModulePlotWindows plotWindows;
+  host::InstallPlotWindows(&plotWindows);
+  struct Uninstall {
+    ~Uninstall() { host::InstallPlotWindows(nullptr); }
+  } uninstall;
+
+  host::Session session;
+  runningSession = &session;
+  struct Forget {
+    ~Forget() { runningSession = nullptr; }
+  } forget;
+  if (!SetHostVariables(session.processor(), options)) return kExitUnusable;
+  if (std::optional<int> stopped = OpenPlugin(session, options, *pluginPath)) return *stopped;
+  const int exitStatus = RunAction(session.processor(), options, frontEnd.get());
   session.Close();
   platform::FlushProfiles();
   std::cout.flush();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {
@@ -31,11 +32,6 @@ constexpr bool kSanitized = true;  // the address sanitizer maps terabytes of sh
 #else
 constexpr bool kSanitized = false;
 #endif
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -74,7 +70,7 @@ class MemoryLimits : public ::testing::Test {
            "<dir>/usr/share/fonts</dir>\n<dir>/usr/local/share/fonts</dir>\n"
            "<cachedir>" << (folder_ / "font-cache").string() << "</cachedir>\n"
            "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
-    ASSERT_EQ(Run(0).exit, 0) << Read(folder_ / "stderr.txt");
+    ASSERT_EQ(Run(0).exit, 0) << profile_test::ReadBytes((folder_ / "stderr.txt").string());
   }
 
   // quillet-host run draw.mac in the folder, its address space limited to
@@ -101,7 +97,7 @@ class MemoryLimits : public ::testing::Test {
     run.signalled = WIFSIGNALED(status);
     run.signal = run.signalled ? WTERMSIG(status) : 0;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = Read(folder_ / "stderr.txt");
+    run.err = profile_test::ReadBytes((folder_ / "stderr.txt").string());
     return run;
   }
 
@@ -119,10 +115,10 @@ class MemoryLimits : public ::testing::Test {
       EXPECT_GT(pixels.ColorIn({0, 0, pixels.width(), pixels.height()}, RGB(150, 0, 90)), 0) << "no labels";
     }
     if (fs::exists(svg)) {
-      EXPECT_TRUE(EndsWith(Read(svg), "</svg>\n"));
+      EXPECT_TRUE(EndsWith(profile_test::ReadBytes(svg.string()), "</svg>\n"));
     }
     if (fs::exists(pdf)) {
-      EXPECT_TRUE(EndsWith(Read(pdf), "%%EOF\n"));
+      EXPECT_TRUE(EndsWith(profile_test::ReadBytes(pdf.string()), "%%EOF\n"));
     }
   }
 
@@ -143,7 +139,7 @@ TEST_F(MemoryLimits, ADrawingRunEndsWholeOrWithOutOfMemoryAndNeverBySignal) {
     ASSERT_FALSE(run.signalled) << "signal " << run.signal << " under " << kib << " KiB:\n" << run.err;
     if (run.exit == 0) {
       ExpectWholePictures(true, kib);
-      EXPECT_EQ(Read(folder_ / "stdout.txt"), "done\n") << kib;
+      EXPECT_EQ(profile_test::ReadBytes((folder_ / "stdout.txt").string()), "done\n") << kib;
     } else if (run.exit == 1) {
       ++outOfMemory;
       // "out of memory", or a reader's "not enough memory to read it whole".

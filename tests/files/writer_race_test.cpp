@@ -12,6 +12,7 @@
 
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"
+#include "link_swap.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -25,23 +26,8 @@ using profile_test::WriteBytes;
 const std::string kOld = "[Old]\r\nkey=1\r\n";
 const std::string kNotes = "the victim's own notes\n";
 
-struct Swap {
-  Step at;
-  std::string victim;
-  bool done = false;
-};
-
-// As the other user would do it: a link made beside it, renamed over the
-// temporary name in one step.
-void SwapForLink(Step step, const std::string& temporary, void* context) {
-  auto* swap = static_cast<Swap*>(context);
-  if (swap->done || step != swap->at) return;
-  swap->done = true;
-  const std::string link = temporary + ".link";
-  if (::symlink(swap->victim.c_str(), link.c_str()) != 0 || std::rename(link.c_str(), temporary.c_str()) != 0) {
-    ADD_FAILURE() << "the link could not be put in place";
-  }
-}
+using quillet::test::LinkSwap;
+using quillet::test::SwapForLink;
 
 struct RaceCase {
   Step at;
@@ -65,7 +51,7 @@ TEST_P(TemporaryFileSwapped, NeverWritesThroughTheLink) {
   // Large enough to be written in three pieces, with a step between each.
   const std::string text(5 << 19, 'r');
 
-  Swap swap{GetParam().at, victim};
+  LinkSwap swap{GetParam().at, victim};
   WholeFileWriter::ObserveSteps(&SwapForLink, &swap);
   WholeFileWriter file(target);
   const bool written = file.Open() && file.Write(text) && file.Commit();

@@ -10,19 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "temp_folder.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -54,9 +48,9 @@ TEST_P(ShowPlotWithoutDisplay, SaysSoOnceAndTheMacroGoesOn) {
                               " '" QUILLET_HOST_PATH "' run plot.mac " + c.options + " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  const std::string err = Read(folder / "stderr.txt");
+  const std::string err = profile_test::ReadBytes((folder / "stderr.txt").string());
   EXPECT_EQ(WEXITSTATUS(status), 0) << err;
-  EXPECT_EQ(Read(folder / "stdout.txt"), "between\nafter\n");
+  EXPECT_EQ(profile_test::ReadBytes((folder / "stdout.txt").string()), "between\nafter\n");
   EXPECT_EQ(Count(err, "SHOWPLOT"), 1u) << err;
   EXPECT_NE(err.find("plot.mac:2: warning: SHOWPLOT: " + c.reason + "; plots are not shown in this run"),
             std::string::npos)

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "temp_folder.hpp"
 #include "png_file.hpp"
 #include "xvfb_display.hpp"
 
@@ -21,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const char* const kMacro = "PRINT \"before\"\nLCMSSetRptOptions\nPRINT \"button\", _BUTTON\n";
 
@@ -47,8 +41,8 @@ HostRun RunHost(const std::string& name, const std::string& environment, const s
   const int status = std::system(command.c_str());
   HostRun run;
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Read(folder / "stdout.txt");
-  run.err = Read(folder / "stderr.txt");
+  run.out = profile_test::ReadBytes((folder / "stdout.txt").string());
+  run.err = profile_test::ReadBytes((folder / "stderr.txt").string());
   return run;
 }
 

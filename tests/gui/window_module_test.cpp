@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "temp_folder.hpp"
 #include "png_file.hpp"
 #include "xvfb_display.hpp"
 
@@ -25,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // What a shell command wrote to its standard output.
 std::string Output(const std::string& command) {
@@ -70,8 +64,8 @@ class WindowModule : public ::testing::Test {
     const int status = std::system(command.c_str());
     HostRun run;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Read(folder_ / "stdout.txt");
-    run.err = Read(folder_ / "stderr.txt");
+    run.out = profile_test::ReadBytes((folder_ / "stdout.txt").string());
+    run.err = profile_test::ReadBytes((folder_ / "stderr.txt").string());
     return run;
   }
 
@@ -82,7 +76,7 @@ class WindowModule : public ::testing::Test {
     EXPECT_EQ(run.exit, 0) << run.err;
     std::string loaded;
     for (const auto& entry : fs::directory_iterator(folder_))
-      if (entry.path().filename().string().rfind("ld.", 0) == 0) loaded += Read(entry.path());
+      if (entry.path().filename().string().rfind("ld.", 0) == 0) loaded += profile_test::ReadBytes(entry.path().string());
     return loaded;
   }
 
@@ -147,7 +141,7 @@ TEST_F(WindowModule, ADisplayThatClosesUnderAPlotWindowEndsTheRunAsAFailedStatem
   EXPECT_EQ(run.exit, 1) << run.err;
   EXPECT_EQ(run.out, "before\n");
   EXPECT_NE(run.err.find("m.mac:3: error: the display closed\n"), std::string::npos) << run.err;
-  EXPECT_EQ(Read(note), "destroy-instance\n");
+  EXPECT_EQ(profile_test::ReadBytes(note.string()), "destroy-instance\n");
 }
 
 TEST_F(WindowModule, ADisplayThatClosesUnderADialogEndsTheRunAsAFailedStatement) {

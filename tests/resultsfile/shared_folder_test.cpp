@@ -13,6 +13,7 @@
 
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"
+#include "link_swap.hpp"
 #include "results_file_fixture.hpp"
 #include "small_disk.hpp"
 
@@ -48,22 +49,6 @@ class SharedFolder : public ResultsFileTest {
   host::ObjectRef ms_, lc_;
 };
 
-struct Swap {
-  Step at;
-  std::string victim;
-  bool done = false;
-};
-
-void SwapForLink(Step step, const std::string& temporary, void* context) {
-  auto* swap = static_cast<Swap*>(context);
-  if (swap->done || step != swap->at) return;
-  swap->done = true;
-  const std::string link = temporary + ".link";
-  if (::symlink(swap->victim.c_str(), link.c_str()) != 0 || std::rename(link.c_str(), temporary.c_str()) != 0) {
-    ADD_FAILURE() << "the link could not be put in place";
-  }
-}
-
 class TemporarySwapped : public SharedFolder, public ::testing::WithParamInterface<Step> {};
 
 TEST_P(TemporarySwapped, NeitherTheVictimNorTheResultsFileIsTheLinksPrey) {
@@ -71,7 +56,7 @@ TEST_P(TemporarySwapped, NeitherTheVictimNorTheResultsFileIsTheLinksPrey) {
   profile_test::WriteBytes(victim, kNotes);
   ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
   profile_test::WriteBytes(file_, kOldFile);
-  Swap swap{GetParam(), victim};
+  LinkSwap swap{GetParam(), victim};
   WholeFileWriter::ObserveSteps(&SwapForLink, &swap);
   EXPECT_EQ(WriteTo(file_), 11064);
   WholeFileWriter::ObserveSteps(nullptr, nullptr);

@@ -220,6 +220,63 @@ bool PlotCanvas::Key(int key) {
   }
 }
 
+void PlotCanvas::Push() {
+  take_focus();
+  if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0) {
+    drag_ = Drag::None;
+    ShowWholeRun();
+    return;
+  }
+  dragX0_ = dragX1_ = Fl::event_x();
+  dragY0_ = dragY1_ = Fl::event_y();
+  dragRange_ = range_;
+  if (Fl::event_button() == FL_LEFT_MOUSE) drag_ = Drag::Box;
+  if (Fl::event_button() == FL_RIGHT_MOUSE) drag_ = Drag::Pan;
+}
+
+void PlotCanvas::Release() {
+  // Where the button came up, even when no drag event told it before.
+  dragX1_ = Fl::event_x();
+  dragY1_ = Fl::event_y();
+  const Drag ended = std::exchange(drag_, Drag::None);
+  if (ended == Drag::Pan) PanToDragEnd();
+  if (ended != Drag::Box) return;
+  const bool wide = std::abs(dragX1_ - dragX0_) >= kSmallestBox;
+  const bool tall = std::abs(dragY1_ - dragY0_) >= kSmallestBox;
+  if (!wide && !tall) {
+    redraw();  // the box goes away
+    return;
+  }
+  const plot::PlotPage page = Page();
+  const plot::PlotPoint a = plot::PointAt(range_, page, LocalX(dragX0_), LocalY(dragY0_));
+  const plot::PlotPoint b = plot::PointAt(range_, page, LocalX(dragX1_), LocalY(dragY1_));
+  plot::PlotRange box = plot::RangeBetween(a, b);
+  if (!wide) box.start = range_.start, box.end = range_.end;
+  if (!tall) {
+    box.low = range_.low, box.high = range_.high;
+  } else if (frame_ != nullptr) {
+    // As for the whole run: a peak at the box's top keeps its label whole.
+    box = plot::WithLabelRoom(box, plot::ShareBelowLabelRoom(page, frame_));
+  }
+  ShowRange(box);
+}
+
+bool PlotCanvas::Wheel() {
+  if (Fl::event_dy() == 0) return false;
+  const plot::PlotPoint centre = plot::PointAt(range_, Page(), LocalX(Fl::event_x()), LocalY(Fl::event_y()));
+  plot::PlotRange zoomed = plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep);
+  // The wheel zooms the time and keeps the abundance, so results close
+  // in time part while their labels stay in view; with Shift it zooms
+  // the abundance alone.
+  if (Fl::event_state(FL_SHIFT) != 0) {
+    zoomed.start = range_.start, zoomed.end = range_.end;
+  } else {
+    zoomed.low = range_.low, zoomed.high = range_.high;
+  }
+  ShowRange(zoomed);
+  return true;
+}
+
 int PlotCanvas::handle(int event) {
   switch (event) {
     case FL_FOCUS:
@@ -233,68 +290,20 @@ int PlotCanvas::handle(int event) {
       TellPointer(Fl::event_x(), Fl::event_y());
       return 1;
     case FL_PUSH:
-      take_focus();
-      if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0) {
-        drag_ = Drag::None;
-        ShowWholeRun();
-        return 1;
-      }
-      dragX0_ = dragX1_ = Fl::event_x();
-      dragY0_ = dragY1_ = Fl::event_y();
-      dragRange_ = range_;
-      if (Fl::event_button() == FL_LEFT_MOUSE) drag_ = Drag::Box;
-      if (Fl::event_button() == FL_RIGHT_MOUSE) drag_ = Drag::Pan;
+      Push();
       return 1;
-    case FL_DRAG: {
+    case FL_DRAG:
       dragX1_ = Fl::event_x();
       dragY1_ = Fl::event_y();
       TellPointer(dragX1_, dragY1_);
       if (drag_ == Drag::Box) redraw();
       if (drag_ == Drag::Pan) PanToDragEnd();
       return 1;
-    }
-    case FL_RELEASE: {
-      // Where the button came up, even when no drag event told it before.
-      dragX1_ = Fl::event_x();
-      dragY1_ = Fl::event_y();
-      const Drag ended = std::exchange(drag_, Drag::None);
-      if (ended == Drag::Pan) PanToDragEnd();
-      if (ended != Drag::Box) return 1;
-      const bool wide = std::abs(dragX1_ - dragX0_) >= kSmallestBox;
-      const bool tall = std::abs(dragY1_ - dragY0_) >= kSmallestBox;
-      if (!wide && !tall) {
-        redraw();  // the box goes away
-        return 1;
-      }
-      const plot::PlotPage page = Page();
-      const plot::PlotPoint a = plot::PointAt(range_, page, LocalX(dragX0_), LocalY(dragY0_));
-      const plot::PlotPoint b = plot::PointAt(range_, page, LocalX(dragX1_), LocalY(dragY1_));
-      plot::PlotRange box = plot::RangeBetween(a, b);
-      if (!wide) box.start = range_.start, box.end = range_.end;
-      if (!tall) {
-        box.low = range_.low, box.high = range_.high;
-      } else if (frame_ != nullptr) {
-        // As for the whole run: a peak at the box's top keeps its label whole.
-        box = plot::WithLabelRoom(box, plot::ShareBelowLabelRoom(page, frame_));
-      }
-      ShowRange(box);
+    case FL_RELEASE:
+      Release();
       return 1;
-    }
-    case FL_MOUSEWHEEL: {
-      if (Fl::event_dy() == 0) return 0;
-      const plot::PlotPoint centre = plot::PointAt(range_, Page(), LocalX(Fl::event_x()), LocalY(Fl::event_y()));
-      plot::PlotRange zoomed = plot::ZoomAround(range_, centre, Fl::event_dy() < 0 ? 1 / kWheelStep : kWheelStep);
-      // The wheel zooms the time and keeps the abundance, so results close
-      // in time part while their labels stay in view; with Shift it zooms
-      // the abundance alone.
-      if (Fl::event_state(FL_SHIFT) != 0) {
-        zoomed.start = range_.start, zoomed.end = range_.end;
-      } else {
-        zoomed.low = range_.low, zoomed.high = range_.high;
-      }
-      ShowRange(zoomed);
-      return 1;
-    }
+    case FL_MOUSEWHEEL:
+      return Wheel() ? 1 : 0;
     default:
       return Fl_Widget::handle(event);
   }

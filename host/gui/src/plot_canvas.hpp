@@ -54,6 +54,10 @@ class PlotCanvas final : public Fl_Widget {
   // The view moved so that the point under the drag's start lies under its end.
   void PanToDragEnd();
   bool Key(int key);
+  // The mouse: a button pressed, released (a box zooms), the wheel turned.
+  void Push();
+  void Release();
+  bool Wheel();
   // Widget positions relative to the plot's own top left.
   double LocalX(int x) const { return x - this->x(); }
   double LocalY(int y) const { return y - this->y(); }

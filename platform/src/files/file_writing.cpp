@@ -8,38 +8,12 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/faults.hpp"
+#include "files/piece_writes.hpp"
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"
 
 namespace platform::files {
 namespace {
-
-// Large pieces keep the number of system calls small; the fault site is met
-// once a piece.
-constexpr std::size_t kPiece = 1 << 20;
-
-bool WriteAll(int fd, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    std::string_view piece = text.substr(0, kPiece);
-    const bool failsHere = faults::Enter(faults::Site::WriteFile, path);
-    if (failsHere) piece = piece.substr(0, piece.size() / 2);  // the disk fills half-way through
-    while (!piece.empty()) {
-      const ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      piece.remove_prefix(static_cast<std::size_t>(n));
-      text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (failsHere) {
-      errno = ENOSPC;
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -110,7 +84,9 @@ bool AppendToFile(const std::string& path, std::string_view text, off_t sizeBefo
     SetLastFileError(ERROR_BAD_FILE_TYPE, path);
     return false;
   }
-  if (WriteAll(file.get(), text, path)) return file.Close() || Failed(path);
+  bool written = true;
+  while (written && !text.empty()) written = WriteNextPiece(file.get(), text, path);
+  if (written) return file.Close() || Failed(path);
   const int saved = errno;
   // Leave no half line behind.
   if (::ftruncate(file.get(), sizeBefore) != 0) {

@@ -8,16 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "files/piece_writes.hpp"
 #include "files/temporary_names.hpp"
 #include "platform/faults.hpp"
 #include "platform/last_error.hpp"
 
 namespace platform::files {
 namespace {
-
-// Large pieces keep the number of system calls small; the fault site is met
-// once a piece.
-constexpr std::size_t kPiece = 1 << 20;
 
 WholeFileWriter::StepObserver stepObserver = nullptr;
 void* stepContext = nullptr;
@@ -27,18 +24,6 @@ int OpenFolder(const std::string& folder) {
   // A folder that may be written but not listed still takes the file.
   if (fd < 0 && errno == EACCES) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   return fd;
-}
-
-bool WriteFully(int fd, std::string_view piece) {
-  while (!piece.empty()) {
-    const ssize_t n = ::write(fd, piece.data(), piece.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    piece.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -154,12 +139,7 @@ bool WholeFileWriter::GiveOldMode() {
 bool WholeFileWriter::Write(std::string_view bytes) {
   if (file_ < 0) return false;
   while (!bytes.empty()) {
-    std::string_view piece = bytes.substr(0, kPiece);
-    const bool failsHere = faults::Enter(faults::Site::WriteFile, target_);
-    if (failsHere) piece = piece.substr(0, piece.size() / 2);  // the disk fills half-way through
-    if (!WriteFully(file_, piece)) return Fail(errno);
-    if (failsHere) return Fail(ENOSPC);
-    bytes.remove_prefix(piece.size());
+    if (!WriteNextPiece(file_, bytes, target_)) return Fail(errno);
     Observe(Step::kWritten);
   }
   return true;

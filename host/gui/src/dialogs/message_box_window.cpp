@@ -88,6 +88,54 @@ class MessageWindow : public Fl_Double_Window {
   int enter_;
 };
 
+// The buttons in a row at the foot of the window, centred; the first made.
+Fl_Button* AddButtons(const std::vector<int>& buttons, const DialogFont& font, int width, int height) {
+  const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + 6) - 6;
+  int bx = (width - buttonsWidth) / 2;
+  Fl_Button* first = nullptr;
+  for (int b : buttons) {
+    auto* button = new Fl_Button(bx, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, platform::ButtonName(b));
+    button->labelfont(font.face);
+    button->labelsize(font.size);
+    button->user_data(reinterpret_cast<void*>(static_cast<std::intptr_t>(b)));
+    button->callback([](Fl_Widget* pressed, void* data) {
+      static_cast<MessageWindow*>(pressed->window())->answer = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
+    }, button->user_data());
+    if (first == nullptr) first = button;
+    bx += kButtonWidth + 6;
+  }
+  return first;
+}
+
+// Over the dialog that shows it, else in the middle of the screen.
+void PlaceOverOwner(Fl_Window& window, HWND owner) {
+  const int width = window.w(), height = window.h();
+  int ox = (Fl::w() - width) / 2, oy = (Fl::h() - height) / 2;
+  if (platform::DialogFromHandle(owner) != nullptr) {
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
+      if (w != &window && w->modal() && w->shown()) {
+        ox = w->x() + (w->w() - width) / 2;
+        oy = w->y() + (w->h() - height) / 2;
+        break;
+      }
+    }
+  }
+  window.position(std::max(0, ox), std::max(0, oy));
+}
+
+// What a test sees of the box: its caption, text and buttons.
+void TellShown(MessageWindow& window, const platform::MessageBoxRequest& request, const ShownObserver& observer) {
+  ShownWindow shown = ShownAs(&window, ShownWindow::Kind::MessageBox, request.caption);
+  shown.text = request.text;
+  for (int n = 0; n < window.children(); ++n) {
+    const Fl_Widget* child = window.child(n);
+    if (child->user_data() == nullptr) continue;
+    shown.controls.push_back({static_cast<int>(reinterpret_cast<std::intptr_t>(child->user_data())), child->x(),
+                              child->y(), child->w(), child->h()});
+  }
+  observer(shown);
+}
+
 }  // namespace
 
 int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownObserver& observer) {
@@ -118,48 +166,15 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   text->labelfont(font.face);
   text->labelsize(font.size);
   text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  int bx = (width - buttonsWidth) / 2;
-  Fl_Button* first = nullptr;
-  for (int b : buttons) {
-    auto* button = new Fl_Button(bx, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, platform::ButtonName(b));
-    button->labelfont(font.face);
-    button->labelsize(font.size);
-    button->user_data(reinterpret_cast<void*>(static_cast<std::intptr_t>(b)));
-    button->callback([](Fl_Widget* pressed, void* data) {
-      static_cast<MessageWindow*>(pressed->window())->answer = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
-    }, button->user_data());
-    if (first == nullptr) first = button;
-    bx += kButtonWidth + 6;
-  }
+  Fl_Button* first = AddButtons(buttons, font, width, height);
   window.end();
   window.set_modal();
-  // Over the dialog that shows it, else in the middle of the screen.
-  int ox = (Fl::w() - width) / 2, oy = (Fl::h() - height) / 2;
-  if (platform::DialogWindow* owner = platform::DialogFromHandle(request.owner); owner != nullptr) {
-    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
-      if (w->modal() && w->shown()) {
-        ox = w->x() + (w->w() - width) / 2;
-        oy = w->y() + (w->h() - height) / 2;
-        break;
-      }
-    }
-  }
-  window.position(std::max(0, ox), std::max(0, oy));
+  PlaceOverOwner(window, request.owner);
   window.show();
   // The first button has the focus, and shows its mark, as Enter gives it.
   first->take_focus();
   Fl::flush();
-  if (observer) {
-    ShownWindow shown = ShownAs(&window, ShownWindow::Kind::MessageBox, request.caption);
-    shown.text = request.text;
-    for (int n = 0; n < window.children(); ++n) {
-      const Fl_Widget* child = window.child(n);
-      if (child->user_data() == nullptr) continue;
-      shown.controls.push_back({static_cast<int>(reinterpret_cast<std::intptr_t>(child->user_data())), child->x(),
-                                child->y(), child->w(), child->h()});
-    }
-    observer(shown);
-  }
+  if (observer) TellShown(window, request, observer);
   while (window.answer == 0 && window.shown()) Fl::wait(0.1);
   window.hide();
   Fl::flush();
