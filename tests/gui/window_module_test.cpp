@@ -1,9 +1,10 @@
 // quillet-host opens its window module (libquillet_windows.so, with the
 // toolkit and X) only when a window is needed, and the platform its drawing
-// module (cairo) only when a picture is drawn: the host links neither, and a
-// run without windows loads neither. When the X display closes under a
-// window, the run ends as at a failed statement: "FILE:LINE: error: the
-// display closed", the plug-in's destroy-instance sent, exit status 1.
+// module (cairo) only when a picture is drawn: the host links neither (nor
+// its mzML reader), and a run without windows loads neither. When the X
+// display closes under a window, the run ends as at a failed statement:
+// "FILE:LINE: error: the display closed", the plug-in's destroy-instance
+// sent, exit status 1.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -103,10 +104,13 @@ class WindowModule : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(WindowModule, TheHostLinksNeitherTheToolkitNorXNorCairo) {
+// Nor the mzML reader (its module, expat, zlib, libmsnumpress), which it
+// opens when a run is first read (tests/mzml/reader_module_test.cpp).
+TEST_F(WindowModule, TheHostLinksNeitherTheToolkitNorXNorCairoNorTheMzmlReader) {
   const std::string libraries = Output("ldd '" QUILLET_HOST_PATH "'");
   ASSERT_NE(libraries.find("libplatform.so"), std::string::npos) << libraries;
-  for (const char* library : {"libfltk", "libX11", "libxcb", "libcairo", "libquillet_windows"})
+  for (const char* library : {"libfltk", "libX11", "libxcb", "libcairo", "libquillet_windows", "libquillet_mzml",
+                              "libexpat", "libz.so", "libmsnumpress"})
     EXPECT_EQ(libraries.find(library), std::string::npos) << library << " in\n" << libraries;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/load_into_variable.hpp"
 #include "data/peak_tables.hpp"
+#include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
 namespace host::macro {
@@ -46,7 +47,7 @@ HostOutcome LoadRun(HostCommandContext& context, std::string_view variable, std:
   }
   auto run = data::OpenNamedRun(context, name);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  auto trace = data::mzml::ReadRunChromatogram(*std::get<0>(run), kind);
+  auto trace = data::ReadRunChromatogram(*std::get<0>(run), kind);
   if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
   return data::StoreLoadedSet(context, variable, name,
                               data::ChromatogramFromRun(std::move(std::get<0>(trace)), name, context.integration()),

@@ -2,6 +2,7 @@
 // LOADMS var, "run.mzML", rt: the run's MS1 spectrum nearest rt minutes.
 #include "data/load_into_variable.hpp"
 #include "data/peak_tables.hpp"
+#include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
 namespace host::macro {
@@ -16,7 +17,7 @@ HostOutcome LoadTable(HostCommandContext& context, std::string_view variable, st
 HostOutcome LoadRun(HostCommandContext& context, std::string_view variable, std::string_view name, double minutes) {
   auto run = data::OpenNamedRun(context, name);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  auto spectrum = data::mzml::ReadSpectrumNear(*std::get<0>(run), minutes);
+  auto spectrum = data::ReadSpectrumNear(*std::get<0>(run), minutes);
   if (auto* reason = std::get_if<std::string>(&spectrum)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
   return data::StoreLoadedSet(context, variable, name, data::SpectrumFromRun(std::move(std::get<0>(spectrum)), name),
                               false);

@@ -1,6 +1,7 @@
 // LOADXIC var, "run.mzML", mz [, tolerance]: a run's extracted-ion
 // chromatogram, integrated into peaks.
 #include "data/load_into_variable.hpp"
+#include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
 namespace host::macro {
@@ -20,7 +21,7 @@ HostOutcome LoadXic(HostCommandContext& context, std::span<hostapi::OBJ_BASECLAS
   if (!(tolerance > 0)) return HostOutcome::Refuse("the tolerance must be above 0");
   auto run = data::OpenNamedRun(context, name);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  auto trace = data::mzml::ReadIonChromatogram(*std::get<0>(run), mz, tolerance);
+  auto trace = data::ReadIonChromatogram(*std::get<0>(run), mz, tolerance);
   if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
   return data::StoreLoadedSet(context, variable, name,
                               data::ChromatogramFromRun(std::move(std::get<0>(trace)), name, context.integration()),

@@ -462,7 +462,4 @@ ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view 
   return parser.Read(source);
 }
 
-std::string SpectrumPlace(std::string_view id) { return "spectrum " + QuotedField(id); }
-std::string ChromatogramPlace(std::string_view id) { return "chromatogram " + QuotedField(id); }
-
 }  // namespace host::data::mzml

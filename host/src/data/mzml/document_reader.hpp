@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/csv_table.hpp"
 #include "data/mzml/records.hpp"
 #include "data/mzml/run_bytes.hpp"
 
@@ -85,8 +86,9 @@ enum class ElementKind { Spectrum, Chromatogram };
 ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
                          RunVisitor& visitor);
 
-// "spectrum 'scan=3'", as errors name an element.
-std::string SpectrumPlace(std::string_view id);
-std::string ChromatogramPlace(std::string_view id);
+// "spectrum 'scan=3'", as errors name an element (the host names a
+// spectrum so too, without the reader).
+inline std::string SpectrumPlace(std::string_view id) { return "spectrum " + QuotedField(id); }
+inline std::string ChromatogramPlace(std::string_view id) { return "chromatogram " + QuotedField(id); }
 
 }  // namespace host::data::mzml

@@ -1,7 +1,6 @@
 #include "data/mzml/run_bytes.hpp"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,95 +51,13 @@ class MemoryBytes final : public RunBytes {
   std::string_view bytes_;
 };
 
-// The stored bytes from an offset on.
-class PlainSource final : public ByteSource {
- public:
-  PlainSource(const RunBytes& bytes, std::uint64_t offset) : bytes_(bytes), offset_(offset) {}
-  long long Read(char* buffer, std::size_t size) override {
-    const long long got = bytes_.ReadAt(offset_, buffer, size, error_);
-    if (got > 0) offset_ += static_cast<std::uint64_t>(got);
-    return got;
-  }
-
- private:
-  const RunBytes& bytes_;
-  std::uint64_t offset_;
-};
-
-// The stored bytes unpacked from gzip; a file of several gzip members reads
-// as their texts one after another, as gunzip gives it.
-class GzipSource final : public ByteSource {
- public:
-  explicit GzipSource(const RunBytes& bytes) : raw_(bytes, 0), input_(kChunk) {
-    // 16 + 15: a gzip header and the largest window.
-    ready_ = inflateInit2(&z_, 16 + MAX_WBITS) == Z_OK;
-  }
-  ~GzipSource() override {
-    if (ready_) inflateEnd(&z_);
-  }
-  GzipSource(const GzipSource&) = delete;
-  GzipSource& operator=(const GzipSource&) = delete;
-
-  long long Read(char* buffer, std::size_t size) override;
-
- private:
-  static constexpr std::size_t kChunk = 1 << 16;
-  bool Refill();
-
-  PlainSource raw_;
-  std::vector<char> input_;
-  z_stream z_{};
-  bool ready_ = false;
-  bool rawEnded_ = false;
-  bool betweenMembers_ = false;
-};
-
-bool GzipSource::Refill() {
-  const long long got = raw_.Read(input_.data(), input_.size());
-  if (got < 0) {
-    error_ = raw_.error();
-    return false;
-  }
-  rawEnded_ = got == 0;
-  z_.next_in = reinterpret_cast<Bytef*>(input_.data());
-  z_.avail_in = static_cast<uInt>(got);
-  return true;
-}
-
-long long GzipSource::Read(char* buffer, std::size_t size) {
-  if (!ready_) {
-    error_ = "cannot start zlib";
-    return -1;
-  }
-  z_.next_out = reinterpret_cast<Bytef*>(buffer);
-  z_.avail_out = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-  while (z_.avail_out > 0) {
-    if (z_.avail_in == 0) {
-      if (!Refill()) return -1;
-      if (rawEnded_) {
-        if (betweenMembers_) break;
-        error_ = "its gzip data ends early (the file is cut off)";
-        return -1;
-      }
-    }
-    if (betweenMembers_) {
-      inflateReset(&z_);
-      betweenMembers_ = false;
-    }
-    const int status = inflate(&z_, Z_NO_FLUSH);
-    if (status == Z_STREAM_END) {
-      betweenMembers_ = true;
-      continue;
-    }
-    if (status != Z_OK && status != Z_BUF_ERROR) {
-      error_ = std::string("its gzip data is damaged") + (z_.msg != nullptr ? std::string(" (") + z_.msg + ")" : "");
-      return -1;
-    }
-  }
-  return static_cast<long long>(size - z_.avail_out);
-}
-
 }  // namespace
+
+long long StoredSource::Read(char* buffer, std::size_t size) {
+  const long long got = bytes_.ReadAt(offset_, buffer, size, error_);
+  if (got > 0) offset_ += static_cast<std::uint64_t>(got);
+  return got;
+}
 
 void RunBytes::Examine() {
   unsigned char magic[2] = {0, 0};
@@ -158,14 +75,9 @@ std::variant<std::unique_ptr<RunBytes>, std::string> RunBytes::OpenFile(const st
 
 std::unique_ptr<RunBytes> RunBytes::FromMemory(std::string_view bytes) { return std::make_unique<MemoryBytes>(bytes); }
 
-std::unique_ptr<ByteSource> RunBytes::FromStart() const {
-  if (compressed_) return std::make_unique<GzipSource>(*this);
-  return std::make_unique<PlainSource>(*this, 0);
-}
-
 std::unique_ptr<ByteSource> RunBytes::FromOffset(std::uint64_t offset) const {
   if (compressed_) return nullptr;
-  return std::make_unique<PlainSource>(*this, offset);
+  return std::make_unique<StoredSource>(*this, offset);
 }
 
 }  // namespace host::data::mzml

@@ -3,6 +3,10 @@
 // whole) or a block of memory. A document is read from its start as often
 // as needed, through gzip when the file is gzip-compressed, and an
 // uncompressed one also from any offset, as its index points.
+//
+// The host opens runs and looks at their first bytes itself; reading them
+// through gzip (gzip_source.cpp, FromStart) belongs to the mzML reader's
+// module, which alone links zlib.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,7 +43,8 @@ class RunBytes {
   // The size of the bytes as stored.
   std::uint64_t size() const { return size_; }
 
-  // The document from its start, through gzip when compressed.
+  // The document from its start, through gzip when compressed (in the
+  // reader, gzip_source.cpp).
   std::unique_ptr<ByteSource> FromStart() const;
   // The uncompressed document from `offset`; null when it is compressed.
   std::unique_ptr<ByteSource> FromOffset(std::uint64_t offset) const;
@@ -53,6 +58,17 @@ class RunBytes {
 
  private:
   bool compressed_ = false;
+};
+
+// The stored bytes from an offset on, as they are stored.
+class StoredSource final : public ByteSource {
+ public:
+  StoredSource(const RunBytes& bytes, std::uint64_t offset) : bytes_(bytes), offset_(offset) {}
+  long long Read(char* buffer, std::size_t size) override;
+
+ private:
+  const RunBytes& bytes_;
+  std::uint64_t offset_;
 };
 
 }  // namespace host::data::mzml
