@@ -44,7 +44,12 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
   if (count == 0) return Report(cp, msg::kNoIntegrationResults);
   if (number < 1 || number > count) return Report(cp, msg::kInvalidPeakNumber);
 
-  hostapi::PeakRecord peak{};
+  // Only the two fields read are cleared, so a host that answers kOk without
+  // filling them gives zeros, never stale stack bytes; clearing all 128
+  // bytes cost a tenth of a call.
+  hostapi::PeakRecord peak;
+  hostapi::SetPeakPosition(peak, 0);
+  hostapi::SetPeakAbundance(peak, 0);
   if (const hostapi::Status status = spectrum->GetPeak(static_cast<std::uint16_t>(number), &peak);
       status != hostapi::kOk)
     return status;

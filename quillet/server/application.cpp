@@ -13,15 +13,23 @@ namespace {
 // Written once at load and once at unload, on the loading thread, before and
 // after the host can call any entry.
 HINSTANCE gModuleInstance = nullptr;
+// Its module state, asked for once: every entry makes it current.
+AFX_MODULE_STATE* gModuleState = nullptr;
 }  // namespace
 
 HINSTANCE ModuleInstance() { return gModuleInstance; }
+
+AFX_MODULE_STATE* ModuleState() {
+  // Null only when the state could not be made at load: asked for again.
+  return gModuleState != nullptr ? gModuleState : AfxModuleStateOf(gModuleInstance);
+}
 
 CQuilletDLL::CQuilletDLL() : CWinApp(nullptr) {}
 
 BOOL CQuilletDLL::InitInstance() {
   // The binding below has set the handle of the module this object lives in.
   gModuleInstance = m_hInstance != nullptr ? m_hInstance : platform::ModuleHandleOf(this);
+  gModuleState = AfxModuleStateOf(gModuleInstance);
   RegisterStringTables(gModuleInstance);
   RegisterDialogTemplates(gModuleInstance);
   // Without its list the older-host variant can make no client record; the
@@ -36,6 +44,7 @@ int CQuilletDLL::ExitInstance() {
   platform::UnregisterStringTables(gModuleInstance);
   platform::UnregisterDialogTemplates(gModuleInstance);
   gModuleInstance = nullptr;
+  gModuleState = nullptr;
   return result;
 }
 

@@ -36,10 +36,8 @@
 #include "hostapi/label_draw.hpp"
 #include "hostapi/revision.hpp"
 #include "hostapi/signature.hpp"
+#include "platform/faults.hpp"
 
-namespace platform::faults {
-enum class Site : std::uint16_t;
-}  // namespace platform::faults
 
 namespace host {
 
@@ -283,7 +281,13 @@ class CommandProcessor final : private pellimar::ErrorSink {
   hostapi::Status Refuse(std::string_view operation, hostapi::Status status);
   // The operation's fault site, checked first on every plug-in-facing call:
   // a refusal when a test made it fail, 0 otherwise.
-  hostapi::Status RefuseIfInjected(platform::faults::Site site, std::string_view argument);
+  // While no test watches, the check is the one test of the registry's flag.
+  hostapi::Status RefuseIfInjected(platform::faults::Site site, std::string_view argument) {
+    if (!platform::faults::Watching()) [[likely]]
+      return hostapi::kOk;
+    return RefuseIfWatchedInjected(site, argument);
+  }
+  hostapi::Status RefuseIfWatchedInjected(platform::faults::Site site, std::string_view argument);
   // The same with a number for the argument, put into text only while a
   // test watches the fault sites.
   hostapi::Status RefuseIfInjected(platform::faults::Site site, long number);

@@ -32,8 +32,7 @@ std::vector<ParamDecl> DeclsOfCodes(const std::vector<std::uint8_t>& codes) {
 
 }  // namespace
 
-Interpreter::CallSite& Interpreter::SiteOf(int site) {
-  if (site >= 0 && static_cast<std::size_t>(site) < sites_.size()) return sites_[static_cast<std::size_t>(site)];
+Interpreter::CallSite& Interpreter::UnnumberedSite() {
   unnumbered_ = CallSite();
   return unnumbered_;
 }
@@ -79,7 +78,8 @@ void Interpreter::BuildArguments(const std::vector<Argument>& given, CallSite& s
   if (site.planned && site.keptAlone && RefreshArguments(given, site)) return;
   CheckArgumentCount(site.who, given.size(), site.params.size());
   site.entries.assign(site.params.size(), nullptr);
-  site.again.assign(site.params.size(), CallSite::Again::Nothing);
+  site.again.clear();
+  site.planned = false;  // until every argument is made
   bool planned = true;
   for (std::size_t i = 0; i < site.params.size(); ++i) {
     const ParamDecl& decl = site.params[i];
@@ -90,8 +90,11 @@ void Interpreter::BuildArguments(const std::vector<Argument>& given, CallSite& s
     const Expr& expr = *given[i].value;
     if (hostapi::OBJ_BASECLASS* kept = KeptArgument(site, i, expr)) {
       site.entries[i] = kept;
-      if (decl.kind == ParamKind::Object) site.again[i] = CallSite::Again::VariableObject;
-      if (decl.kind == ParamKind::Number && expr.kind != ExprKind::Number) site.again[i] = CallSite::Again::Number;
+      const auto position = static_cast<std::uint32_t>(i);
+      if (decl.kind == ParamKind::Object) site.again.push_back({position, CallSite::Again::VariableObject});
+      if (decl.kind == ParamKind::Number && expr.kind != ExprKind::Number) {
+        site.again.push_back({position, CallSite::Again::Number});
+      }
       continue;
     }
     site.held.push_back(ArgumentForDecl(decl, expr, site.who, i + 1));
@@ -102,9 +105,9 @@ void Interpreter::BuildArguments(const std::vector<Argument>& given, CallSite& s
 }
 
 bool Interpreter::RefreshArguments(const std::vector<Argument>& given, CallSite& site) {
-  for (std::size_t i = 0; i < site.again.size(); ++i) {
-    switch (site.again[i]) {
-      case CallSite::Again::Nothing: break;
+  for (const CallSite::Redo& redo : site.again) {
+    const std::size_t i = redo.position;
+    switch (redo.how) {
       case CallSite::Again::Number: {
         double value = 0;
         if (!TryNumber(*given[i].value, value) || !std::isfinite(value)) return false;

@@ -125,12 +125,17 @@ class Interpreter {
     // The kept variable names and numbers were held by this site alone when
     // its last call ended (no reference was taken during it).
     bool keptAlone = false;
-    // How each argument is made again once the kept objects are there
-    // (`planned`): not at all (a variable's name, a number written in the
-    // macro, one left out), a number computed into its kept object, or a
-    // variable's object checked to be the one kept.
-    enum class Again { Nothing, Number, VariableObject };
-    std::vector<Again> again;
+    // How the arguments are made again once the kept objects are there
+    // (`planned`): a number computed into its kept object, or a variable's
+    // object checked to be the one kept. The others (a variable's name, a
+    // number written in the macro, one left out) are not made at all, and
+    // stand in no entry here, so a call visits only what changes.
+    enum class Again : std::uint8_t { Number, VariableObject };
+    struct Redo {
+      std::uint32_t position;  // from 0
+      Again how;
+    };
+    std::vector<Redo> again;
     bool planned = false;
     // This call's other objects, and one entry per parameter (null where
     // the macro left it out).
@@ -148,7 +153,13 @@ class Interpreter {
    private:
     CallSite& site_;
   };
-  CallSite& SiteOf(int site);
+  CallSite& SiteOf(int site) {
+    if (site >= 0 && static_cast<std::size_t>(site) < sites_.size()) [[likely]]
+      return sites_[static_cast<std::size_t>(site)];
+    return UnnumberedSite();
+  }
+  // A fresh site for a call the program did not number.
+  CallSite& UnnumberedSite();
   void ResolveCommand(const Stmt& statement, CallSite& site);
   void ResolveMethod(const Expr& expr, std::uint8_t type, CallSite& site);
 

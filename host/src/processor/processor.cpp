@@ -86,8 +86,8 @@ hostapi::Status CommandProcessor::Refuse(std::string_view operation, hostapi::St
   return status;
 }
 
-hostapi::Status CommandProcessor::RefuseIfInjected(platform::faults::Site site, std::string_view argument) {
-  if (!platform::faults::Enter(site, argument)) return hostapi::kOk;
+hostapi::Status CommandProcessor::RefuseIfWatchedInjected(platform::faults::Site site, std::string_view argument) {
+  if (!platform::faults::detail::EnterWatched(site, argument)) return hostapi::kOk;
   std::string_view operation = platform::faults::NameOf(site);
   if (operation.starts_with("host.")) operation.remove_prefix(5);
   return Refuse(operation, kInjectedFailure);

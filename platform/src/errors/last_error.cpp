@@ -8,14 +8,20 @@
 namespace platform {
 namespace {
 
-struct LastError {
+// The code is a plain word of the thread, set before every command a host
+// calls: it needs no constructor or destructor, and stands in the thread's
+// static block (the library is loaded with the program), so that setting it
+// is one store. The file it concerned is kept apart, touched only while a
+// name is held.
+struct LastCode {
   DWORD code = ERROR_SUCCESS;
-  std::string file;
+  bool hasFile = false;
 };
+[[gnu::tls_model("initial-exec")]] constinit thread_local LastCode tCode;
 
-LastError& Current() {
-  thread_local LastError last;
-  return last;
+std::string& CurrentFile() {
+  thread_local std::string file;
+  return file;
 }
 
 // Windows codes and the errno each stands for first (its text).
@@ -62,28 +68,31 @@ std::string ErrorText(DWORD error) {
 
 void SetLastFileError(DWORD error, std::string_view file) noexcept {
   const int saved = errno;
-  LastError& last = Current();
-  last.code = error;
+  tCode.code = error;
+  std::string& held = CurrentFile();
   try {
-    last.file.assign(file);
+    held.assign(file);
   } catch (...) {
-    last.file.clear();  // the reason stays; only the name is lost
+    held.clear();  // the reason stays; only the name is lost
   }
+  tCode.hasFile = !held.empty();
   errno = saved;
 }
 
-std::string LastErrorFile() { return Current().file; }
+std::string LastErrorFile() { return tCode.hasFile ? CurrentFile() : std::string(); }
 
 }  // namespace platform
 
 extern "C" {
 
-DWORD GetLastError() { return platform::Current().code; }
+DWORD GetLastError() { return platform::tCode.code; }
 
 void SetLastError(DWORD error) {
-  platform::LastError& last = platform::Current();
-  last.code = error;
-  last.file.clear();
+  platform::tCode.code = error;
+  if (!platform::tCode.hasFile) [[likely]]
+    return;
+  platform::CurrentFile().clear();
+  platform::tCode.hasFile = false;
 }
 
 }  // extern "C"
