@@ -340,10 +340,24 @@ class CommandProcessor final : private pellimar::ErrorSink {
   struct NamedPlace {
     const char* text = nullptr;
     VariablePlace place;
+    bool numeric = false;  // the name may hold a number (it does not end in "$")
   };
   std::array<NamedPlace, 4> recentNamedPlaces_{};
   std::size_t nextRecent_ = 0;
   void ForgetNamedPlace(const char* text);
+  // Sets the number of the variable `name` names when `name` is the text of
+  // a variable-name object found lately and the variable holds a number
+  // already; false (nothing done) otherwise.
+  bool SetRecentNumber(const char* name, double value) {
+    for (const NamedPlace& recent : recentNamedPlaces_) {
+      if (recent.text != name || !recent.numeric) continue;
+      VariableEntry& entry = recent.place.entry_->second;
+      if (!entry.holdsValue || entry.variable.kind != VariableKind::Number) return false;
+      entry.variable.number = value;
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace host

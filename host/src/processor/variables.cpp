@@ -43,7 +43,7 @@ CommandProcessor::VariablePlace CommandProcessor::PlaceNamedBy(std::string_view 
   }
   const auto it = namedPlaces_.find(name.data());
   if (it == namedPlaces_.end()) return PlaceOf(name);
-  recentNamedPlaces_[nextRecent_] = NamedPlace{it->first, it->second};
+  recentNamedPlaces_[nextRecent_] = NamedPlace{it->first, it->second, !IsTextName(name)};
   nextRecent_ = (nextRecent_ + 1) % recentNamedPlaces_.size();
   return it->second;
 }
@@ -194,6 +194,11 @@ std::vector<const Variable*> CommandProcessor::Variables() const {
 // ---- plug-in side ----
 
 hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double value) {
+  // The usual call names a variable by a variable-name object's own text,
+  // one found lately, whose name was measured and checked when it was
+  // found: while no fault site is watched, nothing is measured again.
+  if (!platform::faults::Watching() && SetRecentNumber(name, value)) [[likely]]
+    return hostapi::kOk;
   const std::string_view n = NameOf(name);
   if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
   hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
