@@ -45,11 +45,17 @@ void Interpreter::RunPluginCommand(const Stmt& statement, CallSite& site) {
   FlushBeforeCommand();
   const hostapi::Status status =
       WatchingReferences(site, [&] { return processor_.CallCommand(*site.command, site.entries); });
-  // A dialog script that did not fit what the command's dialog asked stops
-  // the macro, whatever the command returned.
-  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
+  // Whatever the command returned.
+  StopOnDialogFailure();
   if (status == hostapi::kOk && processor_.Raised().empty()) return;  // nothing to tell
   Emit(processor_.Report(status), FileFailureNote(site.entries, status));
+}
+
+void Interpreter::StopOnDialogFailure() {
+  const std::uint64_t questions = platform::DialogQuestions();
+  if (dialogQuestionsSeen_ == questions) return;
+  dialogQuestionsSeen_ = questions;
+  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {

@@ -218,6 +218,10 @@ class Interpreter {
   void FlushBeforeCommand() {
     if (flushBeforeCommands_) out_.flush();
   }
+  // A dialog script that did not fit what a dialog asked stops the macro.
+  // Its front end fails only while answering, so the failure is looked for
+  // only when a dialog has been asked something since the last look.
+  void StopOnDialogFailure();
   std::string Describe(const Value& value) const;
   std::string DescribeCode(std::uint8_t code) const;
   std::string DescribeDecl(const ParamDecl& decl) const;
@@ -232,6 +236,9 @@ class Interpreter {
   std::ostream& err_;
   bool flushBeforeCommands_;
   int line_ = 0;
+  // platform::DialogQuestions() at the last look for a dialog failure; none
+  // yet, so the first command looks whatever the count.
+  std::optional<std::uint64_t> dialogQuestionsSeen_;
   // The places of the program's variables, by their numbers.
   std::vector<CommandProcessor::VariablePlace> places_;
   const Program* program_ = nullptr;

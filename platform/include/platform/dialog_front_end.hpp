@@ -2,6 +2,7 @@
 // Who answers dialogs: the one small interface between the dialog runtime and
 // whatever plays the user. The host installs one at start (a script, an
 // immediate OK or Cancel, or real windows); a dialog class never knows which.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,11 @@ class DialogFrontEnd {
 // answers message boxes with their first button. Gives the one before.
 PLATFORM_API DialogFrontEnd* SetDialogFrontEnd(DialogFrontEnd* frontEnd);
 PLATFORM_API DialogFrontEnd& CurrentDialogFrontEnd();
+// How many questions (dialogs to play, message boxes, file dialogs) the
+// dialog runtime has put to the current front end so far. A front end
+// fails only while it answers one, so who saw the same number before has no
+// new failure to take.
+PLATFORM_API std::uint64_t DialogQuestions();
 
 // While it lives, `frontEnd` answers (null: the built-in one); then the one
 // it found answers again, however the scope is left.

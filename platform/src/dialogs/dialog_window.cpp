@@ -6,6 +6,7 @@
 
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
+#include "dialogs/front_end_to_ask.hpp"
 #include "resources/utf.hpp"
 
 namespace platform {
@@ -142,7 +143,7 @@ int DialogWindow::RunModal() {
       }
     }
   }
-  if (!ended_) CurrentDialogFrontEnd().RunModal(*this);
+  if (!ended_) FrontEndToAsk().RunModal(*this);
   if (!ended_) End(IDCANCEL);
   return result_;
 }

@@ -4,11 +4,13 @@
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
 #include "platform/dialog_front_ends.hpp"
+#include "dialogs/front_end_to_ask.hpp"
 
 namespace platform {
 namespace {
 
 DialogFrontEnd* gFrontEnd = nullptr;
+std::uint64_t gQuestions = 0;
 
 DialogFrontEnd& BuiltIn() {
   static auto* builtIn = new ImmediateFrontEnd(ImmediateFrontEnd::Press::Ok, std::cerr);
@@ -24,6 +26,13 @@ DialogFrontEnd* SetDialogFrontEnd(DialogFrontEnd* frontEnd) {
 }
 
 DialogFrontEnd& CurrentDialogFrontEnd() { return gFrontEnd != nullptr ? *gFrontEnd : BuiltIn(); }
+
+std::uint64_t DialogQuestions() { return gQuestions; }
+
+DialogFrontEnd& FrontEndToAsk() {
+  ++gQuestions;
+  return CurrentDialogFrontEnd();
+}
 
 std::vector<int> MessageBoxButtons(UINT buttons) {
   switch (buttons & MB_TYPEMASK) {

@@ -5,6 +5,7 @@
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
 #include "platform/faults.hpp"
+#include "dialogs/front_end_to_ask.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ extern "C" BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) {
   request.hook = reinterpret_cast<void*>(ofn->lpfnHook);
   request.bufferSize = ofn->nMaxFile;
 
-  const std::optional<std::string> answer = platform::CurrentDialogFrontEnd().AnswerOpenFile(request);
+  const std::optional<std::string> answer = platform::FrontEndToAsk().AnswerOpenFile(request);
   if (!answer) return 0;
   const std::string path = platform::WithDefaultExtension(request, *answer);
   if (path.size() + 1 > ofn->nMaxFile) {
