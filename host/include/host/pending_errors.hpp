@@ -27,7 +27,11 @@ class PendingErrors {
   std::uint16_t Count() const { return *count_; }
 
   // A command starts: nothing raised, nothing pending.
-  void Begin();
+  void Begin() {
+    raised_.clear();
+    *count_ = 0;
+    countSeen_ = 0;
+  }
   // A host operation refused with `status`, described by `text`: one more
   // failure pending.
   void Refused(std::string text, hostapi::Status status);

@@ -43,12 +43,6 @@ void PendingErrors::CountIn(std::uint16_t* count) {
   *count_ = value;
 }
 
-void PendingErrors::Begin() {
-  raised_.clear();
-  *count_ = 0;
-  countSeen_ = 0;
-}
-
 void PendingErrors::Bump() {
   if (*count_ < std::numeric_limits<std::uint16_t>::max()) ++*count_;
 }

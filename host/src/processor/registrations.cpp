@@ -184,8 +184,8 @@ hostapi::Status CommandProcessor::CallCommand(std::string_view name, std::span<h
 
 hostapi::Status CommandProcessor::CallCommand(const CommandInfo& command, std::span<hostapi::OBJ_BASECLASS* const> args) {
   BeginReport();
-  if (args.size() > command.params.size()) return kBadArgument;
-  if (!ArgumentsFit(command.params, args)) return kBadArgument;
+  const std::size_t declared = command.params.size();
+  if (args.size() > declared) return kBadArgument;
   // One entry per declared parameter; what the caller left out is null. An
   // extra entry keeps the array addressable for a command without parameters.
   // The usual short lists stand on the stack: a call costs no allocation.
@@ -193,11 +193,22 @@ hostapi::Status CommandProcessor::CallCommand(const CommandInfo& command, std::s
   std::array<hostapi::OBJ_BASECLASS*, kShortList + 1> shortList;
   std::vector<hostapi::OBJ_BASECLASS*> longList;
   hostapi::OBJ_BASECLASS** entries = shortList.data();
-  if (command.params.size() > kShortList) {
-    longList.resize(command.params.size() + 1);
+  if (declared > kShortList) {
+    longList.resize(declared + 1);
     entries = longList.data();
   }
-  std::fill_n(std::copy(args.begin(), args.end(), entries), command.params.size() + 1 - args.size(), nullptr);
+  // Each given argument is checked against its parameter as it is entered:
+  // a handler reads it as that kind without looking.
+  const std::uint8_t* codes = command.params.data();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    hostapi::OBJ_BASECLASS* arg = args[i];
+    if (arg != nullptr && arg->typeId != codes[i]) return kBadArgument;
+    entries[i] = arg;
+  }
+  // The macro gives every argument, left-out ones as null: then only the
+  // extra entry is left to clear.
+  for (std::size_t i = args.size(); i < declared; ++i) entries[i] = nullptr;
+  entries[declared] = nullptr;
   const hostapi::CommandHandler handler = command.handler;
   hostapi::CCpClient* owner = command.owner;
   // Cleared, so that what the last-error value holds afterwards is the
