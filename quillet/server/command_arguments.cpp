@@ -5,33 +5,7 @@
 
 namespace quillet {
 
-hostapi::Status CommandArguments::CheckObject(int position, UINT missing, hostapi::OBJ_BASECLASS*& object) const {
-  if (!Given(position)) return Report(cp_, missing);
-  object = At(position);
-  return hostapi::kOk;
-}
-
-hostapi::Status CommandArguments::CheckData(int position, UINT missing, hostapi::CDataObject*& data) const {
-  if (!Given(position) || DataOf(At(position)) == nullptr) return Report(cp_, missing);
-  data = DataOf(At(position));
-  return hostapi::kOk;
-}
-
-hostapi::Status CommandArguments::CheckNumber(int position, UINT missing, double& value) const {
-  if (!Given(position)) return Report(cp_, missing);
-  value = NumberValue(At(position));
-  return hostapi::kOk;
-}
-
-hostapi::Status CommandArguments::CheckText(int position, UINT missing, const char*& text) const {
-  if (!Given(position)) return Report(cp_, missing);
-  text = TextOf(At(position));
-  return hostapi::kOk;
-}
-
-hostapi::Status CommandArguments::CheckVariable(int position, UINT missing, const char*& name) const {
-  return CheckText(position, missing, name);
-}
+hostapi::Status CommandArguments::Missing(UINT missing) const { return Report(cp_, missing); }
 
 double CommandArguments::OptNumber(int position, double fallback) const {
   return Given(position) ? NumberValue(At(position)) : fallback;

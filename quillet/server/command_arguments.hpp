@@ -25,6 +25,7 @@
 #include "hostapi/server.hpp"
 #include "hostapi/status.hpp"
 #include "hostapi/win_types.hpp"
+#include "server/host_objects.hpp"
 
 namespace quillet {
 
@@ -39,12 +40,32 @@ class CommandArguments {
   hostapi::OBJ_BASECLASS* At(int position) const { return args_[position - 1]; }
 
   // ---- Required: a left-out argument raises `missing` and gives its status ----
-  hostapi::Status CheckObject(int position, UINT missing, hostapi::OBJ_BASECLASS*& object) const;
+  // Inline, since every command checks its arguments on every call; only
+  // the raising of the message is a call.
+  hostapi::Status CheckObject(int position, UINT missing, hostapi::OBJ_BASECLASS*& object) const {
+    if (!Given(position)) return Missing(missing);
+    object = At(position);
+    return hostapi::kOk;
+  }
   // A spectrum or chromatogram; one without data behind it counts as left out.
-  hostapi::Status CheckData(int position, UINT missing, hostapi::CDataObject*& data) const;
-  hostapi::Status CheckNumber(int position, UINT missing, double& value) const;
-  hostapi::Status CheckText(int position, UINT missing, const char*& text) const;
-  hostapi::Status CheckVariable(int position, UINT missing, const char*& name) const;
+  hostapi::Status CheckData(int position, UINT missing, hostapi::CDataObject*& data) const {
+    if (!Given(position) || DataOf(At(position)) == nullptr) return Missing(missing);
+    data = DataOf(At(position));
+    return hostapi::kOk;
+  }
+  hostapi::Status CheckNumber(int position, UINT missing, double& value) const {
+    if (!Given(position)) return Missing(missing);
+    value = NumberValue(At(position));
+    return hostapi::kOk;
+  }
+  hostapi::Status CheckText(int position, UINT missing, const char*& text) const {
+    if (!Given(position)) return Missing(missing);
+    text = TextOf(At(position));
+    return hostapi::kOk;
+  }
+  hostapi::Status CheckVariable(int position, UINT missing, const char*& name) const {
+    return CheckText(position, missing, name);
+  }
 
   // ---- Optional: `fallback` when left out ----
   double OptNumber(int position, double fallback) const;
@@ -58,6 +79,9 @@ class CommandArguments {
   const hostapi::ArrayObject* OptArray(int position) const;
 
  private:
+  // Raises message `missing` for a left-out argument; its status.
+  hostapi::Status Missing(UINT missing) const;
+
   hostapi::CCommandProcessor* cp_;
   hostapi::OBJ_BASECLASS** const args_;
 };
