@@ -200,6 +200,31 @@ TEST_F(DialogRuntimeTest, MessageBoxWithoutKnownButtonsIsNotShown) {
   EXPECT_TRUE(script.messageBoxes().empty());
 }
 
+// A front end fails only while it answers, so who watches for its failures
+// may skip the look while the count of questions has not moved: each
+// question put to it counts once, and what never reaches it not at all.
+TEST_F(DialogRuntimeTest, EveryQuestionPutToTheFrontEndIsCounted) {
+  Script("dialog 900\npress OK\nmessage OK\nfile \"/data/x.svx\"\n");
+  const std::uint64_t start = platform::DialogQuestions();
+  CDialog missing(901);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", 0x000E), 0);
+  EXPECT_EQ(platform::DialogQuestions(), start);
+  SampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(platform::DialogQuestions(), start + 1);
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OK), IDOK);
+  EXPECT_EQ(platform::DialogQuestions(), start + 2);
+  char buffer[260] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFile = buffer;
+  ofn.nMaxFile = sizeof buffer;
+  EXPECT_EQ(GetOpenFileNameA(&ofn), 1);
+  EXPECT_EQ(platform::DialogQuestions(), start + 3);
+  EXPECT_EQ(Failure(), "");
+}
+
 // A dialog that records where it stood when it started and after centring.
 class PlacedDialog : public SampleDialog {
  public:
