@@ -139,7 +139,8 @@ int main() {
   if (!bench::WriteTraceCsv((folder / "trace.csv").string(), longTrace) ||
       !bench::WriteTextFile(folder / "peaks.csv", "rt_min,area,abundance\n") ||
       !bench::WriteTextFile(folder / "plot.mac",
-                            "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\nSAVEPLOT cg, \"run.png\"\n")) {
+                            "LOADCGRAM cg, \"peaks.csv\", \"trace.csv\"\nSAVEPLOT cg, \"" +
+                                (folder / "run.png").string() + "\"\n")) {
     return 1;
   }
   const bench::HostRunMemory plot = bench::MeasureHostRun(QUILLET_HOST_PATH, folder / "plot.mac");
