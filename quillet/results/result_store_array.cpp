@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace quillet {
 
@@ -94,6 +95,17 @@ ResultArray::value_type& ResultArray::InsertAt(std::size_t at, const value_type&
   if (blocks_[block].size() < kBlock) {
     // A block grows as a vector does, up to kBlock: a small store stays small.
     RoomForOneMore(blocks_[block], kBlock);
+  } else if (at == size_) {
+    // Past a full last block a new one is begun rather than the last split:
+    // results that come in ascending order then fill every block, where
+    // splitting would leave each one half empty behind them.
+    Block next;
+    next.reserve(kBlock);
+    RoomForOneMore(blocks_, unbounded);
+    RoomForOneMore(sizes_, unbounded);
+    blocks_.push_back(std::move(next));
+    ++block, place = 0;
+    RebuildSizes();
   } else {
     Block upper;
     upper.reserve(kBlock);
@@ -115,21 +127,54 @@ ResultArray::value_type& ResultArray::InsertAt(std::size_t at, const value_type&
 }
 
 const RetResult* ResultArray::Find(ResultKey key) const {
+  if (PastTheGreatest(key)) return nullptr;
   bool found = false;
   const std::size_t at = Bisect(key, &found);
   return found ? &At(at).second : nullptr;
 }
 
+bool ResultArray::PastTheGreatest(ResultKey key) const {
+  if (!lastIsGreatest_ || size_ == 0) return false;
+  // Subtraction rounds monotonically: every entry, being at most the last,
+  // is then at least as far below the key, as the bisection would find.
+  const double difference = static_cast<double>(key) - static_cast<double>(blocks_.back().back().first);
+  return difference >= kSameResultMinutes;
+}
+
+void ResultArray::NoteTheGreatest(double time, std::size_t at, double before) {
+  // A NaN fails both comparisons, wherever it went.
+  if (!lastIsGreatest_) return;
+  if (at + 1 == size_) {
+    // A new last entry is the greatest when it is at least the one it
+    // replaced or followed, which was; coming down from it, the entries
+    // before might now stand above it.
+    lastIsGreatest_ = time >= before;
+  } else {
+    lastIsGreatest_ = time <= static_cast<double>(blocks_.back().back().first);
+  }
+}
+
 RetResult* ResultArray::Put(ResultKey key, const RetResult& record) {
+  if (PastTheGreatest(key)) {
+    if (Full()) return nullptr;
+    return &InsertAt(size_, value_type{key, record}).second;
+  }
   bool found = false;
   const std::size_t at = Bisect(key, &found);
   if (found) {
     // The entry keeps its place; it takes the new record's time.
-    At(at) = value_type{key, record};
-    return &At(at).second;
+    value_type& entry = At(at);
+    const double replaced = static_cast<double>(entry.first);
+    entry = value_type{key, record};
+    NoteTheGreatest(static_cast<double>(key), at, replaced);
+    return &entry.second;
   }
   if (Full()) return nullptr;
-  return &InsertAt(at, value_type{key, record}).second;
+  const double last =
+      size_ == 0 ? -std::numeric_limits<double>::infinity() : static_cast<double>(blocks_.back().back().first);
+  RetResult& stored = InsertAt(at, value_type{key, record}).second;
+  NoteTheGreatest(static_cast<double>(key), at, last);
+  return &stored;
 }
 
 const RetResult* ResultArray::Nth(std::size_t n) const {

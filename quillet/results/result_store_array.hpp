@@ -11,7 +11,9 @@
 // one flat array (and meets the same result where two lie within 0.01
 // minute of a time), and an insertion moves the entries of one block, not
 // the whole array: the array grows in time in proportion to its size times
-// a logarithm, whatever the order the results come in.
+// a logarithm, whatever the order the results come in. A time beyond the
+// last result, while that is the greatest, goes to the end unprobed: the
+// bisection would have gone past every result.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -102,10 +104,21 @@ class ResultArray {
   std::size_t Bisect(ResultKey key, bool* found) const;
   // Inserts at position `at` (0 <= at <= size_).
   value_type& InsertAt(std::size_t at, const value_type& entry);
+  // Whether the bisection would go past every result without meeting one:
+  // known without probing while the last entry is the greatest.
+  bool PastTheGreatest(ResultKey key) const;
+  // Keeps lastIsGreatest_ true only while it is known to hold, after `time`
+  // was put at `at`; `before` is the time it replaced, or the last entry's
+  // before an insertion.
+  void NoteTheGreatest(double time, std::size_t at, double before);
 
   std::vector<Block> blocks_;       // none empty, each at most kBlock entries
   std::vector<std::size_t> sizes_;  // Fenwick tree of the block sizes, from index 1
   std::size_t size_ = 0;
+  // No entry is NaN and none stands above the last one. Only a replacement
+  // that moves a time towards a neighbour, or a NaN, can end it; it is
+  // then not looked at again.
+  bool lastIsGreatest_ = true;
 };
 
 }  // namespace quillet

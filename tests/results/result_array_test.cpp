@@ -95,18 +95,65 @@ TEST(ResultArray, AnswersAsOneFlatArrayInAnyOrderOfInsertion) {
   }
 }
 
+// Puts every time into both, each answer and the whole array compared.
+void PutEach(const std::vector<double>& times) {
+  ResultArray array;
+  FlatArray flat;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const double t = times[i];
+    SCOPED_TRACE(::testing::Message() << "put " << i << ": " << t);
+    const auto [index, found] = flat.Put(t, Record(t, static_cast<double>(i)));
+    const bool wasThere = array.Find(t) != nullptr;
+    RetResult* stored = array.Put(t, Record(t, static_cast<double>(i)));
+    ASSERT_EQ(wasThere, found);
+    ASSERT_EQ(stored, array.Nth(index + 1));
+  }
+  ASSERT_EQ(array.Size(), flat.entries.size());
+  std::size_t i = 0;
+  for (const auto& [key, record] : array) {
+    const double expected = flat.entries[i].first;
+    ASSERT_TRUE(std::isnan(expected) ? std::isnan(key) : key == expected) << "at " << i;
+    ASSERT_EQ(record.abundance, flat.entries[i++].second.abundance) << "at " << i;
+  }
+}
+
+TEST(ResultArray, AnswersAsOneFlatArrayOverShortRunsOfCloseTimesAndNaN) {
+  // Replacements that lift a time above the last result or bring the last
+  // below the one before it, and NaNs, which go past every result: after
+  // them a time beyond the last may still meet a result, so the array must
+  // bisect as the flat one does.
+  const std::vector<std::vector<double>> made = {
+      {1.0, 2.0, 2.015, 2.008, 2.0165, 2.026},     // 2.0165 replaces 2.008, above 2.015; 2.026 meets it
+      {0.021, 0.033, 0.024, 0.015, 0.003, 0.030},  // 0.015 replaces the last, below 0.021, which 0.030 meets
+      {1.0, std::nan(""), 2.0, 2.5},               // the NaN stays where it went
+  };
+  for (const std::vector<double>& times : made) {
+    SCOPED_TRACE(::testing::Message() << times.size() << " made times");
+    PutEach(times);
+  }
+  std::mt19937 random(7);
+  for (int run = 0; run < 20000; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    std::vector<double> times(2 + random() % 9);
+    for (double& t : times) t = random() % 12 == 0 ? std::nan("") : 0.003 * static_cast<double>(random() % 12);
+    PutEach(times);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(ResultArray, AnInsertionWithoutMemoryLeavesTheArrayAsItWas) {
   // Into the first block with room and when it must grow, and into a full
   // block that must split: each allocation of the insertion fails in turn
-  // until it goes through.
+  // until it goes through; and past a full last block, which begins one.
   struct Case {
     std::size_t held;
     bool allocates;
+    double time;  // 1.5: between the first two, or the first; 300.5: into the second block
   };
-  for (const Case c : {Case{0, true}, Case{3, false}, Case{4, true}, Case{ResultArray::kBlock, true},
-                       Case{3 * ResultArray::kBlock / 2, false}}) {
+  for (const Case c : {Case{0, true, 1.5}, Case{3, false, 1.5}, Case{4, true, 1.5}, Case{ResultArray::kBlock, true, 1.5},
+                       Case{3 * ResultArray::kBlock / 2, false, 300.5}, Case{ResultArray::kBlock, true, 1e6}}) {
     const std::size_t held = c.held;
-    SCOPED_TRACE(held);
+    SCOPED_TRACE(::testing::Message() << held << " held, " << c.time);
     ResultArray array;
     FlatArray flat;
     for (std::size_t i = 0; i < held; ++i) {
@@ -114,7 +161,7 @@ TEST(ResultArray, AnInsertionWithoutMemoryLeavesTheArrayAsItWas) {
       array.Put(t, Record(t, static_cast<double>(i)));
       flat.Put(t, Record(t, static_cast<double>(i)));
     }
-    const double t = 1.5;  // between the first two, or the first
+    const double t = c.time;
     RetResult* stored = nullptr;
     std::size_t failing = 1;
     for (; failing < 20 && stored == nullptr; ++failing) {
