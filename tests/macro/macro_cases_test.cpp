@@ -342,8 +342,9 @@ TEST(HelpOpener, OpensTheContentsPageWhereADisplayIsPresent) {
   EXPECT_EQ(outcome.exit, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "went on\n");
   EXPECT_EQ(outcome.err, "help: opening help/start.md (contents)\n");
-  // The opener runs on its own; give it a moment to have written its note.
-  for (int i = 0; i < 200 && !fs::exists(folder / "opened"); ++i) usleep(10000);
+  // The opener runs on its own; give it time to have written its note (a
+  // loaded machine starting a shell may take seconds).
+  for (int i = 0; i < 1500 && !fs::exists(folder / "opened"); ++i) usleep(10000);
   EXPECT_EQ(ReadFile(folder / "opened"), (folder / "help" / "start.md").string() + "\n");
 }
 
