@@ -51,12 +51,23 @@ void ExpectSame(const ResultArray& array, const FlatArray& flat) {
   std::size_t i = 0;
   for (const auto& [key, record] : array) {
     ASSERT_LT(i, flat.entries.size());
-    EXPECT_EQ(key, flat.entries[i].first) << "at " << i;
+    const double expected = flat.entries[i].first;
+    EXPECT_TRUE(std::isnan(expected) ? std::isnan(key) : key == expected) << "at " << i << ": " << key;
     EXPECT_EQ(record.abundance, flat.entries[i].second.abundance) << "at " << i;
     EXPECT_EQ(array.Nth(i + 1), &record) << "at " << i;
     ++i;
   }
   EXPECT_EQ(i, flat.entries.size());
+}
+
+// Puts one time into both, the array's answers checked against the flat
+// one's: whether it was there, and where the record now stands.
+void PutInBoth(ResultArray& array, FlatArray& flat, double t, double abundance) {
+  const auto [index, found] = flat.Put(t, Record(t, abundance));
+  const bool wasThere = array.Find(t) != nullptr;
+  RetResult* stored = array.Put(t, Record(t, abundance));
+  ASSERT_EQ(wasThere, found) << t;
+  ASSERT_EQ(stored, array.Nth(index + 1)) << t;
 }
 
 // Times on a grid of 0.004 minute, so many lie within 0.01 of another and
@@ -78,11 +89,7 @@ TEST(ResultArray, AnswersAsOneFlatArrayInAnyOrderOfInsertion) {
       FlatArray flat;
       double abundance = 0;
       for (double t : Times(n, order, random)) {
-        const auto [index, found] = flat.Put(t, Record(t, ++abundance));
-        const bool wasThere = array.Find(t) != nullptr;
-        RetResult* stored = array.Put(t, Record(t, abundance));
-        ASSERT_EQ(wasThere, found) << t;
-        ASSERT_EQ(stored, array.Nth(index + 1)) << t;
+        ASSERT_NO_FATAL_FAILURE(PutInBoth(array, flat, t, ++abundance));
       }
       ExpectSame(array, flat);
       for (double t : Times(200, 2, random)) {
@@ -100,21 +107,10 @@ void PutEach(const std::vector<double>& times) {
   ResultArray array;
   FlatArray flat;
   for (std::size_t i = 0; i < times.size(); ++i) {
-    const double t = times[i];
-    SCOPED_TRACE(::testing::Message() << "put " << i << ": " << t);
-    const auto [index, found] = flat.Put(t, Record(t, static_cast<double>(i)));
-    const bool wasThere = array.Find(t) != nullptr;
-    RetResult* stored = array.Put(t, Record(t, static_cast<double>(i)));
-    ASSERT_EQ(wasThere, found);
-    ASSERT_EQ(stored, array.Nth(index + 1));
+    SCOPED_TRACE(::testing::Message() << "put " << i);
+    ASSERT_NO_FATAL_FAILURE(PutInBoth(array, flat, times[i], static_cast<double>(i)));
   }
-  ASSERT_EQ(array.Size(), flat.entries.size());
-  std::size_t i = 0;
-  for (const auto& [key, record] : array) {
-    const double expected = flat.entries[i].first;
-    ASSERT_TRUE(std::isnan(expected) ? std::isnan(key) : key == expected) << "at " << i;
-    ASSERT_EQ(record.abundance, flat.entries[i++].second.abundance) << "at " << i;
-  }
+  ExpectSame(array, flat);
 }
 
 TEST(ResultArray, AnswersAsOneFlatArrayOverShortRunsOfCloseTimesAndNaN) {
@@ -137,7 +133,7 @@ TEST(ResultArray, AnswersAsOneFlatArrayOverShortRunsOfCloseTimesAndNaN) {
     std::vector<double> times(2 + random() % 9);
     for (double& t : times) t = random() % 12 == 0 ? std::nan("") : 0.003 * static_cast<double>(random() % 12);
     PutEach(times);
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
   }
 }
 
