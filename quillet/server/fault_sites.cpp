@@ -1,0 +1,33 @@
+// The plug-in's fault sites, declared with the platform's registry as the
+// plug-in is loaded (or, in a test that links its objects, as the test
+// starts). Each build of the plug-in declares them under the one library
+// name, so the current and the older-host plug-in loaded into one process,
+// or one plug-in loaded again, share their sites and the arms on them.
+#include <iterator>
+
+#include "platform/fault_site_list.hpp"
+#include "server/fault_sites.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr platform::faults::SiteDeclaration kSites[] = {
+#define FAULT_SITE(id, name, kind) {name, platform::faults::SiteKind::kind},
+#include "server/fault_sites.inc"
+#undef FAULT_SITE
+};
+
+using List = platform::faults::SiteList<FaultSite, std::size(kSites)>;
+
+const List& Declared() {
+  static const List list("quillet", kSites);
+  return list;
+}
+
+[[maybe_unused]] const List& declaredAtLoad = Declared();
+
+}  // namespace
+
+platform::faults::SiteId SiteIdOf(FaultSite site) noexcept { return Declared()[site]; }
+
+}  // namespace quillet
