@@ -1,8 +1,6 @@
 // The host's fault sites, declared with the platform's registry as the
 // utility library is loaded: every process that runs the host's processor
 // loads it first, so the host's sites are declared before any test arms one.
-#include <iterator>
-
 #include "host/fault_sites.hpp"
 #include "platform/fault_site_list.hpp"
 
@@ -15,14 +13,9 @@ constexpr platform::faults::SiteDeclaration kSites[] = {
 #undef FAULT_SITE
 };
 
-using List = platform::faults::SiteList<FaultSite, std::size(kSites)>;
+const auto& Declared() { return platform::faults::ListOf<FaultSite>("host", kSites); }
 
-const List& Declared() {
-  static const List list("host", kSites);
-  return list;
-}
-
-[[maybe_unused]] const List& declaredAtLoad = Declared();
+[[maybe_unused]] const auto& declaredAtLoad = Declared();
 
 }  // namespace
 

@@ -3,8 +3,6 @@
 // starts). Each build of the plug-in declares them under the one library
 // name, so the current and the older-host plug-in loaded into one process,
 // or one plug-in loaded again, share their sites and the arms on them.
-#include <iterator>
-
 #include "platform/fault_site_list.hpp"
 #include "server/fault_sites.hpp"
 
@@ -17,14 +15,9 @@ constexpr platform::faults::SiteDeclaration kSites[] = {
 #undef FAULT_SITE
 };
 
-using List = platform::faults::SiteList<FaultSite, std::size(kSites)>;
+const auto& Declared() { return platform::faults::ListOf<FaultSite>("quillet", kSites); }
 
-const List& Declared() {
-  static const List list("quillet", kSites);
-  return list;
-}
-
-[[maybe_unused]] const List& declaredAtLoad = Declared();
+[[maybe_unused]] const auto& declaredAtLoad = Declared();
 
 }  // namespace
 

@@ -22,13 +22,8 @@ enum class TestSite : std::uint16_t { Lookup, Freed };
 constexpr f::SiteDeclaration kTestSites[] = {{"test.lookup", f::SiteKind::HostOperation},
                                              {"test.freed", f::SiteKind::Note}};
 constexpr const char* kTestLibrary = "the platform's tests";
-using TestList = f::SiteList<TestSite, std::size(kTestSites)>;
-
-const TestList& Declared() {
-  static const TestList list(kTestLibrary, kTestSites);
-  return list;
-}
-[[maybe_unused]] const TestList& declaredAtStart = Declared();
+const auto& Declared() { return f::ListOf<TestSite>(kTestLibrary, kTestSites); }
+[[maybe_unused]] const auto& declaredAtStart = Declared();
 
 f::SiteId SiteIdOf(TestSite site) noexcept { return Declared()[site]; }
 

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -22,14 +21,8 @@ namespace {
 enum class AllocatorSite : std::uint16_t { PluginOperatorNew };
 constexpr platform::faults::SiteDeclaration kSites[] = {
     {quillet::test::kPluginOperatorNew, platform::faults::SiteKind::Allocation}};
-using List = platform::faults::SiteList<AllocatorSite, std::size(kSites)>;
-
-const List& Declared() {
-  static const List list("the tests' allocator", kSites);
-  return list;
-}
-
-[[maybe_unused]] const List& declaredAtLoad = Declared();
+const auto& Declared() { return platform::faults::ListOf<AllocatorSite>("the tests' allocator", kSites); }
+[[maybe_unused]] const auto& declaredAtLoad = Declared();
 
 platform::faults::SiteId SiteIdOf(AllocatorSite site) noexcept { return Declared()[site]; }
 

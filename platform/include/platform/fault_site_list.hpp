@@ -21,12 +21,8 @@
 //   #include "fault_sites.inc"
 //   #undef FAULT_SITE
 //   };
-//   using List = platform::faults::SiteList<FaultSite, std::size(kSites)>;
-//   const List& Declared() {
-//     static const List list("mylibrary", kSites);  // made at the first call, whoever makes it
-//     return list;
-//   }
-//   const List& declaredAtLoad = Declared();  // a test may arm a site before its first call
+//   const auto& Declared() { return platform::faults::ListOf<FaultSite>("mylibrary", kSites); }
+//   const auto& declaredAtLoad = Declared();  // a test may arm a site before its first call
 //   platform::faults::SiteId SiteIdOf(FaultSite site) noexcept { return Declared()[site]; }
 //
 // A list declared before any test needs the registry waits, unread and
@@ -37,8 +33,9 @@
 // same library declared again (loaded again, or a second build of it, such
 // as the older-host plug-in beside the current one) gets the ids it had,
 // site by site, and the arms and counts on them. A name that another
-// library declared already, or the same library with another kind, stops
-// the process with both names said: one of them must be renamed.
+// library has declared already, or that the same library declares again
+// with another kind, stops the process with a message that names both: one
+// of the two must be renamed.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -88,5 +85,14 @@ class SiteList {
   std::array<SiteId, N> ids_{};
   detail::DeclaredList list_;
 };
+
+// The one SiteList of the library's enumeration `E`, made (and declared) at
+// the first call, whoever makes it: the library's declaration as it is
+// loaded, or a call of one of its sites from an initialiser that ran first.
+template <typename E, std::size_t N>
+const SiteList<E, N>& ListOf(std::string_view library, const SiteDeclaration (&sites)[N]) {
+  static const SiteList<E, N> list(library, sites);
+  return list;
+}
 
 }  // namespace platform::faults
