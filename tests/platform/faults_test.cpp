@@ -235,7 +235,8 @@ TEST(FaultSiteLists, ANameDeclaredByTwoLibrariesOrWithTwoKindsStopsTheProcess) {
   EXPECT_DEATH(DeclareAndRead("another library", kTaken),
                "fault site \"LocalAlloc\" is declared by both platform and another library");
   EXPECT_DEATH(DeclareAndRead(kTestLibrary, kOtherKind),
-               "fault site \"test.lookup\" of the platform's tests is declared again with another kind");
+               "fault site \"test.lookup\" of the platform's tests is declared again with another kind "
+               "\\(Note, first HostOperation\\)");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // fault_sites.inc here; the host's operations, "host.SetNumericVariable",
 // ..., and the plug-in's named allocations, "quillet.client-record", ...,
 // in theirs; fault_site_list.hpp tells how), and the registry here gives
-// every site of every loaded library an id of its own and takes it by name.
+// every site of every loaded library an id of its own and finds it by name.
 //
 // Off until a test first arms a site, records arguments or resets the
 // registry; until then every check is one test of one flag, and a loaded

@@ -46,13 +46,27 @@ struct Declared {
 
 constexpr std::size_t kMostSites = std::numeric_limits<std::uint16_t>::max() + std::size_t{1};
 
+const char* KindName(SiteKind kind) {
+  switch (kind) {
+    case SiteKind::Allocation: return "Allocation";
+    case SiteKind::HostOperation: return "HostOperation";
+    case SiteKind::File: return "File";
+    case SiteKind::Dialog: return "Dialog";
+    case SiteKind::Drawing: return "Drawing";
+    case SiteKind::Note: return "Note";
+  }
+  return "?";
+}
+
+// Two declarations of one name that cannot both stand: a mistake of the
+// build, not of a test, so it stops the process where it is found.
 [[noreturn]] void RefuseDeclaration(const Declared& taken, std::string_view library, SiteKind kind) {
   if (taken.library != library) {
     std::fprintf(stderr, "fault site \"%s\" is declared by both %s and %.*s: a name belongs to one library\n",
                  taken.name.c_str(), taken.library.c_str(), static_cast<int>(library.size()), library.data());
   } else {
-    std::fprintf(stderr, "fault site \"%s\" of %s is declared again with another kind (%d, first %d)\n",
-                 taken.name.c_str(), taken.library.c_str(), static_cast<int>(kind), static_cast<int>(taken.kind));
+    std::fprintf(stderr, "fault site \"%s\" of %s is declared again with another kind (%s, first %s)\n",
+                 taken.name.c_str(), taken.library.c_str(), KindName(kind), KindName(taken.kind));
   }
   std::abort();
 }
@@ -119,8 +133,7 @@ Registry& registry() {
   return *r;
 }
 
-// The site's state; null for an id no site has (from a list read in another
-// process's registry, say, or never declared).
+// The site's state; null for an id the registry never gave.
 SiteState* StateOf(SiteId site) {
   Registry& r = registry();
   const auto i = static_cast<std::size_t>(site);
