@@ -16,8 +16,7 @@ namespace {
 
 using dialog_ids::kPeakAlignmentBoxes;
 
-// The older-host variant's dialog procedure closes with 0 on Cancel.
-constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
+constexpr int kCancelResult = variant::Policy::kOptionDialogCancelled;
 
 constexpr int kDecimals = 2;
 constexpr double kDefaultWindow = 0.2;
@@ -99,7 +98,7 @@ BOOL CPeakAlignmentDialog::OnInitDialog() {
     SetDlgItemText(kPeakAlignmentBoxes[static_cast<std::size_t>(i)],
                    empty ? "" : FormatDecimals(v, kDecimals).c_str());
   }
-  if constexpr (variant::kOlderHost) {
+  if constexpr (variant::Policy::kOptionDialogsByProcedure) {
     // A dialog the host would not centre opens where it is, and works.
     platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());

@@ -15,8 +15,7 @@
 namespace quillet {
 namespace {
 
-// The older-host variant's dialog procedure closes with 0 on Cancel.
-constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
+constexpr int kCancelResult = variant::Policy::kOptionDialogCancelled;
 
 namespace id = dialog_ids;
 
@@ -79,7 +78,7 @@ BOOL CReportDialog::OnInitDialog() {
   SetDlgItemText(id::kMinutesPerPage, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
   SetDlgItemText(id::kStartTime, FormatDecimals(report.startTime, kDecimals).c_str());
   ApplyEnableRule();
-  if constexpr (variant::kOlderHost) {
+  if constexpr (variant::Policy::kOptionDialogsByProcedure) {
     // A dialog the host would not centre opens where it is, and works.
     platform::faults::BenignFailures leftWhereItIs;
     CenterDialog(GetSafeHwnd());
