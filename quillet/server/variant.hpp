@@ -63,10 +63,9 @@ struct CurrentHost {
   // The run options own their Sorvex file name, of any length.
   using SorvexFileText = std::string;
 
-  // LCMSSetPkAlign and LCMSSetRptOptions run their dialog classes themselves, centred over the owner.
+  // LCMSSetPkAlign and LCMSSetRptOptions run their dialog classes themselves: centred over the owner,
+  // Cancel gives IDCANCEL (2).
   static constexpr bool kOptionDialogsByProcedure = false;
-  // Cancel in those two dialogs gives IDCANCEL, as the framework's Cancel does.
-  static constexpr int kOptionDialogCancelled = 2;
   // Their number boxes are read with the "%lf" scan (options/dialog_numbers.hpp).
   static constexpr bool kBoxesReadAsSimpleNumbers = false;
 };
@@ -108,10 +107,9 @@ struct OlderHost {
   using SorvexFileText = FixedText<260>;
 
   // The older host expects the plain dialog procedures PkAlignDlg and RptDlg on the same templates, with
-  // the client record as creation parameter, centred with its CenterDialog (options/dialog_procedures.hpp).
+  // the client record as creation parameter (options/dialog_procedures.hpp): centred with its CenterDialog,
+  // closed with 0 on Cancel and when memory runs out in them.
   static constexpr bool kOptionDialogsByProcedure = true;
-  // Those procedures close with 0 on Cancel, and when memory runs out in them.
-  static constexpr int kOptionDialogCancelled = 0;
   // Their number boxes are read with ParseSimpleNumber (options/simple_number.hpp).
   static constexpr bool kBoxesReadAsSimpleNumbers = true;
 };
