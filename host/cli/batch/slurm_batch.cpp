@@ -236,7 +236,7 @@ class SlurmBatch {
     std::string array = "--array=1-" + std::to_string(runs_.size());
     if (options_.slurm->maxRunning) array += "%" + std::to_string(*options_.slurm->maxRunning);
     std::vector<std::string> words = {"sbatch", "--parsable", "--job-name=quillet-batch", array,
-                                      "--output=" + SlurmPatternPath(folder_ + "/logs/task-%a.log"),
+                                      "--output=" + SlurmPatternPath(folder_) + "/logs/task-%a.log",
                                       "--chdir=" + here};
     if (options_.slurm->partition) words.push_back("--partition=" + *options_.slurm->partition);
     words.insert(words.end(), options_.slurm->sbatchOptions.begin(), options_.slurm->sbatchOptions.end());
