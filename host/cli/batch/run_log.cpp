@@ -13,6 +13,10 @@ RunLog::RunLog(std::string path) : path_(std::move(path)) {}
 
 bool RunLog::Open(std::string& error) {
   file_ = std::make_unique<platform::files::WholeFileWriter>(path_);
+  // A log is whole or not there, as every file the host writes; a power
+  // cut may cost it, as it may cost the output of any program, which is
+  // worth a flush to the disk per run less.
+  file_->SkipFlushes();
   SetLastError(ERROR_SUCCESS);
   if (file_->Open()) return true;
   error = "cannot create " + path_ + ": " + platform::WhyNotWritten(path_, GetLastError());
