@@ -3,9 +3,9 @@
 // Cost per run: `batch -j 1` over K runs against the same K runs started
 // one after another as bare `quillet-host run` processes with the same
 // RUN$ and OUT$, in turns, a batch of each per round; the figure is the
-// median of the rounds' ratios. Two macros: a peak report of the example
-// mzML run (a real run's work), and the same report of a two-row peak table
-// (little more than the host's start).
+// median of the rounds' ratios. The example batch macro, a peak report, on
+// two kinds of run: the example mzML run (a real run's work), and a two-row
+// peak table (little more than the host's start).
 //
 // Parallel runs: 8 runs of a macro that counts for about a second, with
 // -j 1 and with -j 8; the figure is the median of the rounds' speed-ups.
@@ -30,17 +30,6 @@ constexpr double kCostLimit = 1.2;
 constexpr int kParallelRounds = 3;
 constexpr int kParallelRuns = 8;
 constexpr double kSpeedUpLimit = 6.0;
-
-constexpr char kPeaksMacro[] =
-    "LOADCGRAM cg, RUN$\n"
-    "n = cg.GETNUMPEAKS()\n"
-    "OPENOUT r, OUT$ + \"-peaks.csv\"\n"
-    "WRITECSV r, \"peak\", \"rt_min\", \"area\"\n"
-    "FOR i = 1 TO n\n"
-    "  WRITECSV r, i, cg.PEAKTIME(i), cg.PEAKAREA(i)\n"
-    "NEXT\n"
-    "CLOSEOUT r\n"
-    "PRINT n, \"peaks\"\n";
 
 struct Batch {
   std::vector<std::string> runs;  // full paths
@@ -161,8 +150,7 @@ int main() {
   const fs::path folder = fs::temp_directory_path() / "quillet-batch-bench";
   fs::remove_all(folder);
   fs::create_directories(folder / "runs");
-  const fs::path macro = folder / "peaks.mac";
-  if (!bench::WriteTextFile(macro, kPeaksMacro)) return 1;
+  const fs::path macro = QUILLET_BATCH_MACRO;
   Batch real, small;
   real.out = folder / "out-real";
   small.out = folder / "out-small";

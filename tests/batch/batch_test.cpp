@@ -38,8 +38,10 @@ TEST(LocalBatch, FourRunsWithABadOneSummarizeEveryRun) {
   EXPECT_EQ(batch_test::WithoutSeconds(batch_test::ReadFile(folder / "summary.csv")),
             batch_test::FourRunsSummary(folder));
   // The table says the same, and how many ran.
-  EXPECT_TRUE(std::regex_search(finished.out, std::regex("\nruns/c\\.csv +1 +[0-9]+\\.[0-9]{3}  peaks\\.mac:1: error: "
-                                                        "LOADCGRAM: .*/runs/c\\.csv:2: expected 3 values, found 2\n")))
+  EXPECT_TRUE(std::regex_search(finished.out, std::regex("\nruns/c\\.csv +1 +[0-9]+\\.[0-9]{3}  peaks\\.mac:" +
+                                                        std::to_string(batch_test::LoadLine()) +
+                                                        ": error: LOADCGRAM: .*/runs/c\\.csv:2: expected 3 values, "
+                                                        "found 2\n")))
       << finished.out;
   EXPECT_NE(finished.out.find("4 runs: 3 succeeded, 1 failed, in "), std::string::npos) << finished.out;
   // One plain line per finished run where no terminal reads them.
@@ -172,7 +174,8 @@ TEST(LocalBatch, ATerminalGetsALiveLine) {
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(screen.find("\r\033[K4 of 4 done, 1 failed, 0 running, 0:0"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("runs/c.csv: failed (1): peaks.mac:1: error: LOADCGRAM:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("runs/c.csv: failed (1): peaks.mac:" + std::to_string(batch_test::LoadLine()) +
+                        ": error: LOADCGRAM:"), std::string::npos) << screen;
   // No plain per-run lines there.
   EXPECT_EQ(screen.find("[1/4]"), std::string::npos) << screen;
 }

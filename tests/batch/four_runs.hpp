@@ -1,25 +1,29 @@
 #pragma once
 // The batch every batch test runs: four runs of a peak table, the third of
 // which cannot be read, and the fourth of which has a name a shell would
-// take for commands; and a macro that writes each run's peaks to OUT$.
+// take for commands; and the example batch macro, which writes each run's
+// peaks to OUT$.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host_process.hpp"
+#include "temp_folder.hpp"
 
 namespace batch_test {
 
-inline constexpr char kPeaksMacro[] =
-    "LOADCGRAM cg, RUN$\n"
-    "n = cg.GETNUMPEAKS()\n"
-    "OPENOUT r, OUT$ + \"-peaks.csv\"\n"
-    "WRITECSV r, \"peak\", \"rt_min\", \"area\"\n"
-    "FOR i = 1 TO n\n"
-    "  WRITECSV r, i, cg.PEAKTIME(i), cg.PEAKAREA(i)\n"
-    "NEXT\n"
-    "CLOSEOUT r\n"
-    "PRINT n, \"peaks\"\n";
+using profile_test::ReadBytes;
+using profile_test::WriteBytes;
+
+// The example batch macro, and the line of its LOADCGRAM, where a run that
+// cannot be read stops.
+inline std::string PeaksMacro() { return ReadBytes(QUILLET_SOURCE_DIR "/examples/batch-peaks.mac"); }
+inline int LoadLine() {
+  const std::string text = PeaksMacro();
+  const std::size_t at = text.find("\nLOADCGRAM");
+  return at == std::string::npos ? 0 : 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
 
 inline constexpr char kRisky[] = "d it's $(touch pwned) `touch pwned`; x";
 
@@ -28,11 +32,11 @@ inline constexpr char kRisky[] = "d it's $(touch pwned) `touch pwned`; x";
 inline std::vector<std::string> WriteFourRuns(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder / "runs");
   const std::string table = "rt_min,area,abundance\n1.0,150.5,20\n2.0,300,45.5\n";
-  WriteFile(folder / "peaks.mac", kPeaksMacro);
-  WriteFile(folder / "runs/a.csv", table);
-  WriteFile(folder / "runs/b.csv", table);
-  WriteFile(folder / "runs/c.csv", "rt_min,area,abundance\n1.0,150.5\n");
-  WriteFile(folder / "runs" / (std::string(kRisky) + ".csv"), table);
+  WriteBytes((folder / "peaks.mac").string(), PeaksMacro());
+  WriteBytes((folder / "runs/a.csv").string(), table);
+  WriteBytes((folder / "runs/b.csv").string(), table);
+  WriteBytes((folder / "runs/c.csv").string(), "rt_min,area,abundance\n1.0,150.5\n");
+  WriteBytes((folder / "runs" / (std::string(kRisky) + ".csv")).string(), table);
   return {"runs/a.csv", "runs/b.csv", "runs/c.csv", "runs/" + std::string(kRisky) + ".csv"};
 }
 
@@ -43,7 +47,8 @@ inline std::string FourRunsSummary(const std::filesystem::path& folder) {
   return "run,status,first_error\n"
          "runs/a.csv,0,\n"
          "runs/b.csv,0,\n"
-         "runs/c.csv,1,\"peaks.mac:1: error: LOADCGRAM: " + bad + ":2: expected 3 values, found 2\"\n"
+         "runs/c.csv,1,\"peaks.mac:" + std::to_string(LoadLine()) + ": error: LOADCGRAM: " + bad +
+         ":2: expected 3 values, found 2\"\n"
          "runs/" + std::string(kRisky) + ".csv,0,\n";
 }
 

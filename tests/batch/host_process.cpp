@@ -1,12 +1,12 @@
 #include "host_process.hpp"
 
+#include "temp_folder.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace batch_test {
@@ -114,15 +114,9 @@ std::vector<pid_t> RunProcessesWith(const std::string& word) {
   return found;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadFile(const fs::path& path) { return profile_test::ReadBytes(path.string()); }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+void WriteFile(const fs::path& path, const std::string& text) { profile_test::WriteBytes(path.string(), text); }
 
 std::vector<std::string> TemporaryFiles(const fs::path& folder) {
   std::vector<std::string> found;

@@ -12,12 +12,6 @@
 namespace quillet_host::batch {
 namespace {
 
-std::string Seconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
-  return text;
-}
-
 // A field as CSV writes it: quoted where it holds a comma, a quote or a
 // line end.
 std::string CsvField(const std::string& text) {
@@ -69,13 +63,13 @@ void PrintSummaryTable(const BatchSummary& summary, std::ostream& out) {
     if (!outcome) continue;
     std::string line = Padded(platform::ShownText(summary.runs[i].given), runWidth, false) + "  " +
                        Padded(outcome->StatusText(), statusWidth, false) + "  " +
-                       Padded(Seconds(outcome->seconds), 9, true);
+                       Padded(SecondsText(outcome->seconds), 9, true);
     if (!outcome->firstError.empty()) line += "  " + platform::ShownText(outcome->firstError);
     out << line << '\n';
   }
   const std::size_t started = Started(summary), failed = Failed(summary);
   out << started << (started == 1 ? " run: " : " runs: ") << started - failed << " succeeded, " << failed
-      << " failed, in " << Seconds(summary.seconds) << " s\n";
+      << " failed, in " << SecondsText(summary.seconds) << " s\n";
   if (summary.interrupt != 0) {
     const std::size_t left = summary.runs.size() - started;
     out << "interrupted (" << SignalName(summary.interrupt) << "): " << left << (left == 1 ? " run" : " runs")
@@ -89,7 +83,7 @@ std::string SummaryCsv(const BatchSummary& summary) {
     const std::optional<RunOutcome>& outcome = summary.outcomes[i];
     if (!outcome) continue;
     text += CsvField(summary.runs[i].given) + ',' + CsvField(outcome->StatusText()) + ',' +
-            Seconds(outcome->seconds) + ',' + CsvField(outcome->firstError) + '\n';
+            SecondsText(outcome->seconds) + ',' + CsvField(outcome->firstError) + '\n';
   }
   return text;
 }

@@ -11,12 +11,6 @@
 namespace quillet_host::batch {
 namespace {
 
-std::string Seconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f s", seconds);
-  return text;
-}
-
 // The terminal's width, so that the live line never wraps (a wrapped line
 // cannot be redrawn in place).
 std::size_t TerminalWidth() {
@@ -60,9 +54,9 @@ void Progress::Finished(const BatchRun& run, const RunOutcome& outcome) {
   if (!live_) {
     out_ << '[' << done_ << '/' << total_ << "] " << name << ": ";
     if (outcome.succeeded()) {
-      out_ << "done, " << Seconds(outcome.seconds) << '\n';
+      out_ << "done, " << SecondsText(outcome.seconds) + " s" << '\n';
     } else {
-      out_ << "failed (" << outcome.StatusText() << "), " << Seconds(outcome.seconds);
+      out_ << "failed (" << outcome.StatusText() << "), " << SecondsText(outcome.seconds) + " s";
       if (!outcome.firstError.empty()) out_ << ": " << platform::ShownText(outcome.firstError);
       out_ << '\n';
     }

@@ -1,5 +1,7 @@
 #include "batch/run_outcome.hpp"
 
+#include <cstdio>
+
 #include "signal_names.hpp"
 
 namespace quillet_host::batch {
@@ -11,6 +13,12 @@ std::string RunOutcome::StatusText() const {
     case Ending::Lost: return "no status";
   }
   return "?";
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
 }
 
 }  // namespace quillet_host::batch

@@ -20,4 +20,7 @@ struct RunOutcome {
   std::string StatusText() const;
 };
 
+// Seconds as the summary and the progress show them: "0.412".
+std::string SecondsText(double seconds);
+
 }  // namespace quillet_host::batch

@@ -127,11 +127,9 @@ std::optional<std::vector<std::string>> ParseSettings(const std::string& text) {
 }
 
 std::string StatusText(const RunOutcome& outcome) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.3f", outcome.seconds);
   std::string text = outcome.ending == RunOutcome::Ending::Signalled ? "ending signalled\n" : "ending exited\n";
   text += "code " + std::to_string(outcome.code) + "\n";
-  text += std::string("seconds ") + seconds + "\n";
+  text += "seconds " + SecondsText(outcome.seconds) + "\n";
   // The error line holds no line end (ErrorLines cuts there).
   text += "error " + outcome.firstError + "\n";
   return text;
