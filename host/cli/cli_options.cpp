@@ -38,7 +38,9 @@ const char* const kUsageText =
     "                     plug-in built for the other one is refused\n"
     "\n"
     "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
-    "command, unreadable file or bad command line\n";
+    "command, unreadable file or bad command line, 128 plus the signal when\n"
+    "SIGINT, SIGTERM or SIGHUP ended the run (before its next statement, its\n"
+    "unfinished reports removed)\n";
 
 namespace {
 

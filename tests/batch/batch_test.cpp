@@ -94,12 +94,13 @@ TEST(LocalBatch, ACrashEndsThatRunAlone) {
   }));
   // The others end meanwhile; then the crash.
   ASSERT_TRUE(batch_test::WaitFor([&] { return fs::exists(folder / "logs/b.log") && fs::exists(folder / "logs/a.log"); }));
-  ::kill(crashing[0], SIGSEGV);
+  // An abort (a failed assertion): the sanitizer build takes SIGSEGV itself.
+  ::kill(crashing[0], SIGABRT);
   const Finished finished = batch.Wait();
   EXPECT_EQ(finished.exit, 1) << finished.err;
   EXPECT_EQ(batch_test::WithoutSeconds(batch_test::ReadFile(folder / "s.csv")),
-            "run,status,first_error\nruns/a.csv,0,\nruns/crash.csv,SIGSEGV,\nruns/b.csv,0,\n");
-  EXPECT_NE(finished.err.find("runs/crash.csv: failed (SIGSEGV)"), std::string::npos) << finished.err;
+            "run,status,first_error\nruns/a.csv,0,\nruns/crash.csv,SIGABRT,\nruns/b.csv,0,\n");
+  EXPECT_NE(finished.err.find("runs/crash.csv: failed (SIGABRT)"), std::string::npos) << finished.err;
 }
 
 // Ctrl-C: no new run starts, the running ones end (they remove what they
