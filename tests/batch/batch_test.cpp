@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "the batch sets the array"},
         UsageCase{"RunOptionChecked", {"peaks.mac", "runs/a.csv", "--lang", "fr"}, "--lang takes en or zh-CN"},
         UsageCase{"UnknownOption", {"peaks.mac", "runs/a.csv", "--fast"}, "unknown option --fast"},
-        UsageCase{"MissingList", {"peaks.mac", "--runs", "nothere.txt"}, "--runs nothere.txt: no such file"}),
+        UsageCase{"MissingList", {"peaks.mac", "--runs", "nothere.txt"}, "--runs nothere.txt: no such file"},
+        // A run list holds one name a line: checked before anything is submitted.
+        UsageCase{"LineEndForSlurm", {"peaks.mac", "runs/a\nb.csv", "--slurm"}, "has a line end in its name"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
