@@ -297,7 +297,9 @@ class SlurmBatch {
         break;
       }
       const double waited = std::chrono::duration<double>(Clock::now() - begin).count();
-      Pause(waited < 30 ? 0.5 : waited < 300 ? 2 : 5);
+      // A short array is seen to end soon; a long one asks the
+      // controller, which other users share, more seldom.
+      Pause(waited < 10 ? 1 : waited < 300 ? 5 : 15);
       progress_.Tick();
     }
     progress_.SetRunning(0);
