@@ -186,6 +186,8 @@ struct UsageCase {
   std::vector<std::string> args;
   const char* says;
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BatchUsage : public ::testing::TestWithParam<UsageCase> {};
 

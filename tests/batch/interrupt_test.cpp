@@ -31,6 +31,8 @@ struct SignalCase {
   int signal;
   const char* name;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 
 class InterruptedRun : public ::testing::TestWithParam<SignalCase> {};
 

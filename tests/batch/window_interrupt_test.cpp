@@ -23,6 +23,8 @@ struct WindowCase {
   const char* macro;
   std::vector<std::string> options;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 
 class InterruptedWindow : public ::testing::TestWithParam<WindowCase> {};
 
