@@ -15,8 +15,8 @@ struct ChildRun {
 };
 
 // Runs args[0] (a path, or a name found on PATH); its standard error is
-// kept as the benchmark's own.
-ChildRun RunChild(const std::vector<std::string>& args);
+// kept as the benchmark's own, or with `errorsToo` read into `out` as well.
+ChildRun RunChild(const std::vector<std::string>& args, bool errorsToo = false);
 // The same, started through bench_peak_memory so that its own peak memory
 // is known; `seconds` then includes that small program's start.
 ChildRun MeasuredChild(const std::vector<std::string>& args);

@@ -11,6 +11,7 @@ namespace quillet_host {
 
 const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
+    "       quillet-host batch MACRO RUN... [batch options] [options]   (below)\n"
     "       quillet-host commands [--plugin PATH] [--interface REV] [--lang en|zh-CN]\n"
     "       quillet-host results FILE [--csv]\n"
     "       quillet-host --help | --version\n"
@@ -37,7 +38,9 @@ const char* const kUsageText =
     "                     plug-in built for the other one is refused\n"
     "\n"
     "exit status: 0 done, 1 the macro stopped at an error, 2 syntax error, unknown\n"
-    "command, unreadable file or bad command line\n";
+    "command, unreadable file or bad command line, 128 plus the signal when\n"
+    "SIGINT, SIGTERM or SIGHUP ended the run (before its next statement, its\n"
+    "unfinished reports removed)\n";
 
 namespace {
 
@@ -130,8 +133,10 @@ std::optional<UsageError> ApplyAction(const std::vector<std::string>& positional
   } else if (positional[0] == "commands") {
     if (positional.size() != 1) return UsageError{"'commands' takes no file"};
     options.action = Action::ListCommands;
+  } else if (positional[0] == "batch") {
+    return UsageError{"'batch' comes first: quillet-host batch MACRO RUN... [options]"};
   } else {
-    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'commands' or 'results')"};
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'batch', 'commands' or 'results')"};
   }
   if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
   return std::nullopt;

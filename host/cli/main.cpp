@@ -11,18 +11,24 @@
 
 #include <unistd.h>
 
+#include "batch/batch_command.hpp"
+#include "batch/batch_options.hpp"
+#include "batch/slurm_batch.hpp"
 #include "cli_options.hpp"
+#include "host/interrupted.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/plot_windows.hpp"
 #include "host/plugin.hpp"
 #include "host/status.hpp"
 #include "platform/dialog_front_ends.hpp"
+#include "platform/interrupts.hpp"
 #include "platform/module.hpp"
 #include "platform/profile.hpp"
 #include "platform/shown_text.hpp"
 #include "plugin_location.hpp"
 #include "results_file_rows.hpp"
 #include "results_table.hpp"
+#include "signal_names.hpp"
 #include "window_front_ends.hpp"
 #include "window_module_loader.hpp"
 
@@ -200,7 +206,17 @@ int RunAction(host::CommandProcessor& processor, const CliOptions& options, plat
   return exitStatus;
 }
 
+// An interrupted run says so where it stopped, and exits with 128 plus the
+// signal, as a shell reports a program the signal ended.
+int ReportInterrupted(const host::Interrupted& stop) {
+  const std::string place = stop.place.empty() ? std::string("quillet-host") : stop.place;
+  std::cerr << platform::ShownText(place) << ": interrupted (" << SignalName(stop.signal) << ")\n";
+  return 128 + stop.signal;
+}
+
 int Run(const CliOptions& options) {
+  // Ctrl-C, SIGTERM and a closed terminal end the run at its next statement.
+  if (!platform::NoteInterruptSignals()) std::cerr << "quillet-host: warning: interrupts cannot be caught\n";
   if (!CheckNamedPaths(options)) return kExitUnusable;
   if (options.language) platform::SetResourceLanguage(*options.language);
   if (options.iniDir) platform::SetProfileFolder(*options.iniDir);
@@ -225,10 +241,22 @@ int Run(const CliOptions& options) {
   } forget;
   if (!SetHostVariables(session.processor(), options)) return kExitUnusable;
   if (std::optional<int> stopped = OpenPlugin(session, options, *pluginPath)) return *stopped;
-  const int exitStatus = RunAction(session.processor(), options, frontEnd.get());
+  int exitStatus = kExitOk;
+  std::optional<host::Interrupted> interrupted;
+  try {
+    exitStatus = RunAction(session.processor(), options, frontEnd.get());
+  } catch (const host::Interrupted& stop) {
+    // The macro's report files went with the interpreter, their temporary
+    // files removed and the earlier files left as they were.
+    interrupted = stop;
+  }
   session.Close();
   platform::FlushProfiles();
   std::cout.flush();
+  // A signal that came while a command ran, or as the macro ended, ends
+  // the run as one that came between statements does.
+  if (!interrupted && platform::PendingInterrupt() != 0) interrupted = host::Interrupted{platform::PendingInterrupt(), {}};
+  if (interrupted) return ReportInterrupted(*interrupted);
   return exitStatus;
 }
 
@@ -256,6 +284,9 @@ bool HasRoomToStart() {
 
 int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // A batch has a command line of its own.
+  if (!args.empty() && args[0] == "batch") return batch::RunBatchCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "batch-task") return batch::RunBatchTask({args.begin() + 1, args.end()});
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<UsageError>(&parsed)) {
     // One line that says what is wrong; the whole usage is one option away.
@@ -264,7 +295,7 @@ int Main(int argc, char** argv) {
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
   switch (options.action) {
-    case Action::Help: std::cout << kUsageText; return host::macro::kExitOk;
+    case Action::Help: std::cout << kUsageText << batch::kBatchUsageText; return host::macro::kExitOk;
     case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
     default: break;
   }

@@ -63,6 +63,18 @@ TEST_F(WholeFileWriterTest, ReplacesTheFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(GetLastError(), 0u);
 }
 
+// A log's writer skips the flushes to the disk, and is whole all the same.
+TEST_F(WholeFileWriterTest, WithoutFlushesStillReplacesTheFileWhole) {
+  WriteBytes(target_, kOld);
+  WholeFileWriter file(target_);
+  file.SkipFlushes();
+  ASSERT_TRUE(file.Open() && file.Write(kNew));
+  EXPECT_EQ(ReadBytes(target_), kOld);  // nothing at the name before Commit
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadBytes(target_), kNew);
+  EXPECT_EQ(FolderListing(folder_.path()), "run.ini ");
+}
+
 // The temporary file is named beside the target while it is written.
 void KeepTemporaryName(WholeFileWriter::Step step, const std::string& temporary, void* context) {
   if (step == WholeFileWriter::Step::kCreated) *static_cast<std::string*>(context) = temporary;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <time.h>
+
 #include "hostapi/operators.hpp"
 #include "hostapi/pellimar.hpp"
 #include "hostapi/processor.hpp"
@@ -136,6 +138,28 @@ Status Tolerate(CCpClient* client, OBJ_BASECLASS** const) {
   return kOk;
 }
 
+// STALL seconds: takes that long whatever signals come, as a long
+// computation of a plug-in does (it knows nothing of the host's interrupts).
+// A test that signals the host meanwhile learns that it began from the
+// note it leaves.
+Status Stall(CCpClient*, OBJ_BASECLASS** const args) {
+  if (const char* note = std::getenv("FAKE_PLUGIN_STALL_NOTE"); note != nullptr) {
+    if (std::FILE* file = std::fopen(note, "w")) {
+      std::fputs("stalling\n", file);
+      std::fclose(file);
+    }
+  }
+  double left = static_cast<NumberObject*>(args[0])->value;
+  while (left > 0) {
+    const double step = left < 0.05 ? left : 0.05;
+    timespec pause{0, static_cast<long>(step * 1e9)};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+    left -= step;
+  }
+  return kOk;
+}
+
 // cgram.TAGS(): number of tags, as a new number.
 Status CountTags(CCpClient* client, OBJ_BASECLASS** const args, OBJ_BASECLASS** result) {
   CCommandProcessor* cp = ProcessorOf(client);
@@ -166,6 +190,7 @@ Status CreateInstance(CCpClient* client) {
   const HostString help{"", 0};
   if (Status s = cp->RegisterArrayCommand(name, &Sum, 0, 5, sumCodes, help, client)) return s;
   if (Status s = cp->RegisterPackedCommand("WARN", &Warn, PackSignature({}), client)) return s;
+  if (Status s = cp->RegisterPackedCommand("STALL", &Stall, PackSignature({kParamNumber}), client)) return s;
   return cp->RegisterPackedCommand("TOLERATE", &Tolerate, PackSignature({}), client);
 }
 

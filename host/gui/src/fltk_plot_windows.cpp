@@ -11,6 +11,7 @@
 #include "host/gui/plot_windows.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "platform/gdi_surfaces.hpp"
+#include "platform/interrupts.hpp"
 #include "plot_canvas.hpp"
 
 namespace host::gui {
@@ -75,7 +76,9 @@ hostapi::Status FltkPlotWindows::Show(const PlotWindowRequest& request) {
   if (!OpenToolkitDisplay()) return hostapi::kOk;
   auto window = std::make_unique<PlotWindow>(request, observer_);
   window->show();
-  while (window->shown()) Fl::wait();
+  // Until it is closed, or the run is interrupted (the wait wakes up now
+  // and then, as a signal may come just before it begins).
+  while (window->shown() && platform::PendingInterrupt() == 0) Fl::wait(0.25);
   const hostapi::Status status = window->firstFailure();
   window.reset();
   Fl::flush();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/interrupted.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/objects.hpp"
 #include "host/status.hpp"
@@ -125,8 +126,10 @@ int Interpreter::OutOfMemory() noexcept {
 
 Interpreter::Flow Interpreter::RunBlock(const Block& block) {
   for (const Stmt& statement : block) {
+    StopIfInterrupted();
     if (const Flow flow = RunStatement(statement); flow != Flow::Next) return flow;
   }
+  StopIfInterrupted();  // also each pass of a loop whose body is empty
   return Flow::Next;
 }
 

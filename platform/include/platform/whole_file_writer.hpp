@@ -70,6 +70,11 @@ class PLATFORM_API WholeFileWriter {
   bool Commit();
   // Gives up: the temporary file is removed, the target untouched.
   void Abandon() noexcept;
+  // For a file that a power cut may cost (a log): Commit renames without
+  // flushing the file and the folder to the disk first. While the system
+  // runs, every reader still sees the old file or the whole new one; after
+  // a power cut the new one may be empty or missing.
+  void SkipFlushes() { flushes_ = false; }
 
   const std::string& target() const { return target_; }
   // The temporary file's full name while it is open; empty otherwise.
@@ -103,6 +108,7 @@ class PLATFORM_API WholeFileWriter {
   int folder_ = -1;
   int file_ = -1;
   long nameMax_ = 0;           // of the folder's names; 0 when not known
+  bool flushes_ = true;
   bool keepsOldMode_ = false;
   unsigned oldMode_ = 0;
   unsigned oldOwner_ = 0;

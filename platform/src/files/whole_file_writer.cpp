@@ -148,7 +148,7 @@ bool WholeFileWriter::Write(std::string_view bytes) {
 
 bool WholeFileWriter::Commit() {
   if (file_ < 0) return false;
-  if (::fsync(file_) != 0) return Fail(errno);
+  if (flushes_ && ::fsync(file_) != 0) return Fail(errno);
   Observe(Step::kSynced);
   // Another program may have put something else at the temporary name:
   // that is not what was written, and it does not take the target's place.
@@ -157,7 +157,7 @@ bool WholeFileWriter::Commit() {
   if (!Rename()) return Fail(errno);
   temporaryName_.clear();  // gone: nothing to remove any more
   Observe(Step::kRenamed);
-  if (::fsync(folder_) != 0) {
+  if (flushes_ && ::fsync(folder_) != 0) {
     // The rename cannot be taken back, and the file is whole under either
     // name; a folder that cannot be flushed (opened for its path only) is
     // not a failure.

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_widgets.hpp"
 #include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
+#include "platform/interrupts.hpp"
 
 namespace host::gui {
 
@@ -146,8 +147,9 @@ void DialogView::Run(const ShownObserver& observer) {
     observer(shown);
   }
   while (!dialog_.ended()) {
-    if (!window_->shown()) {
-      // Closed from outside the dialog: as the close box.
+    if (!window_->shown() || platform::PendingInterrupt() != 0) {
+      // Closed from outside the dialog, or the run interrupted: as the
+      // close box.
       if (!dialog_.PressCancel()) dialog_.End(IDCANCEL);
       break;
     }

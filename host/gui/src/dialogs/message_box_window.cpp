@@ -14,6 +14,7 @@
 #include "dialogs/dialog_widgets.hpp"
 #include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
+#include "platform/interrupts.hpp"
 #include "platform/dialog_window.hpp"
 
 namespace host::gui {
@@ -175,7 +176,8 @@ int RunMessageBoxWindow(const platform::MessageBoxRequest& request, const ShownO
   first->take_focus();
   Fl::flush();
   if (observer) TellShown(window, request, observer);
-  while (window.answer == 0 && window.shown()) Fl::wait(0.1);
+  // An interrupted run's box is answered as its close box answers it.
+  while (window.answer == 0 && window.shown() && platform::PendingInterrupt() == 0) Fl::wait(0.1);
   window.hide();
   Fl::flush();
   return window.answer != 0 ? window.answer : (escape != 0 ? escape : buttons.front());

@@ -18,6 +18,7 @@
 #include "dialogs/shown_window.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_window.hpp"
+#include "platform/interrupts.hpp"
 #include "platform/module.hpp"
 
 namespace host::gui {
@@ -276,7 +277,8 @@ std::optional<std::string> RunOpenFileWindow(const platform::OpenFileRequest& re
   if (observer) {
     observer(ShownAs(&window, ShownWindow::Kind::OpenFile, request.title));
   }
-  while (!window.done && window.shown()) Fl::wait(0.1);
+  // An interrupted run's question is left unanswered, as when cancelled.
+  while (!window.done && window.shown() && platform::PendingInterrupt() == 0) Fl::wait(0.1);
   window.hide();
   Fl::flush();
   return window.answer;
