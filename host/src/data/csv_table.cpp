@@ -1,7 +1,6 @@
 #include "data/csv_table.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +10,9 @@
 #include <unordered_set>
 
 #include "files/whole_file.hpp"
-#include "numbers/nearest_double.hpp"
-#include "platform/shown_text.hpp"
+#include "host/names.hpp"
+#include "text/byte_order_mark.hpp"
+#include "text/nearest_double.hpp"
 
 namespace host::data {
 namespace {
@@ -23,28 +23,7 @@ inline std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
-
-std::string ShownField(std::string_view field) {
-  constexpr std::size_t kLongest = 40;
-  const bool shortened = field.size() > kLongest;
-  if (shortened) {
-    // Cut before a character, not inside one.
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
-    field = field.substr(0, cut);
-  }
-  const std::string out = platform::ShownText(field);
-  return shortened ? out + "..." : out;
-}
-
-std::string QuotedField(std::string_view field) { return "'" + ShownField(field) + "'"; }
 
 TableRow TableRow::One(const CsvHeader& header, std::size_t r) const {
   const std::size_t width = header.columns.size();
@@ -165,10 +144,7 @@ std::optional<TableError> TableLines::HandOverRun() {
 
 // Any line the quick way does not take (see QuickRow), the header's first.
 std::optional<TableError> TableLines::OtherLine(std::string_view line, std::size_t linesAhead, bool mayHoldZero) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (lineNumber_ == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    line.remove_prefix(kByteOrderMark.size());
-  }
+  if (lineNumber_ == 1) line = WithoutByteOrderMark(line);
   SplitRow(line);
   // A zero byte is looked for only where the piece read holds one. Whether
   // anything but blanks stands in the line, and what comes first, is told
@@ -265,7 +241,7 @@ std::optional<TableError> TableLines::Header(std::size_t linesAhead) {
   header_.columns.reserve(row_.fields.size());
   for (std::string_view f : row_.fields) {
     if (f.empty()) return TableError{lineNumber_, "the header has an empty column name"};
-    std::string name = Lower(f);
+    std::string name = LowerCaseName(f);
     if (!seen.insert(name).second) {
       return TableError{lineNumber_, "the header names column " + QuotedField(name) + " twice"};
     }
@@ -361,7 +337,7 @@ std::variant<double, std::string> ParseNumberField(std::string_view field) {
     if (!digits.empty() && digits.front() == '-') return QuotedField(field) + " is not a number";
   }
   const char* const last = digits.data() + digits.size();
-  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), last, value);
+  const auto [end, ec] = FromCharsNearest(digits.data(), last, value);
   if (ec == std::errc::result_out_of_range) return QuotedField(field) + " is out of range";
   return QuotedField(field) + " is not a number";
 }

@@ -21,7 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "numbers/nearest_double.hpp"
+#include "text/nearest_double.hpp"
+#include "text/shown_field.hpp"
 
 namespace host::data {
 
@@ -110,7 +111,7 @@ inline const char* ReadNumberAt(const char* first, const char* last, double& val
   if (digits == last || (c == '+' && *digits == '-')) return nullptr;
   const char d = *digits;
   if ((d < '0' || d > '9') && d != '.' && d != '-') return nullptr;
-  const auto [end, ec] = numbers::FromCharsNearest(digits, last, value);
+  const auto [end, ec] = FromCharsNearest(digits, last, value);
   return ec == std::errc() && std::isfinite(value) ? end : nullptr;
 }
 
@@ -120,11 +121,5 @@ inline bool ReadNumberField(std::string_view field, double& value) {
   const char* const last = field.data() + field.size();
   return ReadNumberAt(field.data(), last, value) == last;
 }
-
-// A field as a message quotes it: shortened so a long line cannot flood the
-// message, and escaped as every text from a file is (platform::ShownText).
-std::string QuotedField(std::string_view field);
-// The same without the quotes.
-std::string ShownField(std::string_view field);
 
 }  // namespace host::data

@@ -2,12 +2,10 @@
 // table, with an optional plot trace.
 // LOADCGRAM var, "run.mzML" [, "TIC" | "BPC"]: a run's total-ion (the
 // default) or base-peak chromatogram, integrated into peaks.
-#include <algorithm>
-#include <cctype>
-
 #include "data/load_into_variable.hpp"
 #include "data/peak_tables.hpp"
 #include "data/run_reader.hpp"
+#include "host/names.hpp"
 #include "host/objects.hpp"
 
 namespace host::macro {
@@ -27,22 +25,16 @@ HostOutcome LoadTable(HostCommandContext& context, std::string_view variable, st
   return data::StoreInVariable(context, variable, context.processor().MakeChromatogram(std::move(chromatogram)));
 }
 
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 HostOutcome LoadRun(HostCommandContext& context, std::string_view variable, std::string_view name,
                     hostapi::OBJ_BASECLASS* kindArg) {
   data::mzml::TraceKind kind = data::mzml::TraceKind::TotalIon;
   if (kindArg != nullptr) {
     const std::string_view word = *TextOf(kindArg);
-    if (SameWord(word, "BPC")) {
+    if (SameName(word, "BPC")) {
       kind = data::mzml::TraceKind::BasePeak;
-    } else if (!SameWord(word, "TIC")) {
+    } else if (!SameName(word, "TIC")) {
       return HostOutcome::Refuse("the chromatogram of a run is \"TIC\" (total ion) or \"BPC\" (base peak), not " +
-                                 data::QuotedField(word));
+                                 QuotedField(word));
     }
   }
   auto run = data::OpenNamedRun(context, name);

@@ -8,7 +8,7 @@
 
 #include "host/objects.hpp"
 #include "macro/host_method.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {

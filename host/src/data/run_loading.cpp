@@ -5,6 +5,7 @@
 #include "data/integration/profile_centroids.hpp"
 #include "data/mzml/document_reader.hpp"
 #include "data/peak_tables.hpp"
+#include "text/byte_order_mark.hpp"
 
 namespace host::data {
 namespace {
@@ -33,9 +34,7 @@ std::variant<DataFileKind, std::string> RecogniseDataFile(const std::filesystem:
   std::string error;
   const long long got = bytes.ReadAt(0, start, sizeof start, error);
   if (got < 0) return error;
-  std::string_view text(start, static_cast<std::size_t>(got));
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  const std::string_view text = WithoutByteOrderMark(std::string_view(start, static_cast<std::size_t>(got)));
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && text[first] == '<' ? DataFileKind::Run : DataFileKind::Table;
 }

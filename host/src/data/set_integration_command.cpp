@@ -4,7 +4,7 @@
 
 #include "host/objects.hpp"
 #include "macro/host_command.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/status.hpp"
 #include "host/text_names.hpp"
 #include "platform/dialog_front_end.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 

@@ -5,7 +5,7 @@
 
 #include "host/names.hpp"
 #include "macro/interpreter.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {

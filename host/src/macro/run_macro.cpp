@@ -13,6 +13,7 @@
 #include "macro/name_check.hpp"
 #include "macro/parser.hpp"
 #include "platform/shown_text.hpp"
+#include "text/byte_order_mark.hpp"
 
 namespace host::macro {
 namespace {
@@ -32,10 +33,7 @@ bool OutputMeetsErrors(const std::ostream& out) {
 
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
                  const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
-  // A byte-order mark is how some editors begin a UTF-8 file; it is no
-  // part of the first line.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) source.remove_prefix(kByteOrderMark.size());
+  source = WithoutByteOrderMark(source);
   try {
     auto parsed = ParseMacro(source);
     if (const auto* error = std::get_if<SyntaxError>(&parsed)) {

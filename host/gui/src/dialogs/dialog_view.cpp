@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_widgets.hpp"
 #include "dialogs/shown_window.hpp"
+#include "host/names.hpp"
 #include "platform/dialog_calls.hpp"
 
 namespace host::gui {
@@ -298,7 +299,7 @@ bool DialogView::UserKey(int key, bool shift, bool alt) {
     return true;
   }
   if (alt && key > 0 && key < 128 && std::isalnum(key)) {
-    AccessKey(static_cast<char>(std::toupper(key)));
+    AccessKey(FoldNameByte(static_cast<char>(key)));
     return true;
   }
   return false;

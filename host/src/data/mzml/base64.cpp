@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/csv_table.hpp"
+#include "text/shown_field.hpp"
 
 namespace host::data::mzml {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "data/csv_table.hpp"
+#include "text/shown_field.hpp"
 #include "data/mzml/cv_terms.hpp"
-#include "numbers/nearest_double.hpp"
+#include "text/nearest_double.hpp"
 
 namespace host::data::mzml {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::optional<double> ParseDouble(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, ec] = numbers::FromCharsNearest(text.data(), end, value);
+  const auto [stop, ec] = FromCharsNearest(text.data(), end, value);
   if (ec != std::errc() || stop != end || text.empty()) return std::nullopt;
   return value;
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "data/csv_table.hpp"
+#include "text/shown_field.hpp"
 #include "data/mzml/array_decoding.hpp"
 #include "data/mzml/base64.hpp"
 #include "data/mzml/cv_params.hpp"

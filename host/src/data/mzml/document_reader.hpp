@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/csv_table.hpp"
+#include "text/shown_field.hpp"
 #include "data/mzml/records.hpp"
 #include "data/mzml/run_bytes.hpp"
 

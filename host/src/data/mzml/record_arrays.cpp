@@ -4,7 +4,7 @@
 
 #include "data/mzml/document_reader.hpp"
 #include "data/peak_tables.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::data::mzml {
 
@@ -34,10 +34,10 @@ std::optional<std::string> CheckScanTime(const SpectrumHeader& header) {
 
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
                                        double value, const std::string& place) {
-  if (time < 0) return place + ": its time " + macro::FormatNumber(time) + " min is negative";
+  if (time < 0) return place + ": its time " + FormatNumber(time) + " min is negative";
   if (!minutes.empty() && time < minutes.back()) {
-    return place + ": its time " + macro::FormatNumber(time) + " min comes before the one before it (" +
-           macro::FormatNumber(minutes.back()) + " min)";
+    return place + ": its time " + FormatNumber(time) + " min comes before the one before it (" +
+           FormatNumber(minutes.back()) + " min)";
   }
   if (minutes.size() >= kMostTracePoints) {
     return place + ": the chromatogram would have more than " + std::to_string(kMostTracePoints) + " points";

@@ -7,7 +7,7 @@
 #include "data/mzml/record_arrays.hpp"
 #include "data/mzml/run_index.hpp"
 #include "data/mzml/run_queries.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::data::mzml {
 namespace {
@@ -231,11 +231,11 @@ TraceResult ReadIonChromatogram(const RunBytes& bytes, double mz, double toleran
   }
   if (visitor.spectra() == 0) return Refuse("it has no MS1 spectra");
   if (!visitor.windowMet()) {
-    std::string reason = "m/z " + macro::FormatNumber(mz) + " \u00B1 " + macro::FormatNumber(tolerance) +
+    std::string reason = "m/z " + FormatNumber(mz) + " \u00B1 " + FormatNumber(tolerance) +
                          " lies outside every MS1 spectrum";
     if (visitor.lowestMz() <= visitor.highestMz()) {
-      reason += " (their m/z runs from " + macro::FormatNumber(visitor.lowestMz()) + " to " +
-                macro::FormatNumber(visitor.highestMz()) + ")";
+      reason += " (their m/z runs from " + FormatNumber(visitor.lowestMz()) + " to " +
+                FormatNumber(visitor.highestMz()) + ")";
     }
     return Refuse(reason);
   }

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "data/csv_table.hpp"
+#include "text/shown_field.hpp"
 #include "data/mzml/expat_feed.hpp"
 #include "data/peak_tables.hpp"
 

@@ -9,7 +9,7 @@
 #include "data/mzml/record_arrays.hpp"
 #include "data/mzml/run_index.hpp"
 #include "data/mzml/run_queries.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::data::mzml {
 namespace {
@@ -146,8 +146,8 @@ class TakeOne final : public RunVisitor {
 std::optional<std::string> CheckInRun(const Nearest& nearest, double minutes) {
   if (nearest.count() == 0) return std::string("it has no MS1 spectra");
   if (minutes >= nearest.first() && minutes <= nearest.last()) return std::nullopt;
-  return "rt " + macro::FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
-         macro::FormatNumber(nearest.first()) + " to " + macro::FormatNumber(nearest.last()) + " min";
+  return "rt " + FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
+         FormatNumber(nearest.first()) + " to " + FormatNumber(nearest.last()) + " min";
 }
 
 SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::string note) {

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <system_error>
 
-namespace host::numbers {
+namespace host {
 
 // What FromCharsNearest makes of a `result` of std::from_chars that is out of
 // range.
@@ -22,4 +22,4 @@ inline std::from_chars_result FromCharsNearest(const char* first, const char* la
   return result;
 }
 
-}  // namespace host::numbers
+}  // namespace host

@@ -1,8 +1,8 @@
-#include "numbers/nearest_double.hpp"
+#include "text/nearest_double.hpp"
 
 #include <system_error>
 
-namespace host::numbers {
+namespace host {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -57,4 +57,4 @@ std::from_chars_result NearestOutOfRange(const char* first, std::from_chars_resu
   return result;
 }
 
-}  // namespace host::numbers
+}  // namespace host

@@ -1,9 +1,9 @@
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 #include <charconv>
 #include <cmath>
 
-namespace host::macro {
+namespace host {
 
 namespace {
 // Whole numbers up to this magnitude are written out in full: a count or a
@@ -21,4 +21,4 @@ std::string FormatNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-}  // namespace host::macro
+}  // namespace host
