@@ -15,11 +15,13 @@
 
 namespace host::macro {
 
-Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
-                         std::ostream& out, std::ostream& err, bool outputMeetsErrors)
+Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, const HostCallTable& hostCalls,
+                         commands::CommandContext& hostContext, std::ostream& out, std::ostream& err,
+                         bool outputMeetsErrors)
     : processor_(processor),
       displayName_(std::move(displayName)),
-      hostContext_(processor, std::move(folder), out),
+      hostCalls_(hostCalls),
+      hostContext_(hostContext),
       out_(out),
       err_(err),
       flushBeforeCommands_(outputMeetsErrors) {}

@@ -1,4 +1,4 @@
-#include "host/macro/run_macro.hpp"
+#include "macro/run_with_host_calls.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,7 @@
 #include <new>
 #include <ostream>
 
-#include "files/whole_file.hpp"
-
+#include "host/macro/run_macro.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/name_check.hpp"
 #include "macro/parser.hpp"
@@ -32,7 +31,8 @@ bool OutputMeetsErrors(const std::ostream& out) {
 }  // namespace
 
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
-                 const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+                 const HostCallTable& hostCalls, commands::CommandContext& context, std::ostream& out,
+                 std::ostream& err) {
   source = WithoutByteOrderMark(source);
   try {
     auto parsed = ParseMacro(source);
@@ -42,35 +42,17 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
       return kExitUnusable;
     }
     const Program& program = std::get<Program>(parsed);
-    if (auto unknown = FindUnknownName(program, processor)) {
+    if (auto unknown = FindUnknownName(program, processor, hostCalls)) {
       err << platform::ShownText(displayName) << ':' << unknown->line << ": error: "
           << platform::ShownText(unknown->message) << '\n';
       return kExitUnusable;
     }
-    return Interpreter(processor, displayName, folder, out, err, OutputMeetsErrors(out)).Run(program);
+    return Interpreter(processor, displayName, hostCalls, context, out, err, OutputMeetsErrors(out)).Run(program);
   } catch (const std::bad_alloc&) {
     // Only reading the macro can get here: the run reports its own line.
     err << displayName << ": error: out of memory while reading the macro\n";
     return kExitMacroError;
   }
-}
-
-int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
-                 std::ostream& err) {
-  auto read = files::ReadWholeFile(file, kLargestMacroFile);
-  if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
-    err << file.string() << ": cannot read the macro: ";
-    switch (failure->fault) {
-      case files::ReadFault::Folder: err << "it is a folder"; break;
-      case files::ReadFault::NotOpened: err << "not readable"; break;
-      default: err << files::DescribeReadFailure(*failure, kLargestMacroFile); break;
-    }
-    err << '\n';
-    return kExitUnusable;
-  }
-  std::filesystem::path folder = file.parent_path();
-  if (folder.empty()) folder = ".";
-  return RunMacroText(processor, std::get<std::string>(read), file.string(), folder, out, err);
 }
 
 }  // namespace host::macro

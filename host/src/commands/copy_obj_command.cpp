@@ -1,13 +1,14 @@
 // COPYOBJ dst, src: an independent copy of a spectrum or chromatogram, with
 // copies of the objects attached to it (a plug-in's labels among them).
+#include "commands/command_context.hpp"
+#include "commands/host_calls.hpp"
 #include "host/objects.hpp"
 #include "host/text_names.hpp"
-#include "macro/host_command.hpp"
 
-namespace host::macro {
+namespace host::commands {
 namespace {
 
-HostOutcome CopyObj(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome CopyObj(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
   if (IsTextName(variable)) {
     return HostOutcome::Refuse("the text variable " + std::string(variable) + " cannot hold a copy of an object");
@@ -22,11 +23,11 @@ HostOutcome CopyObj(HostCommandContext& context, std::span<hostapi::OBJ_BASECLAS
 
 }  // namespace
 
-void RegisterCopyObj(HostCommandTable& table) {
-  table.Add({"COPYOBJ",
+void RegisterCopyObj(HostCallTable& table) {
+  table.AddCommand({"COPYOBJ",
              {VariableParam("copy"), DataObjectParam("original")},
              &CopyObj,
              "copies a spectrum or chromatogram with its attached objects"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

@@ -1,14 +1,14 @@
-// `quillet-host commands`: every command and method with its parameter kinds,
-// the host's own ("host") before the plug-in's.
+// `quillet-host commands` (host/macro/run_macro.hpp): every command and
+// method with its parameter kinds, the host's own ("host") before the
+// plug-in's.
 #include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands/host_calls.hpp"
 #include "host/macro/run_macro.hpp"
-#include "macro/host_command.hpp"
-#include "macro/host_method.hpp"
 
 namespace host::macro {
 namespace {
@@ -76,13 +76,13 @@ struct Row {
 
 void ListCommands(const CommandProcessor& processor, std::ostream& out) {
   std::vector<Row> rows;
-  for (const HostCommand& c : HostCommands().all()) {
+  for (const HostCommand& c : commands::HostCalls().commands()) {
     std::vector<std::string> kinds;
     for (const ParamDecl& p : c.params) kinds.push_back(DeclaredKind(processor, p));
     rows.push_back({"host", c.name, Join(kinds), c.summary});
   }
   // The host's own methods are "host" rows too, written as methods are.
-  for (const HostMethod& m : HostMethods().all()) {
+  for (const HostMethod& m : commands::HostCalls().methods()) {
     std::vector<std::string> kinds;
     for (const ParamDecl& p : m.params) kinds.push_back(DeclaredKind(processor, p));
     rows.push_back({"host", processor.TypeName(m.ownerType) + "." + m.name, "(" + Join(kinds) + ")", m.summary});

@@ -2,18 +2,19 @@
 // runs loaded from here on are integrated.
 #include <cmath>
 
+#include "commands/command_context.hpp"
+#include "commands/host_calls.hpp"
 #include "host/objects.hpp"
-#include "macro/host_command.hpp"
 #include "text/number_format.hpp"
 
-namespace host::macro {
+namespace host::commands {
 namespace {
 
 namespace integration = data::integration;
 
 std::string Range(double low, double high) { return FormatNumber(low) + " and " + FormatNumber(high); }
 
-HostOutcome SetIntegration(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome SetIntegration(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   integration::IntegrationSettings settings = context.integration();
   const double sn = AsNumber(args[0])->value;
   if (!(sn >= integration::kLeastSignalToNoise && sn <= integration::kMostSignalToNoise)) {
@@ -44,8 +45,8 @@ HostOutcome SetIntegration(HostCommandContext& context, std::span<hostapi::OBJ_B
 
 }  // namespace
 
-void RegisterSetIntegration(HostCommandTable& table) {
-  table.Add({"SETINTEGRATION",
+void RegisterSetIntegration(HostCallTable& table) {
+  table.AddCommand({"SETINTEGRATION",
              {NumberParam("signal-to-noise"), NumberParam("smoothing points", false),
               NumberParam("minimum width s", false)},
              &SetIntegration,
@@ -53,4 +54,4 @@ void RegisterSetIntegration(HostCommandTable& table) {
              "smoothing width in points (7), minimum peak width in seconds (0)"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

@@ -1,35 +1,35 @@
 // LOADMS var, "spectrum.csv": a spectrum from a peak table.
 // LOADMS var, "run.mzML", rt: the run's MS1 spectrum nearest rt minutes.
-#include "data/load_into_variable.hpp"
+#include "commands/load_into_variable.hpp"
 #include "data/peak_tables.hpp"
 #include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
-namespace host::macro {
+namespace host::commands {
 namespace {
 
-HostOutcome LoadTable(HostCommandContext& context, std::string_view variable, std::string_view name) {
-  auto set = data::LoadNamedTable(context, name, &data::SpectrumFrom);
+HostOutcome LoadTable(CommandContext& context, std::string_view variable, std::string_view name) {
+  auto set = LoadNamedTable(context, name, &data::SpectrumFrom);
   if (set.index() == 1) return HostOutcome::Refuse(std::get<1>(set));
-  return data::StoreInVariable(context, variable, context.processor().MakeSpectrum(std::move(std::get<DataSet>(set))));
+  return StoreInVariable(context, variable, context.processor().MakeSpectrum(std::move(std::get<DataSet>(set))));
 }
 
-HostOutcome LoadRun(HostCommandContext& context, std::string_view variable, std::string_view name, double minutes) {
-  auto run = data::OpenNamedRun(context, name);
+HostOutcome LoadRun(CommandContext& context, std::string_view variable, std::string_view name, double minutes) {
+  auto run = OpenNamedRun(context, name);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
   auto spectrum = data::ReadSpectrumNear(*std::get<0>(run), minutes);
-  if (auto* reason = std::get_if<std::string>(&spectrum)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
-  return data::StoreLoadedSet(context, variable, name, data::SpectrumFromRun(std::move(std::get<0>(spectrum)), name),
+  if (auto* reason = std::get_if<std::string>(&spectrum)) return HostOutcome::Refuse(RunRefusal(name, *reason));
+  return StoreLoadedSet(context, variable, name, data::SpectrumFromRun(std::move(std::get<0>(spectrum)), name),
                               false);
 }
 
-HostOutcome LoadMs(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome LoadMs(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
   const std::string_view name = *TextOf(args[1]);
-  if (auto refusal = data::CheckObjectVariable(variable, "a spectrum"); !refusal.empty()) {
+  if (auto refusal = CheckObjectVariable(variable, "a spectrum"); !refusal.empty()) {
     return HostOutcome::Refuse(refusal);
   }
-  auto kind = data::RecogniseNamedFile(context, name);
+  auto kind = RecogniseNamedFile(context, name);
   if (auto* refusal = std::get_if<std::string>(&kind)) return HostOutcome::Refuse(*refusal);
   const bool run = std::get<data::DataFileKind>(kind) == data::DataFileKind::Run;
   if (run && args[2] == nullptr) {
@@ -46,11 +46,11 @@ HostOutcome LoadMs(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS
 
 }  // namespace
 
-void RegisterLoadMs(HostCommandTable& table) {
-  table.Add({"LOADMS",
+void RegisterLoadMs(HostCallTable& table) {
+  table.AddCommand({"LOADMS",
              {VariableParam("variable"), TextParam("file"), NumberParam("rt", false)},
              &LoadMs,
              "spectrum from a CSV peak table mz,abundance[,area], or an mzML run's MS1 spectrum nearest rt minutes"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

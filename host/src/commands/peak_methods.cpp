@@ -6,11 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "commands/command_context.hpp"
+#include "commands/host_calls.hpp"
 #include "host/objects.hpp"
-#include "macro/host_method.hpp"
 #include "text/number_format.hpp"
 
-namespace host::macro {
+namespace host::commands {
 namespace {
 
 // Peak positions: milliseconds in a chromatogram, twentieths of m/z in a spectrum.
@@ -38,7 +39,7 @@ bool Position(std::span<hostapi::OBJ_BASECLASS* const> args, std::size_t count, 
 }
 
 template <double (*Read)(const hostapi::PeakRecord&)>
-HostMethodOutcome PeakValue(HostCommandContext& context, hostapi::OBJ_BASECLASS* self,
+HostMethodOutcome PeakValue(CommandContext& context, hostapi::OBJ_BASECLASS* self,
                             std::span<hostapi::OBJ_BASECLASS* const> args) {
   const auto& peaks = context.processor().DataOf(self)->set().peaks;
   const char* none = self->typeId == kCgramTypeId ? "the chromatogram has no peaks" : "the spectrum has no peaks";
@@ -53,14 +54,14 @@ double Mz(const hostapi::PeakRecord& r) { return hostapi::PeakPosition(r) / kPos
 double Area(const hostapi::PeakRecord& r) { return hostapi::PeakArea(r); }
 double Abundance(const hostapi::PeakRecord& r) { return hostapi::PeakAbundance(r); }
 
-HostMethodOutcome TracePoints(HostCommandContext& context, hostapi::OBJ_BASECLASS* self,
+HostMethodOutcome TracePoints(CommandContext& context, hostapi::OBJ_BASECLASS* self,
                               std::span<hostapi::OBJ_BASECLASS* const>) {
   const auto& trace = context.processor().DataOf(self)->set().trace;
   return HostMethodOutcome::Of(trace ? static_cast<double>(trace->times.size()) : 0);
 }
 
 template <bool kTimes>
-HostMethodOutcome TraceValue(HostCommandContext& context, hostapi::OBJ_BASECLASS* self,
+HostMethodOutcome TraceValue(CommandContext& context, hostapi::OBJ_BASECLASS* self,
                              std::span<hostapi::OBJ_BASECLASS* const> args) {
   const auto& trace = context.processor().DataOf(self)->set().trace;
   const std::size_t count = trace ? trace->times.size() : 0;
@@ -72,17 +73,17 @@ HostMethodOutcome TraceValue(HostCommandContext& context, hostapi::OBJ_BASECLASS
 
 }  // namespace
 
-void RegisterPeakMethods(HostMethodTable& table) {
+void RegisterPeakMethods(HostCallTable& table) {
   const ParamDecl peak = NumberParam("peak number");
   const ParamDecl point = NumberParam("point number");
-  table.Add({"PEAKTIME", kCgramTypeId, {peak}, &PeakValue<&Minutes>, "retention time of a peak, in minutes"});
-  table.Add({"PEAKAREA", kCgramTypeId, {peak}, &PeakValue<&Area>, "area of a peak"});
-  table.Add({"PEAKHEIGHT", kCgramTypeId, {peak}, &PeakValue<&Abundance>, "abundance (height) of a peak"});
-  table.Add({"TRACEPOINTS", kCgramTypeId, {}, &TracePoints, "number of trace points (0 without a trace)"});
-  table.Add({"TRACETIME", kCgramTypeId, {point}, &TraceValue<true>, "time of a trace point, in minutes"});
-  table.Add({"TRACEVALUE", kCgramTypeId, {point}, &TraceValue<false>, "intensity of a trace point"});
-  table.Add({"PEAKMZ", kMsTypeId, {peak}, &PeakValue<&Mz>, "m/z of a peak"});
-  table.Add({"PEAKABUNDANCE", kMsTypeId, {peak}, &PeakValue<&Abundance>, "abundance of a peak"});
+  table.AddMethod({"PEAKTIME", kCgramTypeId, {peak}, &PeakValue<&Minutes>, "retention time of a peak, in minutes"});
+  table.AddMethod({"PEAKAREA", kCgramTypeId, {peak}, &PeakValue<&Area>, "area of a peak"});
+  table.AddMethod({"PEAKHEIGHT", kCgramTypeId, {peak}, &PeakValue<&Abundance>, "abundance (height) of a peak"});
+  table.AddMethod({"TRACEPOINTS", kCgramTypeId, {}, &TracePoints, "number of trace points (0 without a trace)"});
+  table.AddMethod({"TRACETIME", kCgramTypeId, {point}, &TraceValue<true>, "time of a trace point, in minutes"});
+  table.AddMethod({"TRACEVALUE", kCgramTypeId, {point}, &TraceValue<false>, "intensity of a trace point"});
+  table.AddMethod({"PEAKMZ", kMsTypeId, {peak}, &PeakValue<&Mz>, "m/z of a peak"});
+  table.AddMethod({"PEAKABUNDANCE", kMsTypeId, {peak}, &PeakValue<&Abundance>, "abundance of a peak"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

@@ -1,41 +1,41 @@
 // LOADXIC var, "run.mzML", mz [, tolerance]: a run's extracted-ion
 // chromatogram, integrated into peaks.
-#include "data/load_into_variable.hpp"
+#include "commands/load_into_variable.hpp"
 #include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
-namespace host::macro {
+namespace host::commands {
 namespace {
 
 constexpr double kDefaultTolerance = 0.01;
 
-HostOutcome LoadXic(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome LoadXic(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
   const std::string_view name = *TextOf(args[1]);
   const double mz = AsNumber(args[2])->value;
   const double tolerance = args[3] != nullptr ? AsNumber(args[3])->value : kDefaultTolerance;
-  if (auto refusal = data::CheckObjectVariable(variable, "a chromatogram"); !refusal.empty()) {
+  if (auto refusal = CheckObjectVariable(variable, "a chromatogram"); !refusal.empty()) {
     return HostOutcome::Refuse(refusal);
   }
   if (!(mz > 0)) return HostOutcome::Refuse("the m/z must be above 0");
   if (!(tolerance > 0)) return HostOutcome::Refuse("the tolerance must be above 0");
-  auto run = data::OpenNamedRun(context, name);
+  auto run = OpenNamedRun(context, name);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
   auto trace = data::ReadIonChromatogram(*std::get<0>(run), mz, tolerance);
-  if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(data::RunRefusal(name, *reason));
-  return data::StoreLoadedSet(context, variable, name,
+  if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(RunRefusal(name, *reason));
+  return StoreLoadedSet(context, variable, name,
                               data::ChromatogramFromRun(std::move(std::get<0>(trace)), name, context.integration()),
                               true);
 }
 
 }  // namespace
 
-void RegisterLoadXic(HostCommandTable& table) {
-  table.Add({"LOADXIC",
+void RegisterLoadXic(HostCallTable& table) {
+  table.AddCommand({"LOADXIC",
              {VariableParam("variable"), TextParam("mzML run"), NumberParam("m/z"), NumberParam("tolerance", false)},
              &LoadXic,
              "extracted-ion chromatogram of an mzML run: its MS1 intensities within m/z +- tolerance (0.01), "
              "integrated"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

@@ -3,15 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "commands/command_context.hpp"
+#include "commands/host_calls.hpp"
 #include "host/objects.hpp"
 #include "host/plot/chromatogram_plot.hpp"
-#include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/write_failure.hpp"
 
-namespace host::macro {
+namespace host::commands {
 
 namespace {
 
@@ -56,7 +57,7 @@ HostOutcome NotWritten(const char* what, const std::string& path) {
   return HostOutcome::Refuse(std::string(what) + " \"" + path + "\"" + (reason.empty() ? "" : ": " + reason));
 }
 
-HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string name(TextOf(args[1]).value_or(""));
   platform::gdi::SurfaceKind kind{};
   if (!platform::gdi::SurfaceKindForPath(name, &kind)) {
@@ -84,12 +85,12 @@ HostOutcome SavePlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
 
 }  // namespace
 
-void RegisterSavePlot(HostCommandTable& table) {
-  table.Add({"SAVEPLOT",
+void RegisterSavePlot(HostCallTable& table) {
+  table.AddCommand({"SAVEPLOT",
              {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("file name"), NumberParam("width", false),
               NumberParam("height", false)},
              &SavePlot,
              "saves a chromatogram's plot with its labels: .png or .svg (screen), .pdf (printed page)"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands

@@ -3,16 +3,17 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/command_context.hpp"
+#include "commands/host_calls.hpp"
 #include "host/objects.hpp"
-#include "host/plot_windows.hpp"
-#include "macro/host_command.hpp"
 #include "host/plot/chromatogram_plot.hpp"
+#include "host/plot_windows.hpp"
 
-namespace host::macro {
+namespace host::commands {
 
 namespace {
 
-HostOutcome ShowPlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
+HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   PlotWindows* windows = InstalledPlotWindows();
   std::string why = "this host has no window front end";
   if (windows == nullptr || !windows->CanShow(&why)) {
@@ -46,11 +47,11 @@ HostOutcome ShowPlot(HostCommandContext& context, std::span<hostapi::OBJ_BASECLA
 
 }  // namespace
 
-void RegisterShowPlot(HostCommandTable& table) {
-  table.Add({"SHOWPLOT",
+void RegisterShowPlot(HostCallTable& table) {
+  table.AddCommand({"SHOWPLOT",
              {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("title", false)},
              &ShowPlot,
              "shows a chromatogram's plot with its labels in a window (zoom and pan) until it is closed"});
 }
 
-}  // namespace host::macro
+}  // namespace host::commands
