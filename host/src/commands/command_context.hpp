@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/integration/chromatogram_integration.hpp"
 #include "files/macro_file_paths.hpp"
 #include "host/processor.hpp"
+#include "integration/chromatogram_integration.hpp"
 
 namespace host::commands {
 
@@ -34,14 +34,14 @@ class CommandContext {
   std::filesystem::path ResolveOutputPath(std::string_view name) const { return files::WrittenFilePath(name); }
   // How chromatograms loaded from runs are integrated: SETINTEGRATION
   // changes it for the rest of the run.
-  data::integration::IntegrationSettings& integration() { return integration_; }
+  integration::IntegrationSettings& integration() { return integration_; }
 
  private:
   CommandProcessor& processor_;
   std::filesystem::path macroFolder_;
   std::ostream& out_;
   std::set<std::string, std::less<>> notedKeys_;
-  data::integration::IntegrationSettings integration_;
+  integration::IntegrationSettings integration_;
 };
 
 }  // namespace host::commands

@@ -1,20 +1,10 @@
 #include "commands/load_into_variable.hpp"
 
-#include "data/peak_tables.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
+#include "runs/run_sources.hpp"
 
 namespace host::commands {
-
-std::variant<data::TableSource, std::string> NamedTable(CommandContext& context, std::string_view name) {
-  // "" would resolve to the macro's own folder and be refused as a folder.
-  if (name.empty()) return std::string("the file name is empty");
-  return data::FileTable(context.ResolvePath(name));
-}
-
-std::string TableRefusal(std::string_view name, const data::TableError& error) {
-  return data::DescribeTableError(std::filesystem::path(name), error);
-}
 
 std::string CheckObjectVariable(std::string_view variable, std::string_view what) {
   if (IsTextName(variable)) {
@@ -30,32 +20,32 @@ HostOutcome StoreInVariable(CommandContext& context, std::string_view variable, 
   return HostOutcome::Refuse("cannot set " + std::string(variable) + (text ? std::string(": ") + text : ""));
 }
 
-std::variant<data::DataFileKind, std::string> RecogniseNamedFile(CommandContext& context, std::string_view name) {
+std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::string_view command,
+                                                 std::string_view variable, std::string_view name,
+                                                 runs::RunQuery query) {
+  // "" would resolve to the macro's own folder and be refused as a folder.
   if (name.empty()) return std::string("the file name is empty");
-  auto kind = data::RecogniseDataFile(context.ResolvePath(name));
-  if (auto* reason = std::get_if<std::string>(&kind)) return RunRefusal(name, *reason);
-  return kind;
+  NamedRun run;
+  run.request.path = context.ResolvePath(name);
+  auto head = runs::ReadFileHead(run.request.path);
+  if (auto* reason = std::get_if<std::string>(&head)) return std::string(name) + ": " + *reason;
+  run.source = &runs::SourceFor(query, std::get<runs::FileHead>(head));
+  run.request.command = command;
+  run.request.variable = variable;
+  run.request.fileName = name;
+  run.request.resolve = [&context](std::string_view other) { return context.ResolvePath(other); };
+  run.request.integration = context.integration();
+  return run;
 }
 
-std::variant<std::unique_ptr<data::mzml::RunBytes>, std::string> OpenNamedRun(CommandContext& context,
-                                                                       std::string_view name) {
-  if (name.empty()) return std::string("the file name is empty");
-  auto opened = data::mzml::RunBytes::OpenFile(context.ResolvePath(name));
-  if (auto* reason = std::get_if<std::string>(&opened)) return RunRefusal(name, *reason);
-  return opened;
-}
-
-std::string RunRefusal(std::string_view name, const std::string& reason) { return std::string(name) + ": " + reason; }
-
-HostOutcome StoreLoadedSet(CommandContext& context, std::string_view variable, std::string_view name,
-                                  std::variant<data::LoadedSet, std::string> loaded, bool chromatogram) {
-  if (auto* reason = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(RunRefusal(name, *reason));
-  data::LoadedSet& set = std::get<data::LoadedSet>(loaded);
+HostOutcome StoreLoaded(CommandContext& context, std::string_view variable, runs::Loaded loaded, LoadedKind kind) {
+  if (auto* refusal = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(std::move(*refusal));
+  runs::LoadedSet& set = std::get<runs::LoadedSet>(loaded);
   CommandProcessor& processor = context.processor();
-  ObjectRef object =
-      chromatogram ? processor.MakeChromatogram(std::move(set.set)) : processor.MakeSpectrum(std::move(set.set));
+  ObjectRef object = kind == LoadedKind::Chromatogram ? processor.MakeChromatogram(std::move(set.set))
+                                                      : processor.MakeSpectrum(std::move(set.set));
   HostOutcome outcome = StoreInVariable(context, variable, std::move(object));
-  if (!outcome.failed() && !set.note.empty()) return HostOutcome::Warn(RunRefusal(name, set.note));
+  if (!outcome.failed() && !set.note.empty()) return HostOutcome::Warn(std::move(set.note));
   return outcome;
 }
 

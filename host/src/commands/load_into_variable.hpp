@@ -1,41 +1,18 @@
 #pragma once
-// The common end of LOADCGRAM, LOADXIC and LOADMS: read a file named by
-// the macro (a CSV table or an mzML run), build the object, and only then
-// put it into the variable, so a file that cannot be loaded leaves the
-// variable as it was.
-#include <memory>
+// The common part of LOADCGRAM, LOADXIC and LOADMS: the file a macro names
+// is given to the source of runs that reads it (runs/run_sources.hpp), and
+// what that makes is put into the variable only once it is made, so a file
+// that cannot be loaded leaves the variable as it was.
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "commands/command_context.hpp"
 #include "commands/host_calls.hpp"
-#include "data/csv_table.hpp"
-#include "data/mzml/run_bytes.hpp"
-#include "data/run_loading.hpp"
+#include "host/object_ref.hpp"
+#include "runs/run_source.hpp"
 
 namespace host::commands {
-
-// Refusal for a table fault in the file the macro called `name`.
-std::string TableRefusal(std::string_view name, const data::TableError& error);
-
-// The file the macro called `name`, resolved as the macro's files are: a
-// table read a piece at a time; or the refusal of an empty name.
-std::variant<data::TableSource, std::string> NamedTable(CommandContext& context, std::string_view name);
-
-// What `load` (ChromatogramFrom, SpectrumFrom, TraceFrom) makes of the file
-// the macro called `name`, or the refusal naming the file as the macro
-// wrote it.
-template <typename Value>
-std::variant<Value, std::string> LoadNamedTable(CommandContext& context, std::string_view name,
-                                                std::variant<Value, data::TableError> (*load)(const data::TableSource&)) {
-  using Result = std::variant<Value, std::string>;
-  auto table = NamedTable(context, name);
-  if (auto* refusal = std::get_if<std::string>(&table)) return Result(std::in_place_index<1>, std::move(*refusal));
-  auto loaded = load(std::get<data::TableSource>(table));
-  if (auto* error = std::get_if<data::TableError>(&loaded)) return Result(std::in_place_index<1>, TableRefusal(name, *error));
-  return Result(std::in_place_index<0>, std::move(std::get<Value>(loaded)));
-}
 
 // A variable name that cannot hold an object ("X$") is refused before any
 // file is read; gives the refusal, or an empty text.
@@ -43,19 +20,23 @@ std::string CheckObjectVariable(std::string_view variable, std::string_view what
 
 HostOutcome StoreInVariable(CommandContext& context, std::string_view variable, ObjectRef object);
 
-// What the named file is (a table or a run), or the refusal naming it.
-std::variant<data::DataFileKind, std::string> RecogniseNamedFile(CommandContext& context, std::string_view name);
+// The file the macro called `name`, resolved as the macro's files are, with
+// the source that reads it for `query` and what it is read with.
+struct NamedRun {
+  const runs::RunSource* source = nullptr;
+  runs::RunRequest request;
+};
 
-// The run the macro names, opened for reading, or the refusal naming it.
-std::variant<std::unique_ptr<data::mzml::RunBytes>, std::string> OpenNamedRun(CommandContext& context,
-                                                                       std::string_view name);
+// The named file's source, or the refusal naming the file (`command` and
+// `variable` name the call, as some refusals show it).
+std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::string_view command,
+                                                 std::string_view variable, std::string_view name,
+                                                 runs::RunQuery query);
 
-// "run.mzML: REASON", for a run that cannot be loaded.
-std::string RunRefusal(std::string_view name, const std::string& reason);
+enum class LoadedKind { Chromatogram, Spectrum };
 
-// Puts a data set made from a run into the variable: a spectrum or a
-// chromatogram (`chromatogram`); its note, if any, becomes a warning.
-HostOutcome StoreLoadedSet(CommandContext& context, std::string_view variable, std::string_view name,
-                                  std::variant<data::LoadedSet, std::string> loaded, bool chromatogram);
+// Puts what the source made into the variable, as a chromatogram or a
+// spectrum; its note, if any, becomes a warning.
+HostOutcome StoreLoaded(CommandContext& context, std::string_view variable, runs::Loaded loaded, LoadedKind kind);
 
 }  // namespace host::commands

@@ -1,7 +1,6 @@
 // LOADXIC var, "run.mzML", mz [, tolerance]: a run's extracted-ion
 // chromatogram, integrated into peaks.
 #include "commands/load_into_variable.hpp"
-#include "data/run_reader.hpp"
 #include "host/objects.hpp"
 
 namespace host::commands {
@@ -19,23 +18,22 @@ HostOutcome LoadXic(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* c
   }
   if (!(mz > 0)) return HostOutcome::Refuse("the m/z must be above 0");
   if (!(tolerance > 0)) return HostOutcome::Refuse("the tolerance must be above 0");
-  auto run = OpenNamedRun(context, name);
+  auto run = FindNamedRun(context, "LOADXIC", variable, name, runs::RunQuery::IonChromatogram);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  auto trace = data::ReadIonChromatogram(*std::get<0>(run), mz, tolerance);
-  if (auto* reason = std::get_if<std::string>(&trace)) return HostOutcome::Refuse(RunRefusal(name, *reason));
-  return StoreLoadedSet(context, variable, name,
-                              data::ChromatogramFromRun(std::move(std::get<0>(trace)), name, context.integration()),
-                              true);
+  const NamedRun& file = std::get<NamedRun>(run);
+  return StoreLoaded(context, variable, file.source->IonChromatogram(file.request, mz, tolerance),
+                     LoadedKind::Chromatogram);
 }
 
 }  // namespace
 
 void RegisterLoadXic(HostCallTable& table) {
   table.AddCommand({"LOADXIC",
-             {VariableParam("variable"), TextParam("mzML run"), NumberParam("m/z"), NumberParam("tolerance", false)},
-             &LoadXic,
-             "extracted-ion chromatogram of an mzML run: its MS1 intensities within m/z +- tolerance (0.01), "
-             "integrated"});
+                    {VariableParam("variable"), TextParam("mzML run"), NumberParam("m/z"),
+                     NumberParam("tolerance", false)},
+                    &LoadXic,
+                    "extracted-ion chromatogram of an mzML run: its MS1 intensities within m/z +- tolerance (0.01), "
+                    "integrated"});
 }
 
 }  // namespace host::commands

@@ -10,8 +10,6 @@
 namespace host::commands {
 namespace {
 
-namespace integration = data::integration;
-
 std::string Range(double low, double high) { return FormatNumber(low) + " and " + FormatNumber(high); }
 
 HostOutcome SetIntegration(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
