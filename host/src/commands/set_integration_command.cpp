@@ -1,55 +1,71 @@
 // SETINTEGRATION sn [, smoothing [, minwidth]]: how the chromatograms of
-// runs loaded from here on are integrated.
-#include <cmath>
+// runs loaded from here on are integrated. Its arguments, their checks and
+// its help are the integrator's parameters (integration_parameters.hpp),
+// in their order; one left out keeps its value.
+#include <string>
+#include <vector>
 
 #include "commands/command_context.hpp"
 #include "commands/host_calls.hpp"
 #include "host/objects.hpp"
+#include "integration/integration_parameters.hpp"
 #include "text/number_format.hpp"
 
 namespace host::commands {
 namespace {
 
-std::string Range(double low, double high) { return FormatNumber(low) + " and " + FormatNumber(high); }
+using integration::IntegrationParameter;
+using integration::IntegrationParameters;
+
+// "the smoothing width must be an odd number of points between 3 and 99"
+std::string Expected(const IntegrationParameter& p) {
+  const std::string range = FormatNumber(p.least) + " and " + FormatNumber(p.most);
+  const std::string unit = p.unit;
+  switch (p.values) {
+    case integration::ParameterValues::OddWhole:
+      return "the " + std::string(p.name) + " must be an odd number of " + unit + " between " + range;
+    case integration::ParameterValues::Any: break;
+  }
+  return "the " + std::string(p.name) + " must lie between " + range + (unit.empty() ? "" : " " + unit);
+}
 
 HostOutcome SetIntegration(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   integration::IntegrationSettings settings = context.integration();
-  const double sn = AsNumber(args[0])->value;
-  if (!(sn >= integration::kLeastSignalToNoise && sn <= integration::kMostSignalToNoise)) {
-    return HostOutcome::Refuse("the signal-to-noise threshold must lie between " +
-                               Range(integration::kLeastSignalToNoise, integration::kMostSignalToNoise));
-  }
-  settings.signalToNoise = sn;
-  if (args[1] != nullptr) {
-    const double points = AsNumber(args[1])->value;
-    const bool odd = std::floor(points) == points && std::fmod(points, 2.0) == 1.0;
-    if (!odd || points < integration::kLeastSmoothingPoints || points > integration::kMostSmoothingPoints) {
-      return HostOutcome::Refuse("the smoothing width must be an odd number of points between " +
-                                 Range(integration::kLeastSmoothingPoints, integration::kMostSmoothingPoints));
-    }
-    settings.smoothingPoints = static_cast<int>(points);
-  }
-  if (args[2] != nullptr) {
-    const double seconds = AsNumber(args[2])->value;
-    if (!(seconds >= 0 && seconds <= integration::kMostMinimumWidthSeconds)) {
-      return HostOutcome::Refuse("the minimum peak width must lie between " +
-                                 Range(0, integration::kMostMinimumWidthSeconds) + " seconds");
-    }
-    settings.minimumWidthSeconds = seconds;
+  const auto parameters = IntegrationParameters();
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    if (args[i] == nullptr) continue;
+    const double value = AsNumber(args[i])->value;
+    if (!integration::Takes(parameters[i], value)) return HostOutcome::Refuse(Expected(parameters[i]));
+    parameters[i].set(settings, value);
   }
   context.integration() = settings;
   return HostOutcome::Ok();
 }
 
+// The first parameter must be given; the rest may be left out.
+std::vector<ParamDecl> Params() {
+  std::vector<ParamDecl> params;
+  for (const IntegrationParameter& p : IntegrationParameters()) params.push_back(NumberParam(p.label, params.empty()));
+  return params;
+}
+
+// "...: S/N threshold (3), smoothing width in points (7), ..."
+std::string Summary() {
+  std::string summary = "how chromatograms of mzML runs loaded from here on are integrated: ";
+  bool first = true;
+  for (const IntegrationParameter& p : IntegrationParameters()) {
+    summary += first ? "" : ", ";
+    summary += p.shortName + (*p.unit != '\0' ? " in " + std::string(p.unit) : "");
+    summary += " (" + FormatNumber(p.byDefault) + ")";
+    first = false;
+  }
+  return summary;
+}
+
 }  // namespace
 
 void RegisterSetIntegration(HostCallTable& table) {
-  table.AddCommand({"SETINTEGRATION",
-             {NumberParam("signal-to-noise"), NumberParam("smoothing points", false),
-              NumberParam("minimum width s", false)},
-             &SetIntegration,
-             "how chromatograms of mzML runs loaded from here on are integrated: S/N threshold (3), "
-             "smoothing width in points (7), minimum peak width in seconds (0)"});
+  table.AddCommand({"SETINTEGRATION", Params(), &SetIntegration, Summary()});
 }
 
 }  // namespace host::commands

@@ -16,7 +16,7 @@
 //     next by a perpendicular drop at their valley.
 //  3. Baseline: a straight line from the first boundary of a peak (or group)
 //     to its last, through the mean of the raw signal over a stretch just
-//     outside each boundary (three peak widths at half height, but not into
+//     outside each boundary (six peak widths at half height, but not into
 //     the neighbouring peaks).
 //  4. Measuring, on the raw points: the area above the baseline by the
 //     trapezoid rule in intensity x seconds; the apex time from the
@@ -33,17 +33,15 @@
 
 namespace host::integration {
 
+// The parameters, with their defaults, ranges and meanings in one table
+// (integration_parameters.hpp); made with the defaults.
 struct IntegrationSettings {
-  double signalToNoise = 3;          // the least S/N of a peak, 1 to 1000
-  int smoothingPoints = 7;           // Savitzky-Golay window: odd, 3 (none) to 99
-  double minimumWidthSeconds = 0;    // the least width at half height, 0 to 600 s
-};
+  IntegrationSettings();
 
-inline constexpr double kLeastSignalToNoise = 1;
-inline constexpr double kMostSignalToNoise = 1000;
-inline constexpr int kLeastSmoothingPoints = 3;
-inline constexpr int kMostSmoothingPoints = 99;
-inline constexpr double kMostMinimumWidthSeconds = 600;
+  double signalToNoise;        // the least S/N of a peak
+  int smoothingPoints;         // the Savitzky-Golay window (3: none)
+  double minimumWidthSeconds;  // the least width at half height
+};
 
 struct IntegratedPeak {
   double apexMinutes = 0;

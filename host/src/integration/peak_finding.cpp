@@ -102,10 +102,14 @@ std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit,
 }  // namespace
 
 void FindBoundaries(std::span<const double> s, double noise, std::size_t patience, std::vector<FoundPeak>& peaks) {
+  // The signal has risen again clearly, past a boundary, once it stands
+  // this many noise deviations above its lowest point.
+  constexpr double kClearRiseInNoise = 2;
+  const double clearRise = kClearRiseInNoise * noise;
   for (FoundPeak& p : peaks) {
     const std::size_t wait = std::max(patience, static_cast<std::size_t>(std::lround(p.widthPoints)));
-    p.first = Walk(s, p.apex, p.lowLimit, 2 * noise, wait);
-    p.last = Walk(s, p.apex, p.highLimit, 2 * noise, wait);
+    p.first = Walk(s, p.apex, p.lowLimit, clearRise, wait);
+    p.last = Walk(s, p.apex, p.highLimit, clearRise, wait);
     p.firstAtValley = p.first == p.lowLimit && p.lowLimit != 0;
     p.lastAtValley = p.last == p.highLimit && p.highLimit != s.size() - 1;
   }
