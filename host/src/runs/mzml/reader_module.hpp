@@ -19,9 +19,8 @@ struct ReaderModule {
   std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
 };
 
-// The module's file, found beside the host's libpellimar.so (beside
-// quillet-host in the build tree, in its lib folder once installed), and
-// its entry:
+// The module's file, opened beside the host's libpellimar.so
+// (host/module_anchor.hpp), and its entry:
 //   extern "C" const host::runs::mzml::ReaderModule* QuilletMzmlReader();
 inline constexpr char kReaderModuleFile[] = "libquillet_mzml.so";
 inline constexpr char kReaderModuleEntry[] = "QuilletMzmlReader";

@@ -1,6 +1,6 @@
 #pragma once
 // The mzML reader's module (reader_module.hpp), opened the first time a run
-// is read and kept to the end of the process.
+// is read and kept to the end of the process (platform/module_opening.hpp).
 #include <string>
 
 #include "runs/mzml/reader_module.hpp"
