@@ -2,16 +2,16 @@
 // copies of the objects attached to it (a plug-in's labels among them).
 #include "commands/command_context.hpp"
 #include "commands/host_calls.hpp"
+#include "commands/object_variable.hpp"
 #include "host/objects.hpp"
-#include "host/text_names.hpp"
 
 namespace host::commands {
 namespace {
 
 HostOutcome CopyObj(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
-  if (IsTextName(variable)) {
-    return HostOutcome::Refuse("the text variable " + std::string(variable) + " cannot hold a copy of an object");
+  if (auto refusal = CheckObjectVariable(variable, "a copy of an object"); !refusal.empty()) {
+    return HostOutcome::Refuse(refusal);
   }
   ObjectRef copy;
   const hostapi::Status status = context.processor().CopyObject(args[1], &copy);

@@ -1,24 +1,8 @@
 #include "commands/load_into_variable.hpp"
 
-#include "host/status.hpp"
-#include "host/text_names.hpp"
 #include "runs/run_sources.hpp"
 
 namespace host::commands {
-
-std::string CheckObjectVariable(std::string_view variable, std::string_view what) {
-  if (IsTextName(variable)) {
-    return "the text variable " + std::string(variable) + " cannot hold " + std::string(what);
-  }
-  return {};
-}
-
-HostOutcome StoreInVariable(CommandContext& context, std::string_view variable, ObjectRef object) {
-  const hostapi::Status status = context.processor().SetObjectVariable(variable, std::move(object));
-  if (status == hostapi::kOk) return HostOutcome::Ok();
-  const char* text = HostStatusText(status);
-  return HostOutcome::Refuse("cannot set " + std::string(variable) + (text ? std::string(": ") + text : ""));
-}
 
 std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::string_view command,
                                                  std::string_view variable, std::string_view name,

@@ -9,16 +9,10 @@
 
 #include "commands/command_context.hpp"
 #include "commands/host_calls.hpp"
-#include "host/object_ref.hpp"
+#include "commands/object_variable.hpp"
 #include "runs/run_source.hpp"
 
 namespace host::commands {
-
-// A variable name that cannot hold an object ("X$") is refused before any
-// file is read; gives the refusal, or an empty text.
-std::string CheckObjectVariable(std::string_view variable, std::string_view what);
-
-HostOutcome StoreInVariable(CommandContext& context, std::string_view variable, ObjectRef object);
 
 // The file the macro called `name`, resolved as the macro's files are, with
 // the source that reads it for `query` and what it is read with.
