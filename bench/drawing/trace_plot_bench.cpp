@@ -30,7 +30,7 @@
 
 #include "child_process.hpp"
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "host/processor.hpp"
 #include "host_run.hpp"

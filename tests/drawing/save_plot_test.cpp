@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "drawing_fixture.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "host/plot/plot_frame.hpp"

@@ -1,7 +1,7 @@
 // COPYOBJ dst, src: an independent copy of a spectrum or chromatogram, with
 // copies of the objects attached to it (a plug-in's labels among them).
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "commands/object_variable.hpp"
 #include "host/objects.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/macro/run_macro.hpp"
 
 namespace host::macro {

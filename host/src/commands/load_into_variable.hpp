@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "commands/object_variable.hpp"
 #include "runs/run_source.hpp"
 

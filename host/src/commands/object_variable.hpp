@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/object_ref.hpp"
 
 namespace host::commands {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/objects.hpp"
 #include "text/number_format.hpp"
 

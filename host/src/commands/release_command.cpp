@@ -1,6 +1,6 @@
 // RELEASE var: forgets a variable, releasing the object it holds.
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/objects.hpp"
 
 namespace host::commands {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/objects.hpp"
 #include "integration/integration_parameters.hpp"
 #include "text/number_format.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "host/objects.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "host/plot_windows.hpp"

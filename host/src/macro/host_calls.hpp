@@ -4,7 +4,7 @@
 // with its declared parameters and its handler. The language knows nothing
 // of what they do: whoever starts a run hands the interpreter the table and
 // the context the handlers are given (both are the commands room's,
-// commands/host_calls.hpp), and the interpreter passes that context on
+// commands/command_table.hpp), and the interpreter passes that context on
 // unopened.
 //
 // The interpreter checks every given argument against the declared kind and

@@ -1,16 +1,16 @@
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 
 namespace host::commands {
 
 #define HOST_CALLS(registration) void registration(HostCallTable& table);
-#include "commands/host_calls.inc"
+#include "commands/command_table.inc"
 #undef HOST_CALLS
 
 const HostCallTable& HostCalls() {
   static const HostCallTable table = [] {
     HostCallTable t;
 #define HOST_CALLS(registration) registration(t);
-#include "commands/host_calls.inc"
+#include "commands/command_table.inc"
 #undef HOST_CALLS
     return t;
   }();

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "commands/command_context.hpp"
-#include "commands/host_calls.hpp"
+#include "commands/command_table.hpp"
 #include "files/whole_file.hpp"
 #include "macro/run_with_host_calls.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The host's own commands and methods: each lives in a small file of this
 // folder that defines one registration function, named on one line of
-// host_calls.inc, and adds its rows to the table there:
+// command_table.inc, and adds its rows to the table there:
 //
 //   // host/src/commands/save_plot_command.cpp
 //   namespace host::commands {
@@ -11,7 +11,7 @@
 //   }
 //   }
 //
-// and `HOST_CALLS(RegisterSavePlot)` in host_calls.inc. The handlers are
+// and `HOST_CALLS(RegisterSavePlot)` in command_table.inc. The handlers are
 // given the run's CommandContext (command_context.hpp).
 #include "macro/host_calls.hpp"
 
@@ -30,7 +30,7 @@ using macro::ParamDecl;
 using macro::TextParam;
 using macro::VariableParam;
 
-// Every command and method the registrations named in host_calls.inc add,
+// Every command and method the registrations named in command_table.inc add,
 // in that order.
 const HostCallTable& HostCalls();
 
