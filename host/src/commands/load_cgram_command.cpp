@@ -9,16 +9,11 @@ namespace host::commands {
 namespace {
 
 HostOutcome LoadCgram(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
-  const std::string_view variable = *TextOf(args[0]);
-  const std::string_view name = *TextOf(args[1]);
-  if (auto refusal = CheckObjectVariable(variable, "a chromatogram"); !refusal.empty()) {
-    return HostOutcome::Refuse(refusal);
-  }
-  auto run = FindNamedRun(context, "LOADCGRAM", variable, name, runs::RunQuery::Chromatogram);
-  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  const NamedRun& file = std::get<NamedRun>(run);
   const std::optional<std::string_view> which = args[2] != nullptr ? TextOf(args[2]) : std::nullopt;
-  return StoreLoaded(context, variable, file.source->Chromatogram(file.request, which), LoadedKind::Chromatogram);
+  return LoadFromNamedFile(context, args, "LOADCGRAM", runs::RunQuery::Chromatogram, LoadedKind::Chromatogram,
+                           [&](const runs::RunSource& source, const runs::RunRequest& request) {
+                             return source.Chromatogram(request, which);
+                           });
 }
 
 }  // namespace

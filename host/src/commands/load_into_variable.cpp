@@ -1,8 +1,20 @@
 #include "commands/load_into_variable.hpp"
 
+#include <variant>
+
+#include "commands/object_variable.hpp"
+#include "host/objects.hpp"
 #include "runs/run_sources.hpp"
 
 namespace host::commands {
+namespace {
+
+// The source that reads the file the macro called `name`, and the request
+// it reads it with; or the refusal naming the file.
+struct NamedRun {
+  const runs::RunSource* source = nullptr;
+  runs::RunRequest request;
+};
 
 std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::string_view command,
                                                  std::string_view variable, std::string_view name,
@@ -31,6 +43,24 @@ HostOutcome StoreLoaded(CommandContext& context, std::string_view variable, runs
   HostOutcome outcome = StoreInVariable(context, variable, std::move(object));
   if (!outcome.failed() && !set.note.empty()) return HostOutcome::Warn(std::move(set.note));
   return outcome;
+}
+
+}  // namespace
+
+HostOutcome LoadFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args,
+                              std::string_view command, runs::RunQuery query, LoadedKind kind, const AskSource& ask,
+                              const std::function<std::string()>& check) {
+  const std::string_view variable = *TextOf(args[0]);
+  const std::string_view name = *TextOf(args[1]);
+  const char* what = kind == LoadedKind::Chromatogram ? "a chromatogram" : "a spectrum";
+  if (auto refusal = CheckObjectVariable(variable, what); !refusal.empty()) return HostOutcome::Refuse(refusal);
+  if (check) {
+    if (auto refusal = check(); !refusal.empty()) return HostOutcome::Refuse(refusal);
+  }
+  auto run = FindNamedRun(context, command, variable, name, query);
+  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
+  const NamedRun& file = std::get<NamedRun>(run);
+  return StoreLoaded(context, variable, ask(*file.source, file.request), kind);
 }
 
 }  // namespace host::commands

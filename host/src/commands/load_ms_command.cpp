@@ -7,16 +7,11 @@ namespace host::commands {
 namespace {
 
 HostOutcome LoadMs(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
-  const std::string_view variable = *TextOf(args[0]);
-  const std::string_view name = *TextOf(args[1]);
-  if (auto refusal = CheckObjectVariable(variable, "a spectrum"); !refusal.empty()) {
-    return HostOutcome::Refuse(refusal);
-  }
-  auto run = FindNamedRun(context, "LOADMS", variable, name, runs::RunQuery::Spectrum);
-  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
-  const NamedRun& file = std::get<NamedRun>(run);
   const std::optional<double> minutes = args[2] != nullptr ? std::optional(AsNumber(args[2])->value) : std::nullopt;
-  return StoreLoaded(context, variable, file.source->Spectrum(file.request, minutes), LoadedKind::Spectrum);
+  return LoadFromNamedFile(context, args, "LOADMS", runs::RunQuery::Spectrum, LoadedKind::Spectrum,
+                           [&](const runs::RunSource& source, const runs::RunRequest& request) {
+                             return source.Spectrum(request, minutes);
+                           });
 }
 
 }  // namespace
