@@ -12,9 +12,8 @@ host::WindowModule::DisplayClosedHandler closedHandler = nullptr;
 
 host::WindowModule* Open(std::string* why) {
   // Never closed: the toolkit keeps what it made to the end of the process.
-  host::WindowModule* module =
-      platform::OpenModuleTable<host::WindowModule>(host::kWindowModuleFile, host::kWindowModuleEntry,
-                                                    host::HostModuleAnchor(), why);
+  host::WindowModule* module = platform::OpenModuleTable<host::WindowModule>(
+      host::kWindowModuleFile, host::kWindowModuleEntry, host::HostModuleAnchor(), why);
   if (module == nullptr) *why = "the window module cannot be opened: " + *why;
   return module;
 }

@@ -20,9 +20,8 @@ namespace integration = host::integration;
 std::string DocumentedRow(const integration::IntegrationParameter& p) {
   const std::string unit = *p.unit != '\0' ? std::string(" ") + p.unit : "";
   const std::string odd = p.values == integration::ParameterValues::OddWhole ? "odd, " : "";
-  return std::string("| `") + p.argument + "`, the " + p.name + " | " + host::FormatNumber(p.byDefault) + unit +
-         " | " + odd + host::FormatNumber(p.least) + " to " + host::FormatNumber(p.most) + unit + " | " + p.meaning +
-         " |";
+  return std::string("| `") + p.argument + "`, the " + p.name + " | " + host::FormatNumber(p.byDefault) + unit + " | " +
+         odd + host::FormatNumber(p.least) + " to " + host::FormatNumber(p.most) + unit + " | " + p.meaning + " |";
 }
 
 TEST(IntegrationParameters, TheDocsTableIsTheCodesTable) {

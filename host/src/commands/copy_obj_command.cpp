@@ -25,9 +25,9 @@ HostOutcome CopyObj(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* c
 
 void RegisterCopyObj(HostCallTable& table) {
   table.AddCommand({"COPYOBJ",
-             {VariableParam("copy"), DataObjectParam("original")},
-             &CopyObj,
-             "copies a spectrum or chromatogram with its attached objects"});
+                    {VariableParam("copy"), DataObjectParam("original")},
+                    &CopyObj,
+                    "copies a spectrum or chromatogram with its attached objects"});
 }
 
 }  // namespace host::commands

@@ -27,12 +27,12 @@ HostOutcome LoadXic(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* c
 }  // namespace
 
 void RegisterLoadXic(HostCallTable& table) {
-  table.AddCommand({"LOADXIC",
-                    {VariableParam("variable"), TextParam("mzML run"), NumberParam("m/z"),
-                     NumberParam("tolerance", false)},
-                    &LoadXic,
-                    "extracted-ion chromatogram of an mzML run: its MS1 intensities within m/z +- tolerance (0.01), "
-                    "integrated"});
+  table.AddCommand(
+      {"LOADXIC",
+       {VariableParam("variable"), TextParam("mzML run"), NumberParam("m/z"), NumberParam("tolerance", false)},
+       &LoadXic,
+       "extracted-ion chromatogram of an mzML run: its MS1 intensities within m/z +- tolerance (0.01), "
+       "integrated"});
 }
 
 }  // namespace host::commands

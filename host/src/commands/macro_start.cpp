@@ -28,8 +28,7 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
   return RunMacroText(processor, source, displayName, *hostCalls, *context, out, err);
 }
 
-int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
-                 std::ostream& err) {
+int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   auto read = files::ReadWholeFile(file, kLargestMacroFile);
   if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
     err << file.string() << ": cannot read the macro: ";

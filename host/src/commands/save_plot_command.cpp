@@ -87,10 +87,10 @@ HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 
 void RegisterSavePlot(HostCallTable& table) {
   table.AddCommand({"SAVEPLOT",
-             {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("file name"), NumberParam("width", false),
-              NumberParam("height", false)},
-             &SavePlot,
-             "saves a chromatogram's plot with its labels: .png or .svg (screen), .pdf (printed page)"});
+                    {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("file name"), NumberParam("width", false),
+                     NumberParam("height", false)},
+                    &SavePlot,
+                    "saves a chromatogram's plot with its labels: .png or .svg (screen), .pdf (printed page)"});
 }
 
 }  // namespace host::commands

@@ -49,9 +49,9 @@ HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 
 void RegisterShowPlot(HostCallTable& table) {
   table.AddCommand({"SHOWPLOT",
-             {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("title", false)},
-             &ShowPlot,
-             "shows a chromatogram's plot with its labels in a window (zoom and pan) until it is closed"});
+                    {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("title", false)},
+                    &ShowPlot,
+                    "shows a chromatogram's plot with its labels in a window (zoom and pan) until it is closed"});
 }
 
 }  // namespace host::commands

@@ -22,9 +22,10 @@ constexpr std::array kSources = {
 std::variant<FileHead, std::string> ReadFileHead(const std::filesystem::path& path) {
   auto opened = files::OpenRegularFile(path);
   if (auto* failure = std::get_if<files::ReadFailure>(&opened)) return files::DescribeOpenFailure(*failure);
+  const int fd = std::get<files::OpenedFile>(opened).fd();
   FileHead head;
   head.bytes.resize(FileHead::kBytes);
-  const long long got = files::ReadFully(std::get<files::OpenedFile>(opened).fd(), head.bytes.data(), head.bytes.size());
+  const long long got = files::ReadFully(fd, head.bytes.data(), head.bytes.size());
   if (got < 0) return std::string("cannot be read: ") + std::strerror(errno);
   head.bytes.resize(static_cast<std::size_t>(got));
   return head;

@@ -67,7 +67,8 @@ class MzmlSource final : public RunSource {
       }
     }
     return ReadAndMake(
-        request, [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
           return reader.readRunChromatogram(bytes, kind);
         },
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
@@ -75,7 +76,8 @@ class MzmlSource final : public RunSource {
 
   Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const override {
     return ReadAndMake(
-        request, [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
           return reader.readIonChromatogram(bytes, mz, tolerance);
         },
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
@@ -88,7 +90,8 @@ class MzmlSource final : public RunSource {
              std::string(request.variable) + ", \"" + name + "\", rt";
     }
     return ReadAndMake(
-        request, [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
           return reader.readSpectrumNear(bytes, *minutes);
         },
         [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });

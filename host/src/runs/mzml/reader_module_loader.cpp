@@ -9,8 +9,8 @@ const ReaderModule* Reader(std::string& why) {
   static const ReaderModule* opened = nullptr;
   if (opened != nullptr) return opened;
   std::string reason;
-  opened = platform::OpenModuleTable<const ReaderModule>(kReaderModuleFile, kReaderModuleEntry, HostModuleAnchor(),
-                                                          &reason);
+  opened =
+      platform::OpenModuleTable<const ReaderModule>(kReaderModuleFile, kReaderModuleEntry, HostModuleAnchor(), &reason);
   if (opened == nullptr) why = "the mzML reader cannot be opened: " + reason;
   return opened;
 }
