@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckError(*e, text);
       } else {
         const auto& peaks = std::get<host::DataSet>(r).peaks;
-        if (peaks.size() > host::runs::csv::kMostPeaks) std::abort();
+        if (peaks.size() > host::runs::kMostPeaks) std::abort();
         for (std::size_t i = 1; i < peaks.size(); ++i) {
           if (hostapi::PeakPosition(peaks[i]) < hostapi::PeakPosition(peaks[i - 1])) std::abort();
         }

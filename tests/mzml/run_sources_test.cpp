@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "runs/run_sources.hpp"
 #include "runs/xml_root_element.hpp"
@@ -63,6 +64,15 @@ TEST(SourceFor, AQueryGoesToTheSurestSourceThatAnswersIt) {
   EXPECT_EQ(runs::MzmlRuns().Claim(Head("<html>")), runs::FileClaim::MayBeMine);
   EXPECT_EQ(runs::MzmlRuns().Claim(Head("mz,abundance\n")), runs::FileClaim::NotMine);
   EXPECT_FALSE(runs::CsvTables().Answers(runs::RunQuery::IonChromatogram));
+}
+
+// A source asked what its format does not hold says so of the file.
+TEST(SourceFor, ASourceAskedWhatItHoldsNotRefusesInWords) {
+  runs::RunRequest request;
+  request.fileName = "peaks.csv";
+  const runs::Loaded loaded = runs::CsvTables().IonChromatogram(request, 445.12, 0.01);
+  ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+  EXPECT_EQ(std::get<std::string>(loaded), "peaks.csv: it holds no spectra to extract an ion's chromatogram from");
 }
 
 }  // namespace
