@@ -8,22 +8,23 @@
 #include <string_view>
 #include <variant>
 
-#include "data/integration/chromatogram_integration.hpp"
-#include "data/integration/profile_centroids.hpp"
-#include "data/mzml/run_queries.hpp"
+#include "integration/chromatogram_integration.hpp"
+#include "integration/profile_centroids.hpp"
+#include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
 
-namespace mzml = host::data::mzml;
-namespace integration = host::data::integration;
+namespace mzml = host::runs::mzml;
+namespace runs = host::runs;
+namespace integration = host::integration;
 
 void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void CheckTrace(const std::variant<mzml::RunTrace, std::string>& result) {
+void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
-  const mzml::RunTrace& trace = std::get<mzml::RunTrace>(result);
+  const runs::RunTrace& trace = std::get<runs::RunTrace>(result);
   Check(trace.minutes.size() == trace.intensities.size());
   for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
   const auto integrated = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
@@ -33,9 +34,9 @@ void CheckTrace(const std::variant<mzml::RunTrace, std::string>& result) {
   }
 }
 
-void CheckSpectrum(const std::variant<mzml::RunSpectrum, std::string>& result) {
+void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
-  const mzml::RunSpectrum& spectrum = std::get<mzml::RunSpectrum>(result);
+  const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
   for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
 }
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto bytes = mzml::RunBytes::FromMemory(file);
   switch (data[0] % 4) {
-    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)); break;
-    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::BasePeak)); break;
+    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)); break;
+    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak)); break;
     case 2: CheckTrace(mzml::ReadIonChromatogram(*bytes, 250.5, 0.5)); break;
     default: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
   }

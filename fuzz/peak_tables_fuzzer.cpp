@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "data/peak_tables.hpp"
+#include "runs/csv/peak_tables.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ int CountLines(std::string_view text) {
   return lines;
 }
 
-void CheckError(const host::data::TableError& error, std::string_view text) {
+void CheckError(const host::runs::csv::TableError& error, std::string_view text) {
   if (error.line < 0 || error.line > CountLines(text) || error.reason.empty()) std::abort();
 }
 
@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
     case 0: {
-      auto r = host::data::ChromatogramFromCsv(text);
-      if (auto* e = std::get_if<host::data::TableError>(&r)) {
+      auto r = host::runs::csv::ChromatogramFromCsv(text);
+      if (auto* e = std::get_if<host::runs::csv::TableError>(&r)) {
         CheckError(*e, text);
       } else {
         const auto& peaks = std::get<host::DataSet>(r).peaks;
-        if (peaks.size() > host::data::kMostPeaks) std::abort();
+        if (peaks.size() > host::runs::kMostPeaks) std::abort();
         for (std::size_t i = 1; i < peaks.size(); ++i) {
           if (hostapi::PeakPosition(peaks[i]) < hostapi::PeakPosition(peaks[i - 1])) std::abort();
         }
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {
-      auto r = host::data::SpectrumFromCsv(text);
-      if (auto* e = std::get_if<host::data::TableError>(&r)) {
+      auto r = host::runs::csv::SpectrumFromCsv(text);
+      if (auto* e = std::get_if<host::runs::csv::TableError>(&r)) {
         CheckError(*e, text);
       } else {
         for (const auto& peak : std::get<host::DataSet>(r).peaks) {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     default: {
-      auto r = host::data::TraceFromCsv(text);
-      if (auto* e = std::get_if<host::data::TableError>(&r)) {
+      auto r = host::runs::csv::TraceFromCsv(text);
+      if (auto* e = std::get_if<host::runs::csv::TableError>(&r)) {
         CheckError(*e, text);
       } else {
         const auto& trace = std::get<host::PlotTrace>(r);

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "data/peak_tables.hpp"
+#include "runs/csv/peak_tables.hpp"
 
 int main() {
   using Clock = std::chrono::steady_clock;
@@ -18,7 +18,7 @@ int main() {
     for (int i = 0; i < width; ++i) text += "0,";
     text += "100,5\n";
     const auto start = Clock::now();
-    const auto read = host::data::SpectrumFromCsv(text);
+    const auto read = host::runs::csv::SpectrumFromCsv(text);
     const auto elapsed = Clock::now() - start;
     if (read.index() != 0) {
       std::printf("refused: %s\n", std::get<1>(read).reason.c_str());

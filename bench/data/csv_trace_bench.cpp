@@ -25,7 +25,7 @@
 
 #include "child_process.hpp"
 #include "host_run.hpp"
-#include "data/peak_tables.hpp"
+#include "runs/csv/peak_tables.hpp"
 #include "trace_data.hpp"
 
 namespace {
@@ -89,7 +89,7 @@ bool FloorLoad(const fs::path& path, std::size_t rows, host::PlotTrace& trace) {
 
 double Loader(const fs::path& path, host::PlotTrace& trace) {
   const auto start = Clock::now();
-  auto loaded = host::data::TraceFrom(host::data::FileTable(path));
+  auto loaded = host::runs::csv::TraceFrom(host::runs::csv::FileTable(path));
   const double seconds = SecondsSince(start);
   if (loaded.index() != 0) return -1;
   trace = std::move(std::get<0>(loaded));

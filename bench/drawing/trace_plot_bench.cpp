@@ -29,10 +29,11 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "commands/command_context.hpp"
+#include "commands/command_table.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "host/processor.hpp"
 #include "host_run.hpp"
-#include "macro/host_command.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "trace_data.hpp"
@@ -57,12 +58,12 @@ struct Limits {
 
 // SAVEPLOT as a macro calls it, into `path`; its seconds, or -1.
 double SavePlot(host::CommandProcessor& p, hostapi::OBJ_BASECLASS* cg, const fs::path& path) {
-  const host::macro::HostCommand* command = host::macro::HostCommands().Find("saveplot");
+  const host::macro::HostCommand* command = host::commands::HostCalls().FindCommand("saveplot");
   host::ObjectRef name = p.MakeString(path.string());
   std::vector<hostapi::OBJ_BASECLASS*> args{cg, name.get()};
   args.resize(command->params.size(), nullptr);
   std::ostringstream out;
-  host::macro::HostCommandContext context(p, path.parent_path(), out);
+  host::commands::CommandContext context(p, path.parent_path(), out);
   const auto start = Clock::now();
   const bool ok = !command->handler(context, args).failed();
   return ok ? SecondsSince(start) : -1;

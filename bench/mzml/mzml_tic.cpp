@@ -7,27 +7,28 @@
 #include <memory>
 #include <variant>
 
-#include "data/mzml/run_queries.hpp"
+#include "runs/mzml/reader/run_queries.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: mzml_tic FILE\n");
     return 2;
   }
-  namespace mzml = host::data::mzml;
+  namespace mzml = host::runs::mzml;
+  namespace runs = host::runs;
   const auto start = std::chrono::steady_clock::now();
   auto opened = mzml::RunBytes::OpenFile(argv[1]);
   if (auto* reason = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason->c_str());
     return 1;
   }
-  auto tic = mzml::ReadRunChromatogram(*std::get<std::unique_ptr<mzml::RunBytes>>(opened), mzml::TraceKind::TotalIon);
+  auto tic = mzml::ReadRunChromatogram(*std::get<std::unique_ptr<mzml::RunBytes>>(opened), runs::TraceKind::TotalIon);
   if (auto* reason = std::get_if<std::string>(&tic)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason->c_str());
     return 1;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const auto& trace = std::get<mzml::RunTrace>(tic);
+  const auto& trace = std::get<runs::RunTrace>(tic);
   double sum = 0;
   for (const double v : trace.intensities) sum += v;
   std::printf("%zu %.17g %.6f\n", trace.minutes.size(), sum, seconds);

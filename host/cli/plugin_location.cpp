@@ -5,7 +5,8 @@
 
 namespace quillet_host {
 
-std::optional<std::filesystem::path> FindLibraryBesideExecutable(const char* kLibraryName) {
+std::optional<std::filesystem::path> FindPluginBesideExecutable() {
+  constexpr const char* kLibraryName = "libquillet.so";
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::nullopt;
@@ -24,7 +25,5 @@ std::optional<std::filesystem::path> FindLibraryBesideExecutable(const char* kLi
   }
   return std::nullopt;
 }
-
-std::optional<std::filesystem::path> FindPluginBesideExecutable() { return FindLibraryBesideExecutable("libquillet.so"); }
 
 }  // namespace quillet_host

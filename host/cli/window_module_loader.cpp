@@ -1,8 +1,7 @@
 #include "window_module_loader.hpp"
 
-#include <dlfcn.h>
-
-#include "plugin_location.hpp"
+#include "host/module_anchor.hpp"
+#include "platform/module_opening.hpp"
 
 namespace quillet_host {
 
@@ -12,22 +11,10 @@ host::WindowModule* opened = nullptr;
 host::WindowModule::DisplayClosedHandler closedHandler = nullptr;
 
 host::WindowModule* Open(std::string* why) {
-  const auto path = FindLibraryBesideExecutable(host::kWindowModuleFile);
-  if (!path) {
-    *why = std::string(host::kWindowModuleFile) + " is not installed beside quillet-host";
-    return nullptr;
-  }
   // Never closed: the toolkit keeps what it made to the end of the process.
-  void* library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* error = dlerror();
-    *why = "cannot open " + path->string() + ": " + (error != nullptr ? error : "unknown error");
-    return nullptr;
-  }
-  using Entry = host::WindowModule* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(library, host::kWindowModuleEntry));
-  host::WindowModule* module = entry != nullptr ? entry() : nullptr;
-  if (module == nullptr) *why = path->string() + " is not the host's window module";
+  host::WindowModule* module = platform::OpenModuleTable<host::WindowModule>(
+      host::kWindowModuleFile, host::kWindowModuleEntry, host::HostModuleAnchor(), why);
+  if (module == nullptr) *why = "the window module cannot be opened: " + *why;
   return module;
 }
 

@@ -16,10 +16,11 @@
 #include <tuple>
 #include <vector>
 
+#include "commands/command_context.hpp"
+#include "commands/command_table.hpp"
 #include "drawing_fixture.hpp"
 #include "host/plot/chromatogram_plot.hpp"
 #include "host/plot/plot_frame.hpp"
-#include "macro/host_command.hpp"
 #include "platform/faults.hpp"
 #include "png_file.hpp"
 #include "small_disk.hpp"
@@ -57,7 +58,7 @@ class SavePlot : public DrawingTest {
 
   host::macro::HostOutcome RunSavePlot(const host::ObjectRef& cg, const std::string& name,
                                        std::vector<double> size = {}) {
-    const host::macro::HostCommand* command = host::macro::HostCommands().Find("saveplot");
+    const host::macro::HostCommand* command = host::commands::HostCalls().FindCommand("saveplot");
     EXPECT_NE(command, nullptr);
     if (command == nullptr) return host::macro::HostOutcome::Refuse("no SAVEPLOT");
     std::vector<host::ObjectRef> keep;
@@ -67,7 +68,7 @@ class SavePlot : public DrawingTest {
     for (const auto& k : keep) args.push_back(k.get());
     args.resize(command->params.size(), nullptr);
     std::ostringstream out;
-    host::macro::HostCommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path(), out);
+    host::commands::CommandContext context(processor(), std::filesystem::path(TempPath("x")).parent_path(), out);
     return command->handler(context, args);
   }
 

@@ -53,15 +53,14 @@ class WindowModule : public ::testing::Test {
     std::ofstream(folder_ / "peaks.csv") << "rt_min,area,abundance\n2.5,1000,52000\n";
   }
 
-  // quillet-host run MACRO OPTIONS in the folder, DISPLAY given as `display`
-  // (empty: none), the rest of the environment as `environment`.
+  // `host` (quillet-host) run MACRO OPTIONS in the folder, DISPLAY given as
+  // `display` (empty: none), the rest of the environment as `environment`.
   HostRun Run(const std::string& macro, const std::string& options, const std::string& display,
-              const std::string& environment = "") {
+              const std::string& environment = "", const std::string& host = QUILLET_HOST_PATH) {
     std::ofstream(folder_ / "m.mac") << macro;
     const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                (display.empty() ? "" : "DISPLAY=" + display + " ") + environment +
-                                " timeout 60 '" QUILLET_HOST_PATH "' run m.mac " + options +
-                                " >stdout.txt 2>stderr.txt";
+                                (display.empty() ? "" : "DISPLAY=" + display + " ") + environment + " timeout 60 '" +
+                                host + "' run m.mac " + options + " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     HostRun run;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -99,6 +98,18 @@ class WindowModule : public ::testing::Test {
     display.Stop();
     host.join();
     return run;
+  }
+
+  // quillet-host and its own libraries copied without its modules into a
+  // folder of the test's: the copy finds its libraries beside itself, as an
+  // installation does.
+  fs::path BareHost() {
+    const fs::path built = fs::path(QUILLET_HOST_PATH).parent_path();
+    const fs::path bare = folder_ / "bare";
+    fs::create_directories(bare);
+    for (const char* file : {"quillet-host", "libquillet.so", "libpellimar.so", "libplatform.so"})
+      fs::copy_file(built / file, bare / file);
+    return bare;
   }
 
   fs::path folder_;
@@ -155,6 +166,34 @@ TEST_F(WindowModule, ADisplayThatClosesUnderADialogEndsTheRunAsAFailedStatement)
   EXPECT_EQ(run.exit, 1) << run.err;
   EXPECT_EQ(run.out, "before\n");
   EXPECT_NE(run.err.find("m.mac:2: error: the display closed\n"), std::string::npos) << run.err;
+}
+
+// A host without one of its modules refuses what needs it in one wording
+// that names the file it tried, and goes on without it where it can. (The
+// mzML reader's module: tests/mzml/reader_module_test.cpp.)
+TEST_F(WindowModule, WithoutItsModulesTheHostNamesTheFileItTried) {
+  const fs::path bare = BareHost();
+  const auto missing = [&](const char* file) {
+    return (bare / file).string() + ": cannot open shared object file: No such file or directory";
+  };
+  const std::string host = (bare / "quillet-host").string();
+  const HostRun picture =
+      Run("LOADCGRAM cg, \"peaks.csv\"\nSAVEPLOT cg, \"cg.png\"\nPRINT \"after\"\n", "", "", "", host);
+  EXPECT_EQ(picture.exit, 1);
+  EXPECT_EQ(picture.out, "");
+  EXPECT_EQ(picture.err, "m.mac:2: error: SAVEPLOT: cannot create \"cg.png\": the drawing module cannot be opened: " +
+                             missing("libplatform_cairo.so") + "\n");
+  const HostRun gui = Run("PRINT 1\n", "--ui gui", "", "", host);
+  EXPECT_EQ(gui.exit, 2);
+  EXPECT_EQ(gui.err, "quillet-host: --ui gui: no window front end: the window module cannot be opened: " +
+                         missing("libquillet_windows.so") + "; use ok, cancel or script:FILE\n");
+  // SHOWPLOT goes on without a window, and says so once.
+  const HostRun shown =
+      Run("LOADCGRAM cg, \"peaks.csv\"\nSHOWPLOT cg\nSHOWPLOT cg\nPRINT \"after\"\n", "", "", "", host);
+  EXPECT_EQ(shown.exit, 0);
+  EXPECT_EQ(shown.out, "after\n");
+  EXPECT_EQ(shown.err, "m.mac:2: warning: SHOWPLOT: no window front end: the window module cannot be opened: " +
+                           missing("libquillet_windows.so") + "; plots are not shown in this run\n");
 }
 
 }  // namespace

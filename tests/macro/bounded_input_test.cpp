@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "data/peak_tables.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "runs/csv/peak_tables.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(BoundedInputTest, ThePeakLimitIsMetOnTheRowThatPassesIt) {
   for (int i = 0; i < 65535; ++i) text += "1,1\n";
   text += "2,2\n";           // line 65537: one peak too many
   text += "not,a,peak\n";    // never read
-  auto read = host::data::SpectrumFromCsv(text);
+  auto read = host::runs::csv::SpectrumFromCsv(text);
   ASSERT_EQ(read.index(), 1u);
   EXPECT_EQ(std::get<1>(read).line, 65537);
   EXPECT_EQ(std::get<1>(read).reason, "more than 65535 peaks");
@@ -95,11 +95,11 @@ TEST_F(BoundedInputTest, AWideHeaderIsReadWholeAndARepeatedNameFoundAtItsEnd) {
     header += "c" + std::to_string(i) + ",";
     row += "0,";
   }
-  auto loaded = host::data::SpectrumFromCsv(header + "mz,abundance\n" + row + "100,5\n");
+  auto loaded = host::runs::csv::SpectrumFromCsv(header + "mz,abundance\n" + row + "100,5\n");
   ASSERT_EQ(loaded.index(), 0u) << std::get<1>(loaded).reason;
   EXPECT_EQ(std::get<0>(loaded).peaks.size(), 1u);
 
-  auto repeated = host::data::SpectrumFromCsv(header + "mz,abundance,C7\n");
+  auto repeated = host::runs::csv::SpectrumFromCsv(header + "mz,abundance,C7\n");
   ASSERT_EQ(repeated.index(), 1u);
   EXPECT_EQ(std::get<1>(repeated).reason, "the header names column 'c7' twice");
 }

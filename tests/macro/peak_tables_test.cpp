@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "data/peak_tables.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "runs/csv/peak_tables.hpp"
 #include "temp_folder.hpp"
 
 namespace {
 
-using host::data::TableError;
+using host::runs::csv::TableError;
 using namespace std::string_view_literals;
 
 struct RefusedTable {
@@ -68,22 +68,22 @@ const RefusedTable kRefused[] = {
 };
 
 // The table kind's loader on `table`: its fault, or nothing.
-std::optional<TableError> LoadFrom(const std::string& kind, const host::data::TableSource& table) {
+std::optional<TableError> LoadFrom(const std::string& kind, const host::runs::csv::TableSource& table) {
   if (kind == "cgram") {
-    auto r = host::data::ChromatogramFrom(table);
+    auto r = host::runs::csv::ChromatogramFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   } else if (kind == "ms") {
-    auto r = host::data::SpectrumFrom(table);
+    auto r = host::runs::csv::SpectrumFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   } else {
-    auto r = host::data::TraceFrom(table);
+    auto r = host::runs::csv::TraceFrom(table);
     if (auto* e = std::get_if<TableError>(&r)) return *e;
   }
   return std::nullopt;
 }
 
 std::optional<TableError> Load(const std::string& kind, std::string_view text) {
-  return LoadFrom(kind, host::data::TextTable(text));
+  return LoadFrom(kind, host::runs::csv::TextTable(text));
 }
 
 // The same, with the text written to a file and read a piece at a time.
@@ -91,7 +91,7 @@ std::optional<TableError> LoadFile(const std::string& kind, std::string_view tex
   profile_test::TempFolder folder;
   const std::string path = folder.File("table.csv");
   std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-  return LoadFrom(kind, host::data::FileTable(path));
+  return LoadFrom(kind, host::runs::csv::FileTable(path));
 }
 
 class RefusedTableTest : public ::testing::TestWithParam<RefusedTable> {};
@@ -120,8 +120,8 @@ TEST(PeakTables, ALongFileReadsAsItsTextDoes) {
   profile_test::TempFolder folder;
   const std::string path = folder.File("trace.csv");
   std::ofstream(path, std::ios::binary) << text;
-  auto fromFile = host::data::TraceFrom(host::data::FileTable(path));
-  auto fromText = host::data::TraceFromCsv(text);
+  auto fromFile = host::runs::csv::TraceFrom(host::runs::csv::FileTable(path));
+  auto fromText = host::runs::csv::TraceFromCsv(text);
   ASSERT_EQ(fromFile.index(), 0u) << std::get<TableError>(fromFile).reason;
   ASSERT_EQ(fromText.index(), 0u);
   EXPECT_EQ(std::get<host::PlotTrace>(fromFile).times, std::get<host::PlotTrace>(fromText).times);
@@ -130,7 +130,7 @@ TEST(PeakTables, ALongFileReadsAsItsTextDoes) {
 
   const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   std::ofstream(path, std::ios::binary) << text << "\n1,x\n";
-  auto refused = host::data::TraceFrom(host::data::FileTable(path));
+  auto refused = host::runs::csv::TraceFrom(host::runs::csv::FileTable(path));
   ASSERT_EQ(refused.index(), 1u);
   EXPECT_EQ(std::get<TableError>(refused).line, lines + 2);
   EXPECT_EQ(std::get<TableError>(refused).reason, "'x' is not a number in column 'intensity'");
@@ -138,11 +138,11 @@ TEST(PeakTables, ALongFileReadsAsItsTextDoes) {
 
 TEST(PeakTables, AFileThatCannotBeReadIsAFaultOfTheWholeFile) {
   profile_test::TempFolder folder;
-  auto missing = host::data::TraceFrom(host::data::FileTable(folder.File("none.csv")));
+  auto missing = host::runs::csv::TraceFrom(host::runs::csv::FileTable(folder.File("none.csv")));
   ASSERT_EQ(missing.index(), 1u);
   EXPECT_EQ(std::get<TableError>(missing).line, 0);
   EXPECT_EQ(std::get<TableError>(missing).reason, "no such file");
-  auto folderRead = host::data::TraceFrom(host::data::FileTable(folder.path()));
+  auto folderRead = host::runs::csv::TraceFrom(host::runs::csv::FileTable(folder.path()));
   ASSERT_EQ(folderRead.index(), 1u);
   EXPECT_EQ(std::get<TableError>(folderRead).reason, "is a folder, not a file");
 }
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(PeakTables, RefusedTableTest, ::testing::ValuesIn(kRefu
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PeakTables, ChromatogramColumnsInAnyOrderAndTimesInMilliseconds) {
-  auto r = host::data::ChromatogramFromCsv(
+  auto r = host::runs::csv::ChromatogramFromCsv(
       "\xEF\xBB\xBF# QC run\r\nAbundance , RT_MIN,area,comment\r\n10,1.00049,5.5,first\r\n\r\n# gap\r\n20,2.0005,+6,x\r\n");
   ASSERT_TRUE(std::holds_alternative<host::DataSet>(r)) << std::get<TableError>(r).reason;
   const auto& peaks = std::get<host::DataSet>(r).peaks;
@@ -165,13 +165,13 @@ TEST(PeakTables, ChromatogramColumnsInAnyOrderAndTimesInMilliseconds) {
 }
 
 TEST(PeakTables, HeaderWithoutRowsIsAChromatogramWithoutIntegrationResults) {
-  auto r = host::data::ChromatogramFromCsv("rt_min,area,abundance\n");
+  auto r = host::runs::csv::ChromatogramFromCsv("rt_min,area,abundance\n");
   ASSERT_TRUE(std::holds_alternative<host::DataSet>(r));
   EXPECT_TRUE(std::get<host::DataSet>(r).peaks.empty());
 }
 
 TEST(PeakTables, SpectrumPositionsInTwentiethsAndAreaOptional) {
-  auto r = host::data::SpectrumFromCsv("abundance,mz\n100,785.84\n5,524.26\n");
+  auto r = host::runs::csv::SpectrumFromCsv("abundance,mz\n100,785.84\n5,524.26\n");
   ASSERT_TRUE(std::holds_alternative<host::DataSet>(r));
   const auto& peaks = std::get<host::DataSet>(r).peaks;
   ASSERT_EQ(peaks.size(), 2u);
@@ -182,7 +182,7 @@ TEST(PeakTables, SpectrumPositionsInTwentiethsAndAreaOptional) {
 
 // Too small is not too large: such a value is the nearest double, zero.
 TEST(PeakTables, AValueTooSmallForADoubleReadsAsZero) {
-  auto read = host::data::SpectrumFromCsv("mz,abundance,area\n100,1e-400,-2e-999\n");
+  auto read = host::runs::csv::SpectrumFromCsv("mz,abundance,area\n100,1e-400,-2e-999\n");
   ASSERT_EQ(read.index(), 0u) << std::get<TableError>(read).reason;
   const hostapi::PeakRecord& peak = std::get<host::DataSet>(read).peaks.at(0);
   EXPECT_EQ(hostapi::PeakAbundance(peak), 0.0);

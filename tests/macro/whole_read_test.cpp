@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "data/peak_tables.hpp"
 #include "failing_allocator.hpp"
 #include "host/macro/run_macro.hpp"
 #include "host/processor.hpp"
+#include "runs/csv/peak_tables.hpp"
 #include "temp_folder.hpp"
 
 namespace {
@@ -40,13 +40,13 @@ TEST_F(WholeReadTest, ADataFileThatCannotBeHeldIsAnErrorNotAShorterTable) {
   std::variant<std::string, std::string> read;
   {
     quillet::test::RefuseAllocationsFrom refuse(kRefusedFrom);
-    read = host::data::ReadDataFile(file);
+    read = host::runs::csv::ReadDataFile(file);
   }
   ASSERT_EQ(read.index(), 1u) << "read " << std::get<0>(read).size() << " of " << text.size() << " bytes";
   EXPECT_EQ(std::get<1>(read), "not enough memory to read it whole");
 
   // With memory to spare the same file is read whole.
-  read = host::data::ReadDataFile(file);
+  read = host::runs::csv::ReadDataFile(file);
   ASSERT_EQ(read.index(), 0u) << std::get<1>(read);
   EXPECT_EQ(std::get<0>(read), text);
 }
@@ -56,16 +56,16 @@ TEST_F(WholeReadTest, ATableReadInPiecesWithoutMemoryForItsValuesIsAnErrorNotASh
   for (int i = 0; text.size() < 3 * kRefusedFrom; ++i) text += std::to_string(i) + ",12345\n";
   const fs::path file = Write("trace.csv", text);
 
-  std::variant<host::PlotTrace, host::data::TableError> read;
+  std::variant<host::PlotTrace, host::runs::csv::TableError> read;
   {
     quillet::test::RefuseAllocationsFrom refuse(kRefusedFrom);
-    read = host::data::TraceFrom(host::data::FileTable(file));
+    read = host::runs::csv::TraceFrom(host::runs::csv::FileTable(file));
   }
   ASSERT_EQ(read.index(), 1u) << "read " << std::get<0>(read).times.size() << " points";
   EXPECT_EQ(std::get<1>(read).line, 0);
   EXPECT_EQ(std::get<1>(read).reason, "not enough memory to read it whole");
 
-  read = host::data::TraceFrom(host::data::FileTable(file));
+  read = host::runs::csv::TraceFrom(host::runs::csv::FileTable(file));
   ASSERT_EQ(read.index(), 0u) << std::get<1>(read).reason;
   EXPECT_EQ(std::get<0>(read).times.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') - 1));
 }

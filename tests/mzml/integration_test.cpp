@@ -9,15 +9,15 @@
 #include <random>
 #include <vector>
 
-#include "data/integration/chromatogram_integration.hpp"
-#include "data/integration/noise.hpp"
-#include "data/integration/profile_centroids.hpp"
-#include "data/integration/savitzky_golay.hpp"
-#include "data/integration/three_point_parabola.hpp"
+#include "integration/chromatogram_integration.hpp"
+#include "integration/noise.hpp"
+#include "integration/profile_centroids.hpp"
+#include "integration/savitzky_golay.hpp"
+#include "integration/three_point_parabola.hpp"
 
 namespace {
 
-namespace integration = host::data::integration;
+namespace integration = host::integration;
 
 constexpr double kScanMinutes = 1.0 / 60;  // one scan a second
 constexpr double kNoise = 100;             // standard deviation of the white noise

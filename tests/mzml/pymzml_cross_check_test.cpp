@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "data/mzml/run_queries.hpp"
 #include "mzml_writer.hpp"
+#include "runs/mzml/reader/run_queries.hpp"
 #include "temp_folder.hpp"
 
 namespace {
 
-namespace mzml = host::data::mzml;
+namespace mzml = host::runs::mzml;
+namespace runs = host::runs;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -78,9 +79,9 @@ TEST_P(PymzmlCrossCheck, AgreesOnSpectraTicAndTheSpectrumAtATime) {
   auto opened = mzml::RunBytes::OpenFile(file);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<mzml::RunBytes>>(opened));
   const auto& bytes = *std::get<std::unique_ptr<mzml::RunBytes>>(opened);
-  auto tic = mzml::ReadRunChromatogram(bytes, mzml::TraceKind::TotalIon);
-  ASSERT_TRUE(std::holds_alternative<mzml::RunTrace>(tic)) << std::get<std::string>(tic);
-  const auto& trace = std::get<mzml::RunTrace>(tic);
+  auto tic = mzml::ReadRunChromatogram(bytes, runs::TraceKind::TotalIon);
+  ASSERT_TRUE(std::holds_alternative<runs::RunTrace>(tic)) << std::get<std::string>(tic);
+  const auto& trace = std::get<runs::RunTrace>(tic);
   double sum = 0;
   for (const double v : trace.intensities) sum += v;
 
@@ -89,8 +90,8 @@ TEST_P(PymzmlCrossCheck, AgreesOnSpectraTicAndTheSpectrumAtATime) {
   EXPECT_NEAR(Field(theirs[2], 1), sum, 1e-9 * sum);
 
   auto spectrum = mzml::ReadSpectrumNear(bytes, 2.5);
-  ASSERT_TRUE(std::holds_alternative<mzml::RunSpectrum>(spectrum)) << std::get<std::string>(spectrum);
-  const auto& ours = std::get<mzml::RunSpectrum>(spectrum);
+  ASSERT_TRUE(std::holds_alternative<runs::RunSpectrum>(spectrum)) << std::get<std::string>(spectrum);
+  const auto& ours = std::get<runs::RunSpectrum>(spectrum);
   EXPECT_NEAR(Field(theirs[3], 1), ours.scanMinutes, 1e-9);
   ASSERT_EQ(theirs.size() - 4, ours.mz.size());
   for (std::size_t i = 0; i < ours.mz.size(); ++i) {

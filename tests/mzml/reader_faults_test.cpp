@@ -7,12 +7,13 @@
 #include <string>
 #include <variant>
 
-#include "data/mzml/run_queries.hpp"
 #include "mzml_writer.hpp"
+#include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
 
-namespace mzml = host::data::mzml;
+namespace mzml = host::runs::mzml;
+namespace runs = host::runs;
 using mzml_test::Compression;
 using mzml_test::Precision;
 
@@ -167,7 +168,7 @@ TEST_P(FaultTest, IsRefusedWithItsReason) {
   std::string reason;
   switch (fault.ask) {
     case Ask::Tic: {
-      auto r = mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon);
+      auto r = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
       ASSERT_TRUE(std::holds_alternative<std::string>(r)) << "read without an error";
       reason = std::get<std::string>(r);
       break;

@@ -10,12 +10,13 @@
 #include <string>
 #include <variant>
 
-#include "data/mzml/run_queries.hpp"
 #include "mzml_writer.hpp"
+#include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
 
-namespace mzml = host::data::mzml;
+namespace mzml = host::runs::mzml;
+namespace runs = host::runs;
 using mzml_test::ArrayStyle;
 using mzml_test::Compression;
 using mzml_test::Precision;
@@ -134,13 +135,13 @@ TEST_P(EncodingTest, StoredChromatogramsComeBackAsWritten) {
   const mzml_test::Run run = SmallRun();
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const mzml::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.runId, "run-1");
   EXPECT_EQ(tic.indexNote, "");
   ExpectNear(tic.minutes, {1, 2, 3}, 1e-6, "TIC times");
   ExpectNear(tic.intensities, mzml_test::AsStored({10, 20, 15}, style.intensity), Tolerance(style.intensity), "TIC");
-  const mzml::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
   ExpectNear(bpc.intensities, mzml_test::AsStored({5, 8, 6}, style.intensity), Tolerance(style.intensity), "BPC");
 }
 
@@ -149,7 +150,7 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
   const mzml_test::Run run = SmallRun(false);
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const mzml::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
   EXPECT_FALSE(tic.stored);
   ExpectNear(tic.minutes, {1, 2, 3, 4, 5}, 1e-9, "TIC times");
   std::vector<double> sums, largest;
@@ -164,10 +165,10 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
     largest.push_back(top);
   }
   ExpectNear(tic.intensities, sums, Tolerance(style.intensity), "summed TIC");
-  const mzml::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
   ExpectNear(bpc.intensities, largest, Tolerance(style.intensity), "BPC");
   // m/z 250.5 stands in every spectrum; nothing else lies within 0.01 of it.
-  const mzml::RunTrace xic = Ok(mzml::ReadIonChromatogram(*bytes, 250.5, 0.01));
+  const runs::RunTrace xic = Ok(mzml::ReadIonChromatogram(*bytes, 250.5, 0.01));
   ExpectNear(xic.intensities, mzml_test::AsStored({52.5, 105, 157.5, 210, 262.5}, style.intensity),
              Tolerance(style.intensity), "XIC");
 }
@@ -178,10 +179,10 @@ TEST_P(EncodingTest, TheSpectrumNearestATime) {
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
   // 3.4 min is nearer the MS2 spectrum at 3.5, which is not taken.
-  const mzml::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 3.4));
+  const runs::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 3.4));
   EXPECT_EQ(spectrum.spectrumId, "scan=3");
   EXPECT_NEAR(spectrum.scanMinutes, 3.0, 1e-9);
-  EXPECT_EQ(spectrum.form, mzml::SpectrumForm::Centroid);
+  EXPECT_EQ(spectrum.form, runs::SpectrumForm::Centroid);
   ExpectNear(spectrum.mz, mzml_test::AsStored(run.spectra[2].mz, style.mz), 1e-6, "m/z");
   ExpectNear(spectrum.intensities, mzml_test::AsStored(run.spectra[2].intensities, style.intensity),
              Tolerance(style.intensity), "intensities");
@@ -211,14 +212,14 @@ std::string MoveOffset(std::string text, const std::string& id, const std::strin
 TEST(RunIndex, IsFollowedWhereItFits) {
   const std::string file = Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)).stored);
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
   EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5");
 
   mzml_test::Style plain;
   plain.indexed = false;
   const std::string unindexed = Spoil(mzml_test::WriteMzml(SmallRun(), plain), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
   const auto inOrder = mzml::RunBytes::FromMemory(unindexed);
-  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, mzml::TraceKind::TotalIon)));
+  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::TraceKind::TotalIon)));
 }
 
 struct WrongIndex {
@@ -266,10 +267,10 @@ class WrongIndexTest : public ::testing::TestWithParam<WrongIndex> {};
 TEST_P(WrongIndexTest, IsNotTrustedAndTheRunIsReadInOrder) {
   const std::string file = GetParam().spoil(mzml_test::WriteMzml(SmallRun()));
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const mzml::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 2.2));
+  const runs::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 2.2));
   EXPECT_EQ(spectrum.spectrumId, "scan=2");
   EXPECT_EQ(spectrum.indexNote, GetParam().note);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon)).stored);
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes),
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes
 TEST(RunIndex, AChromatogramOffsetElsewhereIsReadInOrder) {
   const std::string file = MoveOffset(mzml_test::WriteMzml(SmallRun()), "TIC", "2000");
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const mzml::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, mzml::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.intensities, (std::vector<double>{10, 20, 15}));
   EXPECT_EQ(tic.indexNote,

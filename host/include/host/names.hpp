@@ -19,6 +19,15 @@ inline std::string FoldedName(std::string_view name) {
   return key;
 }
 
+// The same folding towards lower case, for names a format keeps and shows
+// in lower case (the column names of a CSV table).
+constexpr char LowerNameByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline std::string LowerCaseName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerNameByte(c);
+  return lower;
+}
+
 // Compared in place: nothing is made.
 constexpr bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

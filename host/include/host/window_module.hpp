@@ -1,7 +1,8 @@
 #pragma once
 // The host's window front end: real dialog windows and SHOWPLOT's plot
 // windows, made with FLTK on X11. It is a module of the host of its own,
-// libquillet_windows.so beside the plug-in, opened only when a window is
+// libquillet_windows.so beside the host's libpellimar.so
+// (host/module_anchor.hpp), opened only when a window is
 // needed (the first dialog without --ui, SHOWPLOT, --ui gui at start), so a
 // run without windows loads neither the toolkit nor X. It offers itself
 // through one entry:

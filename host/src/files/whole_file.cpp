@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -92,6 +93,10 @@ std::string DescribeReadFailure(const ReadFailure& failure, std::uintmax_t limit
     case ReadFault::Changed: return "changed while it was read";
   }
   return "cannot be read";
+}
+
+std::string DescribeOpenFailure(const ReadFailure& failure) {
+  return DescribeReadFailure(failure, std::numeric_limits<std::uintmax_t>::max());
 }
 
 }  // namespace host::files

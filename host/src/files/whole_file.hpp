@@ -32,5 +32,7 @@ std::optional<ReadFailure> ReadFileInPieces(const std::filesystem::path& path, s
 // The failure in the words of a refusal: "no such file", "is a folder, not a
 // file", "larger than 512 MiB", ...
 std::string DescribeReadFailure(const ReadFailure& failure, std::uintmax_t limit);
+// The same for a file opened with no limit on its size (OpenRegularFile).
+std::string DescribeOpenFailure(const ReadFailure& failure);
 
 }  // namespace host::files

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 

@@ -39,7 +39,7 @@ Interpreter::CallSite& Interpreter::UnnumberedSite() {
 
 void Interpreter::ResolveCommand(const Stmt& statement, CallSite& site) {
   site = CallSite();
-  if (const HostCommand* hostCommand = HostCommands().Find(statement.name)) {
+  if (const HostCommand* hostCommand = hostCalls_.FindCommand(statement.name)) {
     site.hostCommand = hostCommand;
     site.params = hostCommand->params;
     site.who = hostCommand->name;
@@ -58,7 +58,7 @@ void Interpreter::ResolveCommand(const Stmt& statement, CallSite& site) {
 
 void Interpreter::ResolveMethod(const Expr& expr, std::uint8_t type, CallSite& site) {
   site = CallSite();
-  if (const HostMethod* own = HostMethods().Find(expr.name, type)) {
+  if (const HostMethod* own = hostCalls_.FindMethod(expr.name, type)) {
     site.hostMethod = own;
     site.params = own->params;
     site.who = processor_.TypeName(type) + "." + own->name;

@@ -10,7 +10,7 @@
 #include "host/objects.hpp"
 #include "macro/file_failure_note.hpp"
 #include "macro/interpreter.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 #include "platform/dialog_front_end.hpp"
 
 namespace host::macro {

@@ -5,7 +5,7 @@
 #include "host/macro/run_macro.hpp"
 #include "host/objects.hpp"
 #include "macro/interpreter.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 #include "platform/shown_text.hpp"
 
 namespace host::macro {

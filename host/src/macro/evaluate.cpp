@@ -9,7 +9,7 @@
 #include "macro/arithmetic.hpp"
 #include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 

@@ -3,7 +3,7 @@
 
 #include "host/names.hpp"
 #include "macro/functions.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {

@@ -12,15 +12,17 @@
 #include "host/status.hpp"
 #include "host/text_names.hpp"
 #include "platform/dialog_front_end.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 
-Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
-                         std::ostream& out, std::ostream& err, bool outputMeetsErrors)
+Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, const HostCallTable& hostCalls,
+                         commands::CommandContext& hostContext, std::ostream& out, std::ostream& err,
+                         bool outputMeetsErrors)
     : processor_(processor),
       displayName_(std::move(displayName)),
-      hostContext_(processor, std::move(folder), out),
+      hostCalls_(hostCalls),
+      hostContext_(hostContext),
       out_(out),
       err_(err),
       flushBeforeCommands_(outputMeetsErrors) {}

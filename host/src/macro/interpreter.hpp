@@ -3,7 +3,6 @@
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
 #include <cstdint>
-#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -13,8 +12,7 @@
 #include "host/processor.hpp"
 #include "macro/arithmetic.hpp"
 #include "macro/ast.hpp"
-#include "macro/host_command.hpp"
-#include "macro/host_method.hpp"
+#include "macro/host_calls.hpp"
 #include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
@@ -22,10 +20,12 @@ namespace host::macro {
 
 class Interpreter {
  public:
-  // `outputMeetsErrors`: `out` and `err` reach one reader in the order they
-  // are written (see FlushBeforeCommand).
-  Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder, std::ostream& out,
-              std::ostream& err, bool outputMeetsErrors = false);
+  // `hostCalls`: the host's own commands and methods, whose handlers are
+  // given `hostContext`. `outputMeetsErrors`: `out` and `err` reach one
+  // reader in the order they are written (see FlushBeforeCommand).
+  Interpreter(CommandProcessor& processor, std::string displayName, const HostCallTable& hostCalls,
+              commands::CommandContext& hostContext, std::ostream& out, std::ostream& err,
+              bool outputMeetsErrors = false);
 
   // Gives the exit status.
   int Run(const Program& program);
@@ -231,7 +231,8 @@ class Interpreter {
 
   CommandProcessor& processor_;
   std::string displayName_;
-  HostCommandContext hostContext_;
+  const HostCallTable& hostCalls_;
+  commands::CommandContext& hostContext_;
   std::ostream& out_;
   std::ostream& err_;
   bool flushBeforeCommands_;

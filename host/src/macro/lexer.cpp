@@ -8,7 +8,7 @@
 
 #include "host/macro/run_macro.hpp"
 #include "host/names.hpp"
-#include "numbers/nearest_double.hpp"
+#include "text/nearest_double.hpp"
 
 namespace host::macro {
 namespace {
@@ -106,7 +106,7 @@ class LineLexer {
     const std::string_view spelling = line_.substr(start, pos_ - start);
     double value = 0;
     // A number too small for a double is the nearest one (zero), not out of range.
-    const auto [end, ec] = numbers::FromCharsNearest(spelling.data(), spelling.data() + spelling.size(), value);
+    const auto [end, ec] = FromCharsNearest(spelling.data(), spelling.data() + spelling.size(), value);
     if (ec != std::errc() || end != spelling.data() + spelling.size() || !std::isfinite(value)) {
       return "the number " + std::string(spelling) + " is out of range";
     }

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "host/names.hpp"
-#include "macro/host_command.hpp"
-#include "macro/host_method.hpp"
 
 namespace host::macro {
 namespace {
 
 class NameChecker {
  public:
-  explicit NameChecker(const CommandProcessor& processor) : processor_(processor) {}
+  NameChecker(const CommandProcessor& processor, const HostCallTable& hostCalls)
+      : processor_(processor), hostCalls_(hostCalls) {}
 
   std::optional<SyntaxError> Block(const macro::Block& block) {
     for (const Stmt& s : block) {
@@ -22,7 +21,7 @@ class NameChecker {
 
  private:
   std::optional<SyntaxError> Statement(const Stmt& s) {
-    if (s.kind == StmtKind::Command && HostCommands().Find(s.name) == nullptr &&
+    if (s.kind == StmtKind::Command && hostCalls_.FindCommand(s.name) == nullptr &&
         processor_.FindCommand(s.name) == nullptr) {
       return SyntaxError{s.line, "unknown command " + s.name};
     }
@@ -49,18 +48,20 @@ class NameChecker {
 
   // A method of some type: the host's own or one a plug-in registered.
   bool KnownMethod(const std::string& name) const {
-    if (HostMethods().Knows(name)) return true;
+    if (hostCalls_.KnowsMethod(name)) return true;
     const auto& methods = processor_.Methods();
     return std::any_of(methods.begin(), methods.end(), [&](const MethodInfo& m) { return SameName(m.name, name); });
   }
 
   const CommandProcessor& processor_;
+  const HostCallTable& hostCalls_;
 };
 
 }  // namespace
 
-std::optional<SyntaxError> FindUnknownName(const Program& program, const CommandProcessor& processor) {
-  return NameChecker(processor).Block(program.statements);
+std::optional<SyntaxError> FindUnknownName(const Program& program, const CommandProcessor& processor,
+                                           const HostCallTable& hostCalls) {
+  return NameChecker(processor, hostCalls).Block(program.statements);
 }
 
 }  // namespace host::macro

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "macro/functions.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {

@@ -3,9 +3,10 @@
 // a macro writes by name goes to the current directory, as its pictures do.
 #include <cmath>
 
+#include "files/macro_file_paths.hpp"
 #include "host/names.hpp"
 #include "macro/interpreter.hpp"
-#include "macro/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace host::macro {
 namespace {
@@ -38,7 +39,7 @@ void Interpreter::RunOpenOut(const Stmt& statement) {
   if (name.text.empty()) Fail("OPENOUT: the file name is empty");
   std::string error;
   const int handle =
-      reports_.Open(hostContext_.ResolveOutputPath(name.text).string(), std::move(lineEnd), statement.line, error);
+      reports_.Open(files::WrittenFilePath(name.text).string(), std::move(lineEnd), statement.line, error);
   if (handle == 0) Fail("OPENOUT: " + error);
   const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name),
                                                               statement.name, static_cast<double>(handle));

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "macro/functions.hpp"
-#include "macro/number_format.hpp"
-#include "numbers/nearest_double.hpp"
+#include "text/number_format.hpp"
+#include "text/nearest_double.hpp"
 
 namespace host::macro {
 namespace {
@@ -68,7 +68,7 @@ FunctionResult Val(std::span<const FunctionArgument> args) {
   }
   if (digits.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return fail();
   double value = 0;
-  const auto [end, ec] = numbers::FromCharsNearest(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, ec] = FromCharsNearest(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) return fail("is too large for a number");
   if (ec != std::errc() || end != digits.data() + digits.size()) return fail();
   return FunctionResult::OfNumber(t.front() == '-' ? -value : value);

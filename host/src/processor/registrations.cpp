@@ -26,11 +26,15 @@ constexpr BuiltInType kBuiltInTypes[] = {
 // Only these may be looked up: the scalar codes are parameter codes, not types.
 constexpr std::uint8_t kLookupTypes[] = {kMsTypeId, kCgramTypeId, kArrayTypeId};
 
-// Each given argument is an object of the kind its parameter declares: a
-// handler reads it as that kind without looking.
-bool ArgumentsFit(std::span<const std::uint8_t> params, std::span<hostapi::OBJ_BASECLASS* const> args) {
+// Enters each given argument into `entries` as it is checked against its
+// parameter's code: a handler reads it as that kind without looking. False
+// at the first that does not fit.
+inline bool EnterFittingArguments(const std::uint8_t* codes, std::span<hostapi::OBJ_BASECLASS* const> args,
+                                  hostapi::OBJ_BASECLASS** entries) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != nullptr && args[i]->typeId != params[i]) return false;
+    hostapi::OBJ_BASECLASS* arg = args[i];
+    if (arg != nullptr && arg->typeId != codes[i]) return false;
+    entries[i] = arg;
   }
   return true;
 }
@@ -196,14 +200,7 @@ hostapi::Status CommandProcessor::CallCommand(const CommandInfo& command, std::s
     longList.resize(declared + 1);
     entries = longList.data();
   }
-  // Each given argument is checked against its parameter as it is entered:
-  // a handler reads it as that kind without looking.
-  const std::uint8_t* codes = command.params.data();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    hostapi::OBJ_BASECLASS* arg = args[i];
-    if (arg != nullptr && arg->typeId != codes[i]) return kBadArgument;
-    entries[i] = arg;
-  }
+  if (!EnterFittingArguments(command.params.data(), args, entries)) return kBadArgument;
   // The macro gives every argument, left-out ones as null: then only the
   // extra entry is left to clear.
   for (std::size_t i = args.size(); i < declared; ++i) entries[i] = nullptr;
@@ -224,10 +221,9 @@ hostapi::Status CommandProcessor::CallMethod(std::string_view name, hostapi::OBJ
   const MethodInfo* method = FindMethod(name, self->typeId);
   if (method == nullptr) return kUnknownName;
   if (args.size() > method->params.size()) return kBadArgument;
-  if (!ArgumentsFit(method->params, args)) return kBadArgument;
   std::vector<hostapi::OBJ_BASECLASS*> entries(method->params.size() + 1, nullptr);
   entries[0] = self;
-  std::copy(args.begin(), args.end(), entries.begin() + 1);
+  if (!EnterFittingArguments(method->params.data(), args, entries.data() + 1)) return kBadArgument;
   hostapi::OBJ_BASECLASS* made = nullptr;
   const hostapi::Status status = method->handler(method->owner, entries.data(), &made);
   if (made != nullptr) {

@@ -27,7 +27,7 @@ inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_BAD_FILE_TYPE = 222;   // not a regular file: a FIFO, a device, a socket
 inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
-inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;   // a module of the platform (its drawing) is not there
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;   // a module of the platform (its drawing) cannot be opened
 inline constexpr DWORD ERROR_DIRECTORY = 267;       // a folder where a file was asked for
 inline constexpr DWORD ERROR_FILE_INVALID = 1006;   // the file was changed from outside while it was open
 
@@ -55,5 +55,9 @@ PLATFORM_API std::string ErrorText(DWORD error);
 // For the platform's own calls: the failure (a code) of a call that
 // concerned `file`. Keeps errno as it was.
 PLATFORM_API void SetLastFileError(DWORD error, std::string_view file) noexcept;
+// The failure of a module of the platform that could not be opened
+// (ERROR_MOD_NOT_FOUND), with why, in the words of platform::OpenModule,
+// which name the file tried; ErrorText gives them.
+PLATFORM_API void SetLastModuleError(std::string_view why) noexcept;
 
 }  // namespace platform

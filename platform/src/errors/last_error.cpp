@@ -24,6 +24,12 @@ std::string& CurrentFile() {
   return file;
 }
 
+// Why the platform's module could not be opened, the last time it could not.
+std::string& ModuleFailure() {
+  thread_local std::string why;
+  return why;
+}
+
 // Windows codes and the errno each stands for first (its text).
 struct CodeForErrno {
   int error;
@@ -55,7 +61,9 @@ std::string ErrorText(DWORD error) {
     case ERROR_BAD_FILE_TYPE: return "not a regular file";
     case ERROR_FILE_TOO_LARGE: return "the file is too large";
     case ERROR_DIRECTORY: return "it is a folder";
-    case ERROR_MOD_NOT_FOUND: return "the drawing module libplatform_cairo.so cannot be loaded beside libplatform.so";
+    case ERROR_MOD_NOT_FOUND:
+      return ModuleFailure().empty() ? "the drawing module cannot be opened"
+                                     : "the drawing module cannot be opened: " + ModuleFailure();
     case ERROR_FILE_INVALID: return "the file was replaced by another program while it was written";
     default: break;
   }
@@ -77,6 +85,15 @@ void SetLastFileError(DWORD error, std::string_view file) noexcept {
   }
   tCode.hasFile = !held.empty();
   errno = saved;
+}
+
+void SetLastModuleError(std::string_view why) noexcept {
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  try {
+    ModuleFailure().assign(why);
+  } catch (...) {
+    ModuleFailure().clear();  // the code stays; only the words are lost
+  }
 }
 
 std::string LastErrorFile() { return tCode.hasFile ? CurrentFile() : std::string(); }

@@ -1,4 +1,5 @@
-// Opens the cairo module beside the platform library, once.
+// Opens the cairo module beside the platform library, once
+// (platform/module_opening.hpp).
 //
 // The module is opened late in a run, when the macro's data may fill the
 // memory, and two things on the way do not survive memory running out:
@@ -10,16 +11,15 @@
 // configuration take, and gives it back just before it opens the module:
 // they are loaded and read with room to spare, whatever the run has used by
 // then, and a limit tighter still fails the opening cleanly.
-#include <dlfcn.h>
 #include <sys/mman.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "gdi/cairo_module.hpp"
 #include "platform/last_error.hpp"
+#include "platform/module_opening.hpp"
 
 // Present when the module's code is linked into the program itself (the
 // fuzz targets build the platform from its sources so).
@@ -62,34 +62,23 @@ AddressReserve& Reserve() {
 // Taken when the library is loaded, while memory is there.
 [[maybe_unused]] const AddressReserve& kTakenAtLoad = Reserve();
 
-// The folder of this library: the module stands beside it, in the build
-// tree as after installation.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(&Cairo), &info) == 0 || info.dli_fname == nullptr) return ".";
-  const std::string self = info.dli_fname;
-  const auto slash = self.rfind('/');
-  return slash == std::string::npos ? "." : self.substr(0, slash);
-}
-
 const CairoModule* Opened() {
   if (PlatformCairoModule != nullptr) return PlatformCairoModule();
-  errno = 0;
-  void* handle = dlopen((OwnFolder() + "/" + kCairoModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    // The loader maps the module's libraries: failing that is memory run out.
-    const char* why = dlerror();
-    const bool memory = errno == ENOMEM || (why != nullptr && std::string_view(why).find("map") != std::string_view::npos);
-    SetLastError(memory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_MOD_NOT_FOUND);
+  // The module stands beside this library.
+  const OpenedModule opened = OpenModule(kCairoModuleFile, kCairoModuleEntry, reinterpret_cast<const void*>(&Cairo));
+  if (opened.entry == nullptr) {
+    // The loader maps the module's libraries: failing that is memory run
+    // out. (The reason follows the file's name, which may hold anything.)
+    const std::string reason = opened.error.substr(opened.path.size());
+    const bool memory = opened.systemError == ENOMEM || reason.find("map") != std::string::npos;
+    if (memory) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    } else {
+      SetLastModuleError(opened.error);
+    }
     return nullptr;
   }
-  using Entry = const CairoModule* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(handle, kCairoModuleEntry));
-  if (entry == nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
-  return entry();
+  return reinterpret_cast<const CairoModule* (*)()>(opened.entry)();
 }
 
 const CairoModule*& Slot() {

@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_widgets.hpp"
 #include "dialogs/shown_window.hpp"
+#include "host/names.hpp"
 #include "platform/dialog_calls.hpp"
 #include "platform/interrupts.hpp"
 
@@ -300,7 +301,7 @@ bool DialogView::UserKey(int key, bool shift, bool alt) {
     return true;
   }
   if (alt && key > 0 && key < 128 && std::isalnum(key)) {
-    AccessKey(static_cast<char>(std::toupper(key)));
+    AccessKey(FoldNameByte(static_cast<char>(key)));
     return true;
   }
   return false;

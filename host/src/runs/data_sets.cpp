@@ -1,0 +1,65 @@
+#include "runs/data_sets.hpp"
+
+#include <filesystem>
+
+#include "integration/profile_centroids.hpp"
+
+namespace host::runs {
+namespace {
+
+using Loaded = std::variant<LoadedSet, std::string>;
+
+Loaded Refuse(std::string reason) { return Loaded(std::in_place_index<1>, std::move(reason)); }
+
+std::string Description(const std::string& runId, std::string_view fileName) {
+  return runId.empty() ? std::filesystem::path(fileName).filename().string() : runId;
+}
+
+// The largest time and position a peak record holds (whole milliseconds,
+// whole twentieths of the m/z unit, in a 32-bit field).
+constexpr double kLatestMinutes = 2147483647.0 / 60000.0;
+constexpr double kLargestMz = 2147483647.0 / 20.0;
+
+}  // namespace
+
+std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::string_view fileName,
+                                                         const integration::IntegrationSettings& settings) {
+  if (trace.minutes.empty()) return Refuse("its chromatogram has no points");
+  if (trace.minutes.back() > kLatestMinutes) return Refuse("its times run past the 35791 minutes a peak time holds");
+  const integration::Integration integrated =
+      integration::IntegrateChromatogram(trace.minutes, trace.intensities, settings);
+  if (integrated.peaks.size() > kMostPeaks) {
+    return Refuse("its chromatogram integrates into more than " + std::to_string(kMostPeaks) + " peaks");
+  }
+  LoadedSet loaded;
+  DataSet& set = loaded.set;
+  for (const integration::IntegratedPeak& p : integrated.peaks) {
+    set.peaks.push_back(ChromatogramPeak(p.apexMinutes, p.area, p.height));
+    set.extents.push_back({p.startMinutes, p.endMinutes, p.baselineAtStart, p.baselineAtEnd});
+  }
+  set.description = Description(trace.runId, fileName);
+  set.trace = PlotTrace{std::move(trace.minutes), std::move(trace.intensities)};
+  loaded.note = std::move(trace.indexNote);
+  return loaded;
+}
+
+std::variant<LoadedSet, std::string> SpectrumFromRun(RunSpectrum spectrum, std::string_view fileName) {
+  std::vector<integration::Centroid> peaks;
+  if (spectrum.form == SpectrumForm::Profile) {
+    peaks = integration::CentroidProfile(spectrum.mz, spectrum.intensities);
+  } else {
+    for (std::size_t i = 0; i < spectrum.mz.size(); ++i) peaks.push_back({spectrum.mz[i], spectrum.intensities[i]});
+  }
+  const std::string place = SpectrumPlace(spectrum.spectrumId);
+  if (peaks.size() > kMostPeaks) return Refuse(place + ": it has more than " + std::to_string(kMostPeaks) + " peaks");
+  LoadedSet loaded;
+  for (const integration::Centroid& c : peaks) {
+    if (c.mz < 0 || c.mz > kLargestMz) return Refuse(place + ": it has a peak at an m/z a peak record cannot hold");
+    loaded.set.peaks.push_back(SpectrumPeak(c.mz, c.abundance));
+  }
+  loaded.set.description = Description(spectrum.runId, fileName);
+  loaded.note = std::move(spectrum.indexNote);
+  return loaded;
+}
+
+}  // namespace host::runs

@@ -1,0 +1,33 @@
+#pragma once
+// A run's traces and spectra (run_model.hpp) made into the host's data
+// sets, the same spectra and chromatograms the CSV tables make: a
+// chromatogram keeps its trace and its integrated peaks (with their
+// extents for the plot), a spectrum its peaks, centroided first when it is
+// a profile. Any source of runs makes its data sets here.
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/objects.hpp"
+#include "integration/chromatogram_integration.hpp"
+#include "runs/run_model.hpp"
+
+namespace host::runs {
+
+// A data set and what the host tells of how it was read (an index it did
+// not follow), if anything.
+struct LoadedSet {
+  DataSet set;
+  std::string note;
+};
+
+// The chromatogram of `trace`, integrated with `settings`, or why it cannot
+// be one; its description the run's id, else `fileName`.
+std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::string_view fileName,
+                                                         const integration::IntegrationSettings& settings);
+
+// The spectrum's peaks, or why they cannot be a spectrum's; its description
+// the run's id, else `fileName`.
+std::variant<LoadedSet, std::string> SpectrumFromRun(RunSpectrum spectrum, std::string_view fileName);
+
+}  // namespace host::runs

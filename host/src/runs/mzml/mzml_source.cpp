@@ -1,0 +1,108 @@
+// mzML runs as a source of runs (runs/run_source.hpp): a document whose
+// root element is mzML or indexedmzML, plain or gzip-compressed, read by
+// the reader's module (reader_module.hpp) and made into data sets as every
+// run is.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/names.hpp"
+#include "runs/data_sets.hpp"
+#include "runs/mzml/reader_module_loader.hpp"
+#include "runs/mzml/run_bytes.hpp"
+#include "runs/run_source.hpp"
+#include "runs/xml_root_element.hpp"
+#include "text/shown_field.hpp"
+
+namespace host::runs {
+namespace {
+
+// "run.mzML: REASON", for a run that cannot be loaded.
+std::string Named(const RunRequest& request, const std::string& reason) {
+  return std::string(request.fileName) + ": " + reason;
+}
+
+// A data set made of what the module read, or the refusal naming the file;
+// a note the data set carries (an index not followed) named so too.
+template <typename Read, typename Make>
+Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
+  auto opened = mzml::RunBytes::OpenFile(request.path);
+  if (auto* reason = std::get_if<std::string>(&opened)) return Named(request, *reason);
+  std::string why;
+  const mzml::ReaderModule* reader = mzml::Reader(why);
+  if (reader == nullptr) return Named(request, why);
+  auto got = read(*reader, *std::get<std::unique_ptr<mzml::RunBytes>>(opened));
+  if (auto* reason = std::get_if<std::string>(&got)) return Named(request, *reason);
+  std::variant<LoadedSet, std::string> made = make(std::move(std::get<0>(got)));
+  if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
+  LoadedSet& loaded = std::get<LoadedSet>(made);
+  if (!loaded.note.empty()) loaded.note = Named(request, loaded.note);
+  return std::move(loaded);
+}
+
+class MzmlSource final : public RunSource {
+ public:
+  FileClaim Claim(const FileHead& head) const override {
+    // What gzip data holds is read by the module alone, which links zlib.
+    const bool gzip = head.bytes.size() >= 2 && static_cast<unsigned char>(head.bytes[0]) == 0x1F &&
+                      static_cast<unsigned char>(head.bytes[1]) == 0x8B;
+    if (gzip) return FileClaim::MayBeMine;
+    if (!LooksLikeXml(head.bytes)) return FileClaim::NotMine;
+    const std::optional<std::string_view> root = XmlRootElement(head.bytes);
+    // Other XML is read as a run too: the reader says why it is none.
+    return root == "mzML" || root == "indexedmzML" ? FileClaim::Mine : FileClaim::MayBeMine;
+  }
+
+  bool Answers(RunQuery /*query*/) const override { return true; }
+
+  Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const override {
+    TraceKind kind = TraceKind::TotalIon;
+    if (which) {
+      if (SameName(*which, "BPC")) {
+        kind = TraceKind::BasePeak;
+      } else if (!SameName(*which, "TIC")) {
+        return "the chromatogram of a run is \"TIC\" (total ion) or \"BPC\" (base peak), not " + QuotedField(*which);
+      }
+    }
+    return ReadAndMake(
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+          return reader.readRunChromatogram(bytes, kind);
+        },
+        [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
+  }
+
+  Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const override {
+    return ReadAndMake(
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+          return reader.readIonChromatogram(bytes, mz, tolerance);
+        },
+        [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
+  }
+
+  Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const override {
+    if (!minutes) {
+      const std::string name(request.fileName);
+      return name + ": a spectrum of a run is taken at a retention time: " + std::string(request.command) + " " +
+             std::string(request.variable) + ", \"" + name + "\", rt";
+    }
+    return ReadAndMake(
+        request,
+        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+          return reader.readSpectrumNear(bytes, *minutes);
+        },
+        [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
+  }
+};
+
+}  // namespace
+
+const RunSource& MzmlRuns() {
+  static const MzmlSource source;
+  return source;
+}
+
+}  // namespace host::runs

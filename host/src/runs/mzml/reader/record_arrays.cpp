@@ -1,0 +1,50 @@
+#include "runs/mzml/reader/record_arrays.hpp"
+
+#include <algorithm>
+
+#include "runs/mzml/reader/document_reader.hpp"
+#include "runs/run_model.hpp"
+#include "text/number_format.hpp"
+
+namespace host::runs::mzml {
+
+std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, ArrayKind kind,
+                                      std::size_t defaultLength, const std::string& place,
+                                      std::vector<double>& values, DecodeScratch& scratch) {
+  const auto it = std::find_if(arrays.begin(), arrays.end(),
+                               [&](const EncodedArray& a) { return a.encoding.kind == kind; });
+  if (it == arrays.end()) {
+    values.clear();
+    if (defaultLength == 0) return std::nullopt;
+    return place + ": it has no " + ArrayName(kind);
+  }
+  if (auto fault = DecodeArray(*it, it->arrayLength.value_or(defaultLength), values, scratch)) {
+    return place + ": " + *fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckScanTime(const SpectrumHeader& header) {
+  const std::string place = SpectrumPlace(header.id);
+  if (!header.scanTimeFault.empty()) return place + ": " + header.scanTimeFault;
+  if (!header.scanStartMinutes) return place + ": it has no scan start time";
+  if (*header.scanStartMinutes < 0) return place + ": its scan start time is negative";
+  return std::nullopt;
+}
+
+std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
+                                       double value, const std::string& place) {
+  if (time < 0) return place + ": its time " + FormatNumber(time) + " min is negative";
+  if (!minutes.empty() && time < minutes.back()) {
+    return place + ": its time " + FormatNumber(time) + " min comes before the one before it (" +
+           FormatNumber(minutes.back()) + " min)";
+  }
+  if (minutes.size() >= kMostTracePoints) {
+    return place + ": the chromatogram would have more than " + std::to_string(kMostTracePoints) + " points";
+  }
+  minutes.push_back(time);
+  values.push_back(value);
+  return std::nullopt;
+}
+
+}  // namespace host::runs::mzml

@@ -1,0 +1,27 @@
+#pragma once
+// The arrays of one spectrum or chromatogram record, decoded on request.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runs/mzml/reader/array_decoding.hpp"
+#include "runs/mzml/reader/records.hpp"
+
+namespace host::runs::mzml {
+
+// Decodes the record's first array of `kind` into `values`. An element
+// without such an array has none only when its length is 0; otherwise the
+// reason names the element (`place`).
+std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, ArrayKind kind,
+                                      std::size_t defaultLength, const std::string& place,
+                                      std::vector<double>& values, DecodeScratch& scratch);
+
+// The scan start time of an MS1 spectrum, or the reason it has none that
+// places it in a chromatogram.
+std::optional<std::string> CheckScanTime(const SpectrumHeader& header);
+
+// Appends a chromatogram point, refusing a time before the last one.
+std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
+                                       double value, const std::string& place);
+
+}  // namespace host::runs::mzml

@@ -1,0 +1,28 @@
+#pragma once
+// The mzML reader lives in a module of the host of its own,
+// libquillet_mzml.so, opened the first time a run's chromatogram or
+// spectrum is read: it brings expat, zlib and libmsnumpress with it, and a
+// run of a macro that reads no mzML need not load them. The host knows a
+// run by its first bytes and opens the file itself (mzml_source.cpp,
+// run_bytes.hpp); this is what the module gives it, through its one entry.
+#include <string>
+#include <variant>
+
+#include "runs/mzml/reader/run_queries.hpp"
+#include "runs/mzml/run_bytes.hpp"
+
+namespace host::runs::mzml {
+
+struct ReaderModule {
+  std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, TraceKind kind);
+  std::variant<RunTrace, std::string> (*readIonChromatogram)(const RunBytes& bytes, double mz, double tolerance);
+  std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
+};
+
+// The module's file, opened beside the host's libpellimar.so
+// (host/module_anchor.hpp), and its entry:
+//   extern "C" const host::runs::mzml::ReaderModule* QuilletMzmlReader();
+inline constexpr char kReaderModuleFile[] = "libquillet_mzml.so";
+inline constexpr char kReaderModuleEntry[] = "QuilletMzmlReader";
+
+}  // namespace host::runs::mzml
