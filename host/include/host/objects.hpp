@@ -56,14 +56,32 @@ struct PeakExtent {
   double endBaseline = 0;
 };
 
+// What the host keeps of a spectrum's peak beyond its record, which holds
+// the position only in twentieths of the m/z unit: the exact position, and
+// for a neutral mass found by deconvolution the charge states it was seen
+// in (0 where none are known).
+struct SpectrumPeakDetail {
+  double position = 0;  // m/z, or the neutral mass in Da (SpectrumAxis::NeutralMass)
+  int chargeLow = 0;
+  int chargeHigh = 0;
+};
+
+// What a spectrum's positions are: m/z as measured, or neutral masses.
+enum class SpectrumAxis { MassToCharge, NeutralMass };
+
 // What a spectrum or chromatogram holds: its peaks in the host's peak order,
 // its description and (chromatograms) an optional plot trace. A chromatogram
-// whose peaks were integrated from its trace has one extent per peak.
+// whose peaks were integrated from its trace has one extent per peak. A
+// spectrum made by the host (from a run, a table or a deconvolution) has
+// one detail per peak, and a profile spectrum may keep its profile for its
+// plot (`trace`, its times then m/z).
 struct DataSet {
   std::vector<hostapi::PeakRecord> peaks;
   std::string description;
   std::optional<PlotTrace> trace;
   std::vector<PeakExtent> extents;
+  std::vector<SpectrumPeakDetail> spectrumPeaks;
+  SpectrumAxis axis = SpectrumAxis::MassToCharge;
 };
 
 // A chromatogram peak: retention time in minutes (stored rounded to the
