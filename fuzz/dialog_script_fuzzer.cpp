@@ -4,51 +4,29 @@
 // box and a file dialog behind two of its buttons, for as many dialogs as
 // it answers: it ends by fitting, by failing once at a line of its own, or
 // with lines left over; it never waits, and every dialog closes.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <strings.h>
 
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
 #include "platform/dialog_front_ends.hpp"
-#include "platform/dialog_resources.hpp"
 #include "platform/dialog_window.hpp"
+#include "sample_template.hpp"
 
 namespace {
 
-using platform::ControlKind;
-namespace flags = platform::control_flags;
-namespace styles = platform::dialog_styles;
-constexpr int kNone = platform::kUnaddressedControl;
-constexpr DWORD kTab = flags::kTabStop;
-constexpr DWORD kGroupTab = flags::kGroupStart | flags::kTabStop;
+using dialog_test::kSampleEnglish;
 
-// Check box 10, radios 20 and 21, a label, edit boxes 30 (disabled at the
-// start, enabled by 10) and 31, a group box, push buttons 40 (a Yes/No/Cancel
-// message box) and 41 (a file dialog for a file that must exist), OK, Cancel.
-const platform::DialogControlResource kControls[] = {
-    {10, ControlKind::CheckBox, "&Keep", 8, 8, 60, 10, kGroupTab},
-    {20, ControlKind::RadioButton, "&Near", 8, 22, 60, 10, kGroupTab},
-    {21, ControlKind::RadioButton, "&Far", 8, 34, 60, 10, flags::kNone},
-    {kNone, ControlKind::Label, "&Number", 80, 8, 40, 8, flags::kGroupStart},
-    {30, ControlKind::EditBox, "", 124, 6, 40, 12, kTab | flags::kHorizontalScroll},
-    {31, ControlKind::EditBox, "", 124, 22, 40, 12, kGroupTab},
-    {kNone, ControlKind::GroupBox, "Actions", 76, 40, 100, 30, flags::kGroupStart},
-    {40, ControlKind::PushButton, "&Ask", 80, 52, 40, 14, kTab},
-    {41, ControlKind::PushButton, "&Open...", 128, 52, 40, 14, kTab},
-    {IDOK, ControlKind::DefaultPushButton, "OK", 40, 80, 48, 14, kGroupTab},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", 100, 80, 48, 14, kTab},
-};
-const platform::DialogResource kSample{900,  "Sample", 20, 20, 184, 100,
-                                       styles::kPopup | styles::kCaption | styles::kModalFrame,
-                                       "MS Sans Serif", 8, kControls, std::size(kControls)};
-
+// On the runtime tests' sample template: edit box 30 is disabled at the
+// start and enabled by check box 10; push button 40 asks a Yes/No/Cancel
+// message box, 41 opens a file dialog for a file that must exist.
 class SampleEvents final : public platform::DialogEvents {
  public:
   platform::DialogWindow* window = nullptr;
@@ -146,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool failed = false;
   for (long shown = 0; shown <= lines + 2; ++shown) {
     SampleEvents events;
-    platform::DialogWindow dialog(kSample, nullptr, events);
+    platform::DialogWindow dialog(kSampleEnglish, nullptr, events);
     events.window = &dialog;
     const int result = dialog.RunModal();
     if (!dialog.ended() || (result != IDOK && result != IDCANCEL)) std::abort();

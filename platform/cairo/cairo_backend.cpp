@@ -16,6 +16,7 @@
 #include "cairo_backend.hpp"
 #include "font_setup.hpp"
 #include "gdi/utf8_text.hpp"
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "platform/last_error.hpp"
 #include "platform/whole_file_writer.hpp"

@@ -27,7 +27,7 @@ std::optional<double> ScanLeadingNumber(const std::string& text) {
 }
 
 std::optional<double> ReadBoxNumber(const std::string& text) {
-  if constexpr (variant::kOlderHost) {
+  if constexpr (variant::Policy::kBoxesReadAsSimpleNumbers) {
     return ParseSimpleNumber(text);
   } else {
     return ScanLeadingNumber(text);

@@ -10,8 +10,38 @@
 #include "hostapi/server.hpp"
 #include "platform/dialog_procedure.hpp"
 #include "platform/dialog_window.hpp"
+#include "server/handlers.hpp"
+#include "server/variant.hpp"
 
 namespace quillet {
+
+class CPeakAlignmentDialog;
+class CReportDialog;
+
+// What a dialog procedure closes with on Cancel, and when it cannot go on:
+// the macro's _BUTTON says 0, never a value no dialog gives.
+inline constexpr int kProcedureCancelled = 0;
+
+// The exported procedure that runs `Dialog` (kEntry), in the build that
+// has one; elsewhere its command runs the dialog class itself.
+template <class Dialog>
+struct DialogProcedure {};
+#if defined(HOSTAPI_OLDER_REVISION)
+template <>
+struct DialogProcedure<CPeakAlignmentDialog> {
+  static constexpr DLGPROC kEntry = &PkAlignDlg;
+};
+template <>
+struct DialogProcedure<CReportDialog> {
+  static constexpr DLGPROC kEntry = &RptDlg;
+};
+#endif
+template <class Dialog>
+concept RunByProcedure = requires {
+  DialogProcedure<Dialog>::kEntry;
+};
+static_assert(RunByProcedure<CPeakAlignmentDialog> == variant::Policy::kOptionDialogsByProcedure);
+static_assert(RunByProcedure<CReportDialog> == variant::Policy::kOptionDialogsByProcedure);
 
 template <class Dialog>
 std::intptr_t DispatchDialogMessage(HWND hwnd, UINT message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -20,10 +50,10 @@ std::intptr_t DispatchDialogMessage(HWND hwnd, UINT message, std::uintptr_t wPar
       auto* client = reinterpret_cast<hostapi::CCpClient*>(lParam);
       auto* dialog = new (std::nothrow) Dialog(client, nullptr);
       if (dialog == nullptr) {
-        EndDialog(hwnd, 0);  // as Cancel: the macro's _BUTTON says 0, never a value no dialog gives
+        EndDialog(hwnd, kProcedureCancelled);
         return 0;
       }
-      dialog->AttachWindow(platform::DialogFromHandle(hwnd));
+      dialog->AttachToProcedure(platform::DialogFromHandle(hwnd));
       SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<std::intptr_t>(dialog));
       return dialog->OnInitDialog();
     }
@@ -51,7 +81,7 @@ std::intptr_t DispatchDialogMessage(HWND hwnd, UINT message, std::uintptr_t wPar
     }
     case WM_DESTROY: {
       auto* dialog = reinterpret_cast<Dialog*>(SetWindowLongPtrA(hwnd, DWLP_USER, 0));
-      if (dialog != nullptr) dialog->AttachWindow(nullptr);
+      if (dialog != nullptr) dialog->AttachToProcedure(nullptr);
       delete dialog;
       return 1;
     }
@@ -63,12 +93,11 @@ std::intptr_t DispatchDialogMessage(HWND hwnd, UINT message, std::uintptr_t wPar
 template <class Dialog>
 std::intptr_t RunDialogProcedure(HWND hwnd, UINT message, std::uintptr_t wParam, std::intptr_t lParam) {
   // Nothing may leave a dialog procedure: when memory runs out in the
-  // dialog's code, the dialog ends as its Cancel ends it (with 0), storing
-  // nothing.
+  // dialog's code, the dialog ends as its Cancel ends it, storing nothing.
   try {
     return DispatchDialogMessage<Dialog>(hwnd, message, wParam, lParam);
   } catch (...) {
-    EndDialog(hwnd, 0);
+    EndDialog(hwnd, kProcedureCancelled);
     return 0;
   }
 }

@@ -4,20 +4,14 @@
 
 #include "hostapi/pellimar.hpp"
 #include "options/dialog_numbers.hpp"
-#include "platform/faults.hpp"
-#include "resources/dialog_ids.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
 #include "server/messages.hpp"
-#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
 
 using dialog_ids::kPeakAlignmentBoxes;
-
-// The older-host variant's dialog procedure closes with 0 on Cancel.
-constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
 constexpr int kDecimals = 2;
 constexpr double kDefaultWindow = 0.2;
@@ -68,15 +62,11 @@ std::string MessageText(UINT id) {
 }  // namespace
 
 CPeakAlignmentDialog::CPeakAlignmentDialog(hostapi::CCpClient* client, HWND owner)
-    : CDialog(dialog_ids::kPeakAlignmentTemplate, owner), client_(client) {}
-
-CPeakAlignmentDialog::~CPeakAlignmentDialog() = default;
+    : COptionDialog(kTemplate, kHelpPeakAlignment, client, owner) {}
 
 const DialogMessageMap* CPeakAlignmentDialog::GetMessageMap() const {
   static const DialogMessageMapEntry entries[] = {
       OnKillFocusRange(kPeakAlignmentBoxes.front(), kPeakAlignmentBoxes.back(), &CPeakAlignmentDialog::OnLeaveBox),
-      OnClicked(IDOK, &CPeakAlignmentDialog::OnOkCommand),
-      OnClicked(IDCANCEL, &CPeakAlignmentDialog::OnCancelCommand),
       OnClicked(dialog_ids::kPeakAlignmentHelp, &CPeakAlignmentDialog::OnHelp),
   };
   static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
@@ -90,7 +80,7 @@ void CPeakAlignmentDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CPeakAlignmentDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  const PeakAlignment& align = InstanceOf(client_)->peakAlignment;
+  const PeakAlignment& align = InstanceOf(client())->peakAlignment;
   const double values[kBoxes] = {align.alignMsPeak,   align.alignLcPeak,   align.alignRtWindow,
                                  align.stretchMsPeak, align.stretchLcPeak, align.stretchRtWindow};
   for (int i = 0; i < kBoxes; ++i) {
@@ -99,13 +89,7 @@ BOOL CPeakAlignmentDialog::OnInitDialog() {
     SetDlgItemText(kPeakAlignmentBoxes[static_cast<std::size_t>(i)],
                    empty ? "" : FormatDecimals(v, kDecimals).c_str());
   }
-  if constexpr (variant::kOlderHost) {
-    // A dialog the host would not centre opens where it is, and works.
-    platform::faults::BenignFailures leftWhereItIs;
-    CenterDialog(GetSafeHwnd());
-  } else {
-    CenterWindow();
-  }
+  Centre();
   return TRUE_;
 }
 
@@ -120,7 +104,7 @@ void CPeakAlignmentDialog::OnLeaveBox(int id) {
   if (const int index = IndexOfBox(id); index >= 0) ApplyLeaveRule(index);
 }
 
-void CPeakAlignmentDialog::OnOkCommand() {
+void CPeakAlignmentDialog::OnOK() {
   // OK given with Enter leaves the focus in its box: normalise that box first.
   if (window() != nullptr) OnLeaveBox(window()->focus());
   double values[kBoxes];
@@ -133,13 +117,9 @@ void CPeakAlignmentDialog::OnOkCommand() {
                MB_OK | MB_ICONERROR);
     return;
   }
-  PeakAlignment& align = InstanceOf(client_)->peakAlignment;
+  PeakAlignment& align = InstanceOf(client())->peakAlignment;
   align = PeakAlignment{values[0], values[1], values[2], values[3], values[4], values[5]};
   EndDialog(IDOK);
 }
-
-void CPeakAlignmentDialog::OnCancelCommand() { EndDialog(kCancelResult); }
-
-void CPeakAlignmentDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpPeakAlignment); }
 
 }  // namespace quillet

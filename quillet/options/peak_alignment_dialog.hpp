@@ -4,34 +4,30 @@
 // the stretch pair is complete (both peaks set or both empty).
 #include <array>
 
-#include "hostapi/server.hpp"
-#include "platform/dialog_framework.hpp"
+#include "options/option_dialog.hpp"
+#include "resources/dialog_ids.hpp"
 
 namespace quillet {
 
-class CPeakAlignmentDialog : public CDialog {
+class CPeakAlignmentDialog : public COptionDialog {
  public:
+  static constexpr UINT kTemplate = dialog_ids::kPeakAlignmentTemplate;
+
   CPeakAlignmentDialog(hostapi::CCpClient* client, HWND owner);
-  ~CPeakAlignmentDialog() override;
 
   const DialogMessageMap* GetMessageMap() const override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
-
- public:
-  BOOL OnInitDialog() override;
 
  private:
   static constexpr int kBoxes = 6;
   // One of the six boxes (dialog_ids::kPeakAlignmentBoxes) lost the focus.
   void OnLeaveBox(int id);
-  void OnOkCommand();
-  void OnCancelCommand();
-  void OnHelp();
   void ApplyLeaveRule(int index);
 
-  hostapi::CCpClient* client_;
   std::array<platform::DialogControl*, kBoxes> boxes_{};
 };
 

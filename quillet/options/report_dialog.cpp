@@ -2,21 +2,14 @@
 
 #include <string>
 
-#include "hostapi/pellimar.hpp"
 #include "options/dialog_numbers.hpp"
 #include "options/option_limits.hpp"
 #include "options/report_options_array.hpp"
-#include "platform/faults.hpp"
-#include "resources/dialog_ids.hpp"
 #include "server/help.hpp"
 #include "server/instance_data.hpp"
-#include "server/variant.hpp"
 
 namespace quillet {
 namespace {
-
-// The older-host variant's dialog procedure closes with 0 on Cancel.
-constexpr int kCancelResult = variant::kOlderHost ? 0 : IDCANCEL;
 
 namespace id = dialog_ids;
 
@@ -36,9 +29,7 @@ double StartOf(const std::string& text) {
 }  // namespace
 
 CReportDialog::CReportDialog(hostapi::CCpClient* client, HWND owner)
-    : CDialog(dialog_ids::kReportTemplate, owner), client_(client), owner_(owner) {}
-
-CReportDialog::~CReportDialog() = default;
+    : COptionDialog(kTemplate, kHelpReportOptions, client, owner) {}
 
 const DialogMessageMap* CReportDialog::GetMessageMap() const {
   static const DialogMessageMapEntry entries[] = {
@@ -48,8 +39,6 @@ const DialogMessageMap* CReportDialog::GetMessageMap() const {
       OnClicked(id::kMsChromatogram, &CReportDialog::ApplyEnableRule),
       OnClicked(id::kSinglePage, &CReportDialog::ApplyEnableRule),
       OnClicked(id::kMultiplePages, &CReportDialog::ApplyEnableRule),
-      OnClicked(IDOK, &CReportDialog::OnOkCommand),
-      OnClicked(IDCANCEL, &CReportDialog::OnCancelCommand),
       OnClicked(id::kReportHelp, &CReportDialog::OnHelp),
   };
   static const DialogMessageMap map{CDialog::GetMessageMap(), entries, std::size(entries)};
@@ -67,7 +56,7 @@ BOOL CReportDialog::OnInitDialog() {
   if (minutesBox_ != nullptr) minutesBox_->SetLimit(kBoxLimit);
   if (startBox_ != nullptr) startBox_->SetLimit(kBoxLimit);
 
-  const ReportOptions& report = InstanceOf(client_)->reportOptions;
+  const ReportOptions& report = InstanceOf(client())->reportOptions;
   CheckRadioButton(id::kPortrait, id::kLandscape, report.orientation == 1 ? id::kPortrait : id::kLandscape);
   CheckDlgButton(id::kResultsForEachPeak, report.resultsForEachPeak != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(id::kTextReport, report.textReport != 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -79,27 +68,18 @@ BOOL CReportDialog::OnInitDialog() {
   SetDlgItemText(id::kMinutesPerPage, FormatDecimals(report.minutesPerPage, kDecimals).c_str());
   SetDlgItemText(id::kStartTime, FormatDecimals(report.startTime, kDecimals).c_str());
   ApplyEnableRule();
-  if constexpr (variant::kOlderHost) {
-    // A dialog the host would not centre opens where it is, and works.
-    platform::faults::BenignFailures leftWhereItIs;
-    CenterDialog(GetSafeHwnd());
-  } else {
-    CenterWindow(owner_);
-  }
+  Centre();
   return TRUE_;
 }
 
 void CReportDialog::ApplyEnableRule() {
-  const bool chromatogram =
-      IsDlgButtonChecked(id::kLcChromatogram) == BST_CHECKED || IsDlgButtonChecked(id::kMsChromatogram) == BST_CHECKED;
-  const bool pages = chromatogram && IsDlgButtonChecked(id::kMultiplePages) == BST_CHECKED;
+  const bool chromatogram = Checked(id::kLcChromatogram) || Checked(id::kMsChromatogram);
+  const bool pages = chromatogram && Checked(id::kMultiplePages);
   for (const int control :
        {id::kMinutesPerPage, id::kStartTime, id::kMinutesPerPageLabel, id::kStartTimeLabel, id::kStartTimeUnitLabel}) {
-    if (platform::DialogControl* c = GetDlgItem(control)) c->Enable(pages);
+    Enable(control, pages);
   }
-  for (const int control : {id::kSinglePage, id::kMultiplePages}) {
-    if (platform::DialogControl* c = GetDlgItem(control)) c->Enable(chromatogram);
-  }
+  for (const int control : {id::kSinglePage, id::kMultiplePages}) Enable(control, chromatogram);
 }
 
 void CReportDialog::OnLeaveMinutes() {
@@ -110,14 +90,14 @@ void CReportDialog::OnLeaveStart() {
   if (startBox_ != nullptr) startBox_->SetText(FormatDecimals(StartOf(startBox_->text()), kDecimals));
 }
 
-void CReportDialog::OnOkCommand() {
+void CReportDialog::OnOK() {
   // OK given with Enter leaves the focus in its box: normalise that box first.
   const int focus = window() != nullptr ? window()->focus() : -1;
   if (focus == id::kMinutesPerPage) OnLeaveMinutes();
   if (focus == id::kStartTime) OnLeaveStart();
 
-  ReportOptions& report = InstanceOf(client_)->reportOptions;
-  auto checked = [&](int control) { return IsDlgButtonChecked(control) == BST_CHECKED ? 1 : 0; };
+  ReportOptions& report = InstanceOf(client())->reportOptions;
+  auto checked = [&](int control) { return Checked(control) ? 1 : 0; };
   report.orientation = checked(id::kPortrait) != 0 ? 1 : 2;
   report.resultsForEachPeak = checked(id::kResultsForEachPeak);
   report.textReport = checked(id::kTextReport);
@@ -134,9 +114,5 @@ void CReportDialog::OnOkCommand() {
   }
   EndDialog(IDOK);
 }
-
-void CReportDialog::OnCancelCommand() { EndDialog(kCancelResult); }
-
-void CReportDialog::OnHelp() { ShowHelp(client_, HELP_CONTEXT, kHelpReportOptions); }
 
 }  // namespace quillet

@@ -1,18 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "options/fixed_text.hpp"
 #include "server/variant.hpp"
 
 namespace quillet {
-
-// The Sorvex data-set file: a string the record owns, or in the older-host
-// variant a fixed field of 260 bytes (at most 259 characters).
-inline constexpr std::size_t kOlderSorvexFileSize = 260;
-template <bool OlderHost>
-using SorvexFileTextOf = std::conditional_t<OlderHost, FixedText<kOlderSorvexFileSize>, std::string>;
 
 // Options that steer the host's LC/MS processing macros. Flags hold 0 or 1.
 // Both builds' layouts are declared, so that a test built once can read the
@@ -29,7 +22,9 @@ struct RunOptionsLayout {
   std::int32_t textReportToScreen = 0;
   std::int32_t smoothMsChromatogram = 0;
   std::int32_t runSorvex = 0;
-  SorvexFileTextOf<OlderHost> sorvexFile;
+  // The Sorvex data-set file: a string the record owns, or in the older-host
+  // variant a fixed field of 260 bytes (at most 259 characters).
+  typename variant::PolicyFor<OlderHost>::SorvexFileText sorvexFile;
   std::int32_t filteredRawData = 1;
 
   bool operator==(const RunOptionsLayout&) const = default;

@@ -34,7 +34,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetPkAlign(hostapi::CCpClient* client, hosta
 
   const bool showDialog = in.OptFlag(7, 1) != 0;
   if (showDialog) {
-    WriteDialogResult(client, ShowOptionsDialog<CPeakAlignmentDialog>(client, dialog_ids::kPeakAlignmentTemplate));
+    WriteDialogResult(client, ShowOptionsDialog<CPeakAlignmentDialog>(client));
   }
   return hostapi::kOk;
 }

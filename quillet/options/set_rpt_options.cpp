@@ -30,7 +30,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRptOptions(hostapi::CCpClient* client, ho
 
   const bool showDialog = in.OptFlag(3, 1) != 0;
   if (showDialog) {
-    WriteDialogResult(client, ShowOptionsDialog<CReportDialog>(client, dialog_ids::kReportTemplate));
+    WriteDialogResult(client, ShowOptionsDialog<CReportDialog>(client));
   }
   return hostapi::kOk;
 }

@@ -11,6 +11,7 @@
 #include "options/run_options_dialog.hpp"
 #include "options/run_options_limits.hpp"
 #include "options/run_options_lookups.hpp"
+#include "options/show_options_dialog.hpp"
 #include "server/command_arguments.hpp"
 #include "server/entry_guard.hpp"
 #include "server/handlers.hpp"
@@ -60,7 +61,7 @@ QUILLET_EXPORT hostapi::Status LCMS_SetRunOptions(hostapi::CCpClient* client, ho
 
   const bool showDialog = in.OptFlag(9, 1) != 0;
   if (showDialog) {
-    WriteDialogResult(client, ShowRunOptionsDialog(client));
+    WriteDialogResult(client, ShowOptionsDialog<CLCMSRunDlg>(client));
   }
   return hostapi::kOk;
 }

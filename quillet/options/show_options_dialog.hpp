@@ -1,43 +1,35 @@
 #pragma once
-// Shows the peak-alignment or print-options dialog modally, owned by the
-// command processor's window: the current plug-in runs its dialog class,
-// the older-host variant the exported plain dialog procedure of the same
-// template with the client as creation parameter. The dialog's result.
+// How a command shows its option dialog: modally on the instance's
+// options, owned by the command processor's window. The result is 1 after
+// OK (the record then holds the dialog's values), 2 after Cancel (the record
+// is untouched, or holds what an OK that a later check refused stored), -1
+// when the dialog's template is missing. Where this build runs the dialog
+// through its exported procedure (options/dialog_procedures.hpp), the
+// procedure's result: Cancel there gives 0. Never throws.
 #include <cstdint>
 
 #include "hostapi/processor.hpp"
-#include "options/peak_alignment_dialog.hpp"
-#include "options/report_dialog.hpp"
-#include "resources/dialog_ids.hpp"
-#include "server/handlers.hpp"
+#include "options/dialog_procedures.hpp"
 #include "server/messages.hpp"
-#include "server/variant.hpp"
-
-#if defined(HOSTAPI_OLDER_REVISION)
-#include "platform/dialog_procedure.hpp"
-#endif
 
 namespace quillet {
 
 template <class Dialog>
-std::intptr_t ShowOptionsDialog(hostapi::CCpClient* client, UINT templateId) {
+std::intptr_t ShowOptionsDialog(hostapi::CCpClient* client) {
   hostapi::CCommandProcessor* cp = ProcessorOf(client);
-#if defined(HOSTAPI_OLDER_REVISION)
-  const DLGPROC procedure = templateId == dialog_ids::kPeakAlignmentTemplate ? &PkAlignDlg : &RptDlg;
-  return DialogBoxParamA(ModuleInstance(), templateId, cp->ownerWindow, procedure,
-                         reinterpret_cast<std::intptr_t>(client));
-#else
-  (void)templateId;
-  // Nothing may leave a command handler: a dialog that could not go on
-  // (memory ran out in one of its handlers) counts as cancelled, and
-  // stores nothing.
-  try {
-    Dialog dialog(client, cp->ownerWindow);
-    return dialog.DoModal();
-  } catch (...) {
-    return IDCANCEL;
+  if constexpr (RunByProcedure<Dialog>) {
+    return DialogBoxParamA(ModuleInstance(), Dialog::kTemplate, cp->ownerWindow, DialogProcedure<Dialog>::kEntry,
+                           reinterpret_cast<std::intptr_t>(client));
+  } else {
+    // Nothing may leave a command handler: a dialog that could not go on
+    // (memory ran out in one of its handlers) counts as cancelled.
+    try {
+      Dialog dialog(client, cp->ownerWindow);
+      return dialog.DoModal();
+    } catch (...) {
+      return IDCANCEL;
+    }
   }
-#endif
 }
 
 }  // namespace quillet

@@ -9,10 +9,9 @@
 #include "server/variant.hpp"
 
 namespace {
-// The older-host variant hands the host at most this many characters, from
-// a buffer of kDescriptionBufferSize bytes.
-constexpr int kOlderDescriptionLimit = 62;
+// The buffer the older-host variant copies its description into.
 constexpr int kDescriptionBufferSize = 64;
+static_assert(quillet::variant::Policy::kDescriptionLimit.value_or(0) + 1 <= kDescriptionBufferSize);
 }  // namespace
 
 QUILLET_EXPORT hostapi::Status LCMS_Description(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
@@ -23,9 +22,9 @@ QUILLET_EXPORT hostapi::Status LCMS_Description(hostapi::CCpClient* client, host
   if (hostapi::Status s = in.CheckData(1, msg::kExpectedChromatogramParam1, chromatogram)) return s;
   const char* text = nullptr;
   if (hostapi::Status s = in.CheckText(2, msg::kExpectedDescription, text)) return s;
-  if constexpr (variant::kOlderHost) {
+  if constexpr (variant::Policy::kDescriptionLimit) {
     char description[kDescriptionBufferSize];
-    lstrncpyz(description, text, kOlderDescriptionLimit);
+    lstrncpyz(description, text, *variant::Policy::kDescriptionLimit);
     chromatogram->SetDescription(description);
   } else {
     // The whole text goes to the host, which keeps what it can.

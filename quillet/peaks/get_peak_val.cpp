@@ -9,19 +9,6 @@
 #include "server/messages.hpp"
 #include "server/variant.hpp"
 
-namespace {
-// A spectrum's peak positions are kept in twentieths of the m/z unit. The
-// older-host variant multiplies by a twentieth instead of dividing by 20,
-// which can differ in the last bit.
-constexpr double kSpectrumPositionScale = 20.0;
-constexpr double kSpectrumPositionFactor = 0.05;
-
-double PositionInMz(std::int32_t twentieths) {
-  if constexpr (quillet::variant::kOlderHost) return twentieths * kSpectrumPositionFactor;
-  return twentieths / kSpectrumPositionScale;
-}
-}  // namespace
-
 QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
   using namespace quillet;
   EntryGuard guard;
@@ -53,7 +40,8 @@ QUILLET_EXPORT hostapi::Status GetPeakVal(hostapi::CCpClient* client, hostapi::O
   if (const hostapi::Status status = spectrum->GetPeak(static_cast<std::uint16_t>(number), &peak);
       status != hostapi::kOk)
     return status;
-  const double position = PositionInMz(hostapi::PeakPosition(peak));
+  // A spectrum's peak positions are kept in twentieths of the m/z unit.
+  const double position = variant::Policy::PositionInMz(hostapi::PeakPosition(peak));
   if (const hostapi::Status status = cp->SetNumericVariable(positionVariable, position); status != hostapi::kOk)
     return status;
   return cp->SetNumericVariable(abundanceVariable, hostapi::PeakAbundance(peak));

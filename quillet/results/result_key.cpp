@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "hostapi/pellimar.hpp"
 
@@ -23,7 +24,7 @@ namespace {
 }  // namespace
 
 ResultKey MakeResultKey(double retentionTime) {
-  if constexpr (variant::kOlderHost) {
+  if constexpr (std::is_floating_point_v<ResultKey>) {
     return static_cast<ResultKey>(retentionTime);
   } else {
     return MakeHundredthsKey(retentionTime);

@@ -11,7 +11,7 @@ namespace quillet {
 // The older-host variant has no integer key: there the key is the retention
 // time itself, and the store decides which times are the same result
 // (results/result_store_array.hpp).
-using ResultKey = variant::Select<std::int32_t, double>;
+using ResultKey = variant::Policy::ResultKey;
 
 // Retention times beyond what a 32-bit key can hold are clamped: above
 // 2147483647 / 100 minutes (and +inf) to INT32_MAX, below the negative

@@ -20,7 +20,7 @@ namespace quillet {
 
 class RetResultStore {
  public:
-  using Entries = variant::Select<ResultTree, ResultArray>;
+  using Entries = variant::Policy::ResultEntries;
   using const_iterator = Entries::const_iterator;
 
   RetResultStore() = default;

@@ -29,8 +29,7 @@ hostapi::Status CopyResultStore(hostapi::CCommandProcessor* cp, const RetResultS
   };
 
   hostapi::Status status = hostapi::kOk;
-  if constexpr (variant::kOlderHost) {
-    // The older-host variant reads its array by position.
+  if constexpr (variant::Policy::kReadsResultsByPosition) {
     for (std::size_t n = 1; n <= source->Count() && status == hostapi::kOk; ++n) {
       const std::optional<RetResult> result = source->Fetch(n);
       status = result ? copyOne(*result) : ReportAllocationFailure(cp, locator::kCopyStoreRead);

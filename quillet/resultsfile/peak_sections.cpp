@@ -76,9 +76,8 @@ std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
   for (const auto& entry : in.results) {
     ++i;
     std::optional<RetResult> fetched;
-    if constexpr (variant::kOlderHost) {
-      // The older-host variant reads each result by its position; a read
-      // that fails stops the merge there (the sections before it stay).
+    if constexpr (variant::Policy::kReadsResultsByPosition) {
+      // A read that fails stops the merge there (the sections before it stay).
       fetched = in.results.Fetch(i);
       if (!fetched) {
         w.FailWithLocator(locator::kWriteResultsRead);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/faults.hpp"
+#include "server/fault_sites.hpp"
 
 namespace quillet::resultsfile {
 namespace {
@@ -91,7 +92,7 @@ void ResultsFileWriter::BeginSection(const char* name) {
 bool ResultsFileWriter::Key(std::string_view key, std::string_view value) {
   if (failed_) return false;
   try {
-    if (platform::faults::Enter(platform::faults::Site::QuilletResultsText, key)) {
+    if (platform::faults::Enter(FaultSite::QuilletResultsText, key)) {
       failed_ = true;
       return false;
     }

@@ -1,6 +1,7 @@
 // LCMS_WRITERESULTS: the results of an MS chromatogram, merged with the
 // peaks of an LC chromatogram, written into a results file.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,6 @@ namespace quillet::resultsfile {
 namespace {
 
 constexpr double kDefaultTolerance = 0.2;  // minutes
-// The older-host variant takes the file name into a buffer of this size, so
-// a longer name is cut to one character less.
-constexpr int kOlderFileNameBufferSize = 260;
 
 // Room for the file's text: the results with their items, and the LC
 // peaks of the comparison chromatogram, each of which may get a section.
@@ -63,10 +61,9 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   const CommandArguments in(client, args);
   const char* fileName = nullptr;
   if (hostapi::Status s = in.CheckText(1, msg::kExpectedFileNameParam1, fileName)) return s;
-  char olderFileName[kOlderFileNameBufferSize];
-  if constexpr (variant::kOlderHost) {
-    fileName = lstrncpyz(olderFileName, fileName, kOlderFileNameBufferSize - 1);
-  }
+  constexpr std::optional<int> kNameLimit = variant::Policy::kResultsFileNameLimit;
+  char cutFileName[kNameLimit.value_or(0) + 1];
+  if constexpr (kNameLimit) fileName = lstrncpyz(cutFileName, fileName, *kNameLimit);
   hostapi::CDataObject* ms = nullptr;
   if (hostapi::Status s = in.CheckData(2, msg::kExpectedChromatogramParam2, ms)) return s;
   hostapi::CDataObject* comparison = nullptr;

@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "platform/faults.hpp"
+#include "server/fault_sites.hpp"
 
 namespace quillet {
 
-// The plug-in's allocation sites, declared with every other fault site in
-// platform/fault_sites.inc.
-using platform::faults::Site;
+// The plug-in's fault sites (server/fault_sites.inc), by the short name its
+// code calls them.
+using Site = FaultSite;
 
 // A new T, or null when the allocation failed (or was made to fail).
 template <typename T, typename... Args>

@@ -34,13 +34,13 @@ BOOL CQuilletDLL::InitInstance() {
   RegisterDialogTemplates(gModuleInstance);
   // Without its list the older-host variant can make no client record; the
   // create-client message then fails.
-  if constexpr (variant::kOlderHost) clients::Create();
+  if constexpr (variant::Policy::kPluginFreesClientRecords) clients::Create();
   return CWinApp::InitInstance();
 }
 
 int CQuilletDLL::ExitInstance() {
   const int result = CWinApp::ExitInstance();
-  if constexpr (variant::kOlderHost) clients::Destroy();
+  if constexpr (variant::Policy::kPluginFreesClientRecords) clients::Destroy();
   platform::UnregisterStringTables(gModuleInstance);
   platform::UnregisterDialogTemplates(gModuleInstance);
   gModuleInstance = nullptr;

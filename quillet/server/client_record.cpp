@@ -16,17 +16,20 @@ hostapi::Status CreateClient(hostapi::ServerBlock* block) {
   // The current host keeps the record from here on and frees it with
   // delete; the older-host variant lists it and frees it itself.
   auto* client = TryNew<CCpClient>(Site::QuilletClientRecord);
-  if constexpr (variant::kOlderHost) {
-    // No message in this variant: the status says it all.
-    if (client == nullptr) return kOlderCreateClientFailed;
+  if (client == nullptr) {
+    if constexpr (variant::Policy::kReportsClientRecordFailure) {
+      auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
+      if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
+      return ReportAllocationFailure(cp, locator::kClientRecord);
+    } else {
+      return kOlderCreateClientFailed;
+    }
+  }
+  if constexpr (variant::Policy::kPluginFreesClientRecords) {
     if (!clients::Append(client)) {
       delete client;
       return kOlderCreateClientFailed;
     }
-  } else if (client == nullptr) {
-    auto* cp = reinterpret_cast<CCommandProcessor*>(block->word[kBlockProcessor]);
-    if (cp == nullptr) return static_cast<Status>(msg::kAllocationFailed);
-    return ReportAllocationFailure(cp, locator::kClientRecord);
   }
   // The host's two values come over crossed (block words 1 and 2 to record
   // words 1 and 0).

@@ -6,7 +6,9 @@
 namespace quillet {
 
 EntryGuard::EntryGuard(GuardScope scope) {
-  if (!variant::kOlderHost || scope == GuardScope::EveryVariant) state_.emplace(ModuleState());
+  if (variant::Policy::kEveryEntrySwitchesModuleState || scope == GuardScope::EveryVariant) {
+    state_.emplace(ModuleState());
+  }
 }
 
 }  // namespace quillet

@@ -55,18 +55,10 @@ hostapi::Status DestroyInstance(hostapi::CCpClient* client) {
   INSTDATA* instance = InstanceOf(client);
   client->word[hostapi::kClientInstanceData] = 0;
   delete instance;
-  if constexpr (variant::kOlderHost) clients::Free(client);
+  if constexpr (variant::Policy::kPluginFreesClientRecords) clients::Free(client);
   return hostapi::kOk;
 }
 
-hostapi::Status OtherMessage(std::uint16_t message) {
-  if constexpr (variant::kOlderHost) {
-    // Of the messages from 2 to 8 only 7 is refused; every other number too.
-    if (message == 4 || message == 5 || message == 8) return hostapi::kOk;
-    return kOlderUnansweredMessage;
-  }
-  (void)message;
-  return hostapi::kOk;
-}
+hostapi::Status OtherMessage(std::uint16_t message) { return variant::Policy::OtherMessageStatus(message); }
 
 }  // namespace quillet

@@ -6,9 +6,8 @@
 namespace quillet {
 
 // The older-host variant's status for a create-client message that could
-// not make or list the record, and for the messages it does not answer.
+// not make or list the record (server/variant.hpp).
 inline constexpr hostapi::Status kOlderCreateClientFailed = 1;
-inline constexpr hostapi::Status kOlderUnansweredMessage = 1;
 
 // The status of a message the entry does nothing for.
 hostapi::Status OtherMessage(std::uint16_t message);

@@ -1,7 +1,8 @@
 #pragma once
-// A small dialog for the runtime's tests, with a template of every control
-// kind, registered for the test program's own module; and a fixture that
-// makes that module's resources current and plays a script on the dialog.
+// A small dialog for the runtime's tests, on the sample template of every
+// control kind (sample_template.hpp), registered for the test program's own
+// module; and a fixture that makes that module's resources current and
+// plays a script on the dialog.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,16 +14,13 @@
 #include "platform/dialog_front_ends.hpp"
 #include "platform/module.hpp"
 #include "platform/module_state.hpp"
+#include "sample_template.hpp"
 
 namespace dialog_test {
 
-// Template 900 "Sample": check box 10 "&Keep", radios 20 "&Near" and 21
-// "&Far" (one group), edit box 30 (a number from 0 to 50, limited to 6
-// typed characters), edit box 31 (a whole number), push button 40 "&Ask"
-// (a Yes/No message box), push button 41 "&Open..." (a file dialog), a
-// label and a group box nobody addresses, OK and Cancel.
-inline constexpr UINT kSampleTemplate = 900;
-
+// On template 900: edit box 30 holds a number from 0 to 50, limited to 6
+// typed characters, edit box 31 a whole number; push button 40 asks a
+// Yes/No message box, push button 41 opens a file dialog.
 class SampleDialog : public CDialog {
  public:
   explicit SampleDialog(HWND parent = nullptr) : CDialog(kSampleTemplate, parent) {}

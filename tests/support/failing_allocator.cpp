@@ -11,9 +11,20 @@
 #include <new>
 #include <string_view>
 
+#include "platform/fault_site_list.hpp"
 #include "platform/faults.hpp"
 
 namespace {
+
+// The allocator's own fault site: it makes the calls, on the plug-in's
+// behalf. Declared as the binary starts, before any test arms it.
+enum class AllocatorSite : std::uint16_t { PluginOperatorNew };
+constexpr platform::faults::SiteDeclaration kSites[] = {
+    {quillet::test::kPluginOperatorNew, platform::faults::SiteKind::Allocation}};
+const auto& Declared() { return platform::faults::ListOf<AllocatorSite>("the tests' allocator", kSites); }
+[[maybe_unused]] const auto& declaredAtLoad = Declared();
+
+platform::faults::SiteId SiteIdOf(AllocatorSite site) noexcept { return Declared()[site]; }
 
 std::atomic<std::size_t> refuseFrom{0};  // 0: refuse nothing
 std::atomic<std::size_t> refused{0};
@@ -64,7 +75,7 @@ void* Allocate(std::size_t bytes, void* caller) {
   }
   if (g_pluginArmed.load(std::memory_order_relaxed) && !t_inside) {
     t_inside = true;
-    const bool fail = OnPluginsBehalf(caller) && platform::faults::Enter(platform::faults::Site::QuilletOperatorNew);
+    const bool fail = OnPluginsBehalf(caller) && platform::faults::Enter(AllocatorSite::PluginOperatorNew);
     t_inside = false;
     if (fail) throw std::bad_alloc();
   }

@@ -8,10 +8,11 @@
 //   - FailNthAllocation: the n-th allocation from now throws, once;
 //   - ArmPluginAllocations: every allocation made on the plug-in's behalf
 //     (called from the plug-in's own code, directly or through the standard
-//     library) passes the platform fault site "quillet.operator-new", so a
-//     test counts them and fails the n-th with platform::faults, like any
-//     other platform allocation. The host's, the platform's and the test's
-//     own allocations are never failed this way.
+//     library) passes the fault site "quillet.operator-new", which this
+//     allocator declares itself, so a test counts them and fails the n-th
+//     with platform::faults, like any other allocation site. The host's,
+//     the platform's and the test's own allocations are never failed this
+//     way.
 #include <cstddef>
 
 namespace quillet::test {

@@ -1,6 +1,6 @@
-// Every platform allocation an operation makes, failed in turn, and every
-// other call of the platform it makes (files, dialog windows, pictures):
-// for each row and each such fault site of the platform's list, the n-th
+// Every allocation an operation makes, failed in turn, and every other call
+// of the platform it makes (files, dialog windows, pictures): for each row
+// and each such fault site the loaded libraries declare, the n-th
 // call fails for n = 1, 2, ... until the operation meets no more. A failed
 // run must report message 11077 with a locator (or another message of the
 // plug-in's own), and leave the results, the attached objects, the options

@@ -30,8 +30,8 @@
 namespace quillet::test {
 namespace {
 
-// Every host operation (and utility of the host's library) the platform's
-// list of fault sites declares.
+// Every host operation (and utility of the host's library) the host's list
+// of fault sites declares.
 const std::vector<std::string_view>& HostOperations() {
   static const std::vector<std::string_view> sites = SitesOfKinds({platform::faults::SiteKind::HostOperation});
   return sites;

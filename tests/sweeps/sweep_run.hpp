@@ -105,7 +105,7 @@ inline FailedRun RunFailing(SweepTest& t, const SweepRow& row, std::string_view 
 }
 
 // The names of every declared fault site of these kinds, in the order of
-// the platform's list.
+// the registry (platform::faults::Sites).
 inline std::vector<std::string_view> SitesOfKinds(std::initializer_list<platform::faults::SiteKind> kinds) {
   std::vector<std::string_view> names;
   for (const platform::faults::SiteInfo& site : platform::faults::Sites()) {

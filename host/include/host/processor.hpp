@@ -9,7 +9,8 @@
 //
 // Every plug-in-facing operation can be made to fail on demand through
 // platform::faults under the name "host.<Operation>" ("host.LookupTypeId",
-// "host.ObjectOperation", ...). The argument text a fault can match is the
+// "host.ObjectOperation", ...; the host's sites are listed in
+// host/fault_sites.inc). The argument text a fault can match is the
 // name the call carries (variable, type, command or method name); for
 // ObjectOperation it is the operation code in decimal ("8"), for
 // CreateValueObject the type id in decimal ("18"). A failed operation returns
@@ -50,6 +51,8 @@ enum class VariableKind { Number, Text, Object };
 
 class CurrentInterface;
 class OlderInterface;
+// A fault site of the host's (host/fault_sites.hpp).
+enum class FaultSite : std::uint16_t;
 
 struct Variable {
   std::string name;  // as first set
@@ -282,15 +285,15 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // The operation's fault site, checked first on every plug-in-facing call:
   // a refusal when a test made it fail, 0 otherwise.
   // While no test watches, the check is the one test of the registry's flag.
-  hostapi::Status RefuseIfInjected(platform::faults::Site site, std::string_view argument) {
+  hostapi::Status RefuseIfInjected(FaultSite site, std::string_view argument) {
     if (!platform::faults::Watching()) [[likely]]
       return hostapi::kOk;
     return RefuseIfWatchedInjected(site, argument);
   }
-  hostapi::Status RefuseIfWatchedInjected(platform::faults::Site site, std::string_view argument);
+  hostapi::Status RefuseIfWatchedInjected(FaultSite site, std::string_view argument);
   // The same with a number for the argument, put into text only while a
   // test watches the fault sites.
-  hostapi::Status RefuseIfInjected(platform::faults::Site site, long number);
+  hostapi::Status RefuseIfInjected(FaultSite site, long number);
   ObjectRef Insert(std::unique_ptr<HostObject> object);
   Slot* SlotOf(const hostapi::OBJ_BASECLASS* object);
   const Slot* SlotOf(const hostapi::OBJ_BASECLASS* object) const;

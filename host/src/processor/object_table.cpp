@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/fault_sites.hpp"
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "hostapi/operation_codes.hpp"
@@ -8,8 +9,6 @@
 #include "platform/faults.hpp"
 
 namespace host {
-
-using platform::faults::Site;
 
 ObjectRef CommandProcessor::Insert(std::unique_ptr<HostObject> object) {
   object->Lay(revision_);
@@ -267,7 +266,7 @@ hostapi::Status CommandProcessor::ReleaseOperation(hostapi::OBJ_BASECLASS* objec
 
 hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object, int code, std::intptr_t a,
                                                   std::intptr_t b) {
-  if (hostapi::Status s = RefuseIfInjected(Site::HostObjectOperation, code)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::ObjectOperation, code)) return s;
   if (object == nullptr) return Refuse("ObjectOperation", kBadArgument);
   hostapi::Status status = kUnsupportedOperation;
   const Slot* slot = SlotOf(object);
@@ -292,7 +291,7 @@ hostapi::Status CommandProcessor::ObjectOperation(hostapi::OBJ_BASECLASS* object
 
 hostapi::Status CommandProcessor::CreateValueObject(std::uint8_t typeId, int mode, const void* data,
                                                     hostapi::OBJ_BASECLASS** result) {
-  if (hostapi::Status s = RefuseIfInjected(Site::HostCreateValueObject, typeId)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::CreateValueObject, typeId)) return s;
   if (result == nullptr || data == nullptr || mode != hostapi::kValueObjectMode) {
     return Refuse("CreateValueObject", kBadArgument);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "host/fault_sites.hpp"
 #include "host/status.hpp"
 #include "hostapi/operators.hpp"
 #include "platform/dialog_calls.hpp"
@@ -86,14 +87,15 @@ hostapi::Status CommandProcessor::Refuse(std::string_view operation, hostapi::St
   return status;
 }
 
-hostapi::Status CommandProcessor::RefuseIfWatchedInjected(platform::faults::Site site, std::string_view argument) {
-  if (!platform::faults::detail::EnterWatched(site, argument)) return hostapi::kOk;
-  std::string_view operation = platform::faults::NameOf(site);
+hostapi::Status CommandProcessor::RefuseIfWatchedInjected(FaultSite site, std::string_view argument) {
+  const platform::faults::SiteId id = SiteIdOf(site);
+  if (!platform::faults::detail::EnterWatched(id, argument)) return hostapi::kOk;
+  std::string_view operation = platform::faults::NameOf(id);
   if (operation.starts_with("host.")) operation.remove_prefix(5);
   return Refuse(operation, kInjectedFailure);
 }
 
-hostapi::Status CommandProcessor::RefuseIfInjected(platform::faults::Site site, long number) {
+hostapi::Status CommandProcessor::RefuseIfInjected(FaultSite site, long number) {
   if (!platform::faults::Watching()) return hostapi::kOk;
   return RefuseIfInjected(site, std::to_string(number));
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "host/fault_sites.hpp"
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/names.hpp"
@@ -9,8 +10,6 @@
 #include "platform/last_error.hpp"
 
 namespace host {
-
-using platform::faults::Site;
 
 namespace {
 // Longest signature array the host takes.
@@ -90,7 +89,7 @@ hostapi::Status CommandProcessor::CheckCodes(std::span<const std::uint8_t> codes
 
 hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostLookupTypeId, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::LookupTypeId, n)) return s;
   if (typeId == nullptr) return Refuse("LookupTypeId", kBadArgument);
   const std::uint8_t id = TypeIdByName(n);
   if (id == hostapi::kNoTypeId) return Refuse("LookupTypeId", kUnknownName);
@@ -101,7 +100,7 @@ hostapi::Status CommandProcessor::LookupTypeId(const char* name, std::uint8_t* t
 hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::OperatorEntry entry,
                                                      hostapi::CCpClient* owner, std::uint8_t* typeId) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterObjectType, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::RegisterObjectType, n)) return s;
   if (n.empty() || entry == nullptr || typeId == nullptr) return Refuse("RegisterObjectType", kBadArgument);
   if (TypeIdByName(n) != hostapi::kNoTypeId) return Refuse("RegisterObjectType", kDuplicateName);
   for (const BuiltInType& t : kBuiltInTypes) {
@@ -119,7 +118,7 @@ hostapi::Status CommandProcessor::RegisterObjectType(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::MethodHandler handler, int count,
                                                      const std::uint8_t* codes, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterTypeMethod, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::RegisterTypeMethod, n)) return s;
   if (n.empty() || handler == nullptr || codes == nullptr || count < 1 || count > kMaxParameters + 1) {
     return Refuse("RegisterTypeMethod", kBadArgument);
   }
@@ -135,7 +134,7 @@ hostapi::Status CommandProcessor::RegisterTypeMethod(const char* name, hostapi::
 hostapi::Status CommandProcessor::RegisterPackedCommand(const char* name, hostapi::CommandHandler handler,
                                                         std::uint32_t signature, hostapi::CCpClient* owner) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterPackedCommand, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::RegisterPackedCommand, n)) return s;
   if (n.empty() || handler == nullptr) return Refuse("RegisterPackedCommand", kBadArgument);
   std::uint8_t codes[4] = {};
   const int count = hostapi::UnpackSignature(signature, codes);
@@ -158,7 +157,7 @@ hostapi::Status CommandProcessor::RegisterArrayCommand(const hostapi::HostString
                                                        const std::uint8_t* codes, const hostapi::HostString& helpText,
                                                        hostapi::CCpClient* owner) {
   const std::string_view n = name.text != nullptr ? std::string_view(name.text, name.length) : std::string_view{};
-  if (hostapi::Status s = RefuseIfInjected(Site::HostRegisterArrayCommand, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::RegisterArrayCommand, n)) return s;
   if (n.empty() || handler == nullptr || reserved != 0 || count < 0 || count > kMaxParameters ||
       (codes == nullptr && count > 0)) {
     return Refuse("RegisterArrayCommand", kBadArgument);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/fault_sites.hpp"
 #include "host/processor.hpp"
 #include "host/status.hpp"
 #include "host/text_names.hpp"
@@ -8,8 +9,6 @@
 #include "platform/faults.hpp"
 
 namespace host {
-
-using platform::faults::Site;
 
 namespace {
 // The longest prefix of `text` that fits in `room` bytes without cutting a
@@ -200,7 +199,7 @@ hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double va
   if (!platform::faults::Watching() && SetRecentNumber(name, value)) [[likely]]
     return hostapi::kOk;
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostSetNumericVariable, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::SetNumericVariable, n)) return s;
   hostapi::Status s = n.empty() ? kBadArgument : IsTextName(n) ? kWrongVariableKind : hostapi::kOk;
   if (s == hostapi::kOk) s = SetNumberVariable(PlaceNamedBy(n), n, value);
   if (s != hostapi::kOk) return Refuse(AboutVariable("SetNumericVariable", n), s);
@@ -209,7 +208,7 @@ hostapi::Status CommandProcessor::SetNumericVariable(const char* name, double va
 
 hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char* text) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostSetStringVariable, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::SetStringVariable, n)) return s;
   if (text == nullptr) return Refuse(AboutVariable("SetStringVariable", n), kBadArgument);
   if (hostapi::Status s = SetTextVariable(n, text)) return Refuse(AboutVariable("SetStringVariable", n), s);
   return hostapi::kOk;
@@ -217,7 +216,7 @@ hostapi::Status CommandProcessor::SetStringVariable(const char* name, const char
 
 hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* value) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostGetNumericVariable, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::GetNumericVariable, n)) return s;
   if (value == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetNumericVariable", n), kUnknownVariable);
@@ -228,7 +227,7 @@ hostapi::Status CommandProcessor::GetNumericVariable(const char* name, double* v
 
 hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buffer, int size) {
   const std::string_view n = NameOf(name);
-  if (hostapi::Status s = RefuseIfInjected(Site::HostGetStringVariable, n)) return s;
+  if (hostapi::Status s = RefuseIfInjected(FaultSite::GetStringVariable, n)) return s;
   if (buffer == nullptr || size <= 0) return Refuse(AboutVariable("GetStringVariable", n), kBadArgument);
   const Variable* v = FindVariable(n);
   if (v == nullptr) return Refuse(AboutVariable("GetStringVariable", n), kUnknownVariable);
@@ -241,7 +240,7 @@ hostapi::Status CommandProcessor::GetStringVariable(const char* name, char* buff
 
 int CommandProcessor::AssignVariableObject(const char* name, hostapi::OBJ_BASECLASS* object) {
   const std::string_view n = NameOf(name);
-  if (RefuseIfInjected(Site::HostAssignVariableObject, n) != hostapi::kOk) return 0;
+  if (RefuseIfInjected(FaultSite::AssignVariableObject, n) != hostapi::kOk) return 0;
   if (n.empty() || object == nullptr) {
     Refuse(AboutVariable("AssignVariableObject", n), kBadArgument);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "platform/dialog_calls.hpp"
 #include "platform/dialog_front_end.hpp"
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "dialogs/front_end_to_ask.hpp"
 

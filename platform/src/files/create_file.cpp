@@ -12,6 +12,7 @@
 
 #include "files/file_writing.hpp"
 
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "platform/files.hpp"
 #include "profile/profile_cache.hpp"

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 
 namespace platform::files {

@@ -10,6 +10,7 @@
 
 #include "files/piece_writes.hpp"
 #include "files/temporary_names.hpp"
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "platform/last_error.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "gdi/cairo_module.hpp"
 #include "gdi/device_context.hpp"
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"

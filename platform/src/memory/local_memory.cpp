@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 
 // A handle is not an address: it names a slot of the block table and the

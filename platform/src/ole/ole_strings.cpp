@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 
 // Layout: a 32-bit byte count, then the characters, then a zero character.

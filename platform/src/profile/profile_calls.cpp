@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fault_sites.hpp"
 #include "platform/faults.hpp"
 #include "platform/profile.hpp"
 #include "profile/profile_cache.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/gdi.hpp"
 #include "results/label_drawing.hpp"
@@ -39,15 +40,13 @@ std::optional<Int> CutTowardsZero(double v) {
   return static_cast<Int>(v);
 }
 
-// a - b in 64 bits, wrapping like the host's own arithmetic instead of
-// overflowing. The older-host variant's limits are 32-bit and so is the
-// difference: it wraps in 32 bits.
+// a - b in the width of the request's visible limits, wrapping like the
+// host's own arithmetic instead of overflowing.
+using Limit = variant::Policy::LabelLimit;
+static_assert(std::is_same_v<Limit, decltype(hostapi::LabelDrawRequest::xmin)>);
 std::int64_t WrappingDifference(std::int64_t a, std::int64_t b) {
-  if constexpr (variant::kOlderHost) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-  } else {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-  }
+  using Bits = std::make_unsigned_t<Limit>;
+  return static_cast<Limit>(static_cast<Bits>(a) - static_cast<Bits>(b));
 }
 
 }  // namespace
