@@ -114,8 +114,10 @@ std::optional<UsageError> ApplyOption(const std::string& name, const std::string
     options.language = value;
   } else if (name == "--lc-name") {
     if (!IsColumnName(value)) {
-      return UsageError{"--lc-name takes a name of 1 to 12 letters, digits, '-' or '+' for the LC columns "
-                        "(e.g. BPC), found '" + platform::ShownText(value) + "'"};
+      return UsageError{
+          "--lc-name takes a name of 1 to 12 letters, digits, '-' or '+' for the LC columns "
+          "(e.g. BPC), found '" +
+          platform::ShownText(value) + "'"};
     }
     options.lcName = value;
   } else if (name == "--interface") {

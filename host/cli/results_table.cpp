@@ -98,9 +98,8 @@ void PrintResultsTable(const ResultsTable& table, std::ostream& out, const std::
   std::size_t results = 0;
   for (const ResultsRow& row : table.rows) results += row.isResult ? 1 : 0;
   out << table.rows.size() << (table.rows.size() == 1 ? " row: " : " rows: ") << results
-      << (results == 1 ? " result, " : " results, ") << table.rows.size() - results
-      << ' ' << lcName << (table.rows.size() - results == 1 ? " peak" : " peaks")
-      << " without a result; times in minutes\n";
+      << (results == 1 ? " result, " : " results, ") << table.rows.size() - results << ' ' << lcName
+      << (table.rows.size() - results == 1 ? " peak" : " peaks") << " without a result; times in minutes\n";
 
   std::array<std::string, 7> titles;
   for (std::size_t c = 0; c < kColumns.size(); ++c) {

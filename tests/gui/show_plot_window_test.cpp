@@ -343,7 +343,8 @@ TEST_F(ShowPlotWindow, TheStatusLineFitsTheWindowAndAlwaysNamesTheCloseKey) {
   bool sawStart = false, sawPointed = false, sawSmall = false;
   const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Status\"\n"), [&] {
     const std::string w = WindowNamed("Status");
-    sawStart = statuses.WaitFor(0, [](const ShownStatus&) { return true; }, &start);
+    const auto any = [](const ShownStatus&) { return true; };
+    sawStart = statuses.WaitFor(0, any, &start);
     std::size_t seen = statuses.size();
     // Near the top right corner: the longest reading the run gives.
     Tool({"xdotool", "mousemove", "--window", w, "880", "60"});
@@ -351,16 +352,17 @@ TEST_F(ShowPlotWindow, TheStatusLineFitsTheWindowAndAlwaysNamesTheCloseKey) {
     seen = statuses.size();
     Tool({"xdotool", "windowsize", w, "420", "300"});
     Tool({"xdotool", "mousemove", "--window", w, "400", "40"});
-    sawSmall = statuses.WaitFor(seen, [&](const ShownStatus& shown) { return shown.room < 420 && reading(shown); },
-                                &small);
+    sawSmall = statuses.WaitFor(
+        seen, [&](const ShownStatus& shown) { return shown.room < 420 && reading(shown); }, &small);
     Key(w, "q");
     CloseEveryWindow();
   });
   windows_.SetStatusObserver(nullptr);
   ASSERT_EQ(status, 0) << err_.str();
   ASSERT_TRUE(sawStart && sawPointed && sawSmall);
-  EXPECT_EQ(start.text,
-            "  drag, wheel: zoom   Shift+wheel: abundance   right drag, arrows: move   Home: whole run   s: save   q: close");
+  EXPECT_EQ(
+      start.text,
+      "  drag, wheel: zoom   Shift+wheel: abundance   right drag, arrows: move   Home: whole run   s: save   q: close");
   for (const ShownStatus& shown : {start, pointed, small}) {
     EXPECT_LE(shown.textWidth, shown.room) << shown.text;
     EXPECT_TRUE(shown.text.ends_with("q: close")) << shown.text;
