@@ -15,13 +15,18 @@ scripts/test installs, and what was found must come from PACKAGE (or a
 package it depends on).
 
 Each list's packages stand in that list alone. Prints what it checked, one
-line per entry, and every fault; exits with 1 when there is one.
+line per entry, and every fault; exits with 1 when there is one, and with
+77 (skipped) where there is no dpkg to ask.
 """
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
+
+# The exit status that tells ctest the check could not be made here.
+SKIPPED = 77
 
 # The lists in the order they build on one another: scripts/run-example
 # installs the first, scripts/test the first two, scripts/bench all three.
@@ -140,6 +145,9 @@ def main():
     parser.add_argument("--found", required=True)
     parser.add_argument("--tools", required=True)
     args = parser.parse_args()
+    if shutil.which("dpkg-query") is None:
+        print("skipped: no dpkg-query here, so no Debian package to compare the lists with")
+        return SKIPPED
 
     faults = []
     lists = {name: read_list(args.lists, name) for name in LISTS}
