@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.rows[i].number != static_cast<int>(i + 1)) std::abort();
   }
   std::ostringstream shown, csv;
-  quillet_host::PrintResultsTable(table, shown);
+  quillet_host::PrintResultsTable(table, shown, "LC");
   quillet_host::PrintResultsCsv(table, csv);
   // A title line and a heading line before the rows (one line for no rows);
   // a heading line in CSV.

@@ -130,7 +130,7 @@ int main() {
                                     [&] { return Matplotlib(python, folder / "trace.raw", folder / "peer.png"); },
                                     &saveplot);
   if (vsPeer < 0) {
-    std::printf("SAVEPLOT or matplotlib (%s) failed; scripts/setup installs python3-matplotlib\n", python.c_str());
+    std::printf("SAVEPLOT or matplotlib (%s) failed; scripts/bench installs python3-matplotlib\n", python.c_str());
     return 1;
   }
   std::printf("SAVEPLOT of %zu points to PNG: %.0f ms\n", kLong, saveplot * 1e3);

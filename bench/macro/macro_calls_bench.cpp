@@ -9,7 +9,7 @@
 //   2. 100,000 appends `s$ = s$ + "ab"` against Lua's `s = s .. "ab"`
 //      (limit: macro / Lua at the median 1/20), and 400,000 appends
 //      against 100,000 in the macro (limit: 4.5, as good as linear).
-// Both sides' outputs are checked equal. lua5.4 comes from PATH (scripts/setup
+// Both sides' outputs are checked equal. lua5.4 comes from PATH (scripts/bench
 // installs it); without it the benchmark says so and fails.
 #include <time.h>
 
@@ -97,7 +97,7 @@ std::optional<double> TimeLua(const std::string& script, const std::string& expe
   const bench::ChildRun run = RunChild({"lua5.4", script});
   const std::size_t line = run.out.find('\n');
   if (!run.ok || line == std::string::npos || run.out.substr(line + 1) != expected) {
-    std::fprintf(stderr, "lua5.4 %s failed (is lua5.4 installed? scripts/setup installs it): %s\n", script.c_str(),
+    std::fprintf(stderr, "lua5.4 %s failed (is lua5.4 installed? scripts/bench installs it): %s\n", script.c_str(),
                  run.out.c_str());
     return std::nullopt;
   }

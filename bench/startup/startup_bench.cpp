@@ -45,7 +45,7 @@ int main() {
     const double h = MeanSeconds(host);
     const double l = MeanSeconds(lua);
     if (h < 0 || l <= 0) {
-      std::printf("quillet-host or lua5.4 failed; scripts/setup installs lua5.4 for the benchmarks\n");
+      std::printf("quillet-host or lua5.4 failed; scripts/bench installs lua5.4 (scripts/packages/benchmarks.txt)\n");
       return 1;
     }
     hostTimes.push_back(h);

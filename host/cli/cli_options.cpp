@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/text_names.hpp"
+#include "platform/shown_text.hpp"
 
 namespace quillet_host {
 
@@ -13,13 +14,15 @@ const char* const kUsageText =
     "usage: quillet-host run MACRO [options]\n"
     "       quillet-host batch MACRO RUN... [batch options] [options]   (below)\n"
     "       quillet-host commands [--plugin PATH] [--interface REV] [--lang en|zh-CN]\n"
-    "       quillet-host results FILE [--csv]\n"
+    "       quillet-host results FILE [--csv | --lc-name NAME]\n"
     "       quillet-host --help | --version\n"
     "\n"
     "  run MACRO          load the plug-in, run the macro file, unload the plug-in\n"
     "  commands           list every command and method the macro language offers\n"
     "  results FILE       show a results file (written by LCMS_WRITERESULTS) as a\n"
-    "                     table, one row per peak; --csv writes the rows as CSV\n"
+    "                     table, one row per peak; --csv writes the rows as CSV;\n"
+    "                     --lc-name NAME titles the LC columns with what the LC\n"
+    "                     chromatogram was (--lc-name BPC: 'BPC time', 'BPC area')\n"
     "\n"
     "options:\n"
     "  --plugin PATH      the plug-in library (default: libquillet.so beside quillet-host,\n"
@@ -43,6 +46,17 @@ const char* const kUsageText =
     "unfinished reports removed)\n";
 
 namespace {
+
+// A column title's first word: short, and nothing a terminal acts on.
+bool IsColumnName(const std::string& text) {
+  if (text.empty() || text.size() > 12) return false;
+  for (char c : text) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!(letter || digit || c == '-' || c == '+')) return false;
+  }
+  return true;
+}
 
 std::variant<HostVariable, UsageError> ParseVariable(const std::string& text) {
   const std::size_t equals = text.find('=');
@@ -101,6 +115,14 @@ std::optional<UsageError> ApplyOption(const std::string& name, const std::string
   } else if (name == "--lang") {
     if (value != "en" && value != "zh-CN") return UsageError{"--lang takes en or zh-CN, found '" + value + "'"};
     options.language = value;
+  } else if (name == "--lc-name") {
+    if (!IsColumnName(value)) {
+      return UsageError{
+          "--lc-name takes a name of 1 to 12 letters, digits, '-' or '+' for the LC columns "
+          "(e.g. BPC), found '" +
+          platform::ShownText(value) + "'"};
+    }
+    options.lcName = value;
   } else if (name == "--interface") {
     if (value != "current" && value != "older") {
       return UsageError{"--interface takes current or older, found '" + value + "'"};
@@ -116,7 +138,7 @@ std::optional<UsageError> ApplyOption(const std::string& name, const std::string
 
 bool TakesValue(const std::string& name) {
   return name == "--plugin" || name == "--set" || name == "--ini-dir" || name == "--lang" || name == "--ui" ||
-         name == "--interface";
+         name == "--interface" || name == "--lc-name";
 }
 
 // The words that are not options: what to do, and its file.
@@ -139,6 +161,10 @@ std::optional<UsageError> ApplyAction(const std::vector<std::string>& positional
     return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'batch', 'commands' or 'results')"};
   }
   if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
+  if (options.lcName && options.action != Action::ShowResults) return UsageError{"--lc-name goes with 'results' only"};
+  if (options.lcName && options.csv) {
+    return UsageError{"--lc-name titles the table's columns; the CSV keeps its lc_ columns, so give one of them"};
+  }
   return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ struct CliOptions {
   std::string macroFile;                // Action::Run
   std::string resultsFile;              // Action::ShowResults
   bool csv = false;                     // --csv: the results as CSV
+  std::optional<std::string> lcName;    // --lc-name NAME: what the table's LC columns hold
   std::optional<std::string> plugin;    // --plugin PATH
   std::vector<HostVariable> variables;  // --set NAME=VALUE, in order
   std::optional<std::string> iniDir;    // --ini-dir DIR

@@ -81,7 +81,7 @@ int ShowResults(const CliOptions& options) {
   if (options.csv) {
     PrintResultsCsv(table, std::cout);
   } else {
-    PrintResultsTable(table, std::cout);
+    PrintResultsTable(table, std::cout, options.lcName.value_or("LC"));
   }
   std::cout.flush();
   if (!table.complete) {

@@ -49,18 +49,19 @@ std::string Joined(const std::vector<Item>& items, const char* separator, Format
 }
 
 struct Column {
-  const char* title;
+  const char* title;  // after the LC chromatogram's name when lcColumn
   bool rightAligned;
+  bool lcColumn;
 };
 
 constexpr std::array<Column, 7> kColumns = {{
-    {"Peak", true},
-    {"MS time", true},
-    {"MS area", true},
-    {"LC time", true},
-    {"LC area", true},
-    {"MW (charges)", false},
-    {"Ions (m/z)", false},
+    {"Peak", true, false},
+    {"MS time", true, false},
+    {"MS area", true, false},
+    {"time", true, true},
+    {"area", true, true},
+    {"MW (charges)", false, false},
+    {"Ions (m/z)", false, false},
 }};
 
 constexpr const char* kNone = "-";
@@ -89,7 +90,7 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-void PrintResultsTable(const ResultsTable& table, std::ostream& out) {
+void PrintResultsTable(const ResultsTable& table, std::ostream& out, const std::string& lcName) {
   if (table.rows.empty()) {
     out << (table.complete ? "no rows: the MS chromatogram carried no results\n" : "no rows\n");
     return;
@@ -97,15 +98,20 @@ void PrintResultsTable(const ResultsTable& table, std::ostream& out) {
   std::size_t results = 0;
   for (const ResultsRow& row : table.rows) results += row.isResult ? 1 : 0;
   out << table.rows.size() << (table.rows.size() == 1 ? " row: " : " rows: ") << results
-      << (results == 1 ? " result, " : " results, ") << table.rows.size() - results
-      << (table.rows.size() - results == 1 ? " LC peak" : " LC peaks") << " without a result; times in minutes\n";
+      << (results == 1 ? " result, " : " results, ") << table.rows.size() - results << ' ' << lcName
+      << (table.rows.size() - results == 1 ? " peak" : " peaks") << " without a result; times in minutes\n";
+
+  std::array<std::string, 7> titles;
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    titles[c] = kColumns[c].lcColumn ? lcName + " " + kColumns[c].title : kColumns[c].title;
+  }
 
   std::vector<std::array<std::string, 7>> cells;
   cells.reserve(table.rows.size());
   for (const ResultsRow& row : table.rows) cells.push_back(TableCells(row));
   std::array<std::size_t, 7> width{};
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
-    width[c] = std::string(kColumns[c].title).size();
+    width[c] = titles[c].size();
     for (const auto& line : cells) width[c] = std::max(width[c], line[c].size());
   }
   auto printLine = [&](const std::array<std::string, 7>& line) {
@@ -117,8 +123,6 @@ void PrintResultsTable(const ResultsTable& table, std::ostream& out) {
     }
     out << text << '\n';
   };
-  std::array<std::string, 7> titles;
-  for (std::size_t c = 0; c < kColumns.size(); ++c) titles[c] = kColumns[c].title;
   printLine(titles);
   for (const auto& line : cells) printLine(line);
 }

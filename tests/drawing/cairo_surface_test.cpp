@@ -83,7 +83,8 @@ TEST(CairoSurface, TextSizesComeFromTheFont) {
 }
 
 TEST(CairoSurface, ChineseTextIsMeasuredInAChineseFont) {
-  ASSERT_FALSE(platform::gdi::CjkFontFamily().empty()) << "no CJK font installed (scripts/setup installs one)";
+  ASSERT_FALSE(platform::gdi::CjkFontFamily().empty())
+      << "no CJK font installed (scripts/setup build-and-run installs one)";
   ScopedDC dc(platform::gdi::CreateCairoDC(SurfaceKind::Png, TempPath("cjk.png"), 100, 100));
   ASSERT_NE(dc.get(), nullptr);
   // Ideographs are about one em wide each; a missing-glyph box would not be.

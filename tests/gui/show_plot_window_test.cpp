@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::gui::DrawnFrame;
+using host::gui::ShownStatus;
 using namespace std::chrono_literals;
 
 struct Result {
@@ -48,17 +49,18 @@ struct Result {
 const std::vector<Result> kResults = {
     {2.0, 50000, "500.3 M"}, {4.0, 80000, "612.3 M"}, {4.6, 60000, "445.1 I"}, {7.0, 120000, "945.7 M"}};
 
-// The frames the window drew, handed from the window's thread to the one
-// that drives the input.
-class FrameLog {
+// What the window drew (its frames, its status lines), handed from the
+// window's thread to the one that drives the input.
+template <typename Shown>
+class ShownLog {
  public:
-  void Add(const DrawnFrame& frame) {
+  void Add(const Shown& frame) {
     std::lock_guard lock(mutex_);
     frames_.push_back(frame);
     changed_.notify_all();
   }
-  // Waits until a frame after the first `seen` ones satisfies `wanted`.
-  bool WaitFor(std::size_t seen, const std::function<bool(const DrawnFrame&)>& wanted, DrawnFrame* found) {
+  // Waits until one after the first `seen` ones satisfies `wanted`.
+  bool WaitFor(std::size_t seen, const std::function<bool(const Shown&)>& wanted, Shown* found) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, 10s, [&] {
       for (std::size_t i = seen; i < frames_.size(); ++i) {
@@ -78,8 +80,9 @@ class FrameLog {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<DrawnFrame> frames_;
+  std::vector<Shown> frames_;
 };
+using FrameLog = ShownLog<DrawnFrame>;
 
 std::multiset<std::string> LabelsOf(const DrawnFrame& frame) {
   std::multiset<std::string> texts;
@@ -326,6 +329,43 @@ TEST_F(ShowPlotWindow, ASavedViewTakesOnlyANameWhereNothingStands) {
   // Nothing left beside the views.
   for (const auto& entry : fs::directory_iterator(folder_)) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+// The status line fits its width, in a window of the default size and in
+// the smallest, with the pointer's reading before the hints: the close key
+// is always among them, and at first, with nothing read, all of them are.
+TEST_F(ShowPlotWindow, TheStatusLineFitsTheWindowAndAlwaysNamesTheCloseKey) {
+  ShownLog<ShownStatus> statuses;
+  windows_.SetStatusObserver([&](const ShownStatus& shown) { statuses.Add(shown); });
+  auto reading = [](const ShownStatus& shown) { return shown.text.find(" min,  abundance ") != std::string::npos; };
+  ShownStatus start, pointed, small;
+  bool sawStart = false, sawPointed = false, sawSmall = false;
+  const int status = RunWhileDriving(Macro("SHOWPLOT cg, \"Status\"\n"), [&] {
+    const std::string w = WindowNamed("Status");
+    const auto any = [](const ShownStatus&) { return true; };
+    sawStart = statuses.WaitFor(0, any, &start);
+    std::size_t seen = statuses.size();
+    // Near the top right corner: the longest reading the run gives.
+    Tool({"xdotool", "mousemove", "--window", w, "880", "60"});
+    sawPointed = statuses.WaitFor(seen, reading, &pointed);
+    seen = statuses.size();
+    Tool({"xdotool", "windowsize", w, "420", "300"});
+    Tool({"xdotool", "mousemove", "--window", w, "400", "40"});
+    sawSmall = statuses.WaitFor(
+        seen, [&](const ShownStatus& shown) { return shown.room < 420 && reading(shown); }, &small);
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  windows_.SetStatusObserver(nullptr);
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(sawStart && sawPointed && sawSmall);
+  EXPECT_EQ(
+      start.text,
+      "  drag, wheel: zoom   Shift+wheel: abundance   right drag, arrows: move   Home: whole run   s: save   q: close");
+  for (const ShownStatus& shown : {start, pointed, small}) {
+    EXPECT_LE(shown.textWidth, shown.room) << shown.text;
+    EXPECT_TRUE(shown.text.ends_with("q: close")) << shown.text;
   }
 }
 

@@ -5,6 +5,7 @@
 //
 // NAME.expected:
 //   args: run {macro} --set _INSTNUM=1     (default: run {macro})
+//   args: run {examples}/lcms-run.mac      ({examples}: the shipped examples' folder)
 //   mkdir: inis                            (folders made in the run folder first)
 //   exit: 1
 //   --- stdout
@@ -43,6 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCasesDir = MACRO_CASES_DIR;
+const std::string kExamplesDir = EXAMPLES_DIR;
 
 struct MacroCase {
   std::string name;
@@ -115,6 +117,7 @@ MacroCase ParseCase(const fs::path& expectedFile) {
   std::istringstream words(argsLine);
   for (std::string word; words >> word;) {
     if (word == "{macro}") word = c.name + ".mac";
+    if (word.rfind("{examples}", 0) == 0) word = kExamplesDir + word.substr(std::string_view("{examples}").size());
     c.args.push_back(word);
   }
   return c;

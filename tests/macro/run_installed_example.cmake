@@ -1,13 +1,29 @@
-# Installs the build into a fresh prefix and runs the example from there:
-# the installed quillet-host must find the installed plug-in on its own.
-# The example and the help pages are the installed ones too.
-# The contract headers must compile from the installed include folder alone.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DCXX=... -P run_installed_example.cmake
+# Installs the build into a fresh prefix as the README does (stripped) and
+# runs the example from there: the installed quillet-host must find the
+# installed plug-in on its own. The example and the help pages are the
+# installed ones too. The installed programs and libraries carry no debug
+# information. The contract headers must compile from the installed include
+# folder alone.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DCXX=... -DREADELF=... -P run_installed_example.cmake
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE installed OUTPUT_QUIET ERROR_VARIABLE install_errors)
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${install_errors}")
+endif()
+file(GLOB_RECURSE installed_libraries ${PREFIX}/lib*/*.so)
+foreach(binary ${PREFIX}/bin/quillet-host ${installed_libraries})
+  execute_process(COMMAND ${READELF} --section-headers --wide ${binary}
+                  RESULT_VARIABLE read OUTPUT_VARIABLE sections ERROR_VARIABLE read_errors)
+  if(NOT read EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${binary}: ${read_errors}")
+  endif()
+  if(sections MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${binary} was installed with its debug information")
+  endif()
+endforeach()
+if(NOT installed_libraries)
+  message(FATAL_ERROR "no libraries installed under ${PREFIX}")
 endif()
 
 set(run_dir ${PREFIX}/run)

@@ -193,8 +193,7 @@ void PlotCanvas::SaveView() {
 void PlotCanvas::TellPointer(int x, int y) {
   if (!hooks_.status) return;
   const plot::PlotPoint p = plot::PointAt(range_, Page(), LocalX(x), LocalY(y));
-  hooks_.status("  " + Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance) + "      " +
-                kPlotWindowHints);
+  hooks_.status(Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance));
 }
 
 void PlotCanvas::PanToDragEnd() {

@@ -16,14 +16,12 @@
 
 namespace host::gui {
 
-// What the mouse and the keys do, for the window's status line.
-inline constexpr char kPlotWindowHints[] =
-    "drag, wheel: zoom   Shift+wheel: abundance   right drag, arrows: move   Home: whole run   s: save   q: close";
-
 class PlotCanvas final : public Fl_Widget {
  public:
   struct Hooks {
-    std::function<void(const std::string&)> status;  // the text of the status line
+    // What the status line says before its hints: the point under the
+    // pointer, or what the last key did.
+    std::function<void(const std::string&)> status;
     std::function<void()> close;
     std::function<void(const DrawnFrame&)> drawn;  // may be empty
   };

@@ -30,6 +30,13 @@ struct DrawnFrame {
   std::vector<platform::gdi::RecordedText> labels;
 };
 
+// What a window's status line showed when it was last drawn.
+struct ShownStatus {
+  std::string text;
+  int textWidth = 0;  // pixels, in the line's font
+  int room = 0;       // the pixels the line has for its text
+};
+
 class FltkPlotWindows final : public PlotWindows {
  public:
   bool CanShow(std::string* why) override;
@@ -37,9 +44,12 @@ class FltkPlotWindows final : public PlotWindows {
 
   // Called after every drawing of a window, on the thread that runs SHOWPLOT.
   void SetFrameObserver(std::function<void(const DrawnFrame&)> observer) { observer_ = std::move(observer); }
+  // Called after every drawing of a window's status line, on the same thread.
+  void SetStatusObserver(std::function<void(const ShownStatus&)> observer) { statusObserver_ = std::move(observer); }
 
  private:
   std::function<void(const DrawnFrame&)> observer_;
+  std::function<void(const ShownStatus&)> statusObserver_;
 };
 
 }  // namespace host::gui
