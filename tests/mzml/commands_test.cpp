@@ -219,9 +219,13 @@ TEST_F(MzmlCommands, SetIntegrationChangesTheRunsLoadedAfterIt) {
     const char* reason;
   };
   for (const Refusal& r : {Refusal{"SETINTEGRATION 0.5", "the signal-to-noise threshold must lie between 1 and 1000"},
-                           Refusal{"SETINTEGRATION 3, 8", "the smoothing width must be an odd number of points between 3 and 99"},
-                           Refusal{"SETINTEGRATION 3, 101", "the smoothing width must be an odd number of points between 3 and 99"},
-                           Refusal{"SETINTEGRATION 3, 7, -1", "the minimum peak width must lie between 0 and 600 seconds"}}) {
+                           Refusal{"SETINTEGRATION 3, 8", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 1", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 10001", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 7, -1", "the minimum peak width must lie between 0 and 600 seconds"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 1.5", "the skim fraction must lie between 0 and 1"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 0.2, 0.5", "the skim kind must be a whole number between 0 and 1"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 0.2, 2", "the skim kind must be a whole number between 0 and 1"}}) {
     EXPECT_EQ(Run(std::string(r.call) + "\n"), 1) << r.call;
     EXPECT_EQ(err_, std::string("m.mac:1: error: SETINTEGRATION: ") + r.reason + "\n");
   }

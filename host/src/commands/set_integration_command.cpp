@@ -22,8 +22,10 @@ std::string Expected(const IntegrationParameter& p) {
   const std::string range = FormatNumber(p.least) + " and " + FormatNumber(p.most);
   const std::string unit = p.unit;
   switch (p.values) {
-    case integration::ParameterValues::OddWhole:
-      return "the " + std::string(p.name) + " must be an odd number of " + unit + " between " + range;
+    case integration::ParameterValues::OddWholeOrZero:
+      return "the " + std::string(p.name) + " must be 0 or an odd number of " + unit + " between " + range;
+    case integration::ParameterValues::Whole:
+      return "the " + std::string(p.name) + " must be a whole number between " + range;
     case integration::ParameterValues::Any: break;
   }
   return "the " + std::string(p.name) + " must lie between " + range + (unit.empty() ? "" : " " + unit);

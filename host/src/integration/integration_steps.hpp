@@ -1,11 +1,23 @@
 #pragma once
-// The steps of chromatogram_integration.cpp, each on the raw signal `y`
-// and the smoothed one `s`.
+// The steps of chromatogram_integration.cpp, each on the raw signal `y`,
+// the smoothed one `s` and its curvature `d2`.
 #include <cstddef>
 #include <span>
 #include <vector>
 
+#include "integration/chromatogram_integration.hpp"
+#include "integration/noise.hpp"
+
 namespace host::integration {
+
+// A local maximum of the smoothed signal: its prominence, the height above
+// the higher of the lowest points that part it from a higher maximum or
+// the run's end on either side, and that point's intensity (its base).
+struct Maximum {
+  std::size_t apex = 0;
+  double prominence = 0;
+  double base = 0;
+};
 
 // A peak found on the smoothed signal, and where it ends.
 struct FoundPeak {
@@ -19,17 +31,85 @@ struct FoundPeak {
   std::size_t last = 0;
   bool firstAtValley = false;  // the boundary is the valley: a drop, not the baseline
   bool lastAtValley = false;
+  bool shoulder = false;       // found by its curvature, with no maximum of its own
+  bool cutLow = false;         // a limit that parts a shoulder from its neighbour
+  bool cutHigh = false;
 };
 
-// The local maxima of `s` whose prominence is at least `least`, in order.
-std::vector<std::size_t> ProminentMaxima(std::span<const double> s, double least);
+// Every local maximum of `s` (a flat top counts once, at its middle), in order.
+std::vector<Maximum> LocalMaxima(std::span<const double> s);
+
+// The peak's width at half height above the higher of its limits, and
+// where it falls to half height (between points, where it crosses).
+void MeasureHalfWidth(std::span<const double> s, FoundPeak& p);
 
 // The peaks at these apexes with their limits (the lowest points between
 // neighbours) and widths at half height.
 std::vector<FoundPeak> PlacePeaks(std::span<const double> s, const std::vector<std::size_t>& apexes);
 
-// Sets each peak's boundaries: where `s` stops falling for `patience`
-// points (or a peak width, if wider), or its limit.
-void FindBoundaries(std::span<const double> s, double noise, std::size_t patience, std::vector<FoundPeak>& peaks);
+// Where the smoothed signal has risen again clearly, past a boundary, and
+// how long a boundary waits for a new low.
+struct Walking {
+  const NoiseByIntensity* noise = nullptr;
+  double smoothedShare = 1;  // of the raw noise the smoothed signal keeps
+  std::size_t patience = 3;  // points (or a peak width, if wider)
+};
+
+// Sets each peak's boundaries: its lowest point before `s` rises again
+// clearly or stops falling, or its limit.
+void FindBoundaries(std::span<const double> s, const Walking& walking, std::vector<FoundPeak>& peaks);
+
+// Adds the shoulders of these peaks: the places within a peak's limits
+// where the curvature `d2` of the smoothed signal dips as a peak's apex
+// does, clearly (by `clearDips` of its noise) and away from the peak's own
+// apex. Each is cut from its neighbour at the valley between them, or
+// where there is none, at the greatest curvature between them.
+void AddShoulders(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
+                  double curvatureShare, double typicalWidth, std::vector<FoundPeak>& peaks);
+
+}  // namespace host::integration
+
+namespace host::integration {
+
+struct PeakPlan;
+
+// The signals the steps below read.
+struct Signal {
+  std::span<const double> t;  // minutes
+  std::span<const double> y;  // raw
+  std::span<const double> s;  // smoothed
+  const NoiseByIntensity* noise = nullptr;
+  double smoothedShare = 1;   // of the raw noise the smoothed signal keeps
+  std::size_t smoothing = 3;  // the smoothing width, points
+  // The smoothed signal's noise at point i.
+  double SmoothedNoise(std::size_t i) const { return smoothedShare * noise->At(s[i]); }
+};
+
+// A run of neighbouring peaks on one straight baseline, from (t[first],
+// startLevel) to (t[last], endLevel); each end on the baseline ('B') or
+// at a valley ('V').
+struct Piece {
+  std::size_t from = 0;  // peaks[from..to]
+  std::size_t to = 0;
+  std::size_t first = 0;
+  std::size_t last = 0;
+  double startLevel = 0;
+  double endLevel = 0;
+  char startCode = 'B';
+  char endCode = 'B';
+};
+
+// The baselines of the peaks: the groups parted only by valleys (each peak
+// with `ownBaseline` set a group of its own, from valley to valley), each
+// on the straight line between the background's level at its outer
+// boundaries, drawn in to where the signal meets it; then split wherever
+// the line would cross the signal by more than the noise. Moves the peaks'
+// boundaries to match.
+std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks, const std::vector<bool>& ownBaseline);
+
+// The peaks of each piece, parted by perpendicular drops, or a rider below
+// `skimFraction[k]` of its neighbour's height skimmed off it.
+std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& peaks, const std::vector<Piece>& pieces,
+                                const std::vector<double>& skimFraction, SkimKind tailSkim);
 
 }  // namespace host::integration

@@ -7,7 +7,11 @@
 namespace host::integration {
 namespace {
 
-double Median(std::vector<double>& values) {
+// Standard deviations of a normal distribution per median and per mean absolute deviation.
+constexpr double kPerMedianDeviation = 1.482602218505602;
+constexpr double kPerMeanDeviation = 1.2533141373155001;  // sqrt(pi / 2)
+
+double Median(std::span<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
   if (values.size() % 2 == 1) return *middle;
@@ -16,26 +20,85 @@ double Median(std::vector<double>& values) {
   return (lower + upper) / 2;
 }
 
+// The standard deviation of normal values of which these are a sample,
+// from their median absolute deviation, or their mean absolute deviation
+// where most are alike. Reorders `values`.
+double RobustDeviation(std::span<double> values) {
+  if (values.empty()) return 0;
+  const double centre = Median(values);
+  double meanDeviation = 0;
+  for (double& v : values) {
+    v = std::fabs(v - centre);
+    meanDeviation += v;
+  }
+  meanDeviation /= static_cast<double>(values.size());
+  const double median = Median(values);
+  return median > 0 ? kPerMedianDeviation * median : kPerMeanDeviation * meanDeviation;
+}
+
+// The intensity bands: this many across the range, joined until each
+// holds enough points for its median to be steady.
+constexpr std::size_t kBands = 64;
+constexpr std::size_t kLeastPointsInBand = 48;
+
 }  // namespace
 
 double EstimateNoise(std::span<const double> signal) {
   if (signal.size() < 3) return 0;
   std::vector<double> differences(signal.size() - 1);
   for (std::size_t i = 0; i + 1 < signal.size(); ++i) differences[i] = signal[i + 1] - signal[i];
-  std::vector<double> deviations = differences;
-  const double centre = Median(deviations);
-  double meanDeviation = 0;
-  for (std::size_t i = 0; i < differences.size(); ++i) {
-    deviations[i] = std::fabs(differences[i] - centre);
-    meanDeviation += deviations[i];
+  return RobustDeviation(differences) / std::sqrt(2.0);
+}
+
+NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<const double> residual,
+                                   double keptVariance) {
+  const std::size_t n = std::min(level.size(), residual.size());
+  if (n == 0 || !(keptVariance > 0)) return;
+  const auto [lowest, highest] = std::minmax_element(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(n));
+  low_ = *lowest;
+  const double range = *highest - *lowest;
+  bandWidth_ = range > 0 ? range / kBands : 1;
+  const auto bandOf = [&](double v) {
+    const double b = std::floor((v - low_) / bandWidth_);
+    return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(kBands - 1)));
+  };
+  // The residuals laid out band by band (a counting sort).
+  std::vector<std::size_t> start(kBands + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++start[bandOf(level[i]) + 1];
+  for (std::size_t b = 0; b < kBands; ++b) start[b + 1] += start[b];
+  std::vector<double> sorted(n);
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < n; ++i) sorted[next[bandOf(level[i])]++] = residual[i];
+
+  // Bands joined from the lowest up until each holds enough points; a
+  // short last one joins the one below it.
+  const double scale = 1 / std::sqrt(keptVariance);
+  sigma_.assign(kBands, 0);
+  std::size_t from = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> joined;  // band ranges [first, last)
+  for (std::size_t b = 0; b < kBands; ++b) {
+    if (start[b + 1] - start[from] >= kLeastPointsInBand || b + 1 == kBands) {
+      joined.emplace_back(from, b + 1);
+      from = b + 1;
+    }
   }
-  meanDeviation /= static_cast<double>(deviations.size());
-  // Standard deviations of a normal distribution per median and per mean absolute deviation.
-  constexpr double kPerMedianDeviation = 1.482602218505602;
-  constexpr double kPerMeanDeviation = 1.2533141373155001;  // sqrt(pi / 2)
-  const double median = Median(deviations);
-  const double spread = median > 0 ? kPerMedianDeviation * median : kPerMeanDeviation * meanDeviation;
-  return spread / std::sqrt(2.0);
+  if (joined.size() > 1 && start[joined.back().second] - start[joined.back().first] < kLeastPointsInBand) {
+    joined[joined.size() - 2].second = joined.back().second;
+    joined.pop_back();
+  }
+  double floor = 0;
+  for (const auto& [first, last] : joined) {
+    std::span<double> points(sorted.data() + start[first], start[last] - start[first]);
+    // The noise does not fall as the intensity rises.
+    floor = std::max(floor, scale * RobustDeviation(points));
+    for (std::size_t b = first; b < last; ++b) sigma_[b] = floor;
+  }
+}
+
+double NoiseByIntensity::At(double intensity) const {
+  if (sigma_.empty()) return 0;
+  const double b = std::floor((intensity - low_) / bandWidth_);
+  return sigma_[static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(sigma_.size() - 1)))];
 }
 
 }  // namespace host::integration

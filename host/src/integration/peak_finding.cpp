@@ -1,5 +1,5 @@
-// Finding peaks on the smoothed signal: prominent maxima, their limits and
-// widths, and their boundaries.
+// Finding peaks on the smoothed signal: local maxima and their prominence,
+// their limits and widths, and their boundaries.
 #include <algorithm>
 #include <cmath>
 
@@ -30,9 +30,9 @@ std::vector<double> LowestSinceHigher(std::span<const double> s, bool backwards)
 
 }  // namespace
 
-std::vector<std::size_t> ProminentMaxima(std::span<const double> s, double least) {
-  std::vector<std::size_t> apexes;
-  if (s.size() < 3) return apexes;
+std::vector<Maximum> LocalMaxima(std::span<const double> s) {
+  std::vector<Maximum> maxima;
+  if (s.size() < 3) return maxima;
   const std::vector<double> left = LowestSinceHigher(s, false);
   const std::vector<double> right = LowestSinceHigher(s, true);
   for (std::size_t i = 1; i + 1 < s.size();) {
@@ -45,12 +45,30 @@ std::vector<std::size_t> ProminentMaxima(std::span<const double> s, double least
     while (end + 1 < s.size() && s[end + 1] == s[i]) ++end;
     if (end + 1 < s.size() && s[end + 1] < s[i]) {
       const std::size_t apex = i + (end - i) / 2;
-      const double prominence = s[apex] - std::max(left[i], right[end]);
-      if (prominence >= least) apexes.push_back(apex);
+      const double base = std::max(left[i], right[end]);
+      maxima.push_back({apex, s[apex] - base, base});
     }
     i = end + 1;
   }
-  return apexes;
+  return maxima;
+}
+
+void MeasureHalfWidth(std::span<const double> s, FoundPeak& p) {
+  // Half height above the higher limit, as prominence is measured.
+  const double half = (s[p.apex] + std::max(s[p.lowLimit], s[p.highLimit])) / 2;
+  std::size_t low = p.apex, high = p.apex;
+  while (low > p.lowLimit && s[low] > half) --low;
+  while (high < p.highLimit && s[high] > half) ++high;
+  // Between the points, where the line between them crosses half height.
+  const auto share = [&](std::size_t outer, std::size_t inner) {
+    const double rise = s[inner] - s[outer];
+    return rise > 0 && s[outer] <= half ? std::clamp((half - s[outer]) / rise, 0.0, 1.0) : 0.0;
+  };
+  const double lowShare = low < p.apex ? share(low, low + 1) : 0;
+  const double highShare = high > p.apex ? share(high, high - 1) : 0;
+  p.widthPoints = static_cast<double>(high - low) - lowShare - highShare;
+  p.halfLow = low;
+  p.halfHigh = high;
 }
 
 std::vector<FoundPeak> PlacePeaks(std::span<const double> s, const std::vector<std::size_t>& apexes) {
@@ -66,30 +84,27 @@ std::vector<FoundPeak> PlacePeaks(std::span<const double> s, const std::vector<s
       p.highLimit = static_cast<std::size_t>(std::min_element(from, to) - s.begin());
     }
   }
-  for (FoundPeak& p : peaks) {
-    // Half height above the higher limit, as prominence is measured.
-    const double half = (s[p.apex] + std::max(s[p.lowLimit], s[p.highLimit])) / 2;
-    std::size_t low = p.apex, high = p.apex;
-    while (low > p.lowLimit && s[low] > half) --low;
-    while (high < p.highLimit && s[high] > half) ++high;
-    p.widthPoints = static_cast<double>(high - low);
-    p.halfLow = low;
-    p.halfHigh = high;
-  }
+  for (FoundPeak& p : peaks) MeasureHalfWidth(s, p);
   return peaks;
 }
 
 namespace {
 
 // From the apex towards `limit`: the lowest point before the signal rises
-// clearly again (by `rise`) or stays above it for `patience` points.
-std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit, double rise, std::size_t patience) {
+// clearly again or stays above it for `patience` points.
+std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit, const Walking& walking,
+                 std::size_t patience) {
+  // The signal has risen again clearly, past a boundary, once it stands
+  // this many deviations of the smoothed noise above its lowest point.
+  constexpr double kClearRise = 4;
   std::size_t lowest = apex;
+  double rise = kClearRise * walking.smoothedShare * walking.noise->At(s[apex]);
   std::size_t j = apex;
   while (j != limit) {
     j = j < limit ? j + 1 : j - 1;
     if (s[j] < s[lowest]) {
       lowest = j;
+      rise = kClearRise * walking.smoothedShare * walking.noise->At(s[j]);
     } else if (s[j] - s[lowest] > rise) {
       break;
     }
@@ -101,17 +116,14 @@ std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit,
 
 }  // namespace
 
-void FindBoundaries(std::span<const double> s, double noise, std::size_t patience, std::vector<FoundPeak>& peaks) {
-  // The signal has risen again clearly, past a boundary, once it stands
-  // this many noise deviations above its lowest point.
-  constexpr double kClearRiseInNoise = 2;
-  const double clearRise = kClearRiseInNoise * noise;
+void FindBoundaries(std::span<const double> s, const Walking& walking, std::vector<FoundPeak>& peaks) {
+  const std::size_t last = s.size() - 1;
   for (FoundPeak& p : peaks) {
-    const std::size_t wait = std::max(patience, static_cast<std::size_t>(std::lround(p.widthPoints)));
-    p.first = Walk(s, p.apex, p.lowLimit, clearRise, wait);
-    p.last = Walk(s, p.apex, p.highLimit, clearRise, wait);
+    const std::size_t wait = std::max(walking.patience, static_cast<std::size_t>(std::lround(p.widthPoints)));
+    p.first = p.cutLow ? p.lowLimit : Walk(s, p.apex, p.lowLimit, walking, wait);
+    p.last = p.cutHigh ? p.highLimit : Walk(s, p.apex, p.highLimit, walking, wait);
     p.firstAtValley = p.first == p.lowLimit && p.lowLimit != 0;
-    p.lastAtValley = p.last == p.highLimit && p.highLimit != s.size() - 1;
+    p.lastAtValley = p.last == p.highLimit && p.highLimit != last;
   }
 }
 

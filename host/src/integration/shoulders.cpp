@@ -1,0 +1,128 @@
+// Shoulders: peaks that make no maximum of their own, or too slight a one
+// to count, found from the curvature of the smoothed signal. A peak's apex
+// is where the signal bends down most; a second such dip of the second
+// derivative on a peak's flank, clear of the noise, is a second peak
+// (G. Vivo-Truyols et al., J. Chromatogr. A 1096 (2005) 133).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "integration/integration_steps.hpp"
+
+namespace host::integration {
+namespace {
+
+// A shoulder's curvature dips this many of its noise's deviations below 0
+// and below the greatest curvature between it and the peak's apex.
+constexpr double kClearDip = 5;
+// How far from a peak's apex a shoulder of it may stand, in typical widths
+// at half height.
+constexpr double kFlankWidths = 5;
+
+struct Shoulder {
+  std::size_t apex;
+  std::size_t cut;
+};
+
+// The lowest curvature near the apex: the peak's own dip.
+std::size_t OwnDip(std::span<const double> d2, std::size_t apex, std::size_t lo, std::size_t hi) {
+  std::size_t at = apex;
+  while (at > lo && d2[at - 1] < d2[at]) --at;
+  while (at < hi && d2[at + 1] < d2[at]) ++at;
+  return at;
+}
+
+// Walking from the peak's own dip `from` towards `limit` (one way, `step`
+// +1 or -1): the first clear dip of the curvature, and where it is cut.
+std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
+                                double share, std::size_t peakApex, std::size_t from, std::size_t limit,
+                                std::size_t margin) {
+  const std::ptrdiff_t step = limit > from ? 1 : -1;
+  const auto distance = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+  if (distance(from, limit) <= 2 * margin) return std::nullopt;
+  const std::size_t end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(limit) - step * static_cast<std::ptrdiff_t>(margin));
+  std::size_t highest = from;  // the greatest curvature since the own dip
+  for (std::size_t i = from; i != end; i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step)) {
+    if (d2[i] > d2[highest]) highest = i;
+    const std::size_t prev = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - step);
+    const std::size_t next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step);
+    if (i == from || !(d2[i] < d2[prev]) || !(d2[i] <= d2[next])) continue;
+    if (distance(i, from) < margin) continue;
+    const double deviation = share * noise.At(s[i]);
+    if (!(d2[i] < -kClearDip * deviation) || !(d2[highest] - d2[i] > kClearDip * deviation)) continue;
+    // Cut at the lowest point between the apex and the shoulder, where
+    // that is a valley; on a falling flank, at the greatest curvature.
+    const std::size_t lo = std::min(peakApex, i), hi = std::max(peakApex, i);
+    const auto lowest = static_cast<std::size_t>(
+        std::min_element(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi) + 1) -
+        s.begin());
+    const bool valley = lowest != lo && lowest != hi && distance(lowest, i) > 1;
+    const std::size_t cut = valley ? lowest : highest;
+    // The shoulder's apex: its own maximum, where it has one beyond the
+    // valley, else the curvature's dip.
+    std::size_t apex = i;
+    if (valley) {
+      for (std::size_t j = cut; j != end; j = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + step)) {
+        if (s[j] > s[apex]) apex = j;
+        if (distance(j, i) > margin) break;
+      }
+    }
+    if (getenv("QDBG")) fprintf(stderr, "shoulder at %zu (peak %zu, own %zu) d2 %g highest %g dev %g cut %zu valley %d\n", i, peakApex, from, d2[i], d2[highest], deviation, cut, valley);
+    return Shoulder{apex, cut};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddShoulders(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
+                  double curvatureShare, double typicalWidth, std::vector<FoundPeak>& peaks) {
+  const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(typicalWidth / 2)));
+  std::vector<FoundPeak> out;
+  out.reserve(peaks.size());
+  for (FoundPeak& p : peaks) {
+    if (p.shoulder) {
+      out.push_back(p);
+      continue;
+    }
+    // A shoulder stands on the peak's flank: within a few widths of its apex.
+    const std::size_t reach = static_cast<std::size_t>(std::lround(kFlankWidths * typicalWidth));
+    const std::size_t lo = std::max(p.lowLimit, p.apex > reach ? p.apex - reach : 0);
+    const std::size_t hi = std::min(p.highLimit, p.apex + reach);
+    const std::size_t own = OwnDip(d2, p.apex, lo, hi);
+    const auto front = FindOne(s, d2, noise, curvatureShare, p.apex, own, lo, margin);
+    const auto tail = FindOne(s, d2, noise, curvatureShare, p.apex, own, hi, margin);
+    FoundPeak main = p;
+    if (front) {
+      FoundPeak f = p;
+      f.apex = front->apex;
+      f.highLimit = front->cut;
+      f.cutHigh = true;
+      f.shoulder = true;
+      f.widthPoints = typicalWidth;
+      f.halfLow = f.halfHigh = f.apex;
+      main.lowLimit = front->cut;
+      main.cutLow = true;
+      out.push_back(f);
+    }
+    out.push_back(main);
+    if (tail) {
+      FoundPeak t = p;
+      t.apex = tail->apex;
+      t.lowLimit = tail->cut;
+      t.cutLow = true;
+      t.shoulder = true;
+      t.widthPoints = typicalWidth;
+      t.halfLow = t.halfHigh = t.apex;
+      out.back().highLimit = tail->cut;
+      out.back().cutHigh = true;
+      out.push_back(t);
+    }
+  }
+  peaks = std::move(out);
+}
+
+}  // namespace host::integration
