@@ -157,7 +157,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   const Smoothed sm = SmoothAndMeasureNoise(y, width);
   result.noise = sm.noise.Least();
   result.smoothingPoints = width;
-  const Signal g{t, y, sm.s, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width)};
+  const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width)};
 
   std::vector<FoundPeak> found =
       WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings)), settings.minimumWidthSeconds);

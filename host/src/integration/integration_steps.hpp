@@ -78,6 +78,7 @@ struct Signal {
   std::span<const double> t;  // minutes
   std::span<const double> y;  // raw
   std::span<const double> s;  // smoothed
+  std::span<const double> light;  // smoothed lightly, about half as wide: for levels a narrow rider must not lift
   const NoiseByIntensity* noise = nullptr;
   double smoothedShare = 1;   // of the raw noise the smoothed signal keeps
   std::size_t smoothing = 3;  // the smoothing width, points

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 
 #include "integration/least_squares.hpp"
 #include "integration/savitzky_golay.hpp"
@@ -15,27 +17,40 @@ namespace {
 // fit reaches at most, in widths at half height.
 constexpr double kPeakToPeakPerSigma = 6;
 constexpr double kMostApexSpacingWidths = 1.0 / 3;
-// The apex fit's points are spread until the noise moves its vertex by
-// about this many points (one standard deviation) at most.
-constexpr double kApexSpreadPoints = 0.02;
+// A top whose back and front differ by less than this share is symmetric.
+constexpr double kSymmetricWithin = 0.1;
+constexpr double kAsymmetrySpread = 18;
+// Half a Gaussian's width at half height, in its standard deviations.
+constexpr double kGaussianHalfWidth = 1.1774;
 
-// How far either side of the apex the fit reaches: as near as the noise
-// allows, so the asymmetry of a tailing top does not pull the vertex. A
-// least-squares parabola through the points u = -h..h on a top of height
-// H and curvature H / sigma^2 (sigma in points) moves its vertex by
-// sigma^2 noise / (H sqrt(sum of u^2)).
-std::size_t ApexSpacing(double widthPoints, double noise, double height) {
-  const std::size_t most = static_cast<std::size_t>(std::max(1.0, std::round(kMostApexSpacingWidths * widthPoints)));
-  if (!(height > 0) || !(noise > 0)) return 1;
-  const double sigma = widthPoints / 2.3548;
-  const double needed = sigma * sigma * noise / (height * kApexSpreadPoints);  // sqrt(sum of u^2)
-  std::size_t h = 1;
-  while (h < most) {
+// How far either side of the apex the fit reaches, h points: as far as
+// lowers its expected error most. The noise moves the vertex of a least-
+// squares parabola through u = -h..h on a top of height H and curvature
+// H / sigma^2 (sigma in points) by sigma^2 noise / (H sqrt(sum of u^2));
+// an asymmetric top pulls it by about (r - 1) h^2 / (4 sigma), r the ratio
+// of its back to its front at half height (fitted on exponentially
+// modified Gaussians).
+std::size_t ApexSpacing(double sigma, double asymmetry, double noise, double height) {
+  const double fullWidth = 2 * kGaussianHalfWidth * sigma;
+  const std::size_t most = static_cast<std::size_t>(std::max(1.0, std::round(kMostApexSpacingWidths * fullWidth)));
+  if (!(height > 0)) return 1;
+  // Asymmetry within the noise's reach of a symmetric top is taken as none:
+  // on tops measured here, noise of 1/H spreads the ratio by about 18/H.
+  const double within = kSymmetricWithin + 3 * kAsymmetrySpread * noise / height;
+  const double skew = std::max(0.0, std::fabs(asymmetry - 1) - within) / 4;
+  std::size_t best = 1;
+  double least = 0;
+  for (std::size_t h = 1; h <= most; ++h) {
     const double d = static_cast<double>(h);
-    if (std::sqrt(d * (d + 1) * (2 * d + 1) / 3) >= needed) break;
-    ++h;
+    const double spread = sigma * sigma * noise / (height * std::sqrt(d * (d + 1) * (2 * d + 1) / 3));
+    const double pull = skew * d * d / sigma;
+    const double error = spread * spread + pull * pull;
+    if (h == 1 || error < least) {
+      least = error;
+      best = h;
+    }
   }
-  return h;
+  return best;
 }
 
 std::optional<double> Crossing(std::span<const double> t, std::span<const double> v, std::size_t near, double level,
@@ -50,6 +65,54 @@ std::optional<double> Crossing(std::span<const double> t, std::span<const double
   const double span = v[inner] - v[j];
   const double share = span > 0 ? (level - v[j]) / span : 0;
   return t[j] + share * (t[inner] - t[j]);
+}
+
+// A peak's own signal from `first` on: raw and smoothed above its
+// baseline, the smoothed trace it came from (from `from` on), and the
+// highest smoothed point.
+struct OwnSignal {
+  std::size_t from = 0;
+  std::vector<double> smoothed, raw, own;
+  std::size_t near = 0;
+};
+
+// Points from `near` to where `v` falls to half its value there, one way;
+// nothing where it does not within `v`.
+std::optional<double> HalfWidthPoints(std::span<const double> v, std::size_t near, int step) {
+  const double half = v[near] / 2;
+  std::size_t j = near;
+  while (v[j] > half) {
+    if (step < 0 ? j == 0 : j + 1 == v.size()) return std::nullopt;
+    j = step < 0 ? j - 1 : j + 1;
+  }
+  const std::size_t inner = step < 0 ? j + 1 : j - 1;
+  const double drop = v[inner] - v[j];
+  const double share = drop > 0 ? (v[inner] - half) / drop : 1;
+  const double points = static_cast<double>(step < 0 ? near - inner : inner - near) + share;
+  return points;
+}
+
+// The top of a peak: the standard deviation, in points, of the Gaussian
+// as narrow as its narrower side (from its whole width where neither side
+// falls to half height), and the ratio of its back to its front there.
+struct TopShape {
+  double sigma = 1;
+  double asymmetry = 1;
+};
+TopShape ShapeOfTop(std::span<const double> v, std::size_t near, double widthPoints) {
+  const auto front = HalfWidthPoints(v, near, -1), back = HalfWidthPoints(v, near, +1);
+  TopShape top;
+  double half = widthPoints / 2;
+  if (front && back) {
+    half = std::min(*front, *back);
+    if (*front > 0) top.asymmetry = *back / *front;
+  } else if (front) {
+    half = *front;
+  } else if (back) {
+    half = *back;
+  }
+  top.sigma = std::max(0.5, half / kGaussianHalfWidth);
+  return top;
 }
 
 }  // namespace
@@ -130,36 +193,50 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   // The peak's own signal above its baseline; within a rider it holds, the
   // rider's skim above it. Raw, and lightly smoothed for its shape.
   const std::size_t n = last - first + 1;
-  const int width = OddWidth(plan.widthPoints / 2, trace.y.size());
-  const std::size_t margin = static_cast<std::size_t>(width / 2);
-  const std::size_t from = first > margin ? first - margin : 0;
-  const std::size_t to = std::min(trace.y.size() - 1, last + margin);
-  const std::vector<double> smoothed = SmoothSavitzkyGolay(trace.y.subspan(from, to - from + 1), width);
-  std::vector<double> raw(n), own(n);
   const std::span<const double> t = trace.t.subspan(first, n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const double base = plan.baseline.At(t[k]);
-    raw[k] = trace.y[first + k] - base;
-    own[k] = smoothed[first + k - from] - base;
-  }
-  for (const SkimmedPart& r : plan.riders) {
-    for (std::size_t i = std::max(r.first, first); i <= std::min(r.last, last); ++i) {
-      raw[i - first] = own[i - first] = r.skim.At(trace.t[i]) - plan.baseline.At(trace.t[i]);
+  const auto own = [&](int width) {
+    OwnSignal o;
+    const std::size_t margin = static_cast<std::size_t>(width / 2);
+    o.from = first > margin ? first - margin : 0;
+    const std::size_t to = std::min(trace.y.size() - 1, last + margin);
+    o.smoothed = SmoothSavitzkyGolay(trace.y.subspan(o.from, to - o.from + 1), width);
+    o.raw.resize(n);
+    o.own.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double base = plan.baseline.At(t[k]);
+      o.raw[k] = trace.y[first + k] - base;
+      o.own[k] = o.smoothed[first + k - o.from] - base;
     }
-  }
-  for (std::size_t k = 0; k + 1 < n; ++k) peak.area += (raw[k] + raw[k + 1]) / 2 * (t[k + 1] - t[k]) * 60;
+    for (const SkimmedPart& r : plan.riders) {
+      for (std::size_t i = std::max(r.first, first); i <= std::min(r.last, last); ++i) {
+        o.raw[i - first] = o.own[i - first] = r.skim.At(trace.t[i]) - plan.baseline.At(trace.t[i]);
+      }
+    }
+    o.near = static_cast<std::size_t>(std::max_element(o.own.begin(), o.own.end()) - o.own.begin());
+    return o;
+  };
+  // A first look at about half the peak's width tells the width of its
+  // narrower side (a tailing peak's top is as narrow as its front); its
+  // shape is measured on a smoothing of that, and its top fitted within it.
+  // A second look, at that width, tells it without the first's widening.
+  const OwnSignal look = own(OddWidth(plan.widthPoints / 2, trace.y.size()));
+  const TopShape rough = ShapeOfTop(look.own, look.near, plan.widthPoints);
+  const OwnSignal again = own(OddWidth(kGaussianHalfWidth * rough.sigma, trace.y.size()));
+  const TopShape shape = ShapeOfTop(again.own, again.near, plan.widthPoints);
+  const OwnSignal o = own(OddWidth(kGaussianHalfWidth * shape.sigma, trace.y.size()));
+  for (std::size_t k = 0; k + 1 < n; ++k) peak.area += (o.raw[k] + o.raw[k + 1]) / 2 * (t[k + 1] - t[k]) * 60;
 
-  const std::size_t near = static_cast<std::size_t>(std::max_element(own.begin(), own.end()) - own.begin());
-  const double level = smoothed[first + near - from];
-  const std::size_t spacing = ApexSpacing(plan.widthPoints, noise.At(level), own[near]);
-  const Top top = FitTop(t, raw, near, spacing);
+  const double level = o.smoothed[first + o.near - o.from];
+  // Its asymmetry from the first look: the smoother one steadies it.
+  const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near]);
+  const Top top = FitTop(t, o.raw, o.near, spacing);
+  if (getenv("QDBG")) fprintf(stderr, "measure W %g sigma %g asym %g spacing %zu noise %g height %g near %zu\n", plan.widthPoints, shape.sigma, rough.asymmetry, spacing, noise.At(level), o.own[o.near], o.near);
   peak.apexMinutes = top.minutes;
   peak.height = top.height;
   peak.top = top.height + plan.baseline.At(top.minutes);
-  peak.shape = MeasureShape(t, own, near, top.minutes, top.height);
+  peak.shape = MeasureShape(t, o.own, o.near, top.minutes, top.height);
   // The noise next to the peak: at the level of its two ends.
-  const double edgeNoise =
-      (noise.At(smoothed[first - from]) + noise.At(smoothed[last - from])) / 2;
+  const double edgeNoise = (noise.At(o.smoothed[first - o.from]) + noise.At(o.smoothed[last - o.from])) / 2;
   peak.signalToNoise = edgeNoise > 0 ? peak.height / (kPeakToPeakPerSigma / 2 * edgeNoise) : 0;
   return peak;
 }

@@ -23,7 +23,10 @@ PeakBaseline LineOf(const Signal& g, const Piece& p) {
   return {g.t[p.first], p.startLevel, g.t[p.last], p.endLevel, 0, 0};
 }
 
-double HeightAbove(const Signal& g, const PeakBaseline& line, std::size_t i) { return g.s[i] - line.At(g.t[i]); }
+// The levels of skims are read on the light smoothing: the finding one,
+// about as wide as the parent, would spread a narrower rider into its
+// valley and lift the skim.
+double HeightAbove(const Signal& g, const PeakBaseline& line, std::size_t i) { return g.light[i] - line.At(g.t[i]); }
 
 std::size_t Step(std::size_t i, int direction) { return direction > 0 ? i + 1 : i - 1; }
 
@@ -34,7 +37,7 @@ SkimmedPart TangentSkim(const Signal& g, std::size_t v, std::size_t apex, std::s
   double least = 0;
   bool any = false;
   for (std::size_t j = Step(apex, direction); direction > 0 ? j <= limit : j >= limit; j = Step(j, direction)) {
-    const double slope = (g.s[j] - g.s[v]) / std::fabs(g.t[j] - g.t[v]);
+    const double slope = (g.light[j] - g.light[v]) / std::fabs(g.t[j] - g.t[v]);
     if (!any || slope < least) {
       least = slope;
       touch = j;
@@ -43,7 +46,7 @@ SkimmedPart TangentSkim(const Signal& g, std::size_t v, std::size_t apex, std::s
     if (j == limit) break;
   }
   const std::size_t a = std::min(v, touch), b = std::max(v, touch);
-  return {a, b, {g.t[a], g.s[a], g.t[b], g.s[b], 0, 0}};
+  return {a, b, {g.t[a], g.light[a], g.t[b], g.light[b], 0, 0}};
 }
 
 // The parent's tail before the valley, fitted by an exponential above the
@@ -92,7 +95,7 @@ std::optional<SkimmedPart> ExponentialSkim(const Signal& g, const PeakBaseline& 
   const PeakBaseline skim{g.t[v], line.At(g.t[v]), line.endMinutes, line.endLevel, height, *tau};
   std::size_t end = limit;
   for (std::size_t j = apex; j < limit; ++j) {
-    if (g.s[j] - skim.At(g.t[j]) <= g.SmoothedNoise(j)) {
+    if (g.light[j] - skim.At(g.t[j]) <= g.SmoothedNoise(j)) {
       end = j;
       break;
     }
