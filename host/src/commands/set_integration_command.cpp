@@ -1,4 +1,4 @@
-// SETINTEGRATION sn [, smoothing [, minwidth]]: how the chromatograms of
+// SETINTEGRATION sn [, smoothing [, minwidth [, skim [, skimkind]]]]: how the chromatograms of
 // runs loaded from here on are integrated. Its arguments, their checks and
 // its help are the integrator's parameters (integration_parameters.hpp),
 // in their order; one left out keeps its value.
