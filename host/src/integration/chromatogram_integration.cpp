@@ -162,8 +162,11 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   std::vector<FoundPeak> found =
       WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings)), settings.minimumWidthSeconds);
   if (found.empty()) return result;
-  const std::vector<double> d2 = SecondDerivativeSavitzkyGolay(y, width);
-  AddShoulders(sm.s, d2, sm.noise, SecondDerivativeNoiseShare(width), typical, found);
+  // The curvature on half the finding width: a shoulder a width from its
+  // peak's apex still bends the signal on its own there.
+  const int bend = OddWidth(static_cast<double>(width) / 2, n);
+  const std::vector<double> d2 = SecondDerivativeSavitzkyGolay(y, bend);
+  AddShoulders(sm.s, d2, sm.noise, SecondDerivativeNoiseShare(bend), typical, found);
   for (std::size_t k = found.size(); k-- > 0;) {
     if (found[k].shoulder && OffAt(settings, t[found[k].apex])) RemoveShoulder(found, k);
   }

@@ -69,7 +69,7 @@ struct IntegrationSettings {
   int smoothingPoints;         // the Savitzky-Golay window; 0: about the peaks' width
   double minimumWidthSeconds;  // the least width at half height
   double skimFraction;         // a rider below this share of its parent's height is skimmed
-  SkimKind skimKind;           // how a rider on a tail is skimmed (one on a front: by a tangent)
+  SkimKind skimKind;           // how a rider is skimmed (on a front: by a tangent, or a drop)
   std::vector<IntegrationEvent> events;  // in the order they were set; a later one wins
 };
 

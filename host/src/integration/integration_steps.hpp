@@ -109,8 +109,10 @@ struct Piece {
 std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks, const std::vector<bool>& ownBaseline);
 
 // The peaks of each piece, parted by perpendicular drops, or a rider below
-// `skimFraction[k]` of its neighbour's height skimmed off it.
+// `skimFraction[k]` of its neighbour's height skimmed off it: on a tail by
+// `kind`, on a front by a tangent (or, where `kind` is exponential, by a
+// drop).
 std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& peaks, const std::vector<Piece>& pieces,
-                                const std::vector<double>& skimFraction, SkimKind tailSkim);
+                                const std::vector<double>& skimFraction, SkimKind kind);
 
 }  // namespace host::integration

@@ -115,6 +115,14 @@ TopShape ShapeOfTop(std::span<const double> v, std::size_t near, double widthPoi
   return top;
 }
 
+// The S/N 2H/h of a peak of height H, against the noise next to it: at
+// the level of its two ends; 0 where the signal has no noise.
+double SignalToNoise(const NoiseByIntensity& noise, const OwnSignal& o, std::size_t first, std::size_t last,
+                     double height) {
+  const double edge = (noise.At(o.smoothed[first - o.from]) + noise.At(o.smoothed[last - o.from])) / 2;
+  return edge > 0 ? height / (kPeakToPeakPerSigma / 2 * edge) : 0;
+}
+
 }  // namespace
 
 double PeakBaseline::At(double minutes) const {
@@ -226,6 +234,17 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   const OwnSignal o = own(OddWidth(kGaussianHalfWidth * shape.sigma, trace.y.size()));
   for (std::size_t k = 0; k + 1 < n; ++k) peak.area += (o.raw[k] + o.raw[k + 1]) / 2 * (t[k + 1] - t[k]) * 60;
 
+  // A shoulder that makes no maximum of its own within its span stands
+  // where it was found, at its signal's height there.
+  if (plan.shoulder && (o.near == 0 || o.near + 1 == n) && plan.apex >= first && plan.apex <= last) {
+    const std::size_t at = plan.apex - first;
+    peak.apexMinutes = t[at];
+    peak.height = o.own[at];
+    peak.top = peak.height + plan.baseline.At(t[at]);
+    peak.shape = MeasureShape(t, o.own, at, t[at], peak.height);
+    peak.signalToNoise = SignalToNoise(noise, o, first, last, peak.height);
+    return peak;
+  }
   const double level = o.smoothed[first + o.near - o.from];
   // Its asymmetry from the first look: the smoother one steadies it.
   const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near]);
@@ -235,9 +254,7 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   peak.height = top.height;
   peak.top = top.height + plan.baseline.At(top.minutes);
   peak.shape = MeasureShape(t, o.own, o.near, top.minutes, top.height);
-  // The noise next to the peak: at the level of its two ends.
-  const double edgeNoise = (noise.At(o.smoothed[first - o.from]) + noise.At(o.smoothed[last - o.from])) / 2;
-  peak.signalToNoise = edgeNoise > 0 ? peak.height / (kPeakToPeakPerSigma / 2 * edgeNoise) : 0;
+  peak.signalToNoise = SignalToNoise(noise, o, first, last, peak.height);
   return peak;
 }
 

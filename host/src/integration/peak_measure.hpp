@@ -31,6 +31,7 @@ struct PeakPlan {
   bool shoulder = false;      // found by its curvature
   double widthPoints = 0;     // about its width at half height, for its windows
   std::size_t peak = 0;       // the found peak it measures
+  std::size_t apex = 0;       // where it was found (a shoulder's greatest bend)
 };
 
 struct Trace {

@@ -7,13 +7,15 @@
 // signal beyond the rider. On a decaying tail it cuts the rider's far side
 // short; an exponential skim, the parent's tail extrapolated beneath the
 // rider (fitted to the tail before the valley), follows it. A rider on a
-// parent's front is skimmed by a tangent.
+// parent's front is skimmed by a tangent where tangents are asked for,
+// and otherwise parted by a drop.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <optional>
 
 #include "integration/integration_steps.hpp"
+#include "integration/least_squares.hpp"
 #include "integration/peak_measure.hpp"
 
 namespace host::integration {
@@ -49,39 +51,35 @@ SkimmedPart TangentSkim(const Signal& g, std::size_t v, std::size_t apex, std::s
   return {a, b, {g.t[a], g.light[a], g.t[b], g.light[b], 0, 0}};
 }
 
-// The parent's tail before the valley, fitted by an exponential above the
-// piece's line: its time constant in minutes, or nothing where the tail
-// does not decay. The fit is of the logarithms, weighted by the squared
-// heights (so each point counts as its noise allows).
-std::optional<double> TailTimeConstant(const Signal& g, const PeakBaseline& line, std::size_t from, std::size_t to) {
-  double sw = 0, st = 0, sl = 0, stt = 0, stl = 0;
-  std::size_t used = 0;
+// The parent's tail before the valley `v`, on the stretch [from, to],
+// fitted by an exponential above the piece's line: the logarithms of the
+// heights by a straight line, each weighted by its squared height (so each
+// point counts as its noise allows). Its time constant in minutes and its
+// level at the valley; nothing where the tail does not fall.
+struct Decay {
+  double tau = 0;
+  double atValley = 0;
+};
+std::optional<Decay> FitTail(const Signal& g, const PeakBaseline& line, std::size_t v, std::size_t from,
+                             std::size_t to) {
+  QuadraticFit fit;
   for (std::size_t i = from; i <= to; ++i) {
     const double h = HeightAbove(g, line, i);
-    if (!(h > 0)) continue;
-    const double w = h * h, u = g.t[i] - g.t[to], l = std::log(h);
-    sw += w;
-    st += w * u;
-    sl += w * l;
-    stt += w * u * u;
-    stl += w * u * l;
-    ++used;
+    if (h > 0) fit.Add(g.t[i] - g.t[v], std::log(h), h * h);
   }
-  const double d = sw * stt - st * st;
-  if (used < 4 || !(d > 0)) return std::nullopt;
-  const double slope = (sw * stl - st * sl) / d;
-  if (!(slope < 0)) return std::nullopt;
-  return -1 / slope;
+  const auto l = fit.count() >= 4 ? fit.Line() : std::nullopt;
+  if (!l || !((*l)[1] < 0)) return std::nullopt;
+  return Decay{-1 / (*l)[1], std::exp((*l)[0])};
 }
 
-// The parent's tail extrapolated beneath the rider from the valley `v`, to
-// where the signal comes down to it (within the noise) past the rider's
-// apex, or `limit`.
+// The parent's tail extrapolated beneath a rider after the valley `v`: an
+// exponential fitted to the tail from halfway between the parent's half
+// height and the rider to as far before the valley as the rider's apex
+// lies after it. It starts at the valley at the lower of the signal and
+// the fit, and the rider ends where the signal comes down to it (within
+// the noise), or at `limit`.
 std::optional<SkimmedPart> ExponentialSkim(const Signal& g, const PeakBaseline& line, const FoundPeak& parent,
                                            std::size_t v, std::size_t apex, std::size_t limit) {
-  // The tail from halfway between the parent's half height and the
-  // rider's front to the rider's front: as far from the rider before the
-  // valley as its apex lies after it.
   const std::size_t reach = std::max<std::size_t>(1, apex - v);
   if (v < parent.apex + reach + 4) return std::nullopt;
   const std::size_t to = v - reach;
@@ -89,10 +87,11 @@ std::optional<SkimmedPart> ExponentialSkim(const Signal& g, const PeakBaseline& 
   std::size_t from = half < to ? (half + to) / 2 : parent.apex + 1;
   if (to < from + 3) from = to > parent.apex + 4 ? to - 3 : parent.apex + 1;
   if (to < from + 3) return std::nullopt;
-  const auto tau = TailTimeConstant(g, line, from, to);
-  const double height = HeightAbove(g, line, v);
-  if (!tau || !(height > 0)) return std::nullopt;
-  const PeakBaseline skim{g.t[v], line.At(g.t[v]), line.endMinutes, line.endLevel, height, *tau};
+  const auto decay = FitTail(g, line, v, from, to);
+  const double observed = HeightAbove(g, line, v);
+  if (!decay || !(observed > 0)) return std::nullopt;
+  const PeakBaseline skim{g.t[v], line.At(g.t[v]), line.endMinutes, line.endLevel,
+                          std::min(observed, decay->atValley), decay->tau};
   std::size_t end = limit;
   for (std::size_t j = apex; j < limit; ++j) {
     if (g.light[j] - skim.At(g.t[j]) <= g.SmoothedNoise(j)) {
@@ -106,9 +105,12 @@ std::optional<SkimmedPart> ExponentialSkim(const Signal& g, const PeakBaseline& 
 
 // Which peak each one rides on: -1 for a main peak, else the index of the
 // neighbour it is skimmed off. The peaks are taken from the highest; a
-// peak rides on a main neighbour that is higher by the skim fraction.
+// peak rides on a main neighbour that is higher by the skim fraction. On
+// a Gaussian front a drop keeps more of a rider than any skim (77 % of a
+// 7.5 % rider 3.7 sigma before its parent, a tangent 17 %), so with the
+// exponential skim a front rider is parted by a drop.
 std::vector<int> Riders(const Signal& g, const std::vector<FoundPeak>& peaks, const Piece& p,
-                        const std::vector<double>& skimFraction) {
+                        const std::vector<double>& skimFraction, SkimKind kind) {
   const PeakBaseline line = LineOf(g, p);
   const std::size_t count = p.to - p.from + 1;
   std::vector<double> height(count);
@@ -123,6 +125,9 @@ std::vector<int> Riders(const Signal& g, const std::vector<FoundPeak>& peaks, co
     int best = -1;
     for (const std::size_t nb : {k - 1, k + 1}) {
       if (nb >= count || !placed[nb] || nb == k || parent[nb] != -1) continue;
+      // A rider on a front is skimmed only by a tangent: where exponential
+      // skims are asked for, it is parted by a drop (docs/integration.md).
+      if (nb == k + 1 && kind == SkimKind::Exponential) continue;
       if (!(height[k] < skimFraction[p.from + k] * height[nb])) continue;
       if (best < 0 || height[nb] > height[static_cast<std::size_t>(best)]) best = static_cast<int>(nb);
     }
@@ -134,11 +139,11 @@ std::vector<int> Riders(const Signal& g, const std::vector<FoundPeak>& peaks, co
 }  // namespace
 
 std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& peaks, const std::vector<Piece>& pieces,
-                                const std::vector<double>& skimFraction, SkimKind tailSkim) {
+                                const std::vector<double>& skimFraction, SkimKind kind) {
   std::vector<PeakPlan> plans;
   for (const Piece& p : pieces) {
     const PeakBaseline line = LineOf(g, p);
-    const std::vector<int> parent = Riders(g, peaks, p, skimFraction);
+    const std::vector<int> parent = Riders(g, peaks, p, skimFraction, kind);
     const std::size_t count = p.to - p.from + 1;
     const auto mainOf = [&](std::size_t k) { return parent[k] < 0 ? k : static_cast<std::size_t>(parent[k]); };
     for (std::size_t k = 0; k < count; ++k) {
@@ -158,6 +163,7 @@ std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& p
       main.shoulder = m.shoulder;
       main.widthPoints = m.widthPoints;
       main.peak = p.from + k;
+      main.apex = m.apex;
       std::vector<PeakPlan> riders;
       // Riders outwards from the main peak on each side; each ends at most
       // where the next one's valley is.
@@ -168,9 +174,7 @@ std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& p
           const std::size_t v = direction > 0 ? rp.first : rp.last;
           const std::size_t limit = direction > 0 ? rp.last : rp.first;
           std::optional<SkimmedPart> part;
-          if (direction > 0 && tailSkim == SkimKind::Exponential) {
-            part = ExponentialSkim(g, line, peaks[p.from + r - 1], v, rp.apex, limit);
-          }
+          if (direction > 0 && kind == SkimKind::Exponential) part = ExponentialSkim(g, line, m, v, rp.apex, limit);
           if (!part) part = TangentSkim(g, v, rp.apex, limit, direction);
           PeakPlan rider;
           rider.first = part->first;
@@ -180,6 +184,7 @@ std::vector<PeakPlan> PlanPeaks(const Signal& g, const std::vector<FoundPeak>& p
           rider.shoulder = rp.shoulder;
           rider.widthPoints = rp.widthPoints;
           rider.peak = p.from + r;
+          rider.apex = rp.apex;
           rider.startCode = rider.endCode = 'T';
           main.riders.push_back(*part);
           riders.push_back(rider);
