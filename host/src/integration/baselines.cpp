@@ -18,6 +18,10 @@ constexpr double kBackgroundWidths = 6;
 // The background bends (a quadratic, not a line) where its curvature
 // stands this many of its standard errors from 0.
 constexpr double kClearCurvature = 3;
+// A point this many noise deviations off the background's fit is no part
+// of it; the fit is made again without such points this many times at most.
+constexpr double kOffTheBackground = 3;
+constexpr int kMostFits = 4;
 // A baseline crosses the signal where the smoothed signal lies below it by
 // more than this many deviations of the raw noise: by more than the noise.
 constexpr double kClearCrossing = 2;
@@ -32,32 +36,54 @@ struct Background {
 };
 
 // The least-squares background through the raw points of the stretches
-// [l0, l1] and [r0, r1]: a straight line, or a quadratic where the
-// stretches on both sides show a clear bend. Intensities are taken from
-// their mean, so large ones lose no precision.
-Background FitBackground(const Signal& g, std::size_t l0, std::size_t l1, std::size_t r0, std::size_t r1) {
+// (one on each side of a group, or one): a straight line, or a quadratic
+// where the stretches on both sides show a clear bend. A stretch may hold a peak too
+// small to be found; points that stand clearly off the fit are left out
+// and the fit made again, until none is. Intensities are taken from their
+// mean, so large ones lose no precision. `straight`: a line only.
+Background FitBackground(const Signal& g, const std::vector<std::pair<std::size_t, std::size_t>>& stretches,
+                         bool straight) {
   Background bg;
-  bg.centre = (g.t[l1] + g.t[r0]) / 2;
-  const std::size_t left = l1 - l0 + 1, right = r1 - r0 + 1;
-  double mean = 0;
-  for (std::size_t i = l0; i <= l1; ++i) mean += g.y[i];
-  for (std::size_t i = r0; i <= r1; ++i) mean += g.y[i];
-  mean /= static_cast<double>(left + right);
-  QuadraticFit fit;
-  for (std::size_t i = l0; i <= l1; ++i) fit.Add((g.t[i] - bg.centre) * 60, g.y[i] - mean);
-  for (std::size_t i = r0; i <= r1; ++i) fit.Add((g.t[i] - bg.centre) * 60, g.y[i] - mean);
-  bg.a = mean;
-  if (const auto line = fit.Line()) {
-    bg.a = mean + (*line)[0];
-    bg.b = (*line)[1];
+  bg.centre = (g.t[stretches.front().second] + g.t[stretches.back().first]) / 2;
+  std::vector<std::size_t> points;
+  for (const auto& [from, to] : stretches) {
+    for (std::size_t i = from; i <= to; ++i) points.push_back(i);
   }
-  if (left < 3 || right < 3 || fit.count() < 8) return bg;
-  const auto q = fit.Quadratic();
-  const auto error = fit.CurvatureError();
-  if (!q || !error || !(std::fabs((*q)[2]) > kClearCurvature * *error)) return bg;
-  bg.a = mean + (*q)[0];
-  bg.b = (*q)[1];
-  bg.c = (*q)[2];
+  const std::size_t l1 = stretches.front().second;
+  double mean = 0;
+  for (const std::size_t i : points) mean += g.y[i];
+  mean /= static_cast<double>(points.size());
+  for (int round = 0; round < kMostFits; ++round) {
+    QuadraticFit fit;
+    std::size_t left = 0, right = 0;
+    for (const std::size_t i : points) {
+      fit.Add((g.t[i] - bg.centre) * 60, g.y[i] - mean);
+      (i <= l1 ? left : right) += 1;
+    }
+    Background next = bg;
+    next.a = mean;
+    next.b = next.c = 0;
+    if (const auto line = fit.Line()) {
+      next.a = mean + (*line)[0];
+      next.b = (*line)[1];
+    }
+    if (!straight && stretches.size() == 2 && left >= 3 && right >= 3 && fit.count() >= 8) {
+      const auto q = fit.Quadratic();
+      const auto error = fit.CurvatureError();
+      if (q && error && std::fabs((*q)[2]) > kClearCurvature * *error) {
+        next.a = mean + (*q)[0];
+        next.b = (*q)[1];
+        next.c = (*q)[2];
+      }
+    }
+    bg = next;
+    std::vector<std::size_t> kept;
+    for (const std::size_t i : points) {
+      if (std::fabs(g.y[i] - bg.At(g.t[i])) <= kOffTheBackground * g.noise->At(g.s[i])) kept.push_back(i);
+    }
+    if (kept.size() == points.size() || kept.size() < 2) break;
+    points = std::move(kept);
+  }
   return bg;
 }
 
@@ -89,7 +115,7 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
     std::size_t deepest = p.first;
     double depth = 0;
     for (std::size_t i = p.first + 1; i < p.last; ++i) {
-      const double below = line(i) - g.s[i];
+      const double below = line(i) - g.Level(i);
       if (below > kClearCrossing * g.noise->At(g.s[i]) && below > depth) {
         depth = below;
         deepest = i;
@@ -104,7 +130,7 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
     // rest begin there. A side without a peak is left out.
     std::size_t split = p.from;
     while (split <= p.to && peaks[split].apex <= deepest) ++split;
-    const double level = g.s[deepest];
+    const double level = g.Level(deepest);
     if (split > p.from) {
       Piece left = p;
       left.to = split - 1;
@@ -140,27 +166,40 @@ std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks
     FoundPeak& a = peaks[from];
     FoundPeak& b = peaks[to];
     Piece piece{from, to, a.first, b.last, 0, 0, 'B', 'B'};
-    // An end at a valley (a neighbour kept off this baseline) lies on the
-    // signal there; an end on the baseline at the background's level.
-    const bool valleyBefore = from > 0 && a.firstAtValley && peaks[from - 1].lastAtValley;
-    const bool valleyAfter = to + 1 < peaks.size() && b.lastAtValley && peaks[to + 1].firstAtValley;
+    // An end at a valley lies on the signal there: a neighbour kept off
+    // this baseline, or a rise the peak's boundary stopped at (a peak too
+    // small to find, a plateau). An end on the baseline lies at the
+    // background's level, fitted to the stretch outside it.
+    const bool valleyBefore = (from > 0 && a.firstAtValley && peaks[from - 1].lastAtValley) || a.firstAtRise;
+    const bool valleyAfter = (to + 1 < peaks.size() && b.lastAtValley && peaks[to + 1].firstAtValley) || b.lastAtRise;
     const std::size_t before = from == 0 ? 0 : peaks[from - 1].last;
     const std::size_t after = to + 1 < peaks.size() ? peaks[to + 1].first : end;
     const std::size_t left = Stretch(a, g.smoothing), right = Stretch(b, g.smoothing);
-    const std::size_t l0 = std::max(before, a.first + 1 > left ? a.first + 1 - left : 0);
-    const std::size_t r1 = std::min(after, b.last + right - 1);
-    const Background bg = FitBackground(g, l0, a.first, b.last, r1);
-    if (getenv("QDBG")) fprintf(stderr, "group %zu..%zu stretch %zu-%zu %zu-%zu bg a=%g b=%g c=%g at first %g last %g\n", from, to, l0, a.first, b.last, r1, bg.a, bg.b, bg.c, bg.At(g.t[a.first]), bg.At(g.t[b.last]));
-    if (valleyBefore) {
+    std::vector<std::pair<std::size_t, std::size_t>> stretches;
+    if (!valleyBefore) stretches.emplace_back(std::max(before, a.first + 1 > left ? a.first + 1 - left : 0), a.first);
+    if (!valleyAfter) stretches.emplace_back(b.last, std::min(after, b.last + right - 1));
+    // The background lies at the signal's level where the peaks meet it:
+    // a fit that stands above the signal at the boundaries (a peak too
+    // small to find in a stretch lifts it) is taken as a line, and an end
+    // it still stands above lies on the signal there, as at a valley.
+    const auto above = [&](const Background& fit, std::size_t i) {
+      return fit.At(g.t[i]) - g.Level(i) > kClearCrossing * g.noise->At(g.s[i]);
+    };
+    Background bg;
+    if (!stretches.empty()) {
+      bg = FitBackground(g, stretches, false);
+      if (bg.c != 0 && (above(bg, a.first) || above(bg, b.last))) bg = FitBackground(g, stretches, true);
+    }
+    if (valleyBefore || above(bg, a.first)) {
       piece.startCode = 'V';
-      piece.startLevel = g.s[a.first];
+      piece.startLevel = g.Level(a.first);
     } else {
       a.first = piece.first = WhereItMeetsTheBackground(g, bg, a.apex, a.first);
       piece.startLevel = bg.At(g.t[piece.first]);
     }
-    if (valleyAfter) {
+    if (valleyAfter || above(bg, b.last)) {
       piece.endCode = 'V';
-      piece.endLevel = g.s[b.last];
+      piece.endLevel = g.Level(b.last);
     } else {
       b.last = piece.last = WhereItMeetsTheBackground(g, bg, b.apex, b.last);
       piece.endLevel = bg.At(g.t[piece.last]);

@@ -157,7 +157,9 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   const Smoothed sm = SmoothAndMeasureNoise(y, width);
   result.noise = sm.noise.Least();
   result.smoothingPoints = width;
-  const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width)};
+  std::vector<double> sums(n + 1, 0.0);
+  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + y[i];
+  const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width), sums};
 
   std::vector<FoundPeak> found =
       WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings)), settings.minimumWidthSeconds);
@@ -174,7 +176,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   std::vector<IntegratedPeak> measured;
   for (int round = 0; round < kMostShoulderRounds; ++round) {
     std::vector<FoundPeak> peaks = found;
-    FindBoundaries(sm.s, Walking{&sm.noise, g.smoothedShare, static_cast<std::size_t>(width)}, peaks);
+    FindBoundaries(sm.s, Walking{sums, &sm.noise, g.smoothedShare, static_cast<std::size_t>(width)}, peaks);
     std::vector<bool> ownBaseline(peaks.size());
     std::vector<double> skim(peaks.size());
     for (std::size_t k = 0; k < peaks.size(); ++k) {

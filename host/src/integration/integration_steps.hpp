@@ -1,6 +1,7 @@
 #pragma once
 // The steps of chromatogram_integration.cpp, each on the raw signal `y`,
 // the smoothed one `s` and its curvature `d2`.
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -31,6 +32,8 @@ struct FoundPeak {
   std::size_t last = 0;
   bool firstAtValley = false;  // the boundary is the valley: a drop, not the baseline
   bool lastAtValley = false;
+  bool firstAtRise = false;    // the boundary is the low before a clear rise that is no peak found
+  bool lastAtRise = false;
   bool shoulder = false;       // found by its curvature, with no maximum of its own
   bool cutLow = false;         // a limit that parts a shoulder from its neighbour
   bool cutHigh = false;
@@ -47,9 +50,19 @@ void MeasureHalfWidth(std::span<const double> s, FoundPeak& p);
 // neighbours) and widths at half height.
 std::vector<FoundPeak> PlacePeaks(std::span<const double> s, const std::vector<std::size_t>& apexes);
 
+// The mean of the raw points within `half` of point i, from the running
+// sums of the raw signal (`sums[k]`: the sum of the first k points). It
+// rings nowhere: at a steep foot the Savitzky-Golay smoothing dips below
+// the signal, a mean does not.
+inline double MeanAround(std::span<const double> sums, std::size_t i, std::size_t half) {
+  const std::size_t from = i > half ? i - half : 0, to = std::min(sums.size() - 2, i + half);
+  return (sums[to + 1] - sums[from]) / static_cast<double>(to - from + 1);
+}
+
 // Where the smoothed signal has risen again clearly, past a boundary, and
 // how long a boundary waits for a new low.
 struct Walking {
+  std::span<const double> sums;  // the raw signal's running sums
   const NoiseByIntensity* noise = nullptr;
   double smoothedShare = 1;  // of the raw noise the smoothed signal keeps
   std::size_t patience = 3;  // points (or a peak width, if wider)
@@ -82,8 +95,12 @@ struct Signal {
   const NoiseByIntensity* noise = nullptr;
   double smoothedShare = 1;   // of the raw noise the smoothed signal keeps
   std::size_t smoothing = 3;  // the smoothing width, points
+  std::span<const double> sums;  // the raw signal's running sums
   // The smoothed signal's noise at point i.
   double SmoothedNoise(std::size_t i) const { return smoothedShare * noise->At(s[i]); }
+  // The signal's level at point i: the mean of the raw points within a
+  // quarter of the smoothing width.
+  double Level(std::size_t i) const { return MeanAround(sums, i, std::max<std::size_t>(1, smoothing / 4)); }
 };
 
 // A run of neighbouring peaks on one straight baseline, from (t[first],
