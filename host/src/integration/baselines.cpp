@@ -3,8 +3,6 @@
 // the signal (baseline to valley).
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "integration/integration_steps.hpp"
 #include "integration/least_squares.hpp"
@@ -125,7 +123,6 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
       out.push_back(p);
       continue;
     }
-    if (getenv("QDBG")) fprintf(stderr, "split piece %zu..%zu [%zu %zu] levels %g %g at %zu depth %g s %g\n", p.from, p.to, p.first, p.last, p.startLevel, p.endLevel, deepest, depth, g.s[deepest]);
     // The peaks whose apex lies before the lowest point end there; the
     // rest begin there. A side without a peak is left out.
     std::size_t split = p.from;
@@ -166,12 +163,11 @@ std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks
     FoundPeak& a = peaks[from];
     FoundPeak& b = peaks[to];
     Piece piece{from, to, a.first, b.last, 0, 0, 'B', 'B'};
-    // An end at a valley lies on the signal there: a neighbour kept off
-    // this baseline, or a rise the peak's boundary stopped at (a peak too
-    // small to find, a plateau). An end on the baseline lies at the
-    // background's level, fitted to the stretch outside it.
-    const bool valleyBefore = (from > 0 && a.firstAtValley && peaks[from - 1].lastAtValley) || a.firstAtRise;
-    const bool valleyAfter = (to + 1 < peaks.size() && b.lastAtValley && peaks[to + 1].firstAtValley) || b.lastAtRise;
+    // An end at a valley (a neighbour kept off this baseline) lies on the
+    // signal there; an end on the baseline at the background's level,
+    // fitted to the stretch outside it.
+    const bool valleyBefore = from > 0 && a.firstAtValley && peaks[from - 1].lastAtValley;
+    const bool valleyAfter = to + 1 < peaks.size() && b.lastAtValley && peaks[to + 1].firstAtValley;
     const std::size_t before = from == 0 ? 0 : peaks[from - 1].last;
     const std::size_t after = to + 1 < peaks.size() ? peaks[to + 1].first : end;
     const std::size_t left = Stretch(a, g.smoothing), right = Stretch(b, g.smoothing);

@@ -176,7 +176,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   std::vector<IntegratedPeak> measured;
   for (int round = 0; round < kMostShoulderRounds; ++round) {
     std::vector<FoundPeak> peaks = found;
-    FindBoundaries(sm.s, Walking{sums, &sm.noise, g.smoothedShare, static_cast<std::size_t>(width)}, peaks);
+    FindBoundaries(sm.s, Walking{&sm.noise, g.smoothedShare, static_cast<std::size_t>(width)}, peaks);
     std::vector<bool> ownBaseline(peaks.size());
     std::vector<double> skim(peaks.size());
     for (std::size_t k = 0; k < peaks.size(); ++k) {

@@ -32,8 +32,6 @@ struct FoundPeak {
   std::size_t last = 0;
   bool firstAtValley = false;  // the boundary is the valley: a drop, not the baseline
   bool lastAtValley = false;
-  bool firstAtRise = false;    // the boundary is the low before a clear rise that is no peak found
-  bool lastAtRise = false;
   bool shoulder = false;       // found by its curvature, with no maximum of its own
   bool cutLow = false;         // a limit that parts a shoulder from its neighbour
   bool cutHigh = false;
@@ -62,7 +60,6 @@ inline double MeanAround(std::span<const double> sums, std::size_t i, std::size_
 // Where the smoothed signal has risen again clearly, past a boundary, and
 // how long a boundary waits for a new low.
 struct Walking {
-  std::span<const double> sums;  // the raw signal's running sums
   const NoiseByIntensity* noise = nullptr;
   double smoothedShare = 1;  // of the raw noise the smoothed signal keeps
   std::size_t patience = 3;  // points (or a peak width, if wider)

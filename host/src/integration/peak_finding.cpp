@@ -54,8 +54,14 @@ std::vector<Maximum> LocalMaxima(std::span<const double> s) {
 }
 
 void MeasureHalfWidth(std::span<const double> s, FoundPeak& p) {
-  // Half height above the higher limit, as prominence is measured.
-  const double half = (s[p.apex] + std::max(s[p.lowLimit], s[p.highLimit])) / 2;
+  // Half height above the higher of the lowest points on either side
+  // within the limits, as prominence is measured.
+  const auto begin = s.begin();
+  const double lowBefore = *std::min_element(begin + static_cast<std::ptrdiff_t>(p.lowLimit),
+                                             begin + static_cast<std::ptrdiff_t>(p.apex) + 1);
+  const double lowAfter = *std::min_element(begin + static_cast<std::ptrdiff_t>(p.apex),
+                                            begin + static_cast<std::ptrdiff_t>(p.highLimit) + 1);
+  const double half = (s[p.apex] + std::max(lowBefore, lowAfter)) / 2;
   std::size_t low = p.apex, high = p.apex;
   while (low > p.lowLimit && s[low] > half) --low;
   while (high < p.highLimit && s[high] > half) ++high;
@@ -91,14 +97,12 @@ std::vector<FoundPeak> PlacePeaks(std::span<const double> s, const std::vector<s
 namespace {
 
 // From the apex towards `limit`: the lowest point before the signal rises
-// clearly again (`rose`) or stays above it for `patience` points.
+// clearly again or stays above it for `patience` points.
 std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit, const Walking& walking,
-                 std::size_t patience, bool& rose) {
-  rose = false;
+                 std::size_t patience) {
   // The signal has risen again clearly, past a boundary, once it stands
   // this many deviations of the smoothed noise above its lowest point.
   constexpr double kClearRise = 4;
-  constexpr double kValleyRise = 10;
   std::size_t lowest = apex;
   double rise = kClearRise * walking.smoothedShare * walking.noise->At(s[apex]);
   std::size_t j = apex;
@@ -108,21 +112,6 @@ std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit,
       lowest = j;
       rise = kClearRise * walking.smoothedShare * walking.noise->At(s[j]);
     } else if (s[j] - s[lowest] > rise) {
-      // A rise that goes on to stand far clearer above the low, on a mean
-      // of the raw points (the smoothing's own ripple at a steep foot is
-      // no rise there), is something the peak's baseline must not run
-      // onto: a plateau or a peak too small to find.
-      const double low = MeanAround(walking.sums, lowest, patience / 2);
-      const double clear = kValleyRise * walking.noise->At(s[lowest]) /
-                           std::sqrt(static_cast<double>(2 * (patience / 2) + 1));
-      for (std::size_t k = j, steps = 0; steps <= patience; ++steps) {
-        if (MeanAround(walking.sums, k, patience / 2) - low > clear) {
-          rose = true;
-          break;
-        }
-        if (k == limit) break;
-        k = k < limit ? k + 1 : k - 1;
-      }
       break;
     }
     const std::size_t since = j > lowest ? j - lowest : lowest - j;
@@ -137,13 +126,10 @@ void FindBoundaries(std::span<const double> s, const Walking& walking, std::vect
   const std::size_t last = s.size() - 1;
   for (FoundPeak& p : peaks) {
     const std::size_t wait = std::max(walking.patience, static_cast<std::size_t>(std::lround(p.widthPoints)));
-    bool roseBefore = false, roseAfter = false;
-    p.first = p.cutLow ? p.lowLimit : Walk(s, p.apex, p.lowLimit, walking, wait, roseBefore);
-    p.last = p.cutHigh ? p.highLimit : Walk(s, p.apex, p.highLimit, walking, wait, roseAfter);
+    p.first = p.cutLow ? p.lowLimit : Walk(s, p.apex, p.lowLimit, walking, wait);
+    p.last = p.cutHigh ? p.highLimit : Walk(s, p.apex, p.highLimit, walking, wait);
     p.firstAtValley = p.first == p.lowLimit && p.lowLimit != 0;
     p.lastAtValley = p.last == p.highLimit && p.highLimit != last;
-    p.firstAtRise = roseBefore && !p.firstAtValley;
-    p.lastAtRise = roseAfter && !p.lastAtValley;
   }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 #include "integration/least_squares.hpp"
 #include "integration/savitzky_golay.hpp"
@@ -249,7 +247,6 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   // Its asymmetry from the first look: the smoother one steadies it.
   const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near]);
   const Top top = FitTop(t, o.raw, o.near, spacing);
-  if (getenv("QDBG")) fprintf(stderr, "measure W %g sigma %g asym %g spacing %zu noise %g height %g near %zu\n", plan.widthPoints, shape.sigma, rough.asymmetry, spacing, noise.At(level), o.own[o.near], o.near);
   peak.apexMinutes = top.minutes;
   peak.height = top.height;
   peak.top = top.height + plan.baseline.At(top.minutes);

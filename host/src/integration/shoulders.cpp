@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "integration/integration_steps.hpp"
@@ -70,7 +68,6 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
         if (distance(j, i) > margin) break;
       }
     }
-    if (getenv("QDBG")) fprintf(stderr, "shoulder at %zu (peak %zu, own %zu) d2 %g highest %g dev %g cut %zu valley %d\n", i, peakApex, from, d2[i], d2[highest], deviation, cut, valley);
     return Shoulder{apex, cut};
   }
   return std::nullopt;
