@@ -70,11 +70,21 @@ char* Copy(char* at, std::string_view text) {
 // Room at the beginning of the text for the header section: its name and
 // its three keys take less than this.
 constexpr std::size_t kHeaderRoom = 128;
+// The longest key name (a prefix and a number) and a section's line.
+constexpr std::size_t kLongestName = 16 + kWholeRoom;
+constexpr std::size_t kSectionLine = sizeof "[Peak ]\r\n" + kWholeRoom;
+// The most one key asks for before it is written (its section's line, its
+// name, the longest value: a molecular weight with its charges), kept
+// beyond the expected text, so that a text within its expected size does
+// not grow for its last keys.
+constexpr std::size_t kLargestKey =
+    kSectionLine + kLongestName + 1 + kValueRoom + 2 * kWholeRoom + 2 + kLineEnd.size();
 constexpr std::string_view kHeaderLine = "[Header]\r\n";
 
 }  // namespace
 
-ResultsFileWriter::ResultsFileWriter(std::size_t expectedBytes) : header_(kHeaderRoom), text_(kHeaderRoom + expectedBytes) {
+ResultsFileWriter::ResultsFileWriter(std::size_t expectedBytes)
+    : header_(kHeaderRoom), text_(kHeaderRoom + expectedBytes + kLargestKey) {
   text_.EndAt(text_.data() + kHeaderRoom);
 }
 
@@ -96,7 +106,6 @@ char* ResultsFileWriter::BeginKey(std::string_view key, std::size_t valueRoom) {
       failed_ = true;
       return nullptr;
     }
-    constexpr std::size_t kSectionLine = sizeof "[Peak ]\r\n" + kWholeRoom;
     char* at = into_->Room(kSectionLine + key.size() + 1 + valueRoom + kLineEnd.size());
     if (!sectionStarted_) {
       at = Copy(at, "[Peak ");
@@ -114,7 +123,7 @@ char* ResultsFileWriter::BeginKey(std::string_view key, std::size_t valueRoom) {
 }
 
 char* ResultsFileWriter::BeginNumberedKey(std::string_view prefix, std::size_t n, std::size_t valueRoom) {
-  char name[16 + kWholeRoom];
+  char name[kLongestName];
   char* end = AppendWhole(Copy(name, prefix), n);
   return BeginKey(std::string_view(name, static_cast<std::size_t>(end - name)), valueRoom);
 }
