@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     plugin = series[0].Median();
     floor = series[1].Median();
     python = series[4].Median();
-    std::printf("  plug-in / floor without fsync      %.2f (at the median)\n", plugin / series[2].Median());
+    std::printf("  plug-in / floor without fsyncs     %.2f (at the median)\n", plugin / series[2].Median());
     std::printf("  plug-in / floor made with snprintf %.2f (at the median)\n", plugin / series[3].Median());
     ::unlink((path + ".floor").c_str());
     ::unlink((path + ".python").c_str());
