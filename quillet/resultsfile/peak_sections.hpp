@@ -2,7 +2,7 @@
 // The merge of a chromatogram's results with the peaks of an LC
 // chromatogram into the "Peak" sections of a results file.
 #include <cstddef>
-#include <span>
+#include <vector>
 
 #include "results/result_records.hpp"
 #include "results/result_store.hpp"
@@ -12,12 +12,15 @@
 namespace quillet::resultsfile {
 
 struct MergeInputs {
-  std::span<const RetResult> results;  // the store's walk: ascending retention time
-  const RetResultStore& store;         // the older host reads its results from it by position
-  const PeakList& ms;                  // its peak i gives the i-th result's "MSArea"
-  const PeakList& comparison;          // its peak times are matched with the results
-  const PeakList& reportedLc;          // its peak with the same number is written
-  double tolerance;                    // >= 0: window in minutes; < 0: -tolerance x retention time
+  // The store's walk (ascending retention time), copied out of it. (Not a
+  // span: its range helpers would be unique symbols that keep the plug-in
+  // from being unloaded.)
+  const std::vector<RetResult>& results;
+  const RetResultStore& store;  // the older host reads its results from it by position
+  const PeakList& ms;           // its peak i gives the i-th result's "MSArea"
+  const PeakList& comparison;   // its peak times are matched with the results
+  const PeakList& reportedLc;   // its peak with the same number is written
+  double tolerance;             // >= 0: window in minutes; < 0: -tolerance x retention time
 };
 
 // Writes "Peak 1", "Peak 2", ... : one section per result and one per LC

@@ -63,7 +63,7 @@ char* AppendFixed(char* at, double value, int precision) {
 }
 
 char* Copy(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty value may have no data at all
   return at + text.size();
 }
 

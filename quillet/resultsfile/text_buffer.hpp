@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 namespace quillet::resultsfile {
@@ -26,11 +25,6 @@ class TextBuffer {
   }
   // The text written through Room ends at `end`.
   void EndAt(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
-  void Append(std::string_view text) {
-    char* at = Room(text.size());
-    std::memcpy(at, text.data(), text.size());
-    size_ += text.size();
-  }
 
   char* data() { return data_.get(); }
   std::size_t size() const { return size_; }
@@ -39,7 +33,7 @@ class TextBuffer {
   void Grow(std::size_t bytes) {
     const std::size_t capacity = std::max(capacity_ * 2, size_ + bytes);
     std::unique_ptr<char[]> grown(new char[capacity]);
-    std::memcpy(grown.get(), data_.get(), size_);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
     capacity_ = capacity;
   }
