@@ -31,6 +31,7 @@ constexpr FunctionInfo kFunctions[] = {
     {"LOWER$", 1, 1, "T", &Lower},
     {"TRIM$", 1, 1, "T", &Trim},
     {"CHR$", 1, 1, "N", &Chr},
+    {"LEN", 1, 1, "L", &Len},
 };
 
 }  // namespace

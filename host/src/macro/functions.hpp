@@ -10,7 +10,8 @@
 
 namespace host::macro {
 
-// One argument as a function sees it: a number or a text.
+// One argument as a function sees it: a number or a text; for an argument
+// of kind 'L', its length in `number`.
 struct FunctionArgument {
   bool isText = false;
   double number = 0;
@@ -34,8 +35,9 @@ struct FunctionInfo {
   std::string_view name;  // upper case, as documented
   int fewest;             // arguments at least
   int most;               // at most; kAnyCount for no limit
-  // The kind of each argument, 'N' (number) or 'T' (text); the last one
-  // stands for any further arguments.
+  // The kind of each argument, 'N' (number), 'T' (text) or 'L' (a text or
+  // an array, of which the function is given the length: its bytes or its
+  // elements); the last one stands for any further arguments.
   std::string_view kinds;
   FunctionHandler handler;
 };
@@ -47,7 +49,7 @@ const FunctionInfo* FindFunction(std::string_view name);
 // The function at `index` of the table (Expr::function).
 const FunctionInfo& FunctionAt(int index);
 int FunctionIndex(const FunctionInfo& function);
-// 'N' or 'T': the kind argument `position` (from 0) of `function` takes.
+// 'N', 'T' or 'L': the kind argument `position` (from 0) of `function` takes.
 char ArgumentKind(const FunctionInfo& function, std::size_t position);
 
 // The handlers, by their kind (number_functions.cpp, text_functions.cpp).
@@ -72,6 +74,7 @@ FunctionResult Upper(std::span<const FunctionArgument> args);
 FunctionResult Lower(std::span<const FunctionArgument> args);
 FunctionResult Trim(std::span<const FunctionArgument> args);
 FunctionResult Chr(std::span<const FunctionArgument> args);
+FunctionResult Len(std::span<const FunctionArgument> args);
 
 // Checks shared by the handlers: argument `position` (from 0) must be a
 // whole number from `low` to `high` (kNoLimit: any). False with the Error

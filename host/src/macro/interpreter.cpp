@@ -87,13 +87,13 @@ int Interpreter::Run(const Program& program) {
   // Each name is looked up once; from here on a reference is a place.
   program_ = &program;
   places_.clear();
-  places_.reserve(program.variables.size());
-  for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
+  places_.reserve(program.variables().size());
+  for (const std::string& name : program.variables()) places_.push_back(processor_.PlaceOf(name));
   sites_.clear();
-  sites_.resize(program.callSites);
+  sites_.resize(program.callSites());
   const FlushingFrontEnd dialogsAfterPrintedLines(out_);
   try {
-    RunBlock(program.statements);
+    RunBlock(program.statements());
   } catch (const Stop& stop) {
     EndReports(false);
     out_.flush();
@@ -155,22 +155,20 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
 
 void Interpreter::RunAssign(const Stmt& statement) {
   if (statement.appendsInPlace) return RunAppend(statement);
-  const bool textName = IsTextName(statement.name);
-  double quick = 0;
-  if (!textName && TryNumber(*statement.value, quick)) {
-    line_ = statement.line;
-    const hostapi::Status status =
-        processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name), statement.name, quick);
+  double number = 0;
+  std::optional<Value> other;
+  const bool isNumber = Eval(*statement.value, number, other);
+  line_ = statement.line;
+  if (isNumber && !IsTextName(statement.name)) {
+    const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable), statement.name, number);
     if (status != hostapi::kOk) FailToSet(statement.name, status);
     return;
   }
-  Value value = Evaluate(*statement.value);
-  line_ = statement.line;
-  Store(PlaceOf(statement.variable, statement.name), statement.name, std::move(value));
+  Store(PlaceOf(statement.variable), statement.name, isNumber ? Value::OfNumber(number) : std::move(*other));
 }
 
 void Interpreter::RunAppend(const Stmt& statement) {
-  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
+  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable);
   const Variable* variable = place.get();
   if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
   // The parts, from the left: the right operands down the spine of '+'.
@@ -262,7 +260,7 @@ Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
   // pass whose value misses the end only by rounding (0.1 * 3 against 0.3)
   // still runs.
   const double slack = std::fabs(step) * 1e-9;
-  const CommandProcessor::VariablePlace counter = PlaceOf(statement.variable, statement.name);
+  const CommandProcessor::VariablePlace counter = PlaceOf(statement.variable);
   for (double pass = 0;; ++pass) {
     const double value = start + pass * step;
     const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
@@ -288,7 +286,7 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
   const double index = EvaluateNumber(*statement.index, "an array index");
   const double value = EvaluateNumber(*statement.value, "an ARRAY element");
   line_ = statement.line;
-  const Variable* variable = PlaceOf(statement.variable, statement.name).get();
+  const Variable* variable = PlaceOf(statement.variable).get();
   if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
   const hostapi::ArrayObject* array = variable->kind == VariableKind::Object ? AsArray(variable->object) : nullptr;
   if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {

@@ -12,9 +12,9 @@
 
 #include "host/processor.hpp"
 #include "macro/arithmetic.hpp"
-#include "macro/ast.hpp"
 #include "macro/host_command.hpp"
 #include "macro/host_method.hpp"
+#include "macro/program.hpp"
 #include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
@@ -72,36 +72,53 @@ class Interpreter {
   // each is a warning.
   void EndReports(bool normalEnd);
 
-  // The place of variable number `variable` of the program, resolved when
-  // the run began; `name` finds it for a reference the program did not
-  // number.
-  CommandProcessor::VariablePlace PlaceOf(int variable, const std::string& name) {
-    if (variable >= 0 && static_cast<std::size_t>(variable) < places_.size()) {
-      return places_[static_cast<std::size_t>(variable)];
-    }
-    return processor_.PlaceOf(name);
-  }
+  // The place of variable number `variable` of the program, found when the
+  // run began (the program is resolved: every reference has its number).
+  CommandProcessor::VariablePlace PlaceOf(int variable) const { return places_[static_cast<std::size_t>(variable)]; }
 
   // Expressions (evaluate.cpp)
+  // The one evaluator: a number straight into `number` (true), without
+  // making a Value, or any other value into `other` (false).
+  bool Eval(const Expr& expr, double& number, std::optional<Value>& other);
+  bool EvalStep(const Expr& expr, double& number, std::optional<Value>& other);
   Value Evaluate(const Expr& expr);
-  Value EvaluateVariable(const Expr& expr);
+  // The value of `expr`, which must be a number ("WHAT needs a number").
+  double EvaluateNumber(const Expr& expr, const char* what);
+  // The same, using `scratch` (empty) for a value that is not one.
+  double NumberOf(const Expr& expr, const char* what, std::optional<Value>& scratch);
+  [[noreturn]] void FailNotANumber(const char* what, const Value& found);
+  // A Variable expression's variable, which must have a value.
+  const Variable& Read(const Expr& expr) {
+    const Variable* variable = PlaceOf(expr.variable).get();
+    if (variable == nullptr) [[unlikely]]
+      FailNoValue(expr);
+    return *variable;
+  }
+  [[noreturn]] void FailNoValue(const Expr& expr);
   // What the variable holds, as a value (an object shared, not copied).
   Value ValueOf(const Variable& variable);
-  Value EvaluateIndex(const Expr& expr);
+  // What is neither a number, a variable nor a binary operator: the signs,
+  // texts, arrays, elements, functions and methods.
+  bool EvalCall(const Expr& expr, double& number, std::optional<Value>& other);
+  // The value of a step, which must be finite and not a division by zero.
+  double Finite(const Arithmetic& outcome) {
+    if (outcome.fault != ArithmeticFault::None) [[unlikely]]
+      FailArithmetic(outcome);
+    return outcome.value;
+  }
+  [[noreturn]] void FailArithmetic(const Arithmetic& outcome);
+  double EvaluateIndex(const Expr& expr);
   // The element `index` (from 1) of an array of `count` stands at the
   // position given (from 0); any other index stops the macro.
   std::size_t ArrayPosition(double index, std::uint32_t count);
-  Value EvaluateLength(const Expr& expr);
-  Value EvaluateBinary(const Expr& expr);
+  // The bytes of a text or the elements of an array; nothing for any other value.
+  static std::optional<double> LengthOf(const Value& value);
+  bool EvalBinary(const Expr& expr, double& number, std::optional<Value>& other);
+  bool EvalMixed(const Expr& expr, std::optional<double> left, double& number, std::optional<Value>& other);
+  // `left op right` where not both are numbers: texts joined or compared.
+  bool Combine(BinaryOp op, Value left, const Value& right, double& number, std::optional<Value>& other);
   Value EvaluateArrayLiteral(const Expr& expr);
-  Value EvaluateFunction(const Expr& expr);
-  double EvaluateNumber(const Expr& expr, const char* what);
-  // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
-  // value in `out`, or false where the ordinary evaluation must decide.
-  bool TryNumber(const Expr& expr, double& out);
-  bool TryBinaryNumber(const Expr& expr, double& out);
-  bool TryOperand(const Expr& expr, double& out);
-  Value NumberResult(const Arithmetic& outcome);
+  bool EvalFunction(const Expr& expr, double& number, std::optional<Value>& other);
   Value JoinTexts(Value left, const Value& right);
   [[noreturn]] void FailJoinTooLong();
 
@@ -153,13 +170,7 @@ class Interpreter {
    private:
     CallSite& site_;
   };
-  CallSite& SiteOf(int site) {
-    if (site >= 0 && static_cast<std::size_t>(site) < sites_.size()) [[likely]]
-      return sites_[static_cast<std::size_t>(site)];
-    return UnnumberedSite();
-  }
-  // A fresh site for a call the program did not number.
-  CallSite& UnnumberedSite();
+  CallSite& SiteOf(int site) { return sites_[static_cast<std::size_t>(site)]; }
   void ResolveCommand(const Stmt& statement, CallSite& site);
   void ResolveMethod(const Expr& expr, std::uint8_t type, CallSite& site);
 
@@ -245,7 +256,6 @@ class Interpreter {
   int callDepth_ = 0;  // SUBs running
   ReportFiles reports_;
   std::vector<CallSite> sites_;
-  CallSite unnumbered_;  // for a call the program did not number
 };
 
 }  // namespace host::macro

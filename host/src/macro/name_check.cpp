@@ -60,7 +60,7 @@ class NameChecker {
 }  // namespace
 
 std::optional<SyntaxError> FindUnknownName(const Program& program, const CommandProcessor& processor) {
-  return NameChecker(processor).Block(program.statements);
+  return NameChecker(processor).Block(program.statements());
 }
 
 }  // namespace host::macro

@@ -1,33 +1,39 @@
 #include "macro/parser.hpp"
 
-#include <optional>
-
 #include "host/names.hpp"
 #include "host/text_names.hpp"
 #include "macro/expression_parser.hpp"
 #include "macro/lexer.hpp"
-#include "macro/variable_numbers.hpp"
+#include "macro/resolve.hpp"
 
 namespace host::macro {
 namespace {
 
-const char* OpenerOf(StmtKind kind) {
-  switch (kind) {
-    case StmtKind::If: return "IF";
-    case StmtKind::For: return "FOR";
-    case StmtKind::While: return "WHILE";
-    default: return "SUB";
+// The keywords that open and close each kind of block. A new block is a
+// row here.
+struct BlockWords {
+  StmtKind block;
+  TokenKind opener;
+  TokenKind closer;
+};
+
+constexpr BlockWords kBlocks[] = {
+    {StmtKind::If, TokenKind::If, TokenKind::EndIf},
+    {StmtKind::For, TokenKind::For, TokenKind::Next},
+    {StmtKind::While, TokenKind::While, TokenKind::EndWhile},
+    {StmtKind::Sub, TokenKind::Sub, TokenKind::EndSub},
+};
+
+const BlockWords& WordsOf(StmtKind block) {
+  for (const BlockWords& row : kBlocks) {
+    if (row.block == block) return row;
   }
+  return kBlocks[0];  // every block kind has its row
 }
 
-const char* CloserOf(StmtKind kind) {
-  switch (kind) {
-    case StmtKind::If: return "ENDIF";
-    case StmtKind::For: return "NEXT";
-    case StmtKind::While: return "ENDWHILE";
-    default: return "ENDSUB";
-  }
-}
+// As the lexer spells them.
+std::string Opener(StmtKind block) { return std::string(KeywordSpelling(WordsOf(block).opener)); }
+std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(block).closer)); }
 
 // Builds the statement tree line by line. Open blocks are kept on a stack,
 // so block nesting costs no recursion while parsing.
@@ -39,7 +45,7 @@ const char* CloserOf(StmtKind kind) {
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
-  std::variant<Program, SyntaxError> Run(std::string_view source);
+  std::variant<ParseTree, SyntaxError> Run(std::string_view source);
 
  private:
   struct Open {
@@ -67,7 +73,7 @@ class MacroParser {
   void Write(ExpressionParser& p, Stmt s);
   void CloseOut(ExpressionParser& p, Stmt s);
 
-  Block& Current() { return open_.empty() ? program_.statements : *open_.back().block; }
+  Block& Current() { return open_.empty() ? tree_.statements : *open_.back().block; }
   void Add(Stmt s) { Current().push_back(std::move(s)); }
   void OpenBlock(Stmt s);
   void CloseBlock(ExpressionParser& p, StmtKind kind);
@@ -75,11 +81,11 @@ class MacroParser {
   // The innermost open statement of `kind` within the current SUB, or null.
   const Stmt* Enclosing(StmtKind kind) const;
 
-  Program program_;
+  ParseTree tree_;
   std::vector<Open> open_;
 };
 
-std::variant<Program, SyntaxError> MacroParser::Run(std::string_view source) {
+std::variant<ParseTree, SyntaxError> MacroParser::Run(std::string_view source) {
   int line = 0;
   std::size_t start = 0;
   while (start <= source.size()) {
@@ -95,9 +101,9 @@ std::variant<Program, SyntaxError> MacroParser::Run(std::string_view source) {
   }
   if (!open_.empty()) {
     const Stmt& s = *open_.back().statement;
-    return SyntaxError{s.line, std::string(OpenerOf(s.kind)) + " has no matching " + CloserOf(s.kind)};
+    return SyntaxError{s.line, Opener(s.kind) + " has no matching " + Closer(s.kind)};
   }
-  return std::move(program_);
+  return std::move(tree_);
 }
 
 void MacroParser::Statement(std::string_view text, int line) {
@@ -172,11 +178,11 @@ void MacroParser::ElementAssignment(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// printstat -> PRINT [ expr { ',' expr } ]
+// printstat -> PRINT exprs
 void MacroParser::Print(ExpressionParser& p, Stmt s) {
   p.Take();
   s.kind = StmtKind::Print;
-  if (p.Peek().kind != TokenKind::End) s.items = p.ParseExpressions();
+  s.items = p.ParseExpressions(TokenKind::End);
   p.ExpectEnd();
   Add(std::move(s));
 }
@@ -186,7 +192,7 @@ void MacroParser::If(ExpressionParser& p, Stmt s) {
   p.Take();
   s.kind = StmtKind::If;
   s.value = p.ParseExpression();
-  p.Expect(TokenKind::Then, "THEN");
+  p.Expect(TokenKind::Then);
   p.ExpectEnd();
   OpenBlock(std::move(s));
 }
@@ -197,7 +203,7 @@ void MacroParser::ElseIf(ExpressionParser& p, int line) {
   macro::ElseIf branch;
   branch.line = line;
   branch.condition = p.ParseExpression();
-  p.Expect(TokenKind::Then, "THEN");
+  p.Expect(TokenKind::Then);
   p.ExpectEnd();
   if (open_.empty() || open_.back().statement->kind != StmtKind::If) throw ParseFailure{"ELSEIF without IF"};
   if (open_.back().inElse) throw ParseFailure{"ELSEIF after the ELSE of the same IF"};
@@ -224,7 +230,7 @@ void MacroParser::For(ExpressionParser& p, Stmt s) {
   if (IsTextName(s.name)) throw ParseFailure{"the loop counter " + s.name + " names a text variable"};
   p.Expect(TokenKind::Equal, "'='");
   s.value = p.ParseExpression();
-  p.Expect(TokenKind::To, "TO");
+  p.Expect(TokenKind::To);
   s.limit = p.ParseExpression();
   if (p.TakeIf(TokenKind::Step)) s.step = p.ParseExpression();
   p.ExpectEnd();
@@ -267,12 +273,12 @@ void MacroParser::Exit(ExpressionParser& p, Stmt s) {
   p.ExpectEnd();
   const StmtKind loop = s.exits == LoopKind::For ? StmtKind::For : StmtKind::While;
   if (Enclosing(loop) == nullptr) {
-    throw ParseFailure{std::string("EXIT ") + OpenerOf(loop) + " outside a " + OpenerOf(loop) + " loop"};
+    throw ParseFailure{"EXIT " + Opener(loop) + " outside a " + Opener(loop) + " loop"};
   }
   Add(std::move(s));
 }
 
-// substat -> SUB name '(' [ name { ',' name } ] ')'   (at the top level; opens the block up to ENDSUB)
+// substat -> SUB name '(' params ')'   (at the top level; opens the block up to ENDSUB)
 void MacroParser::Sub(ExpressionParser& p, Stmt s) {
   p.Take();
   s.kind = StmtKind::Sub;
@@ -282,28 +288,25 @@ void MacroParser::Sub(ExpressionParser& p, Stmt s) {
   p.ExpectEnd();
   if (Enclosing(StmtKind::Sub) != nullptr) throw ParseFailure{"a SUB inside a SUB"};
   if (!open_.empty()) {
-    throw ParseFailure{std::string("a SUB inside ") + OpenerOf(open_.back().statement->kind) +
+    throw ParseFailure{"a SUB inside " + Opener(open_.back().statement->kind) +
                        "; a SUB is defined at the top level of the macro"};
   }
-  for (std::size_t at : program_.subs) {
-    const Stmt& other = program_.statements[at];
+  for (std::size_t at : tree_.subs) {
+    const Stmt& other = tree_.statements[at];
     if (SameName(other.name, s.name)) {
       throw ParseFailure{"a second SUB " + s.name + " (the first is on line " + std::to_string(other.line) + ")"};
     }
   }
-  program_.subs.push_back(program_.statements.size());
+  tree_.subs.push_back(tree_.statements.size());
   OpenBlock(std::move(s));
 }
 
-// callstat -> CALL name [ '(' [ expr { ',' expr } ] ')' ]
+// callstat -> CALL name [ '(' exprs ')' ]
 void MacroParser::Call(ExpressionParser& p, Stmt s) {
   p.Take();
   s.kind = StmtKind::CallSub;
   s.name = p.TakeVariableName("the name of a SUB");
-  if (p.TakeIf(TokenKind::LeftParen) && !p.TakeIf(TokenKind::RightParen)) {
-    s.items = p.ParseExpressions();
-    p.Expect(TokenKind::RightParen, "',' or ')'");
-  }
+  if (p.TakeIf(TokenKind::LeftParen)) s.items = p.ParseExpressions(TokenKind::RightParen);
   p.ExpectEnd();
   Add(std::move(s));
 }
@@ -330,12 +333,14 @@ void MacroParser::OpenOut(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// writestat -> ( WRITELINE | WRITECSV ) expr { ',' expr }
+// writestat -> ( WRITELINE | WRITECSV ) exprs   (the first is the report's handle)
 void MacroParser::Write(ExpressionParser& p, Stmt s) {
   s.kind = p.Take().kind == TokenKind::WriteLine ? StmtKind::WriteLine : StmtKind::WriteCsv;
-  s.value = p.ParseExpression();
-  if (p.TakeIf(TokenKind::Comma)) s.items = p.ParseExpressions();
+  s.items = p.ParseExpressions(TokenKind::End);
+  if (s.items.empty()) p.Fail("an expression");
   p.ExpectEnd();
+  s.value = std::move(s.items.front());
+  s.items.erase(s.items.begin());
   Add(std::move(s));
 }
 
@@ -357,9 +362,8 @@ void MacroParser::CloseBlock(ExpressionParser& p, StmtKind kind) {
 }
 
 void MacroParser::MisplacedCloser(StmtKind kind) const {
-  const std::string closer = CloserOf(kind);
-  throw ParseFailure{open_.empty() ? closer + " without " + OpenerOf(kind)
-                                   : closer + " where " + CloserOf(open_.back().statement->kind) + " was expected"};
+  throw ParseFailure{open_.empty() ? Closer(kind) + " without " + Opener(kind)
+                                   : Closer(kind) + " where " + Closer(open_.back().statement->kind) + " was expected"};
 }
 
 const Stmt* MacroParser::Enclosing(StmtKind kind) const {
@@ -381,57 +385,12 @@ void MacroParser::OpenBlock(Stmt s) {
   open_.push_back(Open{&block.back(), &block.back().body, false});
 }
 
-// A CALL names a SUB that may stand after it: once the whole macro is read,
-// each CALL is given its SUB and checked against its parameters.
-class CallResolver {
- public:
-  explicit CallResolver(Program& program) : program_(program) {}
-
-  std::optional<SyntaxError> Block(macro::Block& block) {
-    for (Stmt& s : block) {
-      if (s.kind == StmtKind::CallSub) {
-        if (auto error = Resolve(s)) return error;
-      }
-      std::optional<SyntaxError> inner;
-      ForEachPart(
-          s, [](const Expr&, int) {},
-          [&](macro::Block& b) {
-            if (!inner) inner = Block(b);
-          });
-      if (inner) return inner;
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::optional<SyntaxError> Resolve(Stmt& call) {
-    for (std::size_t i = 0; i < program_.subs.size(); ++i) {
-      const Stmt& sub = program_.statements[program_.subs[i]];
-      if (!SameName(sub.name, call.name)) continue;
-      if (sub.items.size() != call.items.size()) {
-        return SyntaxError{call.line, "CALL " + call.name + ": the SUB on line " + std::to_string(sub.line) +
-                                          " takes " + std::to_string(sub.items.size()) + " argument" +
-                                          (sub.items.size() == 1 ? "" : "s") + ", found " +
-                                          std::to_string(call.items.size())};
-      }
-      call.sub = static_cast<int>(i);
-      return std::nullopt;
-    }
-    return SyntaxError{call.line, "CALL of an unknown SUB " + call.name};
-  }
-
-  Program& program_;
-};
-
 }  // namespace
 
 std::variant<Program, SyntaxError> ParseMacro(std::string_view source) {
   auto parsed = MacroParser().Run(source);
-  Program* program = std::get_if<Program>(&parsed);
-  if (program == nullptr) return parsed;
-  if (std::optional<SyntaxError> error = CallResolver(*program).Block(program->statements)) return *error;
-  NumberVariables(*program);
-  return parsed;
+  if (auto* error = std::get_if<SyntaxError>(&parsed)) return std::move(*error);
+  return Resolve(std::get<ParseTree>(std::move(parsed)));
 }
 
 }  // namespace host::macro

@@ -1,12 +1,13 @@
 #pragma once
-// Reads a whole macro text into a Program, or gives the first syntax error
-// with its line. Nesting is bounded, so that no input can exhaust the stack:
-// a deeper expression or block nesting is a syntax error.
+// Reads a whole macro text into a Program, through the resolve step
+// (resolve.hpp), or gives the first syntax error with its line. Nesting is
+// bounded, so that no input can exhaust the stack: a deeper expression or
+// block nesting is a syntax error.
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "macro/ast.hpp"
+#include "macro/program.hpp"
 
 namespace host::macro {
 

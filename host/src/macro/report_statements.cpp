@@ -40,7 +40,7 @@ void Interpreter::RunOpenOut(const Stmt& statement) {
   const int handle =
       reports_.Open(hostContext_.ResolveOutputPath(name.text).string(), std::move(lineEnd), statement.line, error);
   if (handle == 0) Fail("OPENOUT: " + error);
-  const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name),
+  const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable),
                                                               statement.name, static_cast<double>(handle));
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }

@@ -1,6 +1,6 @@
 // CALL name(arguments): runs a SUB with its parameters set to the values
 // of the arguments. A parameter is a variable of the SUB alone (see
-// variable_numbers.hpp); what it held before the call, in a call further
+// program.hpp); what it held before the call, in a call further
 // out of the same SUB, is put back when the call ends, so every call has
 // its own parameters. Every other variable is the macro's own.
 #include <vector>
@@ -15,7 +15,7 @@ constexpr int kDeepestCalls = 200;
 }  // namespace
 
 void Interpreter::RunCallSub(const Stmt& statement) {
-  const Stmt& sub = program_->statements[program_->subs[static_cast<std::size_t>(statement.sub)]];
+  const Stmt& sub = program_->Sub(statement.sub);
   const std::string who = "CALL " + statement.name;
   // The arguments are values of the caller's variables: all are taken
   // before any parameter is set.
@@ -52,7 +52,7 @@ void Interpreter::RunCallSub(const Stmt& statement) {
     if (saved[i]) {
       Store(places_[variable], parameter.name, std::move(*saved[i]));
     } else {
-      processor_.EraseVariable(program_->variables[variable]);
+      processor_.EraseVariable(program_->variables()[variable]);
     }
   }
 }

@@ -40,7 +40,6 @@ enum class TokenKind {
   And,
   Or,
   Not,
-  Len,
   ElseIf,
   While,
   EndWhile,
@@ -68,5 +67,8 @@ std::string DescribeToken(const Token& token);
 
 // The keyword a word spells, or Name for any other word.
 TokenKind KeywordKind(std::string_view word);
+// How a keyword is spelt, in upper case ("ENDIF"); the language's one
+// spelling of each of its words, for the parser's messages too.
+std::string_view KeywordSpelling(TokenKind keyword);
 
 }  // namespace host::macro
