@@ -36,6 +36,11 @@ inline Arithmetic Calculate(BinaryOp op, double left, double right) {
     case BinaryOp::Divide:
       if (right == 0) return {0, ArithmeticFault::DivisionByZero};
       return Checked(left / right);
+    case BinaryOp::Mod:
+      // What is left of `left` after the whole multiples of `right`: its
+      // sign is that of `left`, as in BASIC and C (-7 MOD 3 is -1).
+      if (right == 0) return {0, ArithmeticFault::DivisionByZero};
+      return Checked(std::fmod(left, right));
     case BinaryOp::Equal: return truth(left == right);
     case BinaryOp::NotEqual: return truth(left != right);
     case BinaryOp::Less: return truth(left < right);

@@ -20,7 +20,21 @@ enum class ExprKind {
   Function,      // `name`(`operands`): the function `function` of functions.hpp
 };
 
-enum class BinaryOp { Add, Subtract, Multiply, Divide, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, And, Or };
+enum class BinaryOp {
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Mod,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  And,
+  Or,
+};
 
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;

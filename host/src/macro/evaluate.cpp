@@ -191,7 +191,8 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
 
 namespace {
 // How messages name each operator, by BinaryOp.
-constexpr const char* kOperatorNames[] = {"'+'", "'-'", "'*'", "'/'", "'='", "'<>'", "'<'", "'<='", "'>'", "'>='", "AND", "OR"};
+constexpr const char* kOperatorNames[] = {"'+'", "'-'", "'*'", "'/'", "MOD", "'='", "'<>'",
+                                          "'<'", "'<='", "'>'", "'>='", "AND", "OR"};
 static_assert(std::size(kOperatorNames) == static_cast<std::size_t>(BinaryOp::Or) + 1);
 
 const char* OperatorName(BinaryOp op) { return kOperatorNames[static_cast<std::size_t>(op)]; }
@@ -207,9 +208,7 @@ bool CompareTexts(BinaryOp op, const std::string& a, const std::string& b) {
   }
 }
 
-bool IsComparison(BinaryOp op) {
-  return op != BinaryOp::Add && op != BinaryOp::Subtract && op != BinaryOp::Multiply && op != BinaryOp::Divide;
-}
+bool IsComparison(BinaryOp op) { return op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual; }
 }  // namespace
 
 // `other` is empty on the way in, and is used for an operand's value

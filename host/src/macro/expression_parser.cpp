@@ -30,6 +30,7 @@ constexpr BinaryRow kBinaryOperators[] = {
     {TokenKind::Minus, BinaryOp::Subtract, 5},
     {TokenKind::Star, BinaryOp::Multiply, 6},
     {TokenKind::Slash, BinaryOp::Divide, 6},
+    {TokenKind::Mod, BinaryOp::Mod, 6},
 };
 // NOT takes a comparison (NOT a = b is NOT (a = b)), and may stand only
 // where a comparison may begin: first, after AND or OR, or after NOT.

@@ -35,6 +35,7 @@ constexpr Keyword kKeywords[] = {
     {"ENDSUB", TokenKind::EndSub},     {"CALL", TokenKind::Call},
     {"RETURN", TokenKind::Return},     {"AND", TokenKind::And},
     {"OR", TokenKind::Or},             {"NOT", TokenKind::Not},
+    {"MOD", TokenKind::Mod},
     {"OPENOUT", TokenKind::OpenOut},   {"WRITELINE", TokenKind::WriteLine},
     {"WRITECSV", TokenKind::WriteCsv}, {"CLOSEOUT", TokenKind::CloseOut},
 };

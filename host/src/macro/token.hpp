@@ -40,6 +40,7 @@ enum class TokenKind {
   And,
   Or,
   Not,
+  Mod,
   ElseIf,
   While,
   EndWhile,
