@@ -149,6 +149,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   hostapi::Status SetObjectVariable(std::string_view name, ObjectRef object);
   // Forgets the variable (releasing its object); false when there was none.
   bool EraseVariable(std::string_view name);
+  bool EraseVariable(VariablePlace place);
   const Variable* FindVariable(std::string_view name) const;
   std::optional<double> NumberVariable(std::string_view name) const;
   std::optional<std::string> TextVariable(std::string_view name) const;

@@ -85,6 +85,7 @@ enum class StmtKind {
   WriteLine,      // WRITELINE `value`, `items`
   WriteCsv,       // WRITECSV `value`, `items`
   CloseOut,       // CLOSEOUT `value`
+  Try,            // TRY `body` CATCH `elseBody` ENDTRY
 };
 
 enum class LoopKind { For, While };

@@ -55,7 +55,7 @@ void Interpreter::StopOnDialogFailure() {
   const std::uint64_t questions = platform::DialogQuestions();
   if (dialogQuestionsSeen_ == questions) return;
   dialogQuestionsSeen_ = questions;
-  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
+  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) FailForGood(*failure);
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {

@@ -177,6 +177,7 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
       args[i] = FunctionArgument{false, *length, {}};
     }
   }
+  if (function.served != Served::No) return EvalServed(function.served, args, number, other);
   FunctionResult result = function.handler(args);
   switch (result.kind) {
     case FunctionResult::Kind::Number: number = result.number; return true;
@@ -187,6 +188,18 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
     case FunctionResult::Kind::Error: break;
   }
   Fail(std::string(function.name) + ": " + result.text);
+}
+
+bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument>, double& number,
+                             std::optional<Value>& other) {
+  // Outside a CATCH there is no error: 0 and "".
+  const Raised* error = caught_.empty() ? nullptr : &caught_.back();
+  switch (function) {
+    case Served::ErrorNumber: number = error != nullptr ? error->number : 0; return true;
+    case Served::ErrorText: other = Value::OfText(error != nullptr ? error->text : std::string()); return false;
+    case Served::No: break;
+  }
+  Fail("a function this host cannot evaluate");
 }
 
 namespace {

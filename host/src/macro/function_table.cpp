@@ -32,6 +32,8 @@ constexpr FunctionInfo kFunctions[] = {
     {"TRIM$", 1, 1, "T", &Trim},
     {"CHR$", 1, 1, "N", &Chr},
     {"LEN", 1, 1, "L", &Len},
+    {"ERRNUM", 0, 0, "", nullptr, Served::ErrorNumber},
+    {"ERRTEXT$", 0, 0, "", nullptr, Served::ErrorText},
 };
 
 }  // namespace

@@ -31,6 +31,11 @@ struct FunctionResult {
 
 using FunctionHandler = FunctionResult (*)(std::span<const FunctionArgument> args);
 
+// A function that reads what the run holds (the error a CATCH caught, the
+// files it has open) is served by the interpreter itself; its row says which
+// it is, and has no handler.
+enum class Served { No, ErrorNumber, ErrorText };
+
 struct FunctionInfo {
   std::string_view name;  // upper case, as documented
   int fewest;             // arguments at least
@@ -39,7 +44,8 @@ struct FunctionInfo {
   // an array, of which the function is given the length: its bytes or its
   // elements); the last one stands for any further arguments.
   std::string_view kinds;
-  FunctionHandler handler;
+  FunctionHandler handler;  // null where `served`
+  Served served = Served::No;
 };
 
 inline constexpr int kAnyCount = -1;
@@ -49,7 +55,8 @@ const FunctionInfo* FindFunction(std::string_view name);
 // The function at `index` of the table (Expr::function).
 const FunctionInfo& FunctionAt(int index);
 int FunctionIndex(const FunctionInfo& function);
-// 'N', 'T' or 'L': the kind argument `position` (from 0) of `function` takes.
+// 'N', 'T' or 'L': the kind argument `position` (from 0) of `function` takes
+// (a function of no arguments takes none).
 char ArgumentKind(const FunctionInfo& function, std::size_t position);
 
 // The handlers, by their kind (number_functions.cpp, text_functions.cpp).

@@ -94,6 +94,11 @@ int Interpreter::Run(const Program& program) {
   const FlushingFrontEnd dialogsAfterPrintedLines(out_);
   try {
     RunBlock(program.statements());
+  } catch (const Raised& error) {
+    WriteError(error);
+    EndReports(false);
+    out_.flush();
+    return kExitMacroError;
   } catch (const Stop& stop) {
     EndReports(false);
     out_.flush();
@@ -149,6 +154,7 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
     case StmtKind::WriteLine:
     case StmtKind::WriteCsv: RunWrite(statement); break;
     case StmtKind::CloseOut: RunCloseOut(statement); break;
+    case StmtKind::Try: return RunTry(statement);
   }
   return Flow::Next;
 }
@@ -195,7 +201,7 @@ void Interpreter::RunAppend(const Stmt& statement) {
 
 void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string& name, Value value) {
   const bool textName = IsTextName(name);
-  if (textName != (value.kind == Value::Kind::Text)) {
+  if (textName != HoldsText(value)) {
     Fail(textName ? "the text variable " + name + " cannot hold " + Describe(value)
                   : "the variable " + name + " cannot hold a text (names of text variables end in $)");
   }
@@ -278,6 +284,26 @@ Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
     if (flow == Flow::ExitFor) return Flow::Next;
     if (flow != Flow::Next) return flow;
   }
+}
+
+Interpreter::Flow Interpreter::RunTry(const Stmt& statement) {
+  std::optional<Raised> error;
+  try {
+    return RunBlock(statement.body);
+  } catch (Raised& raised) {
+    error = std::move(raised);
+  } catch (const std::bad_alloc&) {
+    error = Raised{0, "out of memory", std::nullopt, line_};
+  } catch (const std::length_error&) {
+    error = Raised{0, "out of memory", std::nullopt, line_};  // a text or list longer than the library can make
+  }
+  // An error in the CATCH block goes to the TRY around this one.
+  caught_.push_back(std::move(*error));
+  struct Caught {
+    std::vector<Raised>& errors;
+    ~Caught() { errors.pop_back(); }
+  } const caught{caught_};
+  return RunBlock(statement.elseBody);
 }
 
 void Interpreter::RunAssignElement(const Stmt& statement) {

@@ -12,6 +12,7 @@
 
 #include "host/processor.hpp"
 #include "macro/arithmetic.hpp"
+#include "macro/functions.hpp"
 #include "macro/host_command.hpp"
 #include "macro/host_method.hpp"
 #include "macro/program.hpp"
@@ -33,9 +34,18 @@ class Interpreter {
   std::string Place() const;
 
  private:
-  // Ends the run; thrown after the diagnostic has been written.
+  // Ends the run, whatever TRY stands around it; thrown after the
+  // diagnostic has been written.
   struct Stop {
     int exitStatus;
+  };
+  // An error a statement met, not written yet: the CATCH of a TRY around it
+  // takes it, or the run ends with it (exit status 1).
+  struct Raised {
+    std::uint16_t number = 0;  // the message a command failed with; 0 for the host's own errors
+    std::string text;
+    std::optional<std::string> note;  // a line of its own after the error
+    int line = 0;
   };
 
   // A std::bad_alloc met while running: "FILE:LINE: error: out of memory", exit status 1.
@@ -56,12 +66,22 @@ class Interpreter {
   Flow RunIf(const Stmt& statement);
   Flow RunFor(const Stmt& statement);
   Flow RunWhile(const Stmt& statement);
+  // TRY: an error in its block, or in a SUB called from it, runs its CATCH
+  // block instead of ending the run.
+  Flow RunTry(const Stmt& statement);
+  // Whether `value` belongs in a text variable (a name ending in '$').
+  static bool HoldsText(const Value& value) { return value.kind == Value::Kind::Text; }
   // Stores `value` in the variable `name` at `place`, checking that a text
   // goes only into a text variable.
   void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
 
   // Subroutines (subroutines.cpp)
   void RunCallSub(const Stmt& statement);
+  class CallFrame;
+  // Runs the body of `definition` (a SUB) for a call on `line` with
+  // `arguments`; `prefix` and `name` name the call in messages ("CALL f").
+  Flow RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line, std::string_view prefix,
+                 const std::string& name);
 
   // Report files (report_statements.cpp)
   void RunOpenOut(const Stmt& statement);
@@ -119,6 +139,9 @@ class Interpreter {
   bool Combine(BinaryOp op, Value left, const Value& right, double& number, std::optional<Value>& other);
   Value EvaluateArrayLiteral(const Expr& expr);
   bool EvalFunction(const Expr& expr, double& number, std::optional<Value>& other);
+  // The functions that read what the run holds (functions.hpp).
+  bool EvalServed(Served function, std::span<const FunctionArgument> args, double& number,
+                  std::optional<Value>& other);
   Value JoinTexts(Value left, const Value& right);
   [[noreturn]] void FailJoinTooLong();
 
@@ -214,11 +237,15 @@ class Interpreter {
   Value ValueOfResult(ObjectRef result);
 
   // Reporting (diagnostics.cpp)
-  // Writes the warnings of `report`; when it carries an error, writes it
-  // and stops with exit status 1.
+  // Writes the warnings of `report`; when it carries an error, raises it.
   // `note`, when given, follows the error as a line of its own.
   void Emit(const CommandReport& report, const std::optional<std::string>& note = std::nullopt);
+  // Raises the host's own error `text` on the line running.
   [[noreturn]] void Fail(const std::string& text);
+  // Ends the run with `text`, which no TRY catches.
+  [[noreturn]] void FailForGood(const std::string& text);
+  // Writes an error nothing caught.
+  void WriteError(const Raised& error);
   [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
   // What PRINT wrote goes out before a command runs where a reader sees it
@@ -254,6 +281,12 @@ class Interpreter {
   std::vector<CommandProcessor::VariablePlace> places_;
   const Program* program_ = nullptr;
   int callDepth_ = 0;  // SUBs running
+  // The errors the CATCH blocks running caught, the innermost last.
+  std::vector<Raised> caught_;
+  // The calls running: each one's arguments, then what its parameters held
+  // before (nothing where they had no value). One stack for all, so a call
+  // makes nothing once it has grown.
+  std::vector<std::optional<Value>> frames_;
   ReportFiles reports_;
   std::vector<CallSite> sites_;
 };

@@ -38,6 +38,8 @@ constexpr Keyword kKeywords[] = {
     {"MOD", TokenKind::Mod},
     {"OPENOUT", TokenKind::OpenOut},   {"WRITELINE", TokenKind::WriteLine},
     {"WRITECSV", TokenKind::WriteCsv}, {"CLOSEOUT", TokenKind::CloseOut},
+    {"TRY", TokenKind::Try},           {"CATCH", TokenKind::Catch},
+    {"ENDTRY", TokenKind::EndTry},
 };
 
 std::string ShowChar(char c) {

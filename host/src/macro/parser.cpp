@@ -22,6 +22,7 @@ constexpr BlockWords kBlocks[] = {
     {StmtKind::For, TokenKind::For, TokenKind::Next},
     {StmtKind::While, TokenKind::While, TokenKind::EndWhile},
     {StmtKind::Sub, TokenKind::Sub, TokenKind::EndSub},
+    {StmtKind::Try, TokenKind::Try, TokenKind::EndTry},
 };
 
 const BlockWords& WordsOf(StmtKind block) {
@@ -42,6 +43,7 @@ std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(
 //            | forstat | nextstat | whilestat | endwhilestat | exitstat
 //            | substat | endsubstat | callstat | returnstat
 //            | openoutstat | writestat | closeoutstat
+//            | trystat | catchstat | endtrystat
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
@@ -72,6 +74,9 @@ class MacroParser {
   void OpenOut(ExpressionParser& p, Stmt s);
   void Write(ExpressionParser& p, Stmt s);
   void CloseOut(ExpressionParser& p, Stmt s);
+  void Try(ExpressionParser& p, Stmt s);
+  void Catch(ExpressionParser& p);
+  void EndTry(ExpressionParser& p);
 
   Block& Current() { return open_.empty() ? tree_.statements : *open_.back().block; }
   void Add(Stmt s) { Current().push_back(std::move(s)); }
@@ -137,6 +142,9 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::WriteLine:
     case TokenKind::WriteCsv: return Write(p, std::move(s));
     case TokenKind::CloseOut: return CloseOut(p, std::move(s));
+    case TokenKind::Try: return Try(p, std::move(s));
+    case TokenKind::Catch: return Catch(p);
+    case TokenKind::EndTry: return EndTry(p);
     default: p.Fail("a statement");
   }
 }
@@ -351,6 +359,32 @@ void MacroParser::CloseOut(ExpressionParser& p, Stmt s) {
   s.value = p.ParseExpression();
   p.ExpectEnd();
   Add(std::move(s));
+}
+
+// trystat -> TRY   (opens the block up to CATCH)
+void MacroParser::Try(ExpressionParser& p, Stmt s) {
+  p.Take();
+  p.ExpectEnd();
+  s.kind = StmtKind::Try;
+  OpenBlock(std::move(s));
+}
+
+// catchstat -> CATCH   (closes the TRY's block, opens its own up to ENDTRY)
+void MacroParser::Catch(ExpressionParser& p) {
+  p.Take();
+  p.ExpectEnd();
+  if (open_.empty() || open_.back().statement->kind != StmtKind::Try) throw ParseFailure{"CATCH without TRY"};
+  if (open_.back().inElse) throw ParseFailure{"a second CATCH for the same TRY"};
+  open_.back().inElse = true;
+  open_.back().block = &open_.back().statement->elseBody;
+}
+
+// endtrystat -> ENDTRY   (after the CATCH: a TRY always says what an error does)
+void MacroParser::EndTry(ExpressionParser& p) {
+  if (!open_.empty() && open_.back().statement->kind == StmtKind::Try && !open_.back().inElse) {
+    throw ParseFailure{"ENDTRY before the CATCH of its TRY"};
+  }
+  CloseBlock(p, StmtKind::Try);
 }
 
 // endifstat -> ENDIF    endwhilestat -> ENDWHILE    endsubstat -> ENDSUB

@@ -53,6 +53,9 @@ enum class TokenKind {
   WriteLine,
   WriteCsv,
   CloseOut,
+  Try,
+  Catch,
+  EndTry,
 };
 
 struct Token {

@@ -152,9 +152,14 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
   auto it = variables_.find(FoldedName(name));
-  if (it == variables_.end() || !it->second.holdsValue) return false;
-  hostapi::OBJ_BASECLASS* object = it->second.variable.object;
-  Vacate(it->second);
+  if (it == variables_.end()) return false;
+  return EraseVariable(VariablePlace(&*it));
+}
+
+bool CommandProcessor::EraseVariable(VariablePlace place) {
+  if (!place || !place.entry_->second.holdsValue) return false;
+  hostapi::OBJ_BASECLASS* object = place.entry_->second.variable.object;
+  Vacate(place.entry_->second);
   if (object != nullptr) Release(object);
   return true;
 }
