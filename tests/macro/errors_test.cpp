@@ -32,7 +32,7 @@ const LanguageCase kCases[] = {
     {"RecursionThatRunsAwayIsCaught",
      "TRY\n  CALL r(1)\nCATCH\n  PRINT ERRTEXT$(), depth\nENDTRY\nCALL r2(3)\nPRINT \"went on\"\n"
      "SUB r(n)\n  depth = n\n  CALL r(n + 1)\nENDSUB\nSUB r2(n)\n  IF n > 0 THEN\n    CALL r2(n - 1)\n  ENDIF\nENDSUB\n",
-     "CALL r: more than 200 calls of SUBs inside each other 200\nwent on\n", "", 0},
+     "CALL r: more than 200 calls of SUBs and FUNCTIONs inside each other 200\nwent on\n", "", 0},
     // TRYs nest; an error in a CATCH goes to the TRY around it, and ERRNUM()
     // and ERRTEXT$() give each CATCH its own error.
     {"TrysNest",

@@ -18,6 +18,7 @@ enum class ExprKind {
   Binary,        // `operands[0]` `op` `operands[1]`
   MethodCall,    // `operands[0]`.`name`(`arguments`): the call site `site`
   Function,      // `name`(`operands`): the function `function` of functions.hpp
+  Call,          // `name`(`operands`): the macro's FUNCTION `function` (Program::Function)
 };
 
 enum class BinaryOp {
@@ -61,7 +62,7 @@ struct Expr {
   int site = -1;      // a MethodCall's number among the program's call sites
   BinaryOp op = BinaryOp::Add;
   // Evaluating it may call a method (a plug-in's code, which may set
-  // variables and take references); set by the resolve step.
+  // variables and take references) or a FUNCTION; set by the resolve step.
   bool calls = false;
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
@@ -80,12 +81,13 @@ enum class StmtKind {
   Exit,           // EXIT FOR or EXIT WHILE: `exits` names the loop
   Sub,            // SUB `name`(`items`: the parameters, as Variables) `body` ENDSUB
   CallSub,        // CALL `name`(`items`): the SUB `sub` (Program::Sub)
-  Return,         // RETURN
+  Return,         // RETURN [`value`]: `name` is the FUNCTION's (none: a SUB's)
   OpenOut,        // OPENOUT `name`, `value` [, `limit`: the line-end form]
   WriteLine,      // WRITELINE `value`, `items`
   WriteCsv,       // WRITECSV `value`, `items`
   CloseOut,       // CLOSEOUT `value`
   Try,            // TRY `body` CATCH `elseBody` ENDTRY
+  Function,       // FUNCTION `name`(`items`: the parameters, as Variables) `body` ENDFUNCTION
 };
 
 enum class LoopKind { For, While };
@@ -103,6 +105,7 @@ struct ElseIf {
 struct Stmt {
   StmtKind kind = StmtKind::Print;
   int line = 0;
+  int endLine = 0;    // a block's closing line
   std::string name;   // as written: a variable's, a SUB's or a command's name
   int variable = -1;  // the variable `name` names: its number in Program::variables()
   ExprPtr value;
@@ -125,9 +128,10 @@ struct Stmt {
 // A macro as the parser reads it, before the resolve step.
 struct ParseTree {
   Block statements;
-  // The SUB statements of `statements` (they stand at its top level), by
-  // their positions there.
+  // The SUB and the FUNCTION statements of `statements` (they stand at its
+  // top level), by their positions there.
   std::vector<std::size_t> subs;
+  std::vector<std::size_t> functions;
 };
 
 // Calls `visit(expression, line)` for each expression a statement holds

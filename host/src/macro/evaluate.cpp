@@ -71,8 +71,9 @@ bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value
     case ExprKind::Index: number = EvaluateIndex(expr); return true;
     case ExprKind::Function: return EvalFunction(expr, number, other);
     case ExprKind::ArrayLiteral: other = EvaluateArrayLiteral(expr); return false;
-    case ExprKind::MethodCall: {
-      Value result = EvaluateMethodCall(expr);
+    case ExprKind::MethodCall:
+    case ExprKind::Call: {
+      Value result = expr.kind == ExprKind::Call ? CallFunction(expr) : EvaluateMethodCall(expr);
       if (result.kind == Value::Kind::Number) {
         number = result.number;
         return true;

@@ -249,13 +249,18 @@ ExprPtr ExpressionParser::ArrayLiteral() {
   return Node(ExprKind::ArrayLiteral, ParseExpressions(TokenKind::RightBracket));
 }
 
-// function -> name '(' exprs ')'   (a name of functions.hpp)
+// function -> name '(' exprs ')'   (a name of functions.hpp, or of a FUNCTION of the macro)
 ExprPtr ExpressionParser::Function() {
   const std::string name = Take().text;
-  const FunctionInfo* function = FindFunction(name);
-  if (function == nullptr) throw ParseFailure{"unknown function " + name};
   Expect(TokenKind::LeftParen, "'('");
   std::vector<ExprPtr> operands = ParseExpressions(TokenKind::RightParen);
+  const FunctionInfo* function = FindFunction(name);
+  if (function == nullptr) {
+    // The macro's own, which may stand further down: the resolve step finds it.
+    ExprPtr e = Node(ExprKind::Call, std::move(operands));
+    e->name = name;
+    return e;
+  }
   const int count = static_cast<int>(operands.size());
   if (count < function->fewest || (function->most != kAnyCount && count > function->most)) {
     throw ParseFailure{std::string(function->name) + " takes " + DescribeCount(*function) + ", found " +

@@ -147,9 +147,10 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
     case StmtKind::For: return RunFor(statement);
     case StmtKind::While: return RunWhile(statement);
     case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
-    case StmtKind::Sub: break;  // a definition: it runs when called
+    case StmtKind::Sub:
+    case StmtKind::Function: break;  // a definition: it runs when called
     case StmtKind::CallSub: RunCallSub(statement); break;
-    case StmtKind::Return: return Flow::Return;
+    case StmtKind::Return: return RunReturn(statement);
     case StmtKind::OpenOut: RunOpenOut(statement); break;
     case StmtKind::WriteLine:
     case StmtKind::WriteCsv: RunWrite(statement); break;

@@ -78,8 +78,13 @@ class Interpreter {
   // Subroutines (subroutines.cpp)
   void RunCallSub(const Stmt& statement);
   class CallFrame;
-  // Runs the body of `definition` (a SUB) for a call on `line` with
-  // `arguments`; `prefix` and `name` name the call in messages ("CALL f").
+  // RETURN: leaves a SUB, or a FUNCTION with the value it gives.
+  Flow RunReturn(const Stmt& statement);
+  // The value a FUNCTION of the macro gives for `call`.
+  Value CallFunction(const Expr& call);
+  // Runs the body of `definition` (a SUB or a FUNCTION) for a call on
+  // `line` with `arguments`; `prefix` and `name` name the call in messages
+  // ("CALL f").
   Flow RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line, std::string_view prefix,
                  const std::string& name);
 
@@ -287,6 +292,8 @@ class Interpreter {
   // before (nothing where they had no value). One stack for all, so a call
   // makes nothing once it has grown.
   std::vector<std::optional<Value>> frames_;
+  // The value the RETURN of the FUNCTION ending gives, until its caller takes it.
+  std::optional<Value> returned_;
   ReportFiles reports_;
   std::vector<CallSite> sites_;
 };

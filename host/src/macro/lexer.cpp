@@ -39,7 +39,8 @@ constexpr Keyword kKeywords[] = {
     {"OPENOUT", TokenKind::OpenOut},   {"WRITELINE", TokenKind::WriteLine},
     {"WRITECSV", TokenKind::WriteCsv}, {"CLOSEOUT", TokenKind::CloseOut},
     {"TRY", TokenKind::Try},           {"CATCH", TokenKind::Catch},
-    {"ENDTRY", TokenKind::EndTry},
+    {"ENDTRY", TokenKind::EndTry},     {"FUNCTION", TokenKind::Function},
+    {"ENDFUNCTION", TokenKind::EndFunction},
 };
 
 std::string ShowChar(char c) {

@@ -3,6 +3,7 @@
 #include "host/names.hpp"
 #include "host/text_names.hpp"
 #include "macro/expression_parser.hpp"
+#include "macro/functions.hpp"
 #include "macro/lexer.hpp"
 #include "macro/resolve.hpp"
 
@@ -23,6 +24,7 @@ constexpr BlockWords kBlocks[] = {
     {StmtKind::While, TokenKind::While, TokenKind::EndWhile},
     {StmtKind::Sub, TokenKind::Sub, TokenKind::EndSub},
     {StmtKind::Try, TokenKind::Try, TokenKind::EndTry},
+    {StmtKind::Function, TokenKind::Function, TokenKind::EndFunction},
 };
 
 const BlockWords& WordsOf(StmtKind block) {
@@ -43,7 +45,7 @@ std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(
 //            | forstat | nextstat | whilestat | endwhilestat | exitstat
 //            | substat | endsubstat | callstat | returnstat
 //            | openoutstat | writestat | closeoutstat
-//            | trystat | catchstat | endtrystat
+//            | trystat | catchstat | endtrystat | functionstat | endfunctionstat
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
@@ -68,7 +70,7 @@ class MacroParser {
   void Next(ExpressionParser& p);
   void While(ExpressionParser& p, Stmt s);
   void Exit(ExpressionParser& p, Stmt s);
-  void Sub(ExpressionParser& p, Stmt s);
+  void Definition(ExpressionParser& p, Stmt s, StmtKind kind);
   void Call(ExpressionParser& p, Stmt s);
   void Return(ExpressionParser& p, Stmt s);
   void OpenOut(ExpressionParser& p, Stmt s);
@@ -83,11 +85,15 @@ class MacroParser {
   void OpenBlock(Stmt s);
   void CloseBlock(ExpressionParser& p, StmtKind kind);
   [[noreturn]] void MisplacedCloser(StmtKind kind) const;
-  // The innermost open statement of `kind` within the current SUB, or null.
+  // The innermost open statement of `kind` within the current SUB or
+  // FUNCTION, or null.
   const Stmt* Enclosing(StmtKind kind) const;
+  // The SUB or FUNCTION being read, or null.
+  const Stmt* Definition() const;
 
   ParseTree tree_;
   std::vector<Open> open_;
+  int line_ = 0;  // the line being read
 };
 
 std::variant<ParseTree, SyntaxError> MacroParser::Run(std::string_view source) {
@@ -97,6 +103,7 @@ std::variant<ParseTree, SyntaxError> MacroParser::Run(std::string_view source) {
     std::size_t end = source.find('\n', start);
     if (end == std::string_view::npos) end = source.size();
     ++line;
+    line_ = line;
     try {
       Statement(source.substr(start, end - start), line);
     } catch (const ParseFailure& failure) {
@@ -134,7 +141,7 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::While: return While(p, std::move(s));
     case TokenKind::EndWhile: return CloseBlock(p, StmtKind::While);
     case TokenKind::Exit: return Exit(p, std::move(s));
-    case TokenKind::Sub: return Sub(p, std::move(s));
+    case TokenKind::Sub: return Definition(p, std::move(s), StmtKind::Sub);
     case TokenKind::EndSub: return CloseBlock(p, StmtKind::Sub);
     case TokenKind::Call: return Call(p, std::move(s));
     case TokenKind::Return: return Return(p, std::move(s));
@@ -145,6 +152,8 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::Try: return Try(p, std::move(s));
     case TokenKind::Catch: return Catch(p);
     case TokenKind::EndTry: return EndTry(p);
+    case TokenKind::Function: return Definition(p, std::move(s), StmtKind::Function);
+    case TokenKind::EndFunction: return CloseBlock(p, StmtKind::Function);
     default: p.Fail("a statement");
   }
 }
@@ -286,26 +295,37 @@ void MacroParser::Exit(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// substat -> SUB name '(' params ')'   (at the top level; opens the block up to ENDSUB)
-void MacroParser::Sub(ExpressionParser& p, Stmt s) {
+// substat -> SUB name '(' params ')'             (at the top level; opens the block up to ENDSUB)
+// functionstat -> FUNCTION name '(' params ')'   (at the top level; opens the block up to ENDFUNCTION)
+void MacroParser::Definition(ExpressionParser& p, Stmt s, StmtKind kind) {
   p.Take();
-  s.kind = StmtKind::Sub;
-  s.name = p.TakeVariableName("the name of the SUB");
-  p.Expect(TokenKind::LeftParen, "'(' after the name of the SUB");
+  s.kind = kind;
+  const std::string what = Opener(kind);
+  s.name = p.TakeVariableName("the name of the " + what);
+  p.Expect(TokenKind::LeftParen, "'(' after the name of the " + what);
   s.items = p.ParseParameters();
   p.ExpectEnd();
-  if (Enclosing(StmtKind::Sub) != nullptr) throw ParseFailure{"a SUB inside a SUB"};
+  if (const Stmt* outer = Definition()) throw ParseFailure{"a " + what + " inside a " + Opener(outer->kind)};
   if (!open_.empty()) {
-    throw ParseFailure{"a SUB inside " + Opener(open_.back().statement->kind) +
-                       "; a SUB is defined at the top level of the macro"};
+    throw ParseFailure{"a " + what + " inside " + Opener(open_.back().statement->kind) + "; a " + what +
+                       " is defined at the top level of the macro"};
   }
-  for (std::size_t at : tree_.subs) {
-    const Stmt& other = tree_.statements[at];
-    if (SameName(other.name, s.name)) {
-      throw ParseFailure{"a second SUB " + s.name + " (the first is on line " + std::to_string(other.line) + ")"};
+  if (kind == StmtKind::Function && FindFunction(s.name) != nullptr) {
+    throw ParseFailure{"FUNCTION " + s.name + ": " + std::string(FindFunction(s.name)->name) +
+                       " is a function of the language"};
+  }
+  // SUBs and FUNCTIONs share their names, and the names of their parameters.
+  for (const std::vector<std::size_t>* definitions : {&tree_.subs, &tree_.functions}) {
+    for (std::size_t at : *definitions) {
+      const Stmt& other = tree_.statements[at];
+      if (!SameName(other.name, s.name)) continue;
+      throw ParseFailure{other.kind == kind ? "a second " + what + " " + s.name + " (the first is on line " +
+                                                  std::to_string(other.line) + ")"
+                                            : what + " " + s.name + ": a " + Opener(other.kind) +
+                                                  " of that name is on line " + std::to_string(other.line)};
     }
   }
-  tree_.subs.push_back(tree_.statements.size());
+  (kind == StmtKind::Sub ? tree_.subs : tree_.functions).push_back(tree_.statements.size());
   OpenBlock(std::move(s));
 }
 
@@ -319,12 +339,20 @@ void MacroParser::Call(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// returnstat -> RETURN   (within a SUB)
+// returnstat -> RETURN [ expr ]   (within a SUB, or with the value within a FUNCTION)
 void MacroParser::Return(ExpressionParser& p, Stmt s) {
   p.Take();
-  p.ExpectEnd();
-  if (Enclosing(StmtKind::Sub) == nullptr) throw ParseFailure{"RETURN outside a SUB"};
   s.kind = StmtKind::Return;
+  if (p.Peek().kind != TokenKind::End) s.value = p.ParseExpression();
+  p.ExpectEnd();
+  const Stmt* definition = Definition();
+  if (definition == nullptr) throw ParseFailure{"RETURN outside a SUB or FUNCTION"};
+  if (definition->kind == StmtKind::Function) {
+    if (!s.value) throw ParseFailure{"RETURN in FUNCTION " + definition->name + " needs the value it gives"};
+    s.name = definition->name;
+  } else if (s.value) {
+    throw ParseFailure{"RETURN with a value in SUB " + definition->name + "; a SUB gives none, a FUNCTION does"};
+  }
   Add(std::move(s));
 }
 
@@ -392,6 +420,7 @@ void MacroParser::CloseBlock(ExpressionParser& p, StmtKind kind) {
   p.Take();
   p.ExpectEnd();
   if (open_.empty() || open_.back().statement->kind != kind) MisplacedCloser(kind);
+  open_.back().statement->endLine = line_;
   open_.pop_back();
 }
 
@@ -403,9 +432,16 @@ void MacroParser::MisplacedCloser(StmtKind kind) const {
 const Stmt* MacroParser::Enclosing(StmtKind kind) const {
   for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
     if (it->statement->kind == kind) return it->statement;
-    if (it->statement->kind == StmtKind::Sub) break;
+    if (it->statement->kind == StmtKind::Sub || it->statement->kind == StmtKind::Function) break;
   }
   return nullptr;
+}
+
+const Stmt* MacroParser::Definition() const {
+  // SUBs and FUNCTIONs stand at the top level, so only the first open block can be one.
+  if (open_.empty()) return nullptr;
+  const Stmt* first = open_.front().statement;
+  return first->kind == StmtKind::Sub || first->kind == StmtKind::Function ? first : nullptr;
 }
 
 void MacroParser::OpenBlock(Stmt s) {

@@ -20,9 +20,11 @@ class Program {
   const Block& statements() const { return statements_; }
   // The SUB statement numbered `sub` (Stmt::sub of a CALL).
   const Stmt& Sub(int sub) const { return statements_[subs_[static_cast<std::size_t>(sub)]]; }
+  // The FUNCTION statement numbered `function` (Expr::function of a Call).
+  const Stmt& Function(int function) const { return statements_[functions_[static_cast<std::size_t>(function)]]; }
   // Every variable the macro names, once, in upper case, by number. A SUB's
-  // parameter is a variable of its own, named "SUB.PARAMETER", which no
-  // macro can write.
+  // or a FUNCTION's parameter is a variable of its own, named
+  // "SUB.PARAMETER", which no macro can write.
   const std::vector<std::string>& variables() const { return variables_; }
   // How many commands and method calls the macro holds: each is a call site
   // whose resolved callee and argument objects a run keeps.
@@ -34,6 +36,7 @@ class Program {
 
   Block statements_;
   std::vector<std::size_t> subs_;  // positions in statements_
+  std::vector<std::size_t> functions_;
   std::vector<std::string> variables_;
   std::size_t callSites_ = 0;
 };

@@ -31,6 +31,7 @@ class Resolver {
   std::variant<Program, SyntaxError> Run(ParseTree tree) {
     program_.statements_ = std::move(tree.statements);
     program_.subs_ = std::move(tree.subs);
+    program_.functions_ = std::move(tree.functions);
     Block(program_.statements_);
     if (error_) return *error_;
     return std::move(program_);
@@ -55,7 +56,7 @@ class Resolver {
   int NewSite() { return static_cast<int>(program_.callSites_++); }
 
   void Statement(Stmt& s) {
-    if (s.kind == StmtKind::Sub) return Sub(s);
+    if (s.kind == StmtKind::Sub || s.kind == StmtKind::Function) return Definition(s);
     if (s.kind == StmtKind::CallSub) FindSub(s);
     if (s.kind == StmtKind::Assign || s.kind == StmtKind::AssignElement || s.kind == StmtKind::For ||
         s.kind == StmtKind::OpenOut) {
@@ -63,51 +64,84 @@ class Resolver {
     }
     if (s.kind == StmtKind::Command) s.site = NewSite();
     ForEachPart(
-        s, [this](Expr& e, int) { Expression(e); }, [this](macro::Block& b) { Block(b); });
+        s, [this](Expr& e, int line) { Expression(e, line); }, [this](macro::Block& b) { Block(b); });
     s.appendsInPlace = AppendsToItself(s);
+  }
+
+  // The position in `definitions` of the one named `name`, or -1.
+  int Find(const std::vector<std::size_t>& definitions, const std::string& name) const {
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+      if (SameName(program_.statements_[definitions[i]].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  // "takes 1 argument, found 2", or nothing when the count fits.
+  static std::optional<std::string> CountMisfit(const Stmt& definition, std::size_t given) {
+    const std::size_t wanted = definition.items.size();
+    if (wanted == given) return std::nullopt;
+    return "the " + std::string(definition.kind == StmtKind::Sub ? "SUB" : "FUNCTION") + " on line " +
+           std::to_string(definition.line) + " takes " + std::to_string(wanted) + " argument" +
+           (wanted == 1 ? "" : "s") + ", found " + std::to_string(given);
   }
 
   // A CALL names a SUB that may stand after it: the whole macro has been
   // read, so each CALL finds its SUB here and is checked against it.
   void FindSub(Stmt& call) {
-    for (std::size_t i = 0; i < program_.subs_.size(); ++i) {
-      const Stmt& sub = program_.statements_[program_.subs_[i]];
-      if (!SameName(sub.name, call.name)) continue;
-      if (sub.items.size() != call.items.size()) {
-        error_ = SyntaxError{call.line, "CALL " + call.name + ": the SUB on line " + std::to_string(sub.line) +
-                                            " takes " + std::to_string(sub.items.size()) + " argument" +
-                                            (sub.items.size() == 1 ? "" : "s") + ", found " +
-                                            std::to_string(call.items.size())};
-        return;
-      }
-      call.sub = static_cast<int>(i);
+    call.sub = Find(program_.subs_, call.name);
+    if (call.sub < 0) {
+      error_ = SyntaxError{call.line, Find(program_.functions_, call.name) >= 0
+                                          ? "CALL " + call.name + ": " + call.name +
+                                                " is a FUNCTION; its value is used in an expression (x = " +
+                                                call.name + "(...))"
+                                          : "CALL of an unknown SUB " + call.name};
       return;
     }
-    error_ = SyntaxError{call.line, "CALL of an unknown SUB " + call.name};
+    if (auto misfit = CountMisfit(program_.Sub(call.sub), call.items.size())) {
+      error_ = SyntaxError{call.line, "CALL " + call.name + ": " + *misfit};
+    }
   }
 
-  // A parameter p of SUB s is the variable "S.P" (a name no macro can
-  // write), so that a plug-in given it as a variable name writes the
-  // parameter and not a global of the same name.
-  void Sub(Stmt& s) {
+  // A call of the macro's own FUNCTION, which may stand after it.
+  void FindFunction(Expr& call, int line) {
+    call.function = Find(program_.functions_, call.name);
+    if (call.function < 0) {
+      error_ = SyntaxError{line, Find(program_.subs_, call.name) >= 0
+                                     ? call.name + " is a SUB, which gives no value; CALL it"
+                                     : "unknown function " + call.name};
+      return;
+    }
+    if (auto misfit = CountMisfit(program_.Function(call.function), call.operands.size())) {
+      error_ = SyntaxError{line, call.name + ": " + *misfit};
+    }
+  }
+
+  // A parameter p of SUB or FUNCTION s is the variable "S.P" (a name no
+  // macro can write), so that a plug-in given it as a variable name writes
+  // the parameter and not a global of the same name.
+  void Definition(Stmt& s) {
     const std::string prefix = FoldedName(s.name) + ".";
     for (ExprPtr& parameter : s.items) {
       locals_.emplace(FoldedName(parameter->name), prefix + FoldedName(parameter->name));
     }
-    for (ExprPtr& parameter : s.items) Expression(*parameter);
+    for (ExprPtr& parameter : s.items) Expression(*parameter, s.line);
     Block(s.body);
     locals_.clear();
   }
 
   // Expressions are at most kMaxExpressionDepth deep, so recursion is bounded.
-  void Expression(Expr& e) {
+  void Expression(Expr& e, int line) {
     if (e.kind == ExprKind::Variable) e.variable = NumberOf(e.name);
     if (e.kind == ExprKind::MethodCall) {
       e.site = NewSite();
       e.calls = true;
     }
+    if (e.kind == ExprKind::Call) {
+      if (!error_) FindFunction(e, line);
+      e.calls = true;
+    }
     ForEachOperand(e, [&](Expr& operand) {
-      Expression(operand);
+      Expression(operand, line);
       e.calls = e.calls || operand.calls;
     });
   }

@@ -1,4 +1,5 @@
-// CALL name(arguments): runs a SUB with its parameters set to the values
+// CALL name(arguments), and a FUNCTION's call name(arguments) inside an
+// expression: runs a SUB or a FUNCTION with its parameters set to the values
 // of the arguments. A parameter is a variable of the SUB alone (see
 // program.hpp); what it held before the call, in a call further out of the
 // same SUB, is put back when the call ends, however it ends (an error a TRY
@@ -9,7 +10,7 @@
 
 namespace host::macro {
 namespace {
-// Deeper than this, a SUB calling itself is taken to be running away.
+// Deeper than this, a SUB or FUNCTION calling itself is taken to be running away.
 constexpr int kDeepestCalls = 200;
 }  // namespace
 
@@ -77,7 +78,7 @@ Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vect
   // The messages' name is made only when one is given.
   const auto who = [&] { return std::string(prefix) + name; };
   if (callDepth_ >= kDeepestCalls) {
-    Fail(who() + ": more than " + std::to_string(kDeepestCalls) + " calls of SUBs inside each other");
+    Fail(who() + ": more than " + std::to_string(kDeepestCalls) + " calls of SUBs and FUNCTIONs inside each other");
   }
   for (std::size_t i = 0; i < count; ++i) {
     const Expr& parameter = *definition.items[i];
@@ -103,6 +104,33 @@ Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vect
 
 void Interpreter::RunCallSub(const Stmt& statement) {
   RunCalled(program_->Sub(statement.sub), statement.items, statement.line, "CALL ", statement.name);
+}
+
+Interpreter::Flow Interpreter::RunReturn(const Stmt& statement) {
+  if (!statement.value) return Flow::Return;  // a SUB's
+  Value value = Evaluate(*statement.value);
+  line_ = statement.line;
+  if (IsTextName(statement.name) != HoldsText(value)) {
+    Fail("FUNCTION " + statement.name + " gives " +
+         (IsTextName(statement.name) ? "a text" : "a number or an object (names of text functions end in $)") +
+         ", not " + Describe(value));
+  }
+  returned_ = std::move(value);
+  return Flow::Return;
+}
+
+Value Interpreter::CallFunction(const Expr& call) {
+  const Stmt& definition = program_->Function(call.function);
+  returned_.reset();
+  const int line = line_;
+  RunCalled(definition, call.operands, line, "", call.name);
+  if (!returned_) {
+    line_ = definition.endLine;
+    Fail("FUNCTION " + definition.name + " ended without RETURN");
+  }
+  Value value = std::move(*returned_);
+  returned_.reset();
+  return value;
 }
 
 }  // namespace host::macro

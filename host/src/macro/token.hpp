@@ -56,6 +56,8 @@ enum class TokenKind {
   Try,
   Catch,
   EndTry,
+  Function,
+  EndFunction,
 };
 
 struct Token {
