@@ -88,6 +88,7 @@ enum class StmtKind {
   CloseOut,       // CLOSEOUT `value`
   Try,            // TRY `body` CATCH `elseBody` ENDTRY
   Function,       // FUNCTION `name`(`items`: the parameters, as Variables) `body` ENDFUNCTION
+  Sort,           // SORT `name`
 };
 
 enum class LoopKind { For, While };

@@ -46,6 +46,7 @@ std::string Interpreter::DescribeCode(std::uint8_t code) const {
     case kMsTypeId: return "a spectrum (MS)";
     case kCgramTypeId: return "a chromatogram (CGRAM)";
     case kArrayTypeId: return "an array (ARRAY)";
+    case kTextArrayTypeId: return "a text array (ARRAY$)";
     default: return "an object of type " + processor_.TypeName(code);
   }
 }

@@ -13,6 +13,7 @@
 
 #include "host/objects.hpp"
 #include "macro/arithmetic.hpp"
+#include "macro/file_lists.hpp"
 #include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/number_format.hpp"
@@ -68,7 +69,7 @@ bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value
     case ExprKind::Negate: number = Finite(Checked(-NumberOf(*expr.operands[0], "'-'", other))); return true;
     case ExprKind::Not: number = NumberOf(*expr.operands[0], "NOT", other) == 0 ? 1 : 0; return true;
     case ExprKind::Text: other = Value::OfText(expr.text); return false;
-    case ExprKind::Index: number = EvaluateIndex(expr); return true;
+    case ExprKind::Index: return EvalIndex(expr, number, other);
     case ExprKind::Function: return EvalFunction(expr, number, other);
     case ExprKind::ArrayLiteral: other = EvaluateArrayLiteral(expr); return false;
     case ExprKind::MethodCall:
@@ -119,14 +120,20 @@ const hostapi::ArrayObject* NumberArray(const Value& value) {
 }
 }  // namespace
 
-double Interpreter::EvaluateIndex(const Expr& expr) {
+bool Interpreter::EvalIndex(const Expr& expr, double& number, std::optional<Value>& other) {
   // The array is held while the index is made: what the index calls may
   // set the variable it came from.
   const Value base = Evaluate(*expr.operands[0]);
+  const std::vector<std::string>* texts = base.kind == Value::Kind::Object ? TextsOf(base.object.get()) : nullptr;
   const hostapi::ArrayObject* array = NumberArray(base);
-  if (array == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
-  const std::size_t position = ArrayPosition(EvaluateNumber(*expr.operands[1], "an array index"), array->count);
-  return static_cast<const double*>(array->elements)[position];
+  if (array == nullptr && texts == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
+  const double index = EvaluateNumber(*expr.operands[1], "an array index");
+  if (texts != nullptr) {
+    other = Value::OfText((*texts)[ArrayPosition(index, static_cast<std::uint32_t>(texts->size()))]);
+    return false;
+  }
+  number = static_cast<const double*>(array->elements)[ArrayPosition(index, array->count)];
+  return true;
 }
 
 std::size_t Interpreter::ArrayPosition(double index, std::uint32_t count) {
@@ -141,6 +148,7 @@ std::optional<double> Interpreter::LengthOf(const Value& value) {
   if (value.kind == Value::Kind::Text) return static_cast<double>(value.text.size());
   if (value.kind == Value::Kind::Object) {
     if (const hostapi::ArrayObject* array = AsArray(value.object.get())) return static_cast<double>(array->count);
+    if (const std::vector<std::string>* texts = TextsOf(value.object.get())) return static_cast<double>(texts->size());
   }
   return std::nullopt;
 }
@@ -186,21 +194,42 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
     case FunctionResult::Kind::ZeroArray:
       other = Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
       return false;
+    case FunctionResult::Kind::Texts: other = Value::OfObject(processor_.MakeTextArray(std::move(result.texts))); return false;
     case FunctionResult::Kind::Error: break;
   }
   Fail(std::string(function.name) + ": " + result.text);
 }
 
-bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument>, double& number,
+bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument> args, double& number,
                              std::optional<Value>& other) {
   // Outside a CATCH there is no error: 0 and "".
   const Raised* error = caught_.empty() ? nullptr : &caught_.back();
   switch (function) {
     case Served::ErrorNumber: number = error != nullptr ? error->number : 0; return true;
     case Served::ErrorText: other = Value::OfText(error != nullptr ? error->text : std::string()); return false;
+    case Served::Files: other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text))); return false;
     case Served::No: break;
   }
   Fail("a function this host cannot evaluate");
+}
+
+std::vector<std::string> Interpreter::ListFiles(std::string_view pattern) {
+  // The folder is the pattern's up to its last '/', as written; the rest
+  // names the files.
+  const std::size_t slash = pattern.rfind('/');
+  const std::string folder(slash == std::string_view::npos ? std::string_view() : pattern.substr(0, slash + 1));
+  const std::string_view names = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  const auto refuse = [&](const std::string& why) {
+    Fail("FILES$: argument 1: " + why + " (\"" + std::string(pattern) + "\")");
+  };
+  if (pattern.empty()) Fail("FILES$: argument 1: the pattern is an empty text");
+  if (folder.find_first_of("*?[") != std::string::npos) refuse("the folder of a pattern is named in full");
+  if (names.empty()) refuse("the pattern names a folder, not its files");
+  // Without its last '/', so that a file named as the folder is seen as one.
+  const std::string where = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder.empty() ? "." : folder;
+  auto found = MatchingFiles(hostContext_.ResolvePath(where), folder, names, static_cast<std::size_t>(kLargestArray));
+  if (auto* why = std::get_if<std::string>(&found)) Fail("FILES$: " + *why);
+  return std::move(std::get<std::vector<std::string>>(found));
 }
 
 namespace {

@@ -32,6 +32,9 @@ constexpr FunctionInfo kFunctions[] = {
     {"TRIM$", 1, 1, "T", &Trim},
     {"CHR$", 1, 1, "N", &Chr},
     {"LEN", 1, 1, "L", &Len},
+    {"ARRAY$", 1, 1, "N", &EmptyTexts},
+    {"SPLIT$", 2, 2, "T", &Split},
+    {"FILES$", 1, 1, "T", nullptr, Served::Files},
     {"ERRNUM", 0, 0, "", nullptr, Served::ErrorNumber},
     {"ERRTEXT$", 0, 0, "", nullptr, Served::ErrorText},
 };
@@ -64,6 +67,13 @@ FunctionResult FunctionResult::OfText(std::string t) {
   FunctionResult r;
   r.kind = Kind::Text;
   r.text = std::move(t);
+  return r;
+}
+
+FunctionResult FunctionResult::OfTexts(std::vector<std::string> t) {
+  FunctionResult r;
+  r.kind = Kind::Texts;
+  r.texts = std::move(t);
   return r;
 }
 

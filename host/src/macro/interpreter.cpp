@@ -156,12 +156,18 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
     case StmtKind::WriteCsv: RunWrite(statement); break;
     case StmtKind::CloseOut: RunCloseOut(statement); break;
     case StmtKind::Try: return RunTry(statement);
+    case StmtKind::Sort: RunSort(statement); break;
   }
   return Flow::Next;
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
-  if (statement.appendsInPlace) return RunAppend(statement);
+  if (statement.appendsInPlace) {
+    const Variable* variable = PlaceOf(statement.variable).get();
+    // What does not hold a text (no value, an array of texts) takes the
+    // ordinary way to the ordinary error.
+    if (variable != nullptr && variable->kind == VariableKind::Text) return RunAppend(statement);
+  }
   double number = 0;
   std::optional<Value> other;
   const bool isNumber = Eval(*statement.value, number, other);
@@ -177,7 +183,6 @@ void Interpreter::RunAssign(const Stmt& statement) {
 void Interpreter::RunAppend(const Stmt& statement) {
   const CommandProcessor::VariablePlace place = PlaceOf(statement.variable);
   const Variable* variable = place.get();
-  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
   // The parts, from the left: the right operands down the spine of '+'.
   std::vector<const Expr*> parts;
   for (const Expr* e = statement.value.get(); e->kind == ExprKind::Binary; e = e->operands[0].get()) {
@@ -204,7 +209,7 @@ void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string
   const bool textName = IsTextName(name);
   if (textName != HoldsText(value)) {
     Fail(textName ? "the text variable " + name + " cannot hold " + Describe(value)
-                  : "the variable " + name + " cannot hold a text (names of text variables end in $)");
+                  : "the variable " + name + " cannot hold " + Describe(value) + " (names of text variables end in $)");
   }
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
@@ -228,11 +233,12 @@ void Interpreter::RunPrint(const Stmt& statement) {
 
 std::string Interpreter::ShowItems(const std::vector<ExprPtr>& items) {
   std::string line;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Value value = Evaluate(*items[i]);
-    if (i > 0) line += ' ';
-    line += Show(value);
-  }
+  bool first = true;
+  ForEachShown(items, [&](const std::string& shown) {
+    if (!first) line += ' ';
+    line += shown;
+    first = false;
+  });
   return line;
 }
 
@@ -305,26 +311,6 @@ Interpreter::Flow Interpreter::RunTry(const Stmt& statement) {
     ~Caught() { errors.pop_back(); }
   } const caught{caught_};
   return RunBlock(statement.elseBody);
-}
-
-void Interpreter::RunAssignElement(const Stmt& statement) {
-  // Both numbers first: what they call may change the variable, so the
-  // array is looked up only when nothing else runs before it is written.
-  const double index = EvaluateNumber(*statement.index, "an array index");
-  const double value = EvaluateNumber(*statement.value, "an ARRAY element");
-  line_ = statement.line;
-  const Variable* variable = PlaceOf(statement.variable).get();
-  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
-  const hostapi::ArrayObject* array = variable->kind == VariableKind::Object ? AsArray(variable->object) : nullptr;
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    const std::string held = variable->kind == VariableKind::Object ? DescribeCode(variable->object->typeId)
-                             : variable->kind == VariableKind::Text ? "a text"
-                                                                    : "a number";
-    Fail("'[...] =' sets an element of an array, not of " + held);
-  }
-  // The elements are the host's own memory, which the plug-in sees through
-  // the same record: an array is one object wherever it is held.
-  static_cast<double*>(array->elements)[ArrayPosition(index, array->count)] = value;
 }
 
 }  // namespace host::macro

@@ -61,7 +61,10 @@ class Interpreter {
   // `t$ = t$ + a + ...` (Stmt::appendsInPlace): the parts added where the
   // text stands, with the same checks and outcome as the join.
   void RunAppend(const Stmt& statement);
+  // Arrays (array_statements.cpp)
   void RunAssignElement(const Stmt& statement);
+  void RunSort(const Stmt& statement);
+  std::string DescribeHeld(const Variable& variable) const;
   void RunPrint(const Stmt& statement);
   Flow RunIf(const Stmt& statement);
   Flow RunFor(const Stmt& statement);
@@ -69,8 +72,11 @@ class Interpreter {
   // TRY: an error in its block, or in a SUB called from it, runs its CATCH
   // block instead of ending the run.
   Flow RunTry(const Stmt& statement);
-  // Whether `value` belongs in a text variable (a name ending in '$').
-  static bool HoldsText(const Value& value) { return value.kind == Value::Kind::Text; }
+  // Whether `value` belongs in a text variable (a name ending in '$'): a
+  // text, or an array of texts.
+  static bool HoldsText(const Value& value) {
+    return value.kind == Value::Kind::Text || value.object.typeId() == kTextArrayTypeId;
+  }
   // Stores `value` in the variable `name` at `place`, checking that a text
   // goes only into a text variable.
   void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
@@ -132,7 +138,8 @@ class Interpreter {
     return outcome.value;
   }
   [[noreturn]] void FailArithmetic(const Arithmetic& outcome);
-  double EvaluateIndex(const Expr& expr);
+  // a[i]: a number, or a text of an array of texts.
+  bool EvalIndex(const Expr& expr, double& number, std::optional<Value>& other);
   // The element `index` (from 1) of an array of `count` stands at the
   // position given (from 0); any other index stops the macro.
   std::size_t ArrayPosition(double index, std::uint32_t count);
@@ -147,6 +154,8 @@ class Interpreter {
   // The functions that read what the run holds (functions.hpp).
   bool EvalServed(Served function, std::span<const FunctionArgument> args, double& number,
                   std::optional<Value>& other);
+  // FILES$: the files `pattern` names, in the macro's folder unless it is absolute.
+  std::vector<std::string> ListFiles(std::string_view pattern);
   Value JoinTexts(Value left, const Value& right);
   [[noreturn]] void FailJoinTooLong();
 
@@ -271,6 +280,20 @@ class Interpreter {
   std::string Show(const Value& value) const;
   // The values of `items`, shown as PRINT shows them, one space between.
   std::string ShowItems(const std::vector<ExprPtr>& items);
+  // Calls `take` with each of the values of `items` in turn, shown as PRINT
+  // shows it: an array of texts gives each of its texts, as if each were an
+  // item of its own (an empty one gives none).
+  template <typename Take>
+  void ForEachShown(const std::vector<ExprPtr>& items, Take&& take) {
+    for (const ExprPtr& item : items) {
+      const Value value = Evaluate(*item);
+      if (const std::vector<std::string>* texts = value.kind == Value::Kind::Object ? TextsOf(value.object.get()) : nullptr) {
+        for (const std::string& text : *texts) take(text);
+      } else {
+        take(value.kind == Value::Kind::Text ? value.text : Show(value));
+      }
+    }
+  }
 
   CommandProcessor& processor_;
   std::string displayName_;

@@ -40,7 +40,7 @@ constexpr Keyword kKeywords[] = {
     {"WRITECSV", TokenKind::WriteCsv}, {"CLOSEOUT", TokenKind::CloseOut},
     {"TRY", TokenKind::Try},           {"CATCH", TokenKind::Catch},
     {"ENDTRY", TokenKind::EndTry},     {"FUNCTION", TokenKind::Function},
-    {"ENDFUNCTION", TokenKind::EndFunction},
+    {"ENDFUNCTION", TokenKind::EndFunction}, {"SORT", TokenKind::Sort},
 };
 
 std::string ShowChar(char c) {

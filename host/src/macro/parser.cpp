@@ -46,6 +46,7 @@ std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(
 //            | substat | endsubstat | callstat | returnstat
 //            | openoutstat | writestat | closeoutstat
 //            | trystat | catchstat | endtrystat | functionstat | endfunctionstat
+//            | sortstat
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
@@ -79,6 +80,7 @@ class MacroParser {
   void Try(ExpressionParser& p, Stmt s);
   void Catch(ExpressionParser& p);
   void EndTry(ExpressionParser& p);
+  void Sort(ExpressionParser& p, Stmt s);
 
   Block& Current() { return open_.empty() ? tree_.statements : *open_.back().block; }
   void Add(Stmt s) { Current().push_back(std::move(s)); }
@@ -154,6 +156,7 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::EndTry: return EndTry(p);
     case TokenKind::Function: return Definition(p, std::move(s), StmtKind::Function);
     case TokenKind::EndFunction: return CloseBlock(p, StmtKind::Function);
+    case TokenKind::Sort: return Sort(p, std::move(s));
     default: p.Fail("a statement");
   }
 }
@@ -413,6 +416,15 @@ void MacroParser::EndTry(ExpressionParser& p) {
     throw ParseFailure{"ENDTRY before the CATCH of its TRY"};
   }
   CloseBlock(p, StmtKind::Try);
+}
+
+// sortstat -> SORT name
+void MacroParser::Sort(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::Sort;
+  s.name = p.TakeVariableName("the name of the array to sort");
+  p.ExpectEnd();
+  Add(std::move(s));
 }
 
 // endifstat -> ENDIF    endwhilestat -> ENDWHILE    endsubstat -> ENDSUB

@@ -62,10 +62,12 @@ void Interpreter::RunWrite(const Stmt& statement) {
   const int handle = ReportHandle(statement, who);
   std::string line;
   if (csv) {
-    for (std::size_t i = 0; i < statement.items.size(); ++i) {
-      if (i > 0) line += ',';
-      line += CsvField(Show(Evaluate(*statement.items[i])));
-    }
+    bool first = true;
+    ForEachShown(statement.items, [&](const std::string& shown) {
+      if (!first) line += ',';
+      line += CsvField(shown);
+      first = false;
+    });
   } else {
     line = ShowItems(statement.items);
   }

@@ -58,6 +58,7 @@ enum class TokenKind {
   EndTry,
   Function,
   EndFunction,
+  Sort,
 };
 
 struct Token {

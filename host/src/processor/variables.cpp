@@ -94,7 +94,6 @@ hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::st
 
 hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
   if (name.empty() || !object) return kBadArgument;
-  if (IsTextName(name)) return kWrongVariableKind;
   return SetObjectVariable(PlaceOf(name), name, std::move(object));
 }
 
@@ -132,7 +131,8 @@ hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std:
 hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
                                                     ObjectRef object) {
   if (!place || !object) return kBadArgument;
-  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
+  // An array of texts goes into a text variable, and only there.
+  if (IsTextName(place.entry_->first) != (object.typeId() == kTextArrayTypeId)) return kWrongVariableKind;
   hostapi::OBJ_BASECLASS* taken = object.get();
   // An object of a plug-in type enters the table now (as the host's), so
   // that unloading the plug-in finds it.
