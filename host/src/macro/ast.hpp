@@ -89,6 +89,9 @@ enum class StmtKind {
   Try,            // TRY `body` CATCH `elseBody` ENDTRY
   Function,       // FUNCTION `name`(`items`: the parameters, as Variables) `body` ENDFUNCTION
   Sort,           // SORT `name`
+  OpenIn,         // OPENIN `name`, `value`
+  ReadLine,       // READLINE `value`, `name`
+  CloseIn,        // CLOSEIN `value`
 };
 
 enum class LoopKind { For, While };

@@ -208,6 +208,7 @@ bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument> 
     case Served::ErrorNumber: number = error != nullptr ? error->number : 0; return true;
     case Served::ErrorText: other = Value::OfText(error != nullptr ? error->text : std::string()); return false;
     case Served::Files: other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text))); return false;
+    case Served::EndOfInput: number = AtEndOfInput(args[0].number) ? 1 : 0; return true;
     case Served::No: break;
   }
   Fail("a function this host cannot evaluate");

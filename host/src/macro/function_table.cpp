@@ -35,6 +35,7 @@ constexpr FunctionInfo kFunctions[] = {
     {"ARRAY$", 1, 1, "N", &EmptyTexts},
     {"SPLIT$", 2, 2, "T", &Split},
     {"FILES$", 1, 1, "T", nullptr, Served::Files},
+    {"EOF", 1, 1, "N", nullptr, Served::EndOfInput},
     {"ERRNUM", 0, 0, "", nullptr, Served::ErrorNumber},
     {"ERRTEXT$", 0, 0, "", nullptr, Served::ErrorText},
 };

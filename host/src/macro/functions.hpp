@@ -37,7 +37,7 @@ using FunctionHandler = FunctionResult (*)(std::span<const FunctionArgument> arg
 // A function that reads what the run holds (the error a CATCH caught, the
 // files it has open) is served by the interpreter itself; its row says which
 // it is, and has no handler.
-enum class Served { No, ErrorNumber, ErrorText, Files };
+enum class Served { No, ErrorNumber, ErrorText, Files, EndOfInput };
 
 struct FunctionInfo {
   std::string_view name;  // upper case, as documented

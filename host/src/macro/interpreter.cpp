@@ -157,6 +157,9 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
     case StmtKind::CloseOut: RunCloseOut(statement); break;
     case StmtKind::Try: return RunTry(statement);
     case StmtKind::Sort: RunSort(statement); break;
+    case StmtKind::OpenIn: RunOpenIn(statement); break;
+    case StmtKind::ReadLine: RunReadLine(statement); break;
+    case StmtKind::CloseIn: RunCloseIn(statement); break;
   }
   return Flow::Next;
 }

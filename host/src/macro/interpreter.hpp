@@ -16,6 +16,7 @@
 #include "macro/host_command.hpp"
 #include "macro/host_method.hpp"
 #include "macro/program.hpp"
+#include "macro/input_files.hpp"
 #include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
@@ -99,6 +100,17 @@ class Interpreter {
   void RunWrite(const Stmt& statement);
   void RunCloseOut(const Stmt& statement);
   int ReportHandle(const Stmt& statement, const char* who);
+  // The handle `statement.value` gives, a report's or (`input`) an input's.
+  int HandleOf(const Stmt& statement, const char* who, bool input);
+  // A handle no report and no input had before in this run.
+  int NewHandle() { return ++lastHandle_; }
+
+  // Input files (input_statements.cpp)
+  void RunOpenIn(const Stmt& statement);
+  void RunReadLine(const Stmt& statement);
+  void RunCloseIn(const Stmt& statement);
+  // EOF(h): whether input `h` has no line left.
+  bool AtEndOfInput(double handle);
   // The reports still open when the run ends are given up; at a normal end
   // each is a warning.
   void EndReports(bool normalEnd);
@@ -318,6 +330,8 @@ class Interpreter {
   // The value the RETURN of the FUNCTION ending gives, until its caller takes it.
   std::optional<Value> returned_;
   ReportFiles reports_;
+  InputFiles inputs_;
+  int lastHandle_ = 0;
   std::vector<CallSite> sites_;
 };
 

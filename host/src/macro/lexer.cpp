@@ -41,6 +41,8 @@ constexpr Keyword kKeywords[] = {
     {"TRY", TokenKind::Try},           {"CATCH", TokenKind::Catch},
     {"ENDTRY", TokenKind::EndTry},     {"FUNCTION", TokenKind::Function},
     {"ENDFUNCTION", TokenKind::EndFunction}, {"SORT", TokenKind::Sort},
+    {"OPENIN", TokenKind::OpenIn},     {"READLINE", TokenKind::ReadLine},
+    {"CLOSEIN", TokenKind::CloseIn},
 };
 
 std::string ShowChar(char c) {

@@ -46,7 +46,7 @@ std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(
 //            | substat | endsubstat | callstat | returnstat
 //            | openoutstat | writestat | closeoutstat
 //            | trystat | catchstat | endtrystat | functionstat | endfunctionstat
-//            | sortstat
+//            | sortstat | openinstat | readlinestat | closeinstat
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
@@ -75,8 +75,10 @@ class MacroParser {
   void Call(ExpressionParser& p, Stmt s);
   void Return(ExpressionParser& p, Stmt s);
   void OpenOut(ExpressionParser& p, Stmt s);
+  void OpenIn(ExpressionParser& p, Stmt s);
+  void ReadLine(ExpressionParser& p, Stmt s);
   void Write(ExpressionParser& p, Stmt s);
-  void CloseOut(ExpressionParser& p, Stmt s);
+  void CloseOut(ExpressionParser& p, Stmt s, StmtKind kind);
   void Try(ExpressionParser& p, Stmt s);
   void Catch(ExpressionParser& p);
   void EndTry(ExpressionParser& p);
@@ -150,7 +152,10 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::OpenOut: return OpenOut(p, std::move(s));
     case TokenKind::WriteLine:
     case TokenKind::WriteCsv: return Write(p, std::move(s));
-    case TokenKind::CloseOut: return CloseOut(p, std::move(s));
+    case TokenKind::CloseOut: return CloseOut(p, std::move(s), StmtKind::CloseOut);
+    case TokenKind::OpenIn: return OpenIn(p, std::move(s));
+    case TokenKind::ReadLine: return ReadLine(p, std::move(s));
+    case TokenKind::CloseIn: return CloseOut(p, std::move(s), StmtKind::CloseIn);
     case TokenKind::Try: return Try(p, std::move(s));
     case TokenKind::Catch: return Catch(p);
     case TokenKind::EndTry: return EndTry(p);
@@ -383,10 +388,34 @@ void MacroParser::Write(ExpressionParser& p, Stmt s) {
   Add(std::move(s));
 }
 
-// closeoutstat -> CLOSEOUT expr
-void MacroParser::CloseOut(ExpressionParser& p, Stmt s) {
+// openinstat -> OPENIN name ',' expr
+void MacroParser::OpenIn(ExpressionParser& p, Stmt s) {
   p.Take();
-  s.kind = StmtKind::CloseOut;
+  s.kind = StmtKind::OpenIn;
+  s.name = p.TakeVariableName("the name of the variable for the input's handle");
+  if (IsTextName(s.name)) throw ParseFailure{"OPENIN: the handle " + s.name + " names a text variable"};
+  p.Expect(TokenKind::Comma, "',' and the input's file name");
+  s.value = p.ParseExpression();
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// readlinestat -> READLINE expr ',' name
+void MacroParser::ReadLine(ExpressionParser& p, Stmt s) {
+  p.Take();
+  s.kind = StmtKind::ReadLine;
+  s.value = p.ParseExpression();
+  p.Expect(TokenKind::Comma, "',' and the text variable for the line");
+  s.name = p.TakeVariableName("the name of the text variable for the line");
+  if (!IsTextName(s.name)) throw ParseFailure{"READLINE: the line goes into a text variable, and " + s.name + " names none"};
+  p.ExpectEnd();
+  Add(std::move(s));
+}
+
+// closeoutstat -> CLOSEOUT expr    closeinstat -> CLOSEIN expr
+void MacroParser::CloseOut(ExpressionParser& p, Stmt s, StmtKind kind) {
+  p.Take();
+  s.kind = kind;
   s.value = p.ParseExpression();
   p.ExpectEnd();
   Add(std::move(s));

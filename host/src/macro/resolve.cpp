@@ -59,7 +59,8 @@ class Resolver {
     if (s.kind == StmtKind::Sub || s.kind == StmtKind::Function) return Definition(s);
     if (s.kind == StmtKind::CallSub) FindSub(s);
     if (s.kind == StmtKind::Assign || s.kind == StmtKind::AssignElement || s.kind == StmtKind::For ||
-        s.kind == StmtKind::OpenOut || s.kind == StmtKind::Sort) {
+        s.kind == StmtKind::OpenOut || s.kind == StmtKind::Sort || s.kind == StmtKind::OpenIn ||
+        s.kind == StmtKind::ReadLine) {
       s.variable = NumberOf(s.name);
     }
     if (s.kind == StmtKind::Command) s.site = NewSite();

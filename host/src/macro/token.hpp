@@ -59,6 +59,9 @@ enum class TokenKind {
   Function,
   EndFunction,
   Sort,
+  OpenIn,
+  ReadLine,
+  CloseIn,
 };
 
 struct Token {
