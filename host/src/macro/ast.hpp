@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "macro/source_lines.hpp"
+
 namespace host::macro {
 
 enum class ExprKind {
@@ -136,6 +138,8 @@ struct ParseTree {
   // top level), by their positions there.
   std::vector<std::size_t> subs;
   std::vector<std::size_t> functions;
+  // The files the lines come from: the macro and what it includes.
+  SourceLines lines;
 };
 
 // Calls `visit(expression, line)` for each expression a statement holds

@@ -13,8 +13,7 @@ namespace host::macro {
 void Interpreter::WriteDiagnostic(const std::string& severity, const std::string& text) {
   out_.flush();  // what PRINT wrote before stands before the diagnostic
   // A message may carry what a macro, a data file or a dialog script held.
-  err_ << platform::ShownText(displayName_) << ':' << line_ << ": " << severity << ": " << platform::ShownText(text)
-       << '\n';
+  err_ << platform::ShownText(Place()) << ": " << severity << ": " << platform::ShownText(text) << '\n';
   err_.flush();
 }
 

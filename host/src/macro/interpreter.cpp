@@ -80,7 +80,11 @@ class Running {
 
 std::string RunningStatementPlace() { return running == nullptr ? std::string() : running->Place(); }
 
-std::string Interpreter::Place() const { return displayName_ + ':' + std::to_string(line_); }
+std::string Interpreter::Place() const {
+  if (program_ == nullptr) return displayName_ + ':' + std::to_string(line_);
+  const SourceLines::Place place = program_->lines().Locate(line_);
+  return program_->lines().FileName(place.file) + ':' + std::to_string(place.line);
+}
 
 int Interpreter::Run(const Program& program) {
   const Running thisOne(this);
@@ -120,7 +124,12 @@ int Interpreter::OutOfMemory() noexcept {
   // back by now, but a long message made in one piece could fail again.
   try {
     out_.flush();
-    err_ << displayName_ << ':' << line_ << ": error: out of memory\n";
+    if (program_ == nullptr) {
+      err_ << displayName_ << ':' << line_ << ": error: out of memory\n";
+    } else {
+      const SourceLines::Place place = program_->lines().Locate(line_);
+      err_ << program_->lines().FileName(place.file) << ':' << place.line << ": error: out of memory\n";
+    }
     err_.flush();
   } catch (...) {
     // The exit status still tells.

@@ -42,7 +42,7 @@ constexpr Keyword kKeywords[] = {
     {"ENDTRY", TokenKind::EndTry},     {"FUNCTION", TokenKind::Function},
     {"ENDFUNCTION", TokenKind::EndFunction}, {"SORT", TokenKind::Sort},
     {"OPENIN", TokenKind::OpenIn},     {"READLINE", TokenKind::ReadLine},
-    {"CLOSEIN", TokenKind::CloseIn},
+    {"CLOSEIN", TokenKind::CloseIn},   {"INCLUDE", TokenKind::Include},
 };
 
 std::string ShowChar(char c) {

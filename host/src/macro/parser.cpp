@@ -1,5 +1,8 @@
 #include "macro/parser.hpp"
 
+#include <optional>
+#include <set>
+
 #include "host/names.hpp"
 #include "host/text_names.hpp"
 #include "macro/expression_parser.hpp"
@@ -46,19 +49,36 @@ std::string Closer(StmtKind block) { return std::string(KeywordSpelling(WordsOf(
 //            | substat | endsubstat | callstat | returnstat
 //            | openoutstat | writestat | closeoutstat
 //            | trystat | catchstat | endtrystat | functionstat | endfunctionstat
-//            | sortstat | openinstat | readlinestat | closeinstat
+//            | sortstat | openinstat | readlinestat | closeinstat | includestat
 //            | assignment | elementassignment | methodstat | commandstat
 class MacroParser {
  public:
-  std::variant<ParseTree, SyntaxError> Run(std::string_view source);
+  explicit MacroParser(const IncludeFinder* finder) : finder_(finder) {}
+  std::variant<ParseTree, SyntaxError> Run(const SourceFile& macro);
 
  private:
+  // A file being read, and its line being read.
+  struct Reading {
+    const SourceFile* file;
+    int number;  // in the tree's SourceLines
+    int line;
+  };
+  // An error in an included file, which each file that includes it passes
+  // on as it is.
+  struct IncludedError {
+    SyntaxError error;
+  };
+
   struct Open {
     Stmt* statement;
     Block* block;  // the block being filled: the body, an ELSEIF's or the ELSE's
     bool inElse;
   };
 
+  std::optional<SyntaxError> ReadFile(const SourceFile& file, int number);
+  // The error on program line `line`, named by its file and the file's line.
+  SyntaxError ErrorAt(int line, std::string message) const;
+  void Include(ExpressionParser& p);
   void Statement(std::string_view text, int line);
   void Keyword(ExpressionParser& p, Stmt s);
   void NameStatement(ExpressionParser& p, Stmt s);
@@ -97,29 +117,81 @@ class MacroParser {
 
   ParseTree tree_;
   std::vector<Open> open_;
-  int line_ = 0;  // the line being read
+  int line_ = 0;  // the program line being read (source_lines.hpp)
+  const IncludeFinder* finder_;  // null: nothing can be included
+  std::vector<Reading> reading_;  // the macro, then each file included from the one before
+  std::set<std::string> read_;    // the identities of the files read
 };
 
-std::variant<ParseTree, SyntaxError> MacroParser::Run(std::string_view source) {
-  int line = 0;
+std::variant<ParseTree, SyntaxError> MacroParser::Run(const SourceFile& macro) {
+  if (auto error = ReadFile(macro, tree_.lines.AddFile(macro.shown))) return std::move(*error);
+  return std::move(tree_);
+}
+
+std::optional<SyntaxError> MacroParser::ReadFile(const SourceFile& file, int number) {
+  reading_.push_back(Reading{&file, number, 0});
+  read_.insert(file.identity);
+  tree_.lines.Continue(line_ + 1, number, 1);
+  const std::string_view source = file.text;
   std::size_t start = 0;
   while (start <= source.size()) {
     std::size_t end = source.find('\n', start);
     if (end == std::string_view::npos) end = source.size();
-    ++line;
-    line_ = line;
+    ++line_;
+    ++reading_.back().line;
     try {
-      Statement(source.substr(start, end - start), line);
+      Statement(source.substr(start, end - start), line_);
     } catch (const ParseFailure& failure) {
-      return SyntaxError{line, failure.message};
+      return ErrorAt(line_, failure.message);
+    } catch (IncludedError& included) {
+      return std::move(included.error);
     }
     start = end + 1;
   }
+  // An INCLUDE stands at the top level, so what is open was opened here.
   if (!open_.empty()) {
     const Stmt& s = *open_.back().statement;
-    return SyntaxError{s.line, Opener(s.kind) + " has no matching " + Closer(s.kind)};
+    return ErrorAt(s.line, Opener(s.kind) + " has no matching " + Closer(s.kind));
   }
-  return std::move(tree_);
+  reading_.pop_back();
+  return std::nullopt;
+}
+
+SyntaxError MacroParser::ErrorAt(int line, std::string message) const {
+  const SourceLines::Place place = tree_.lines.Locate(line);
+  return SyntaxError{place.line, std::move(message), place.file == 0 ? std::string() : tree_.lines.FileName(place.file)};
+}
+
+// includestat -> INCLUDE text   (at the top level: the file's SUBs,
+// FUNCTIONs and statements stand in its place, the first time it is named)
+void MacroParser::Include(ExpressionParser& p) {
+  p.Take();
+  if (p.Peek().kind != TokenKind::Text) p.Fail("the name of the file to include, in quotes");
+  const std::string name = p.Take().text;
+  p.ExpectEnd();
+  const std::string what = "INCLUDE \"" + name + "\"";
+  if (!open_.empty()) {
+    throw ParseFailure{what + " inside " + Opener(open_.back().statement->kind) +
+                       "; INCLUDE stands at the top level of the macro"};
+  }
+  if (finder_ == nullptr) throw ParseFailure{what + ": this macro can include no file"};
+  auto found = (*finder_)(name, *reading_.back().file);
+  if (auto* why = std::get_if<std::string>(&found)) throw ParseFailure{what + ": " + *why};
+  const SourceFile& file = std::get<SourceFile>(found);
+  for (const Reading& outer : reading_) {
+    if (outer.file->identity != file.identity) continue;
+    std::string chain;
+    for (const Reading& r : reading_) chain += r.file->shown + " includes ";
+    throw ParseFailure{what + ": a cycle of INCLUDEs: " + chain + file.shown};
+  }
+  if (read_.count(file.identity) != 0) return;  // each file once
+  if (static_cast<int>(reading_.size()) > kMaxIncludeDepth) {
+    throw ParseFailure{what + ": INCLUDEs nested too deeply (at most " + std::to_string(kMaxIncludeDepth) +
+                       " files inside each other)"};
+  }
+  if (auto error = ReadFile(file, tree_.lines.AddFile(file.shown))) throw IncludedError{std::move(*error)};
+  // The including file goes on after its INCLUDE.
+  tree_.lines.Continue(line_ + 1, reading_.back().number, reading_.back().line + 1);
 }
 
 void MacroParser::Statement(std::string_view text, int line) {
@@ -162,6 +234,7 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::Function: return Definition(p, std::move(s), StmtKind::Function);
     case TokenKind::EndFunction: return CloseBlock(p, StmtKind::Function);
     case TokenKind::Sort: return Sort(p, std::move(s));
+    case TokenKind::Include: return Include(p);
     default: p.Fail("a statement");
   }
 }
@@ -327,10 +400,10 @@ void MacroParser::Definition(ExpressionParser& p, Stmt s, StmtKind kind) {
     for (std::size_t at : *definitions) {
       const Stmt& other = tree_.statements[at];
       if (!SameName(other.name, s.name)) continue;
-      throw ParseFailure{other.kind == kind ? "a second " + what + " " + s.name + " (the first is on line " +
-                                                  std::to_string(other.line) + ")"
-                                            : what + " " + s.name + ": a " + Opener(other.kind) +
-                                                  " of that name is on line " + std::to_string(other.line)};
+      const std::string there = tree_.lines.LineName(other.line, s.line);
+      throw ParseFailure{other.kind == kind ? "a second " + what + " " + s.name + " (the first is on " + there + ")"
+                                            : what + " " + s.name + ": a " + Opener(other.kind) + " of that name is on " +
+                                                  there};
     }
   }
   (kind == StmtKind::Sub ? tree_.subs : tree_.functions).push_back(tree_.statements.size());
@@ -498,8 +571,14 @@ void MacroParser::OpenBlock(Stmt s) {
 
 }  // namespace
 
+std::variant<Program, SyntaxError> ParseMacro(const SourceFile& macro, const IncludeFinder& finder) {
+  auto parsed = MacroParser(&finder).Run(macro);
+  if (auto* error = std::get_if<SyntaxError>(&parsed)) return std::move(*error);
+  return Resolve(std::get<ParseTree>(std::move(parsed)));
+}
+
 std::variant<Program, SyntaxError> ParseMacro(std::string_view source) {
-  auto parsed = MacroParser().Run(source);
+  auto parsed = MacroParser(nullptr).Run(SourceFile{{}, {}, {}, std::string(source)});
   if (auto* error = std::get_if<SyntaxError>(&parsed)) return std::move(*error);
   return Resolve(std::get<ParseTree>(std::move(parsed)));
 }

@@ -29,6 +29,8 @@ class Program {
   // How many commands and method calls the macro holds: each is a call site
   // whose resolved callee and argument objects a run keeps.
   std::size_t callSites() const { return callSites_; }
+  // The file and line of each statement's `line` (source_lines.hpp).
+  const SourceLines& lines() const { return lines_; }
 
  private:
   friend class Resolver;
@@ -37,6 +39,7 @@ class Program {
   Block statements_;
   std::vector<std::size_t> subs_;  // positions in statements_
   std::vector<std::size_t> functions_;
+  SourceLines lines_;
   std::vector<std::string> variables_;
   std::size_t callSites_ = 0;
 };

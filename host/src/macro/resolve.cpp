@@ -32,6 +32,7 @@ class Resolver {
     program_.statements_ = std::move(tree.statements);
     program_.subs_ = std::move(tree.subs);
     program_.functions_ = std::move(tree.functions);
+    program_.lines_ = std::move(tree.lines);
     Block(program_.statements_);
     if (error_) return *error_;
     return std::move(program_);
@@ -77,13 +78,21 @@ class Resolver {
     return -1;
   }
 
-  // "takes 1 argument, found 2", or nothing when the count fits.
-  static std::optional<std::string> CountMisfit(const Stmt& definition, std::size_t given) {
+  // "the SUB on line 3 takes 1 argument, found 2" for a call on `line`, or
+  // nothing when the count fits.
+  std::optional<std::string> CountMisfit(const Stmt& definition, std::size_t given, int line) const {
     const std::size_t wanted = definition.items.size();
     if (wanted == given) return std::nullopt;
-    return "the " + std::string(definition.kind == StmtKind::Sub ? "SUB" : "FUNCTION") + " on line " +
-           std::to_string(definition.line) + " takes " + std::to_string(wanted) + " argument" +
+    return "the " + std::string(definition.kind == StmtKind::Sub ? "SUB" : "FUNCTION") + " on " +
+           program_.lines_.LineName(definition.line, line) + " takes " + std::to_string(wanted) + " argument" +
            (wanted == 1 ? "" : "s") + ", found " + std::to_string(given);
+  }
+
+  // The first error is the one told, on its file's own line.
+  void Refuse(int line, std::string message) {
+    if (error_) return;
+    const SourceLines::Place place = program_.lines_.Locate(line);
+    error_ = SyntaxError{place.line, std::move(message), place.file == 0 ? std::string() : program_.lines_.FileName(place.file)};
   }
 
   // A CALL names a SUB that may stand after it: the whole macro has been
@@ -91,15 +100,14 @@ class Resolver {
   void FindSub(Stmt& call) {
     call.sub = Find(program_.subs_, call.name);
     if (call.sub < 0) {
-      error_ = SyntaxError{call.line, Find(program_.functions_, call.name) >= 0
-                                          ? "CALL " + call.name + ": " + call.name +
-                                                " is a FUNCTION; its value is used in an expression (x = " +
-                                                call.name + "(...))"
-                                          : "CALL of an unknown SUB " + call.name};
+      Refuse(call.line, Find(program_.functions_, call.name) >= 0
+                            ? "CALL " + call.name + ": " + call.name +
+                                  " is a FUNCTION; its value is used in an expression (x = " + call.name + "(...))"
+                            : "CALL of an unknown SUB " + call.name);
       return;
     }
-    if (auto misfit = CountMisfit(program_.Sub(call.sub), call.items.size())) {
-      error_ = SyntaxError{call.line, "CALL " + call.name + ": " + *misfit};
+    if (auto misfit = CountMisfit(program_.Sub(call.sub), call.items.size(), call.line)) {
+      Refuse(call.line, "CALL " + call.name + ": " + *misfit);
     }
   }
 
@@ -107,13 +115,12 @@ class Resolver {
   void FindFunction(Expr& call, int line) {
     call.function = Find(program_.functions_, call.name);
     if (call.function < 0) {
-      error_ = SyntaxError{line, Find(program_.subs_, call.name) >= 0
-                                     ? call.name + " is a SUB, which gives no value; CALL it"
-                                     : "unknown function " + call.name};
+      Refuse(line, Find(program_.subs_, call.name) >= 0 ? call.name + " is a SUB, which gives no value; CALL it"
+                                                        : "unknown function " + call.name);
       return;
     }
-    if (auto misfit = CountMisfit(program_.Function(call.function), call.operands.size())) {
-      error_ = SyntaxError{line, call.name + ": " + *misfit};
+    if (auto misfit = CountMisfit(program_.Function(call.function), call.operands.size(), line)) {
+      Refuse(line, call.name + ": " + *misfit);
     }
   }
 

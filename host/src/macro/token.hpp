@@ -62,6 +62,7 @@ enum class TokenKind {
   OpenIn,
   ReadLine,
   CloseIn,
+  Include,
 };
 
 struct Token {
