@@ -18,7 +18,8 @@ const LanguageCase kCases[] = {
      "TRY\n  LOADCGRAM cg\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
      "TRY\n  LOADCGRAM cg, \"none.csv\"\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
      "TRY\n  a = [1]\n  PRINT a[2]\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\nPRINT \"after\"\n",
-     "0 division by zero\nthe variable nothing has no value\nLOADCGRAM: argument 2: expected a text (file), found nothing\n"
+     "0 division by zero\nthe variable nothing has no value\nLOADCGRAM: argument 2: expected a text (file), found "
+     "nothing\n"
      "LOADCGRAM: none.csv: no such file\nthe array index 2 is outside 1 to 1\nafter\n",
      "", 0},
     {"NoErrorRunsNoCatch", "TRY\n  PRINT 1\nCATCH\n  PRINT \"never\"\nENDTRY\nPRINT 2\n", "1\n2\n", "", 0},
@@ -31,7 +32,8 @@ const LanguageCase kCases[] = {
      "in f 0\ncaught division by zero 5\nin f 2\ny 0.5\n", "", 0},
     {"RecursionThatRunsAwayIsCaught",
      "TRY\n  CALL r(1)\nCATCH\n  PRINT ERRTEXT$(), depth\nENDTRY\nCALL r2(3)\nPRINT \"went on\"\n"
-     "SUB r(n)\n  depth = n\n  CALL r(n + 1)\nENDSUB\nSUB r2(n)\n  IF n > 0 THEN\n    CALL r2(n - 1)\n  ENDIF\nENDSUB\n",
+     "SUB r(n)\n  depth = n\n  CALL r(n + 1)\nENDSUB\nSUB r2(n)\n  IF n > 0 THEN\n    CALL r2(n - 1)\n  "
+     "ENDIF\nENDSUB\n",
      "CALL r: more than 200 calls of SUBs and FUNCTIONs inside each other 200\nwent on\n", "", 0},
     // TRYs nest; an error in a CATCH goes to the TRY around it, and ERRNUM()
     // and ERRTEXT$() give each CATCH its own error.
@@ -49,7 +51,8 @@ const LanguageCase kCases[] = {
      "3\n", "", 0},
     // A loop of TRYs goes on past the failing pass.
     {"ALoopGoesOnPastTheFailingPass",
-     "good = 0\nFOR i = -2 TO 2\n  TRY\n    x = 10 / i\n    good = good + 1\n  CATCH\n    PRINT \"pass\", i, ERRTEXT$()\n  ENDTRY\n"
+     "good = 0\nFOR i = -2 TO 2\n  TRY\n    x = 10 / i\n    good = good + 1\n  CATCH\n    PRINT \"pass\", i, "
+     "ERRTEXT$()\n  ENDTRY\n"
      "NEXT\nPRINT good\n",
      "pass 0 division by zero\n4\n", "", 0},
     // An error nothing catches ends the run on its own line, as ever.
@@ -61,7 +64,8 @@ const LanguageCase kCases[] = {
     {"CatchInsideAnIfOfTheTry", "TRY\n  IF 1 THEN\n  CATCH\n  ENDIF\nENDTRY\n", "",
      "m.mac:3: syntax error: CATCH without TRY\n", 2},
     {"ASecondCatch", "TRY\nCATCH\nCATCH\nENDTRY\n", "", "m.mac:3: syntax error: a second CATCH for the same TRY\n", 2},
-    {"EndtryBeforeCatch", "TRY\n  PRINT 1\nENDTRY\n", "", "m.mac:3: syntax error: ENDTRY before the CATCH of its TRY\n", 2},
+    {"EndtryBeforeCatch", "TRY\n  PRINT 1\nENDTRY\n", "", "m.mac:3: syntax error: ENDTRY before the CATCH of its TRY\n",
+     2},
     {"EndtryWithoutTry", "ENDTRY\n", "", "m.mac:1: syntax error: ENDTRY without TRY\n", 2},
     {"TryWithoutEndtry", "TRY\nCATCH\n  PRINT 1\n", "", "m.mac:1: syntax error: TRY has no matching ENDTRY\n", 2},
     {"TryTakesNothingMore", "TRY 1\nCATCH\nENDTRY\n", "",
@@ -73,6 +77,7 @@ const LanguageCase kCases[] = {
 
 class Errors : public ::testing::TestWithParam<LanguageCase> {};
 TEST_P(Errors, GiveTheirOutputAndStatus) { macro_test::ExpectCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Try, Errors, ::testing::ValuesIn(kCases), [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Try, Errors, ::testing::ValuesIn(kCases),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

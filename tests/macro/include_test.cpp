@@ -34,19 +34,22 @@ class Include : public ::testing::Test {
 // FUNCTIONs are the macro's, a file it includes is found beside it, and a
 // file named a second time is not read again.
 TEST_F(Include, TheFilesStatementsAndDefinitionsStandInItsPlace) {
-  Write("lib/tools.mac", "PRINT \"tools read\"\nINCLUDE \"more.mac\"\nFUNCTION twice(x)\n  RETURN 2 * x\nENDFUNCTION\n");
+  Write("lib/tools.mac",
+        "PRINT \"tools read\"\nINCLUDE \"more.mac\"\nFUNCTION twice(x)\n  RETURN 2 * x\nENDFUNCTION\n");
   Write("lib/more.mac", "\xEF\xBB\xBFSUB hello(who$)\n  PRINT \"hello\", who$, twice(count)\nENDSUB\ncount = 1\n");
-  Expect("PRINT \"first\"\nINCLUDE \"lib/tools.mac\"\nINCLUDE \"lib/more.mac\"\ninclude \"./lib/../lib/tools.mac\"\n"
-         "CALL hello(\"there\")\ncount = count + 1\nCALL hello(\"again\")\n",
-         "first\ntools read\nhello there 2\nhello again 4\n", "", 0);
+  Expect(
+      "PRINT \"first\"\nINCLUDE \"lib/tools.mac\"\nINCLUDE \"lib/more.mac\"\ninclude \"./lib/../lib/tools.mac\"\n"
+      "CALL hello(\"there\")\ncount = count + 1\nCALL hello(\"again\")\n",
+      "first\ntools read\nhello there 2\nhello again 4\n", "", 0);
 }
 
 // A file the macro's folder does not hold is looked for among the host's
 // own macros; one beside the macro comes first.
 TEST_F(Include, TheHostsMacrosComeSecond) {
-  Expect("INCLUDE \"names.mac\"\nPRINT FILENAME$(\"runs/QC-03.mzML\"), STEM$(\"runs/QC-03.mzML\"), STEM$(\".hidden\")\n"
-         "PRINT JOIN$(SPLIT$(\"a b c\", \" \"), \", \")\n",
-         "QC-03.mzML QC-03 .hidden\na, b, c\n", "", 0);
+  Expect(
+      "INCLUDE \"names.mac\"\nPRINT FILENAME$(\"runs/QC-03.mzML\"), STEM$(\"runs/QC-03.mzML\"), STEM$(\".hidden\")\n"
+      "PRINT JOIN$(SPLIT$(\"a b c\", \" \"), \", \")\n",
+      "QC-03.mzML QC-03 .hidden\na, b, c\n", "", 0);
   Write("names.mac", "PRINT \"the macro's own names.mac\"\n");
   Expect("INCLUDE \"names.mac\"\n", "the macro's own names.mac\n", "", 0);
 }
@@ -55,8 +58,8 @@ TEST_F(Include, TheHostsMacrosComeSecond) {
 // including file stay its own.
 TEST_F(Include, ErrorsNameTheIncludedFileAndItsLine) {
   Write("bad.mac", "PRINT 1\nPRINT (\n");
-  Expect("PRINT 0\nINCLUDE \"bad.mac\"\n", "", "bad.mac:2: syntax error: expected an expression, found the end of the line\n",
-         2);
+  Expect("PRINT 0\nINCLUDE \"bad.mac\"\n", "",
+         "bad.mac:2: syntax error: expected an expression, found the end of the line\n", 2);
   Write("open.mac", "\nIF 1 THEN\n");
   Expect("INCLUDE \"open.mac\"\nENDIF\n", "", "open.mac:2: syntax error: IF has no matching ENDIF\n", 2);
   Write("unknown.mac", "PRINT 3\nFROBNICATE 1\n");
@@ -85,7 +88,8 @@ TEST_F(Include, ACycleIsASyntaxErrorNamingTheChain) {
          2);
   Expect("PRINT 1\nINCLUDE \"m.mac\"\n", "",
          "m.mac:2: syntax error: INCLUDE \"m.mac\": a cycle of INCLUDEs: m.mac includes m.mac\n", 2);
-  for (int i = 1; i <= 17; ++i) Write("d" + std::to_string(i) + ".mac", "INCLUDE \"d" + std::to_string(i + 1) + ".mac\"\n");
+  for (int i = 1; i <= 17; ++i)
+    Write("d" + std::to_string(i) + ".mac", "INCLUDE \"d" + std::to_string(i + 1) + ".mac\"\n");
   Write("d18.mac", "PRINT 18\n");
   Expect("INCLUDE \"d1.mac\"\n", "",
          "d16.mac:1: syntax error: INCLUDE \"d17.mac\": INCLUDEs nested too deeply (at most 16 files inside each "

@@ -43,7 +43,8 @@ TEST_F(InputFiles, ALineIsAtMostAsLongAsAText) {
   Write("long.txt", longest + "\r\n" + longest + "y\n");
   Write("endless.txt", std::string(3 * host::macro::kLongestText, 'z'));
   Expect({"Longest",
-          "OPENIN h, \"long.txt\"\nREADLINE h, a$\nPRINT LEN(a$)\nTRY\n  READLINE h, b$\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
+          "OPENIN h, \"long.txt\"\nREADLINE h, a$\nPRINT LEN(a$)\nTRY\n  READLINE h, b$\nCATCH\n  PRINT "
+          "ERRTEXT$()\nENDTRY\n"
           "OPENIN e, \"endless.txt\"\nREADLINE e, c$\n",
           "1048576\nREADLINE: line 2 of long.txt is longer than 1048576 bytes\n",
           "m.mac:10: error: READLINE: line 1 of endless.txt is longer than 1048576 bytes\n", 1});
@@ -70,8 +71,8 @@ TEST_F(InputFiles, OnlyAFileIsRead) {
       {"Fifo", "OPENIN h, \"fifo\"\n", "",
        "m.mac:1: error: OPENIN: fifo: is not a regular file (a device, a pipe or a FIFO is not read)\n", 1},
       {"Empty", "OPENIN h, \"\"\n", "", "m.mac:1: error: OPENIN: the file name is empty\n", 1},
-      {"NoText", "OPENIN h, 5\n", "", "m.mac:1: error: OPENIN: argument 2: expected a text (file name), found a number\n",
-       1},
+      {"NoText", "OPENIN h, 5\n", "",
+       "m.mac:1: error: OPENIN: argument 2: expected a text (file name), found a number\n", 1},
       {"Seventeen", seventeen.c_str(), "",
        "m.mac:17: error: OPENIN: more than 16 input files would be open at once; close one first\n", 1},
   };
@@ -93,8 +94,8 @@ const LanguageCase kRefusals[] = {
      "m.mac:1: syntax error: READLINE: the line goes into a text variable, and x names none\n", 2},
     {"ReadlineWithoutAVariable", "READLINE 1\n", "",
      "m.mac:1: syntax error: expected ',' and the text variable for the line, found the end of the line\n", 2},
-    {"OpeninATextHandle", "OPENIN h$, \"a\"\n", "", "m.mac:1: syntax error: OPENIN: the handle h$ names a text variable\n",
-     2},
+    {"OpeninATextHandle", "OPENIN h$, \"a\"\n", "",
+     "m.mac:1: syntax error: OPENIN: the handle h$ names a text variable\n", 2},
     {"OpeninWithoutAName", "OPENIN h\n", "",
      "m.mac:1: syntax error: expected ',' and the input's file name, found the end of the line\n", 2},
 };

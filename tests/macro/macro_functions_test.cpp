@@ -15,7 +15,8 @@ const LanguageCase kCases[] = {
     // Called before and after they stand; a text function ends in '$'.
     {"NumbersTextsAndArrays",
      "PRINT ratio(3, 4), ratio(1, 0), label$(2, \"caffeine\")\nFUNCTION ratio(a, b)\n  IF b = 0 THEN\n    RETURN 0\n"
-     "  ENDIF\n  RETURN a / b\nENDFUNCTION\nFUNCTION label$(k, name$)\n  RETURN \"peak \" + k + \" (\" + name$ + \")\"\n"
+     "  ENDIF\n  RETURN a / b\nENDFUNCTION\nFUNCTION label$(k, name$)\n  RETURN \"peak \" + k + \" (\" + name$ + "
+     "\")\"\n"
      "ENDFUNCTION\nFUNCTION pair(x)\n  RETURN [x, 2 * x]\nENDFUNCTION\np = pair(4)\nPRINT p, LEN(pair(1)), three()\n"
      "FUNCTION three()\n  RETURN 3\nENDFUNCTION\n",
      "0.75 0 peak 2 (caffeine)\n[4, 8] 2 3\n", "", 0},
@@ -25,7 +26,8 @@ const LanguageCase kCases[] = {
      "  RETURN n\nENDFUNCTION\n",
      "26 10 2\n", "", 0},
     {"Recursion",
-     "PRINT fib(20), fact(10)\nFUNCTION fib(n)\n  IF n < 2 THEN\n    RETURN n\n  ENDIF\n  RETURN fib(n - 1) + fib(n - 2)\n"
+     "PRINT fib(20), fact(10)\nFUNCTION fib(n)\n  IF n < 2 THEN\n    RETURN n\n  ENDIF\n  RETURN fib(n - 1) + fib(n - "
+     "2)\n"
      "ENDFUNCTION\nFUNCTION fact(n)\n  IF n <= 1 THEN\n    RETURN 1\n  ENDIF\n  RETURN n * fact(n - 1)\nENDFUNCTION\n",
      "6765 3628800\n", "", 0},
     // Anywhere an expression stands: conditions, loops, nested calls, SUBs.
@@ -51,8 +53,8 @@ const LanguageCase kCases[] = {
      "m.mac:3: error: down: more than 200 calls of SUBs and FUNCTIONs inside each other\n", 1},
     // ---- Syntax ----
     {"AnUnknownFunction", "PRINT 1\nx = ratoi(1, 2)\n", "", "m.mac:2: syntax error: unknown function ratoi\n", 2},
-    {"TheWrongNumberOfArguments", "FUNCTION ratio(a, b)\n  RETURN a / b\nENDFUNCTION\nPRINT 1\nx = ratio(1, 2, 3)\n", "",
-     "m.mac:5: syntax error: ratio: the FUNCTION on line 1 takes 2 arguments, found 3\n", 2},
+    {"TheWrongNumberOfArguments", "FUNCTION ratio(a, b)\n  RETURN a / b\nENDFUNCTION\nPRINT 1\nx = ratio(1, 2, 3)\n",
+     "", "m.mac:5: syntax error: ratio: the FUNCTION on line 1 takes 2 arguments, found 3\n", 2},
     {"ANameOfTheLanguage", "FUNCTION Round(x)\n  RETURN x\nENDFUNCTION\n", "",
      "m.mac:1: syntax error: FUNCTION Round: ROUND is a function of the language\n", 2},
     {"TheNameOfASub", "SUB f()\nENDSUB\nFUNCTION F()\n  RETURN 1\nENDFUNCTION\n", "",
@@ -65,8 +67,8 @@ const LanguageCase kCases[] = {
      "m.mac:2: syntax error: RETURN with a value in SUB s; a SUB gives none, a FUNCTION does\n", 2},
     {"CallOfAFunction", "CALL f(1)\nFUNCTION f(x)\n  RETURN x\nENDFUNCTION\n", "",
      "m.mac:1: syntax error: CALL f: f is a FUNCTION; its value is used in an expression (x = f(...))\n", 2},
-    {"TheValueOfASub", "x = s()\nSUB s()\nENDSUB\n", "", "m.mac:1: syntax error: s is a SUB, which gives no value; CALL it\n",
-     2},
+    {"TheValueOfASub", "x = s()\nSUB s()\nENDSUB\n", "",
+     "m.mac:1: syntax error: s is a SUB, which gives no value; CALL it\n", 2},
     {"AFunctionInsideAnIf", "IF 1 THEN\n  FUNCTION f()\n    RETURN 1\n  ENDFUNCTION\nENDIF\n", "",
      "m.mac:2: syntax error: a FUNCTION inside IF; a FUNCTION is defined at the top level of the macro\n", 2},
     {"AFunctionInsideASub", "SUB s()\n  FUNCTION f()\n  ENDFUNCTION\nENDSUB\n", "",

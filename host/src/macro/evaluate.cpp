@@ -161,8 +161,8 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
   constexpr std::size_t kKeptHere = 4;
   std::array<FunctionArgument, kKeptHere> few{};
   std::vector<FunctionArgument> many(count > kKeptHere ? count : 0);
-  const std::span<FunctionArgument> args = count > kKeptHere ? std::span<FunctionArgument>(many)
-                                                             : std::span<FunctionArgument>(few.data(), count);
+  const std::span<FunctionArgument> args =
+      count > kKeptHere ? std::span<FunctionArgument>(many) : std::span<FunctionArgument>(few.data(), count);
   // The texts given, held while the function reads them; made whole at the
   // first, so that none moves.
   std::vector<Value> texts;
@@ -176,7 +176,8 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
       if (!isNumber) FailArgument(std::string(function.name), i + 1, "a number", found());
       args[i] = FunctionArgument{false, n, {}};
     } else if (kind == 'T') {
-      if (isNumber || given->kind != Value::Kind::Text) FailArgument(std::string(function.name), i + 1, "a text", found());
+      if (isNumber || given->kind != Value::Kind::Text)
+        FailArgument(std::string(function.name), i + 1, "a text", found());
       if (texts.empty()) texts.reserve(count);
       texts.push_back(std::move(*given));
       args[i] = FunctionArgument{true, 0, texts.back().text};
@@ -194,7 +195,9 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
     case FunctionResult::Kind::ZeroArray:
       other = Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
       return false;
-    case FunctionResult::Kind::Texts: other = Value::OfObject(processor_.MakeTextArray(std::move(result.texts))); return false;
+    case FunctionResult::Kind::Texts:
+      other = Value::OfObject(processor_.MakeTextArray(std::move(result.texts)));
+      return false;
     case FunctionResult::Kind::Error: break;
   }
   Fail(std::string(function.name) + ": " + result.text);
@@ -235,7 +238,7 @@ std::vector<std::string> Interpreter::ListFiles(std::string_view pattern) {
 
 namespace {
 // How messages name each operator, by BinaryOp.
-constexpr const char* kOperatorNames[] = {"'+'", "'-'", "'*'", "'/'", "MOD", "'='", "'<>'",
+constexpr const char* kOperatorNames[] = {"'+'", "'-'",  "'*'", "'/'",  "MOD", "'='", "'<>'",
                                           "'<'", "'<='", "'>'", "'>='", "AND", "OR"};
 static_assert(std::size(kOperatorNames) == static_cast<std::size_t>(BinaryOp::Or) + 1);
 
@@ -284,8 +287,7 @@ bool Interpreter::EvalBinary(const Expr& expr, double& number, std::optional<Val
 // Not both operands are numbers. With `left` given, the left operand is that
 // number and the right one's value is in `other`; without it, the left
 // one's value is in `other` and the right one is evaluated here.
-bool Interpreter::EvalMixed(const Expr& expr, std::optional<double> left, double& number,
-                            std::optional<Value>& other) {
+bool Interpreter::EvalMixed(const Expr& expr, std::optional<double> left, double& number, std::optional<Value>& other) {
   Value first = left ? Value::OfNumber(*left) : std::move(*other);
   Value second;
   if (left) {

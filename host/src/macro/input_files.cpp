@@ -65,8 +65,8 @@ bool InputFiles::ReadLine(int handle, std::string& line, std::string& error) {
     if (end != std::string::npos || last) {
       const std::size_t stop = end == std::string::npos ? input->buffer.size() : end;
       if (last && stop == input->taken) {
-        error = input->shown + " has no line after line " + std::to_string(input->lines) +
-                " (EOF tells when none is left)";
+        error =
+            input->shown + " has no line after line " + std::to_string(input->lines) + " (EOF tells when none is left)";
         return false;
       }
       std::size_t length = stop - input->taken;

@@ -37,7 +37,8 @@ void Interpreter::RunCloseIn(const Stmt& statement) {
 }
 
 bool Interpreter::AtEndOfInput(double handle) {
-  if (handle != std::floor(handle) || handle < 1 || handle > 1e9) Fail("EOF: there is no input " + FormatNumber(handle));
+  if (handle != std::floor(handle) || handle < 1 || handle > 1e9)
+    Fail("EOF: there is no input " + FormatNumber(handle));
   std::string error;
   const std::optional<bool> atEnd = inputs_.AtEnd(static_cast<int>(handle), error);
   if (!atEnd) Fail("EOF: " + error);

@@ -15,8 +15,8 @@
 #include "macro/functions.hpp"
 #include "macro/host_command.hpp"
 #include "macro/host_method.hpp"
-#include "macro/program.hpp"
 #include "macro/input_files.hpp"
+#include "macro/program.hpp"
 #include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
@@ -164,8 +164,7 @@ class Interpreter {
   Value EvaluateArrayLiteral(const Expr& expr);
   bool EvalFunction(const Expr& expr, double& number, std::optional<Value>& other);
   // The functions that read what the run holds (functions.hpp).
-  bool EvalServed(Served function, std::span<const FunctionArgument> args, double& number,
-                  std::optional<Value>& other);
+  bool EvalServed(Served function, std::span<const FunctionArgument> args, double& number, std::optional<Value>& other);
   // FILES$: the files `pattern` names, in the macro's folder unless it is absolute.
   std::vector<std::string> ListFiles(std::string_view pattern);
   Value JoinTexts(Value left, const Value& right);
@@ -299,7 +298,8 @@ class Interpreter {
   void ForEachShown(const std::vector<ExprPtr>& items, Take&& take) {
     for (const ExprPtr& item : items) {
       const Value value = Evaluate(*item);
-      if (const std::vector<std::string>* texts = value.kind == Value::Kind::Object ? TextsOf(value.object.get()) : nullptr) {
+      if (const std::vector<std::string>* texts =
+              value.kind == Value::Kind::Object ? TextsOf(value.object.get()) : nullptr) {
         for (const std::string& text : *texts) take(text);
       } else {
         take(value.kind == Value::Kind::Text ? value.text : Show(value));

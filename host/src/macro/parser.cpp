@@ -117,8 +117,8 @@ class MacroParser {
 
   ParseTree tree_;
   std::vector<Open> open_;
-  int line_ = 0;  // the program line being read (source_lines.hpp)
-  const IncludeFinder* finder_;  // null: nothing can be included
+  int line_ = 0;                  // the program line being read (source_lines.hpp)
+  const IncludeFinder* finder_;   // null: nothing can be included
   std::vector<Reading> reading_;  // the macro, then each file included from the one before
   std::set<std::string> read_;    // the identities of the files read
 };
@@ -159,7 +159,8 @@ std::optional<SyntaxError> MacroParser::ReadFile(const SourceFile& file, int num
 
 SyntaxError MacroParser::ErrorAt(int line, std::string message) const {
   const SourceLines::Place place = tree_.lines.Locate(line);
-  return SyntaxError{place.line, std::move(message), place.file == 0 ? std::string() : tree_.lines.FileName(place.file)};
+  return SyntaxError{place.line, std::move(message),
+                     place.file == 0 ? std::string() : tree_.lines.FileName(place.file)};
 }
 
 // includestat -> INCLUDE text   (at the top level: the file's SUBs,
@@ -401,9 +402,9 @@ void MacroParser::Definition(ExpressionParser& p, Stmt s, StmtKind kind) {
       const Stmt& other = tree_.statements[at];
       if (!SameName(other.name, s.name)) continue;
       const std::string there = tree_.lines.LineName(other.line, s.line);
-      throw ParseFailure{other.kind == kind ? "a second " + what + " " + s.name + " (the first is on " + there + ")"
-                                            : what + " " + s.name + ": a " + Opener(other.kind) + " of that name is on " +
-                                                  there};
+      throw ParseFailure{other.kind == kind
+                             ? "a second " + what + " " + s.name + " (the first is on " + there + ")"
+                             : what + " " + s.name + ": a " + Opener(other.kind) + " of that name is on " + there};
     }
   }
   (kind == StmtKind::Sub ? tree_.subs : tree_.functions).push_back(tree_.statements.size());
@@ -480,7 +481,8 @@ void MacroParser::ReadLine(ExpressionParser& p, Stmt s) {
   s.value = p.ParseExpression();
   p.Expect(TokenKind::Comma, "',' and the text variable for the line");
   s.name = p.TakeVariableName("the name of the text variable for the line");
-  if (!IsTextName(s.name)) throw ParseFailure{"READLINE: the line goes into a text variable, and " + s.name + " names none"};
+  if (!IsTextName(s.name))
+    throw ParseFailure{"READLINE: the line goes into a text variable, and " + s.name + " names none"};
   p.ExpectEnd();
   Add(std::move(s));
 }

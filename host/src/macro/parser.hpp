@@ -23,7 +23,7 @@ struct SyntaxError {
   SyntaxError(int onLine, std::string text, std::string inFile = {})
       : line(onLine), message(std::move(text)), file(std::move(inFile)) {}
 
-  int line = 0;      // the file's own line
+  int line = 0;  // the file's own line
   std::string message;
   std::string file;  // how messages name the file; empty for the macro itself
 };
@@ -37,7 +37,8 @@ struct SourceFile {
 };
 
 // The file `name` names in an INCLUDE of the file `from`, or why there is none.
-using IncludeFinder = std::function<std::variant<SourceFile, std::string>(std::string_view name, const SourceFile& from)>;
+using IncludeFinder =
+    std::function<std::variant<SourceFile, std::string>(std::string_view name, const SourceFile& from)>;
 
 // A macro whose INCLUDEs `finder` finds.
 std::variant<Program, SyntaxError> ParseMacro(const SourceFile& macro, const IncludeFinder& finder);

@@ -42,8 +42,8 @@ void Interpreter::RunOpenOut(const Stmt& statement) {
                      error)) {
     Fail("OPENOUT: " + error);
   }
-  const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable),
-                                                              statement.name, static_cast<double>(handle));
+  const hostapi::Status status =
+      processor_.SetNumberVariable(PlaceOf(statement.variable), statement.name, static_cast<double>(handle));
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
 
@@ -53,7 +53,8 @@ int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
   const Value handle = Evaluate(*statement.value);
   line_ = statement.line;
   if (handle.kind != Value::Kind::Number) {
-    FailArgument(who, 1, input ? "an input's handle (the number OPENIN gave)" : "a report's handle (the number OPENOUT gave)",
+    FailArgument(who, 1,
+                 input ? "an input's handle (the number OPENIN gave)" : "a report's handle (the number OPENOUT gave)",
                  Describe(handle));
   }
   const double n = handle.number;

@@ -92,7 +92,8 @@ class Resolver {
   void Refuse(int line, std::string message) {
     if (error_) return;
     const SourceLines::Place place = program_.lines_.Locate(line);
-    error_ = SyntaxError{place.line, std::move(message), place.file == 0 ? std::string() : program_.lines_.FileName(place.file)};
+    error_ = SyntaxError{place.line, std::move(message),
+                         place.file == 0 ? std::string() : program_.lines_.FileName(place.file)};
   }
 
   // A CALL names a SUB that may stand after it: the whole macro has been

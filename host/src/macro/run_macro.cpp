@@ -105,8 +105,8 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
     const Program& program = std::get<Program>(parsed);
     if (auto unknown = FindUnknownName(program, processor)) {
       const SourceLines::Place place = program.lines().Locate(unknown->line);
-      err << platform::ShownText(program.lines().FileName(place.file)) << ':' << place.line << ": error: "
-          << platform::ShownText(unknown->message) << '\n';
+      err << platform::ShownText(program.lines().FileName(place.file)) << ':' << place.line
+          << ": error: " << platform::ShownText(unknown->message) << '\n';
       return kExitUnusable;
     }
     return Interpreter(processor, displayName, folder, out, err, OutputMeetsErrors(out)).Run(program);
