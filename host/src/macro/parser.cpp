@@ -94,8 +94,7 @@ class MacroParser {
   void Definition(ExpressionParser& p, Stmt s, StmtKind kind);
   void Call(ExpressionParser& p, Stmt s);
   void Return(ExpressionParser& p, Stmt s);
-  void OpenOut(ExpressionParser& p, Stmt s);
-  void OpenIn(ExpressionParser& p, Stmt s);
+  void OpenFile(ExpressionParser& p, Stmt s);
   void ReadLine(ExpressionParser& p, Stmt s);
   void Write(ExpressionParser& p, Stmt s);
   void CloseOut(ExpressionParser& p, Stmt s, StmtKind kind);
@@ -222,11 +221,11 @@ void MacroParser::Keyword(ExpressionParser& p, Stmt s) {
     case TokenKind::EndSub: return CloseBlock(p, StmtKind::Sub);
     case TokenKind::Call: return Call(p, std::move(s));
     case TokenKind::Return: return Return(p, std::move(s));
-    case TokenKind::OpenOut: return OpenOut(p, std::move(s));
+    case TokenKind::OpenOut:
+    case TokenKind::OpenIn: return OpenFile(p, std::move(s));
     case TokenKind::WriteLine:
     case TokenKind::WriteCsv: return Write(p, std::move(s));
     case TokenKind::CloseOut: return CloseOut(p, std::move(s), StmtKind::CloseOut);
-    case TokenKind::OpenIn: return OpenIn(p, std::move(s));
     case TokenKind::ReadLine: return ReadLine(p, std::move(s));
     case TokenKind::CloseIn: return CloseOut(p, std::move(s), StmtKind::CloseIn);
     case TokenKind::Try: return Try(p, std::move(s));
@@ -439,14 +438,18 @@ void MacroParser::Return(ExpressionParser& p, Stmt s) {
 }
 
 // openoutstat -> OPENOUT name ',' expr [ ',' expr ]
-void MacroParser::OpenOut(ExpressionParser& p, Stmt s) {
-  p.Take();
-  s.kind = StmtKind::OpenOut;
-  s.name = p.TakeVariableName("the name of the variable for the report's handle");
-  if (IsTextName(s.name)) throw ParseFailure{"OPENOUT: the handle " + s.name + " names a text variable"};
-  p.Expect(TokenKind::Comma, "',' and the report's file name");
+// openinstat -> OPENIN name ',' expr
+void MacroParser::OpenFile(ExpressionParser& p, Stmt s) {
+  const bool report = p.Take().kind == TokenKind::OpenOut;
+  s.kind = report ? StmtKind::OpenOut : StmtKind::OpenIn;
+  const std::string what = report ? "report" : "input";
+  s.name = p.TakeVariableName("the name of the variable for the " + what + "'s handle");
+  if (IsTextName(s.name)) {
+    throw ParseFailure{std::string(report ? "OPENOUT" : "OPENIN") + ": the handle " + s.name + " names a text variable"};
+  }
+  p.Expect(TokenKind::Comma, "',' and the " + what + "'s file name");
   s.value = p.ParseExpression();
-  if (p.TakeIf(TokenKind::Comma)) s.limit = p.ParseExpression();
+  if (report && p.TakeIf(TokenKind::Comma)) s.limit = p.ParseExpression();
   p.ExpectEnd();
   Add(std::move(s));
 }
@@ -459,18 +462,6 @@ void MacroParser::Write(ExpressionParser& p, Stmt s) {
   p.ExpectEnd();
   s.value = std::move(s.items.front());
   s.items.erase(s.items.begin());
-  Add(std::move(s));
-}
-
-// openinstat -> OPENIN name ',' expr
-void MacroParser::OpenIn(ExpressionParser& p, Stmt s) {
-  p.Take();
-  s.kind = StmtKind::OpenIn;
-  s.name = p.TakeVariableName("the name of the variable for the input's handle");
-  if (IsTextName(s.name)) throw ParseFailure{"OPENIN: the handle " + s.name + " names a text variable"};
-  p.Expect(TokenKind::Comma, "',' and the input's file name");
-  s.value = p.ParseExpression();
-  p.ExpectEnd();
   Add(std::move(s));
 }
 
