@@ -124,8 +124,9 @@ bool Interpreter::EvalIndex(const Expr& expr, double& number, std::optional<Valu
   // The array is held while the index is made: what the index calls may
   // set the variable it came from.
   const Value base = Evaluate(*expr.operands[0]);
-  const std::vector<std::string>* texts = base.kind == Value::Kind::Object ? TextsOf(base.object.get()) : nullptr;
   const hostapi::ArrayObject* array = NumberArray(base);
+  const std::vector<std::string>* texts =
+      array == nullptr && base.kind == Value::Kind::Object ? TextsOf(base.object.get()) : nullptr;
   if (array == nullptr && texts == nullptr) Fail("'[...]' reads an element of an array, not of " + Describe(base));
   const double index = EvaluateNumber(*expr.operands[1], "an array index");
   if (texts != nullptr) {
