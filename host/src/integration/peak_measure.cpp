@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "curve_fits/gaussian_fit.hpp"
 #include "integration/least_squares.hpp"
 #include "integration/savitzky_golay.hpp"
 
@@ -138,23 +139,18 @@ Top FitTop(std::span<const double> t, std::span<const double> v, std::size_t nea
     const std::size_t h = std::min({spacing, c, v.size() - 1 - c});
     top = {t[c], v[c]};
     if (h == 0) return top;
-    // In seconds from the middle point.
-    bool positive = true;
-    for (std::size_t k = c - h; k <= c + h; ++k) positive = positive && v[k] > 0;
-    QuadraticFit fit;
-    for (std::size_t k = c - h; k <= c + h; ++k) {
-      const double u = (t[k] - t[c]) * 60;
-      if (positive) {
-        fit.Add(u, std::log(v[k]), v[k] * v[k]);
-      } else {
-        fit.Add(u, v[k]);
-      }
+    if (const auto gaussian = curve_fits::FitGaussian(t, v, c - h, c + h)) {
+      top = {gaussian->centre, gaussian->height};
+    } else {
+      // Points not above 0: a parabola of the values, in seconds from the
+      // middle point.
+      QuadraticFit fit;
+      for (std::size_t k = c - h; k <= c + h; ++k) fit.Add((t[k] - t[c]) * 60, v[k]);
+      const auto q = fit.Quadratic();
+      if (!q || !((*q)[2] < 0)) return top;
+      const double u = std::clamp(-(*q)[1] / (2 * (*q)[2]), (t[c - h] - t[c]) * 60, (t[c + h] - t[c]) * 60);
+      top = {t[c] + u / 60, (*q)[0] + ((*q)[1] + (*q)[2] * u) * u};
     }
-    const auto q = fit.Quadratic();
-    if (!q || !((*q)[2] < 0)) return top;
-    const double u = std::clamp(-(*q)[1] / (2 * (*q)[2]), (t[c - h] - t[c]) * 60, (t[c + h] - t[c]) * 60);
-    const double y = (*q)[0] + ((*q)[1] + (*q)[2] * u) * u;
-    top = {t[c] + u / 60, positive ? std::exp(y) : y};
     std::size_t nearest = c;
     for (std::size_t k = c - h; k <= c + h; ++k) {
       if (std::fabs(t[k] - top.minutes) < std::fabs(t[nearest] - top.minutes)) nearest = k;

@@ -42,11 +42,10 @@ struct Trace {
 IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, const PeakPlan& plan);
 
 // The apex of a peak from its raw points above the baseline `v` near the
-// highest smoothed one `near`: the vertex of the least-squares Gaussian (a
-// parabola of the logarithms, each weighted by its squared height) through
-// the points up to `spacing` either side, moved to the point nearest the
-// vertex and fitted again until it stays. Points not above 0 are fitted by
-// a parabola of the values themselves.
+// highest smoothed one `near`: the centre of the Gaussian through the
+// points up to `spacing` either side (curve_fits/gaussian_fit.hpp), moved
+// to the point nearest it and fitted again until it stays. Where points
+// are not above 0, the vertex of the parabola of the values themselves.
 struct Top {
   double minutes = 0;
   double height = 0;
