@@ -29,9 +29,10 @@ constexpr double kGaussianHalfWidth = 1.1774;
 // an asymmetric top pulls it by about (r - 1) h^2 / (4 sigma), r the ratio
 // of its back to its front at half height (fitted on exponentially
 // modified Gaussians).
-std::size_t ApexSpacing(double sigma, double asymmetry, double noise, double height) {
+std::size_t ApexSpacing(double sigma, double asymmetry, double noise, double height, std::size_t points) {
   const double fullWidth = 2 * kGaussianHalfWidth * sigma;
-  const std::size_t most = static_cast<std::size_t>(std::max(1.0, std::round(kMostApexSpacingWidths * fullWidth)));
+  const double reach = std::clamp(std::round(kMostApexSpacingWidths * fullWidth), 1.0, static_cast<double>(points));
+  const std::size_t most = static_cast<std::size_t>(reach);
   if (!(height > 0)) return 1;
   // Asymmetry within the noise's reach of a symmetric top is taken as none:
   // on tops measured here, noise of 1/H spreads the ratio by about 18/H.
@@ -78,6 +79,7 @@ struct OwnSignal {
 // Points from `near` to where `v` falls to half its value there, one way;
 // nothing where it does not within `v`.
 std::optional<double> HalfWidthPoints(std::span<const double> v, std::size_t near, int step) {
+  if (!(v[near] > 0)) return std::nullopt;
   const double half = v[near] / 2;
   std::size_t j = near;
   while (v[j] > half) {
@@ -110,7 +112,7 @@ TopShape ShapeOfTop(std::span<const double> v, std::size_t near, double widthPoi
   } else if (back) {
     half = *back;
   }
-  top.sigma = std::max(0.5, half / kGaussianHalfWidth);
+  top.sigma = std::max(0.5, std::isfinite(half) ? half / kGaussianHalfWidth : 0.5);
   return top;
 }
 
@@ -241,7 +243,7 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   }
   const double level = o.smoothed[first + o.near - o.from];
   // Its asymmetry from the first look: the smoother one steadies it.
-  const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near]);
+  const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near], n / 2 + 1);
   const Top top = FitTop(t, o.raw, o.near, spacing);
   peak.apexMinutes = top.minutes;
   peak.height = top.height;
