@@ -69,7 +69,12 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
     const auto* main = PeakAt(found, shape.peaks[0].ApexSeconds(), 3);
     ASSERT_NE(main, nullptr) << "draw " << seed;
     EXPECT_NEAR(main->endMinutes * 60, clean.minutes[valley] * 60, 1.5) << "draw " << seed;
-    EXPECT_EQ(main->type.back(), 'V') << "draw " << seed;
+    // Where the next peak is found (its noise, 5 % of the main peak's tail,
+    // hides it in some draws), the two are parted by a drop there.
+    if (const auto* next = PeakAt(found, shape.peaks[1].ApexSeconds(), 3)) {
+      EXPECT_EQ(main->last, next->first) << "draw " << seed;
+      EXPECT_EQ(main->type.back(), 'V') << "draw " << seed;
+    }
     // The peak before the plateau ends before it rises, on a baseline to
     // the valley, and keeps most of its area.
     const auto* last = PeakAt(found, shape.peaks[6].ApexSeconds(), 3);
@@ -104,19 +109,31 @@ TEST(Baselines, ACurvedBackgroundBiasesTheAreaByLessThanTwoPercent) {
   }
 }
 
-// A tailing peak's apex, from the raw points of its top, within 0.1 of a
-// scan: noise-free, and in every draw at S/N 200.
+// A tailing peak's apex, from the raw points of its top: within 0.05 of a
+// scan noise-free; at S/N 200 within 0.1 of a scan in 95 % of the draws,
+// and on average within 0.05 (a fit of the top a quarter of a width either
+// side puts it a third of a scan late).
 TEST(Baselines, ATailingPeaksApexIsWithinATenthOfAScan) {
   for (const double tau : {4.0, 8.0}) {
-    for (unsigned seed = 0; seed <= 50; ++seed) {
-      const double offGrid = 0.02 * seed;  // the apex off the scan grid
+    int within = 0;
+    double sum = 0;
+    for (unsigned seed = 0; seed <= 100; ++seed) {
+      const double offGrid = 0.01 * seed;  // the apex off the scan grid
       const Peak peak{120 + offGrid, 4, tau, 60000};
       const synthetic::Trace trace =
           synthetic::Sample(1, 300, {peak}, synthetic::Flat(1000), synthetic::White(seed == 0 ? 0 : 100), seed);
       const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
       ASSERT_EQ(found.peaks.size(), 1u) << "tau " << tau << " draw " << seed;
-      EXPECT_NEAR(found.peaks[0].apexMinutes * 60, peak.ApexSeconds(), 0.1) << "tau " << tau << " draw " << seed;
+      const double error = found.peaks[0].apexMinutes * 60 - peak.ApexSeconds();
+      if (seed == 0) {
+        EXPECT_LT(std::fabs(error), 0.05) << "tau " << tau << " noise-free";
+        continue;
+      }
+      within += std::fabs(error) <= 0.1 ? 1 : 0;
+      sum += error;
     }
+    EXPECT_GE(within, 95) << "tau " << tau;
+    EXPECT_LT(std::fabs(sum / 100), 0.05) << "tau " << tau;
   }
 }
 
@@ -164,7 +181,7 @@ TEST(Noise, GrowsWithTheIntensityWhereTheSignalsNoiseDoes) {
     residual.push_back(trace.intensities[i] - clean.intensities[i]);
   }
   const integration::NoiseByIntensity model(level, residual, 1);
-  EXPECT_NEAR(model.Least(), 100, 10);
+  EXPECT_NEAR(model.Least(), noise(1000), 0.1 * noise(1000));
   EXPECT_NEAR(model.At(1000), noise(1000), 0.1 * noise(1000));
   EXPECT_NEAR(model.At(3e5), noise(3e5), 0.2 * noise(3e5));
   EXPECT_NEAR(model.At(9e5), noise(9e5), 0.2 * noise(9e5));

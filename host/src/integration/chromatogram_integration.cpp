@@ -192,7 +192,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
     for (const PeakPlan& plan : plans) {
       IntegratedPeak peak = MeasurePlan({t, y}, sm.noise, plan);
       if (plan.shoulder) {
-        const double edge = (sm.noise.At(sm.s[plan.first]) + sm.noise.At(sm.s[plan.last])) / 2;
+        const double edge = (sm.noise.At(peak.baselineAtStart) + sm.noise.At(peak.baselineAtEnd)) / 2;
         const bool wide = peak.shape.widthMinutes * 60 >= settings.minimumWidthSeconds;
         if (!(peak.height >= ThresholdAt(settings, peak.apexMinutes) * kNoiseUnit * edge) || !wide ||
             !(peak.area > 0)) {

@@ -36,10 +36,13 @@ double RobustDeviation(std::span<double> values) {
   return median > 0 ? kPerMedianDeviation * median : kPerMeanDeviation * meanDeviation;
 }
 
-// The intensity bands: this many across the range, joined until each
-// holds enough points for its median to be steady.
-constexpr std::size_t kBands = 64;
+// The intensity bands: this many across the range, on a scale that is even
+// near the lowest intensity (within a thousandth of the range) and even in
+// the logarithm above it, as the noise of a counting detector grows; joined
+// until each holds enough points for its median to be steady.
+constexpr double kFinestBand = 1e-3;
 constexpr std::size_t kLeastPointsInBand = 48;
+constexpr double kLeastRelativeNoise = 1e-9;
 
 }  // namespace
 
@@ -57,11 +60,9 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
   const auto [lowest, highest] = std::minmax_element(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(n));
   low_ = *lowest;
   const double range = *highest - *lowest;
-  bandWidth_ = range > 0 ? range / kBands : 1;
-  const auto bandOf = [&](double v) {
-    const double b = std::floor((v - low_) / bandWidth_);
-    return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(kBands - 1)));
-  };
+  unit_ = range > 0 ? range * kFinestBand : 1;
+  step_ = std::asinh(range / unit_) / kBands;
+  const auto bandOf = [&](double v) { return Band(v); };
   // The residuals laid out band by band (a counting sort).
   std::vector<std::size_t> start(kBands + 1, 0);
   for (std::size_t i = 0; i < n; ++i) ++start[bandOf(level[i]) + 1];
@@ -86,19 +87,44 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
     joined[joined.size() - 2].second = joined.back().second;
     joined.pop_back();
   }
-  double floor = 0;
+  // Each joined band's variance, weighted by its points, made to rise with
+  // the intensity by pooling neighbours that do not (pool adjacent
+  // violators): a band of few points whose noise stands out is pooled with
+  // the many above it rather than lifting them all.
+  struct Pool {
+    double variance, weight;
+    std::size_t first, last;  // band range [first, last)
+  };
+  std::vector<Pool> pools;
   for (const auto& [first, last] : joined) {
     std::span<double> points(sorted.data() + start[first], start[last] - start[first]);
-    // The noise does not fall as the intensity rises.
-    floor = std::max(floor, scale * RobustDeviation(points));
-    for (std::size_t b = first; b < last; ++b) sigma_[b] = floor;
+    const double sigma = scale * RobustDeviation(points);
+    pools.push_back({sigma * sigma, static_cast<double>(std::max<std::size_t>(1, points.size())), first, last});
+    while (pools.size() > 1 && pools[pools.size() - 2].variance > pools.back().variance) {
+      Pool& below = pools[pools.size() - 2];
+      const Pool& above = pools.back();
+      below.variance = (below.variance * below.weight + above.variance * above.weight) / (below.weight + above.weight);
+      below.weight += above.weight;
+      below.last = above.last;
+      pools.pop_back();
+    }
   }
+  // Rounding leaves a noise-free signal a noise of about 1e-16 of its
+  // size; below this share of the largest intensity there is none to tell.
+  const double floor = kLeastRelativeNoise * std::max(std::fabs(*lowest), std::fabs(*highest));
+  for (const Pool& p : pools) {
+    for (std::size_t b = p.first; b < p.last; ++b) sigma_[b] = std::max(floor, std::sqrt(p.variance));
+  }
+}
+
+std::size_t NoiseByIntensity::Band(double intensity) const {
+  const double b = step_ > 0 ? std::floor(std::asinh(std::max(0.0, intensity - low_) / unit_) / step_) : 0;
+  return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(kBands - 1)));
 }
 
 double NoiseByIntensity::At(double intensity) const {
   if (sigma_.empty()) return 0;
-  const double b = std::floor((intensity - low_) / bandWidth_);
-  return sigma_[static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(sigma_.size() - 1)))];
+  return sigma_[Band(intensity)];
 }
 
 }  // namespace host::integration

@@ -10,9 +10,11 @@
 // detectors whose noise grows with the signal (a mass spectrometer's ion
 // counts, whose noise near a large apex is ten times the baseline's): the
 // points are sorted by their smoothed intensity into bands of at least a
-// few dozen points, each band's noise is the robust deviation (1.4826 times
-// the median absolute deviation) of what a light smoothing leaves of its
-// raw points, and the noise never falls as the intensity rises.
+// few dozen points (even in the logarithm of the intensity above the
+// baseline), each band's noise is the robust deviation (1.4826 times the
+// median absolute deviation) of what a light smoothing leaves of its raw
+// points, and the noise is made never to fall as the intensity rises by
+// pooling the bands that would (isotonic regression, weighted by points).
 #include <span>
 #include <vector>
 
@@ -34,12 +36,15 @@ class NoiseByIntensity {
 
   // The standard deviation of the noise at this intensity.
   double At(double intensity) const;
+  static constexpr std::size_t kBands = 64;
   // At the lowest intensities: the baseline's noise.
   double Least() const { return sigma_.empty() ? 0 : sigma_.front(); }
 
  private:
+  std::size_t Band(double intensity) const;
   double low_ = 0;
-  double bandWidth_ = 1;
+  double unit_ = 1;
+  double step_ = 0;
   std::vector<double> sigma_;  // by intensity band, from the lowest
 };
 

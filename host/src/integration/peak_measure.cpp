@@ -16,41 +16,20 @@ namespace {
 // fit reaches at most, in widths at half height.
 constexpr double kPeakToPeakPerSigma = 6;
 constexpr double kMostApexSpacingWidths = 1.0 / 3;
-// A top whose back and front differ by less than this share is symmetric.
-constexpr double kSymmetricWithin = 0.1;
-constexpr double kAsymmetrySpread = 18;
+// The pull of an asymmetric top on its fit's vertex, per unit of asymmetry
+// at 10 % height; and how far noise of 1 moves that asymmetry of a top of
+// height 1 (three of its deviations).
+constexpr double kPullPerAsymmetry = 0.2;
+constexpr double kAsymmetryNoise = 100;
 // Half a Gaussian's width at half height, in its standard deviations.
 constexpr double kGaussianHalfWidth = 1.1774;
 
-// How far either side of the apex the fit reaches, h points: as far as
-// lowers its expected error most. The noise moves the vertex of a least-
-// squares parabola through u = -h..h on a top of height H and curvature
-// H / sigma^2 (sigma in points) by sigma^2 noise / (H sqrt(sum of u^2));
-// an asymmetric top pulls it by about (r - 1) h^2 / (4 sigma), r the ratio
-// of its back to its front at half height (fitted on exponentially
-// modified Gaussians).
-std::size_t ApexSpacing(double sigma, double asymmetry, double noise, double height, std::size_t points) {
-  const double fullWidth = 2 * kGaussianHalfWidth * sigma;
-  const double reach = std::clamp(std::round(kMostApexSpacingWidths * fullWidth), 1.0, static_cast<double>(points));
-  const std::size_t most = static_cast<std::size_t>(reach);
-  if (!(height > 0)) return 1;
-  // Asymmetry within the noise's reach of a symmetric top is taken as none:
-  // on tops measured here, noise of 1/H spreads the ratio by about 18/H.
-  const double within = kSymmetricWithin + 3 * kAsymmetrySpread * noise / height;
-  const double skew = std::max(0.0, std::fabs(asymmetry - 1) - within) / 4;
-  std::size_t best = 1;
-  double least = 0;
-  for (std::size_t h = 1; h <= most; ++h) {
-    const double d = static_cast<double>(h);
-    const double spread = sigma * sigma * noise / (height * std::sqrt(d * (d + 1) * (2 * d + 1) / 3));
-    const double pull = skew * d * d / sigma;
-    const double error = spread * spread + pull * pull;
-    if (h == 1 || error < least) {
-      least = error;
-      best = h;
-    }
-  }
-  return best;
+// The noise's spread of the vertex of a least-squares parabola through the
+// points u = -h..h on a top of height H and curvature H / sigma^2 (sigma
+// in points): sigma^2 noise / (H sqrt(sum of u^2)), in points.
+double VertexSpread(double sigma, double noise, double height, std::size_t h) {
+  const double d = static_cast<double>(h);
+  return sigma * sigma * noise / (height * std::sqrt(d * (d + 1) * (2 * d + 1) / 3));
 }
 
 std::optional<double> Crossing(std::span<const double> t, std::span<const double> v, std::size_t near, double level,
@@ -76,51 +55,71 @@ struct OwnSignal {
   std::size_t near = 0;
 };
 
-// Points from `near` to where `v` falls to half its value there, one way;
-// nothing where it does not within `v`.
-std::optional<double> HalfWidthPoints(std::span<const double> v, std::size_t near, int step) {
+// Points from `near` to where `v` falls to `share` of its value there, one
+// way; nothing where it does not within `v`.
+std::optional<double> PointsToShare(std::span<const double> v, std::size_t near, double share, int step) {
   if (!(v[near] > 0)) return std::nullopt;
-  const double half = v[near] / 2;
+  const double level = share * v[near];
   std::size_t j = near;
-  while (v[j] > half) {
+  while (v[j] > level) {
     if (step < 0 ? j == 0 : j + 1 == v.size()) return std::nullopt;
     j = step < 0 ? j - 1 : j + 1;
   }
+  if (j == near) return std::nullopt;
   const std::size_t inner = step < 0 ? j + 1 : j - 1;
   const double drop = v[inner] - v[j];
-  const double share = drop > 0 ? (v[inner] - half) / drop : 1;
-  const double points = static_cast<double>(step < 0 ? near - inner : inner - near) + share;
-  return points;
+  const double part = drop > 0 ? (v[inner] - level) / drop : 1;
+  return static_cast<double>(step < 0 ? near - inner : inner - near) + part;
 }
 
-// The top of a peak: the standard deviation, in points, of the Gaussian
-// as narrow as its narrower side (from its whole width where neither side
-// falls to half height), and the ratio of its back to its front there.
-struct TopShape {
-  double sigma = 1;
-  double asymmetry = 1;
-};
-TopShape ShapeOfTop(std::span<const double> v, std::size_t near, double widthPoints) {
-  const auto front = HalfWidthPoints(v, near, -1), back = HalfWidthPoints(v, near, +1);
-  TopShape top;
+// The standard deviation, in points, of the Gaussian as narrow as the
+// peak's narrower side at half height (from its whole width where neither
+// side falls to half height).
+double TopSigma(std::span<const double> v, std::size_t near, double widthPoints) {
+  const auto front = PointsToShare(v, near, 0.5, -1), back = PointsToShare(v, near, 0.5, +1);
   double half = widthPoints / 2;
   if (front && back) {
     half = std::min(*front, *back);
-    if (*front > 0) top.asymmetry = *back / *front;
   } else if (front) {
     half = *front;
   } else if (back) {
     half = *back;
   }
-  top.sigma = std::max(0.5, std::isfinite(half) ? half / kGaussianHalfWidth : 0.5);
-  return top;
+  return std::max(0.5, std::isfinite(half) ? half / kGaussianHalfWidth : 0.5);
 }
 
-// The S/N 2H/h of a peak of height H, against the noise next to it: at
-// the level of its two ends; 0 where the signal has no noise.
-double SignalToNoise(const NoiseByIntensity& noise, const OwnSignal& o, std::size_t first, std::size_t last,
+// How far either side of the apex its fit reaches, h points: as far as
+// lowers the fit's expected error most, up to `most`. The noise spreads the
+// vertex by VertexSpread; an asymmetric top pulls it by about
+// 0.2 (r - 1) h^2 / sigma points, r the ratio of its back to its front at
+// 10 % height (fitted on exponentially modified Gaussians), where r stands
+// clear of 1 by more than the noise moves it.
+std::size_t ApexReach(std::span<const double> v, std::size_t near, double sigma, double noise, std::size_t most) {
+  const double height = v[near];
+  if (!(height > 0)) return 1;
+  const auto front = PointsToShare(v, near, 0.1, -1), back = PointsToShare(v, near, 0.1, +1);
+  const double r = front && back && *front > 0 ? *back / *front : 1;
+  const double skew = std::max(0.0, std::fabs(r - 1) - kAsymmetryNoise * noise / height);
+  std::size_t best = 1;
+  double least = 0;
+  for (std::size_t h = 1; h <= most; ++h) {
+    const double spread = VertexSpread(sigma, noise, height, h);
+    const double pull = kPullPerAsymmetry * skew * static_cast<double>(h * h) / sigma;
+    const double error = spread * spread + pull * pull;
+    if (h == 1 || error < least) {
+      least = error;
+      best = h;
+    }
+  }
+  return best;
+}
+
+// The S/N 2H/h of a peak of height H, against the noise next to it: the
+// noise at its baseline's level at its two ends; 0 where the signal has
+// no noise.
+double SignalToNoise(const NoiseByIntensity& noise, const PeakBaseline& baseline, double start, double end,
                      double height) {
-  const double edge = (noise.At(o.smoothed[first - o.from]) + noise.At(o.smoothed[last - o.from])) / 2;
+  const double edge = (noise.At(baseline.At(start)) + noise.At(baseline.At(end))) / 2;
   return edge > 0 ? height / (kPeakToPeakPerSigma / 2 * edge) : 0;
 }
 
@@ -224,10 +223,10 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
   // shape is measured on a smoothing of that, and its top fitted within it.
   // A second look, at that width, tells it without the first's widening.
   const OwnSignal look = own(OddWidth(plan.widthPoints / 2, trace.y.size()));
-  const TopShape rough = ShapeOfTop(look.own, look.near, plan.widthPoints);
-  const OwnSignal again = own(OddWidth(kGaussianHalfWidth * rough.sigma, trace.y.size()));
-  const TopShape shape = ShapeOfTop(again.own, again.near, plan.widthPoints);
-  const OwnSignal o = own(OddWidth(kGaussianHalfWidth * shape.sigma, trace.y.size()));
+  const double rough = TopSigma(look.own, look.near, plan.widthPoints);
+  const OwnSignal again = own(OddWidth(kGaussianHalfWidth * rough, trace.y.size()));
+  const double sigma = TopSigma(again.own, again.near, plan.widthPoints);
+  const OwnSignal o = own(OddWidth(kGaussianHalfWidth * sigma, trace.y.size()));
   for (std::size_t k = 0; k + 1 < n; ++k) peak.area += (o.raw[k] + o.raw[k + 1]) / 2 * (t[k + 1] - t[k]) * 60;
 
   // A shoulder that makes no maximum of its own within its span stands
@@ -238,18 +237,19 @@ IntegratedPeak MeasurePlan(const Trace& trace, const NoiseByIntensity& noise, co
     peak.height = o.own[at];
     peak.top = peak.height + plan.baseline.At(t[at]);
     peak.shape = MeasureShape(t, o.own, at, t[at], peak.height);
-    peak.signalToNoise = SignalToNoise(noise, o, first, last, peak.height);
+    peak.signalToNoise = SignalToNoise(noise, plan.baseline, peak.startMinutes, peak.endMinutes, peak.height);
     return peak;
   }
   const double level = o.smoothed[first + o.near - o.from];
-  // Its asymmetry from the first look: the smoother one steadies it.
-  const std::size_t spacing = ApexSpacing(shape.sigma, rough.asymmetry, noise.At(level), o.own[o.near], n / 2 + 1);
-  const Top top = FitTop(t, o.raw, o.near, spacing);
+  const double most = std::clamp(std::round(kMostApexSpacingWidths * 2 * kGaussianHalfWidth * sigma), 1.0,
+                                 static_cast<double>(n / 2 + 1));
+  const std::size_t reach = ApexReach(o.own, o.near, sigma, noise.At(level), static_cast<std::size_t>(most));
+  const Top top = FitTop(t, o.raw, o.near, reach);
   peak.apexMinutes = top.minutes;
   peak.height = top.height;
   peak.top = top.height + plan.baseline.At(top.minutes);
   peak.shape = MeasureShape(t, o.own, o.near, top.minutes, top.height);
-  peak.signalToNoise = SignalToNoise(noise, o, first, last, peak.height);
+  peak.signalToNoise = SignalToNoise(noise, plan.baseline, peak.startMinutes, peak.endMinutes, peak.height);
   return peak;
 }
 
