@@ -15,8 +15,10 @@ namespace {
 // The height of a peak of S/N 1, in standard deviations of the noise: half
 // the peak-to-peak noise, taken as six of them.
 constexpr double kNoiseUnit = 3;
-// The smoothing of the first look, which measures the peaks' widths.
+// The smoothing of the first look, which measures the peaks' widths; and
+// the share of a maximum's prominence the raw points' means must show.
 constexpr int kFirstLookSmoothing = 7;
+constexpr double kRawProminenceShare = 0.5;
 // The light smoothing whose residue measures the noise: half the finding
 // width, at least this.
 constexpr int kLeastNoiseSmoothing = 5;
@@ -73,15 +75,24 @@ bool OffAt(const IntegrationSettings& settings, double minutes) {
 }
 
 // The maxima whose prominence reaches the threshold against the noise at
-// their base.
+// their base; and, on the means of the raw points around them (`sums`,
+// running sums; none for a first look), half of it: a maximum the raw
+// points do not show is the smoothing's ripple at a large peak's steep foot.
 std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smoothed& sm,
-                                         const IntegrationSettings& settings) {
+                                         const IntegrationSettings& settings, std::span<const double> sums) {
   std::vector<std::size_t> apexes;
+  const std::size_t half = static_cast<std::size_t>(std::max(1, sm.width / 4));
   for (const Maximum& m : LocalMaxima(sm.s)) {
     const double minutes = t[m.apex];
     if (OffAt(settings, minutes)) continue;
     const double least = ThresholdAt(settings, minutes) * kNoiseUnit * sm.noise.At(m.base);
-    if (m.prominence > 0 && m.prominence >= least) apexes.push_back(m.apex);
+    if (!(m.prominence > 0) || m.prominence < least) continue;
+    if (!sums.empty()) {
+      const double raw = MeanAround(sums, m.apex, half) -
+                         std::max(MeanAround(sums, m.lowBefore, half), MeanAround(sums, m.lowAfter, half));
+      if (raw < kRawProminenceShare * least) continue;
+    }
+    apexes.push_back(m.apex);
   }
   return apexes;
 }
@@ -92,7 +103,7 @@ std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smooth
 double TypicalWidth(std::span<const double> t, std::span<const double> y, const IntegrationSettings& settings) {
   const int width = OddWidth(settings.smoothingPoints >= 3 ? settings.smoothingPoints : kFirstLookSmoothing, y.size());
   const Smoothed look = SmoothAndMeasureNoise(y, width);
-  const std::vector<FoundPeak> peaks = PlacePeaks(look.s, ProminentApexes(t, look, settings));
+  const std::vector<FoundPeak> peaks = PlacePeaks(look.s, ProminentApexes(t, look, settings, {}));
   std::vector<double> widths;
   for (const FoundPeak& p : peaks) widths.push_back(p.widthPoints);
   if (widths.empty()) return width;
@@ -152,17 +163,17 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   result.refusal = CheckInput(t, y);
   if (!result.refusal.empty() || n < 3) return result;
 
+  std::vector<double> sums(n + 1, 0.0);
+  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + y[i];
   const double typical = TypicalWidth(t, y, settings);
   const int width = settings.smoothingPoints >= 3 ? OddWidth(settings.smoothingPoints, n) : OddWidth(typical, n);
   const Smoothed sm = SmoothAndMeasureNoise(y, width);
   result.noise = sm.noise.Least();
   result.smoothingPoints = width;
-  std::vector<double> sums(n + 1, 0.0);
-  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + y[i];
   const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width), sums};
 
   std::vector<FoundPeak> found =
-      WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings)), settings.minimumWidthSeconds);
+      WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings, sums)), settings.minimumWidthSeconds);
   if (found.empty()) return result;
   // The curvature on half the finding width: a shoulder a width from its
   // peak's apex still bends the signal on its own there.

@@ -18,6 +18,8 @@ struct Maximum {
   std::size_t apex = 0;
   double prominence = 0;
   double base = 0;
+  std::size_t lowBefore = 0;  // the lowest points on either side
+  std::size_t lowAfter = 0;
 };
 
 // A peak found on the smoothed signal, and where it ends.

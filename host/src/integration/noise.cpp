@@ -42,7 +42,7 @@ double RobustDeviation(std::span<double> values) {
 // until each holds enough points for its median to be steady.
 constexpr double kFinestBand = 1e-3;
 constexpr std::size_t kLeastPointsInBand = 48;
-constexpr double kLeastRelativeNoise = 1e-9;
+constexpr double kLeastRelativeNoise = 1e-6;
 
 }  // namespace
 
@@ -109,8 +109,9 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
       pools.pop_back();
     }
   }
-  // Rounding leaves a noise-free signal a noise of about 1e-16 of its
-  // size; below this share of the largest intensity there is none to tell.
+  // A noise-free signal keeps a noise of rounding and of the smoothings'
+  // ripple; below this share of the largest intensity there is none to
+  // tell.
   const double floor = kLeastRelativeNoise * std::max(std::fabs(*lowest), std::fabs(*highest));
   for (const Pool& p : pools) {
     for (std::size_t b = p.first; b < p.last; ++b) sigma_[b] = std::max(floor, std::sqrt(p.variance));

@@ -8,18 +8,18 @@
 namespace host::integration {
 namespace {
 
-// For each point, the lowest value since the nearest point before it that
+// For each point, the lowest point since the nearest point before it that
 // is strictly higher (or since the start), in one pass with a stack whose
-// entries are ever higher points, each with the lowest value of its stretch.
-std::vector<double> LowestSinceHigher(std::span<const double> s, bool backwards) {
+// entries are ever higher points, each with the lowest point of its stretch.
+std::vector<std::size_t> LowestSinceHigher(std::span<const double> s, bool backwards) {
   const std::size_t n = s.size();
-  std::vector<double> lowest(n);
-  std::vector<std::pair<std::size_t, double>> stack;  // index, lowest of (previous entry, index]
+  std::vector<std::size_t> lowest(n);
+  std::vector<std::pair<std::size_t, std::size_t>> stack;  // index, lowest of (previous entry, index]
   for (std::size_t step = 0; step < n; ++step) {
     const std::size_t i = backwards ? n - 1 - step : step;
-    double low = s[i];
+    std::size_t low = i;
     while (!stack.empty() && s[stack.back().first] <= s[i]) {
-      low = std::min(low, stack.back().second);
+      if (s[stack.back().second] < s[low]) low = stack.back().second;
       stack.pop_back();
     }
     lowest[i] = low;
@@ -33,8 +33,8 @@ std::vector<double> LowestSinceHigher(std::span<const double> s, bool backwards)
 std::vector<Maximum> LocalMaxima(std::span<const double> s) {
   std::vector<Maximum> maxima;
   if (s.size() < 3) return maxima;
-  const std::vector<double> left = LowestSinceHigher(s, false);
-  const std::vector<double> right = LowestSinceHigher(s, true);
+  const std::vector<std::size_t> left = LowestSinceHigher(s, false);
+  const std::vector<std::size_t> right = LowestSinceHigher(s, true);
   for (std::size_t i = 1; i + 1 < s.size();) {
     if (!(s[i] > s[i - 1])) {
       ++i;
@@ -45,8 +45,8 @@ std::vector<Maximum> LocalMaxima(std::span<const double> s) {
     while (end + 1 < s.size() && s[end + 1] == s[i]) ++end;
     if (end + 1 < s.size() && s[end + 1] < s[i]) {
       const std::size_t apex = i + (end - i) / 2;
-      const double base = std::max(left[i], right[end]);
-      maxima.push_back({apex, s[apex] - base, base});
+      const std::size_t base = s[left[i]] >= s[right[end]] ? left[i] : right[end];
+      maxima.push_back({apex, s[apex] - s[base], s[base], left[i], right[end]});
     }
     i = end + 1;
   }
@@ -101,20 +101,19 @@ namespace {
 std::size_t Walk(std::span<const double> s, std::size_t apex, std::size_t limit, const Walking& walking,
                  std::size_t patience) {
   // The signal has risen again clearly, past a boundary, once it stands
-  // this many deviations of the smoothed noise above its lowest point.
+  // this many deviations of the smoothed noise above its lowest point; it
+  // has stopped falling once no point for `patience` points has come
+  // below the last clear low by more than one.
   constexpr double kClearRise = 4;
-  std::size_t lowest = apex;
-  double rise = kClearRise * walking.smoothedShare * walking.noise->At(s[apex]);
+  std::size_t lowest = apex, clearLow = apex;
+  const auto deviation = [&](std::size_t i) { return walking.smoothedShare * walking.noise->At(s[i]); };
   std::size_t j = apex;
   while (j != limit) {
     j = j < limit ? j + 1 : j - 1;
-    if (s[j] < s[lowest]) {
-      lowest = j;
-      rise = kClearRise * walking.smoothedShare * walking.noise->At(s[j]);
-    } else if (s[j] - s[lowest] > rise) {
-      break;
-    }
-    const std::size_t since = j > lowest ? j - lowest : lowest - j;
+    if (s[j] < s[lowest]) lowest = j;
+    if (s[j] < s[clearLow] - deviation(clearLow)) clearLow = j;
+    if (s[j] - s[lowest] > kClearRise * deviation(lowest)) break;
+    const std::size_t since = j > clearLow ? j - clearLow : clearLow - j;
     if (since >= patience) break;
   }
   return lowest;

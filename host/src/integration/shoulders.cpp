@@ -16,6 +16,9 @@ namespace {
 // A shoulder's curvature dips this many of its noise's deviations below 0
 // and below the greatest curvature between it and the peak's apex.
 constexpr double kClearDip = 5;
+// ... and by more than this share of the peak's own dip over 5 (a ripple
+// of the smoothing on a noise-free flank is no shoulder).
+constexpr double kLeastDipShare = 0.002;
 // How far from a peak's apex a shoulder of it may stand, in typical widths
 // at half height.
 constexpr double kFlankWidths = 5;
@@ -49,7 +52,7 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
     const std::size_t next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step);
     if (i == from || !(d2[i] < d2[prev]) || !(d2[i] <= d2[next])) continue;
     if (distance(i, from) < margin) continue;
-    const double deviation = share * noise.At(s[i]);
+    const double deviation = std::max(share * noise.At(s[i]), kLeastDipShare * std::fabs(d2[from]));
     if (!(d2[i] < -kClearDip * deviation) || !(d2[highest] - d2[i] > kClearDip * deviation)) continue;
     // Cut at the lowest point between the apex and the shoulder, where
     // that is a valley; on a falling flank, at the greatest curvature.
