@@ -124,16 +124,26 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
       continue;
     }
     // The peaks whose apex lies before the lowest point end there; the
-    // rest begin there. A side without a peak is left out.
+    // rest begin there. A side without a peak is left out. Where peaks lie
+    // on both sides, or the signal rises again beyond the point (a
+    // plateau, a peak too small to find), the new end is at a valley;
+    // where the point is the foot of the peaks' own flank, the baseline.
     std::size_t split = p.from;
     while (split <= p.to && peaks[split].apex <= deepest) ++split;
     const double level = g.Level(deepest);
+    const auto risesBeyond = [&](int direction) {
+      const std::size_t reach = g.smoothing;
+      const std::size_t beyond = direction > 0 ? std::min(p.last, deepest + reach)
+                                               : (deepest > p.first + reach ? deepest - reach : p.first);
+      return g.Level(beyond) - level > kClearCrossing * g.noise->At(g.s[deepest]);
+    };
+    const bool both = split > p.from && split <= p.to;
     if (split > p.from) {
       Piece left = p;
       left.to = split - 1;
       left.last = deepest;
       left.endLevel = level;
-      left.endCode = 'V';
+      left.endCode = both || risesBeyond(+1) ? 'V' : 'B';
       peaks[left.to].last = deepest;
       pending.push_back(left);
     }
@@ -142,7 +152,7 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
       right.from = split;
       right.first = deepest;
       right.startLevel = level;
-      right.startCode = 'V';
+      right.startCode = both || risesBeyond(-1) ? 'V' : 'B';
       peaks[right.from].first = deepest;
       pending.push_back(right);
     }
