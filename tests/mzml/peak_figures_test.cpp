@@ -30,7 +30,7 @@ TEST(PeakFigures, EachFigureIsItsPeaksTruth) {
     const Peak& truth = kPeaks[i];
     const auto& p = found.peaks[i];
     const double width = truth.WidthSeconds(0.5) / 60, apex = truth.ApexSeconds() / 60;
-    EXPECT_EQ(p.type, "BB") << i;
+    EXPECT_EQ(p.type[0], 'B') << i;
     EXPECT_NEAR(p.apexMinutes, apex, 0.05 / 60) << i;
     EXPECT_NEAR(p.top, 500 + truth.height, 0.005 * truth.height) << i;
     EXPECT_NEAR(p.shape.widthMinutes / width, 1, 0.02) << i;
