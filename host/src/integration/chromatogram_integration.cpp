@@ -22,9 +22,9 @@ constexpr double kRawProminenceShare = 0.5;
 // The light smoothing whose residue measures the noise: half the finding
 // width, at least this.
 constexpr int kLeastNoiseSmoothing = 5;
-// A shoulder found wanting is dropped and the rest placed again, at most
-// this many times.
-constexpr int kMostShoulderRounds = 4;
+// Peaks found wanting are dropped and the rest placed again, at most this
+// many times (then the wanting are only dropped).
+constexpr int kMostRounds = 4;
 
 std::string CheckInput(std::span<const double> t, std::span<const double> y) {
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -85,13 +85,14 @@ std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smooth
   for (const Maximum& m : LocalMaxima(sm.s)) {
     const double minutes = t[m.apex];
     if (OffAt(settings, minutes)) continue;
-    const double least = ThresholdAt(settings, minutes) * kNoiseUnit * sm.noise.At(m.base);
+    // The noise at the base's level: on the raw points' means there, where
+    // they are known (the lowest point of noisy counts is a zero, and the
+    // noise of the stretch is not that of the zeros).
+    const double base = sums.empty() ? m.base
+                                     : std::max(MeanAround(sums, m.lowBefore, half), MeanAround(sums, m.lowAfter, half));
+    const double least = ThresholdAt(settings, minutes) * kNoiseUnit * sm.noise.At(std::max(base, m.base));
     if (!(m.prominence > 0) || m.prominence < least) continue;
-    if (!sums.empty()) {
-      const double raw = MeanAround(sums, m.apex, half) -
-                         std::max(MeanAround(sums, m.lowBefore, half), MeanAround(sums, m.lowAfter, half));
-      if (raw < kRawProminenceShare * least) continue;
-    }
+    if (!sums.empty() && MeanAround(sums, m.apex, half) - base < kRawProminenceShare * least) continue;
     apexes.push_back(m.apex);
   }
   return apexes;
@@ -172,21 +173,37 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   result.smoothingPoints = width;
   const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width), sums};
 
-  std::vector<FoundPeak> found =
-      WideEnough(t, sm, PlacePeaks(sm.s, ProminentApexes(t, sm, settings, sums)), settings.minimumWidthSeconds);
-  if (found.empty()) return result;
+  // The peaks, placed from the prominent maxima and with their shoulders;
+  // those found wanting when measured are left out and the rest placed
+  // again.
+  const std::vector<std::size_t> apexes = ProminentApexes(t, sm, settings, sums);
+  if (apexes.empty()) return result;
   // The curvature on half the finding width: a shoulder a width from its
   // peak's apex still bends the signal on its own there.
   const int bend = OddWidth(static_cast<double>(width) / 2, n);
   const std::vector<double> d2 = SecondDerivativeSavitzkyGolay(y, bend);
-  AddShoulders(sm.s, d2, sm.noise, SecondDerivativeNoiseShare(bend), typical, found);
-  for (std::size_t k = found.size(); k-- > 0;) {
-    if (found[k].shoulder && OffAt(settings, t[found[k].apex])) RemoveShoulder(found, k);
-  }
+  std::vector<std::size_t> rejected;
+  const auto isRejected = [&](std::size_t apex) {
+    return std::find(rejected.begin(), rejected.end(), apex) != rejected.end();
+  };
+  const auto place = [&] {
+    std::vector<std::size_t> kept;
+    for (const std::size_t a : apexes) {
+      if (!isRejected(a)) kept.push_back(a);
+    }
+    std::vector<FoundPeak> found = WideEnough(t, sm, PlacePeaks(sm.s, kept), settings.minimumWidthSeconds);
+    AddShoulders(sm.s, d2, sm.noise, SecondDerivativeNoiseShare(bend), typical, found);
+    for (std::size_t k = found.size(); k-- > 0;) {
+      if (found[k].shoulder && (OffAt(settings, t[found[k].apex]) || isRejected(found[k].apex))) {
+        RemoveShoulder(found, k);
+      }
+    }
+    return found;
+  };
 
   std::vector<IntegratedPeak> measured;
-  for (int round = 0; round < kMostShoulderRounds; ++round) {
-    std::vector<FoundPeak> peaks = found;
+  for (int round = 0; round < kMostRounds; ++round) {
+    std::vector<FoundPeak> peaks = place();
     FindBoundaries(sm.s, Walking{&sm.noise, g.smoothedShare, static_cast<std::size_t>(width)}, peaks);
     std::vector<bool> ownBaseline(peaks.size());
     std::vector<double> skim(peaks.size());
@@ -199,23 +216,21 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
     const std::vector<Piece> pieces = PlaceBaselines(g, peaks, ownBaseline);
     const std::vector<PeakPlan> plans = PlanPeaks(g, peaks, pieces, skim, settings.skimKind);
     measured.clear();
-    std::vector<std::size_t> wanting;
+    bool wanting = false;
     for (const PeakPlan& plan : plans) {
       IntegratedPeak peak = MeasurePlan({t, y}, sm.noise, plan);
-      if (plan.shoulder) {
-        const double edge = (sm.noise.At(peak.baselineAtStart) + sm.noise.At(peak.baselineAtEnd)) / 2;
-        const bool wide = peak.shape.widthMinutes * 60 >= settings.minimumWidthSeconds;
-        if (!(peak.height >= ThresholdAt(settings, peak.apexMinutes) * kNoiseUnit * edge) || !wide ||
-            !(peak.area > 0)) {
-          wanting.push_back(plan.peak);
-          continue;
-        }
+      // A peak's S/N as measured reaches the threshold (where the signal
+      // has noise at all); a shoulder is as wide as the least width.
+      const bool clear = !(peak.signalToNoise > 0) || peak.signalToNoise >= ThresholdAt(settings, peak.apexMinutes);
+      const bool wide = !plan.shoulder || peak.shape.widthMinutes * 60 >= settings.minimumWidthSeconds;
+      if (!clear || !wide || !(peak.area > 0) || !(peak.height > 0)) {
+        rejected.push_back(peaks[plan.peak].apex);
+        wanting = true;
+        continue;
       }
       measured.push_back(std::move(peak));
     }
-    if (wanting.empty()) break;
-    std::sort(wanting.begin(), wanting.end());
-    for (std::size_t k = wanting.size(); k-- > 0;) RemoveShoulder(found, wanting[k]);
+    if (!wanting) break;
   }
 
   for (IntegratedPeak& peak : measured) {

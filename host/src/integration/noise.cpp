@@ -23,8 +23,12 @@ double Median(std::span<double> values) {
 // The standard deviation of normal values of which these are a sample,
 // from their median absolute deviation, or their mean absolute deviation
 // where most are alike. Reorders `values`.
-double RobustDeviation(std::span<double> values) {
-  if (values.empty()) return 0;
+struct Deviations {
+  double median = 0;  // as standard deviations
+  double mean = 0;
+};
+Deviations AbsoluteDeviations(std::span<double> values) {
+  if (values.empty()) return {};
   const double centre = Median(values);
   double meanDeviation = 0;
   for (double& v : values) {
@@ -32,8 +36,20 @@ double RobustDeviation(std::span<double> values) {
     meanDeviation += v;
   }
   meanDeviation /= static_cast<double>(values.size());
-  const double median = Median(values);
-  return median > 0 ? kPerMedianDeviation * median : kPerMeanDeviation * meanDeviation;
+  return {kPerMedianDeviation * Median(values), kPerMeanDeviation * meanDeviation};
+}
+
+double RobustDeviation(std::span<double> values) {
+  const Deviations d = AbsoluteDeviations(values);
+  return d.median > 0 ? d.median : d.mean;
+}
+
+// A band's noise: the larger of the two. On normal noise they agree; the
+// noise of counts that are often zero has a small median deviation (half
+// its points sit on the zeros) but not a small mean one.
+double BandDeviation(std::span<double> values) {
+  const Deviations d = AbsoluteDeviations(values);
+  return std::max(d.median, d.mean);
 }
 
 // The intensity bands: this many across the range, on a scale that is even
@@ -41,6 +57,8 @@ double RobustDeviation(std::span<double> values) {
 // the logarithm above it, as the noise of a counting detector grows; joined
 // until each holds enough points for its median to be steady.
 constexpr double kFinestBand = 1e-3;
+constexpr double kFinestBandInNoise = 4;
+constexpr std::size_t kSamplePoints = 65536;
 constexpr std::size_t kLeastPointsInBand = 48;
 constexpr double kLeastRelativeNoise = 1e-6;
 
@@ -60,7 +78,16 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
   const auto [lowest, highest] = std::minmax_element(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(n));
   low_ = *lowest;
   const double range = *highest - *lowest;
-  unit_ = range > 0 ? range * kFinestBand : 1;
+  // The finest band is wider than the noise spreads the smoothed intensity
+  // (four of the whole signal's noise deviations, from a sample of its
+  // points): else the stretches where the noise happens to be small (runs
+  // of zero counts) would make bands of their own and take the baseline's
+  // noise for theirs.
+  std::vector<double> sample;
+  const std::size_t stride = std::max<std::size_t>(1, n / kSamplePoints);
+  for (std::size_t i = 0; i < n; i += stride) sample.push_back(residual[i]);
+  const double overall = BandDeviation(sample) / std::sqrt(keptVariance);
+  unit_ = std::max(range > 0 ? range * kFinestBand : 1.0, kFinestBandInNoise * overall);
   step_ = std::asinh(range / unit_) / kBands;
   const auto bandOf = [&](double v) { return Band(v); };
   // The residuals laid out band by band (a counting sort).
@@ -98,7 +125,7 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
   std::vector<Pool> pools;
   for (const auto& [first, last] : joined) {
     std::span<double> points(sorted.data() + start[first], start[last] - start[first]);
-    const double sigma = scale * RobustDeviation(points);
+    const double sigma = scale * BandDeviation(points);
     pools.push_back({sigma * sigma, static_cast<double>(std::max<std::size_t>(1, points.size())), first, last});
     while (pools.size() > 1 && pools[pools.size() - 2].variance > pools.back().variance) {
       Pool& below = pools[pools.size() - 2];
