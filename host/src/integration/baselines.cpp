@@ -99,6 +99,15 @@ std::size_t WhereItMeetsTheBackground(const Signal& g, const Background& bg, std
   return limit;
 }
 
+// Whether the signal rises clearly again beyond point i (`direction` +1:
+// after it), within the smoothing width: i is then a valley, not the foot
+// of a peak on the baseline.
+bool RisesBeyond(const Signal& g, std::size_t i, int direction) {
+  const std::size_t reach = g.smoothing, last = g.y.size() - 1;
+  const std::size_t beyond = direction > 0 ? std::min(last, i + reach) : (i > reach ? i - reach : 0);
+  return g.Level(beyond) - g.Level(i) > kClearCrossing * g.noise->At(g.s[i]);
+}
+
 // Splits `piece` where its line crosses the signal, into `out`.
 void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece piece, std::vector<Piece>& out) {
   std::vector<Piece> pending = {piece};
@@ -130,13 +139,8 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
     // where the point is the foot of the peaks' own flank, the baseline.
     std::size_t split = p.from;
     while (split <= p.to && peaks[split].apex <= deepest) ++split;
-    const double level = g.Level(deepest);
-    const auto risesBeyond = [&](int direction) {
-      const std::size_t reach = g.smoothing;
-      const std::size_t beyond = direction > 0 ? std::min(p.last, deepest + reach)
-                                               : (deepest > p.first + reach ? deepest - reach : p.first);
-      return g.Level(beyond) - level > kClearCrossing * g.noise->At(g.s[deepest]);
-    };
+    const double level = g.light[deepest];
+    const auto risesBeyond = [&](int direction) { return RisesBeyond(g, deepest, direction); };
     const bool both = split > p.from && split <= p.to;
     if (split > p.from) {
       Piece left = p;
@@ -196,16 +200,18 @@ std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks
       bg = FitBackground(g, stretches, false);
       if (bg.c != 0 && (above(bg, a.first) || above(bg, b.last))) bg = FitBackground(g, stretches, true);
     }
+    // On the signal, the level is read on the light smoothing: a mean of
+    // the raw points would be lifted by a valley's rising sides.
     if (valleyBefore || above(bg, a.first)) {
-      piece.startCode = 'V';
-      piece.startLevel = g.Level(a.first);
+      piece.startCode = valleyBefore || RisesBeyond(g, a.first, -1) ? 'V' : 'B';
+      piece.startLevel = g.light[a.first];
     } else {
       a.first = piece.first = WhereItMeetsTheBackground(g, bg, a.apex, a.first);
       piece.startLevel = bg.At(g.t[piece.first]);
     }
     if (valleyAfter || above(bg, b.last)) {
-      piece.endCode = 'V';
-      piece.endLevel = g.Level(b.last);
+      piece.endCode = valleyAfter || RisesBeyond(g, b.last, +1) ? 'V' : 'B';
+      piece.endLevel = g.light[b.last];
     } else {
       b.last = piece.last = WhereItMeetsTheBackground(g, bg, b.apex, b.last);
       piece.endLevel = bg.At(g.t[piece.last]);
