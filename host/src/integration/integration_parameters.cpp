@@ -9,7 +9,8 @@ namespace {
 
 constexpr IntegrationParameter kParameters[] = {
     {"sn", "signal-to-noise threshold", "S/N threshold", "signal-to-noise", 3, 1, 1000, ParameterValues::Any, "",
-     "the least prominence of a peak, as S/N; raise it to leave small peaks out",
+     "the least S/N of a peak: its prominence over the noise at its base, and its S/N as measured, reach it; raise it "
+     "to leave small peaks out",
      [](const IntegrationSettings& s) { return s.signalToNoise; },
      [](IntegrationSettings& s, double v) { s.signalToNoise = v; }},
     {"smoothing", "smoothing width", "smoothing width", "smoothing points", 0, 3, 9999, ParameterValues::OddWholeOrZero,
