@@ -20,6 +20,7 @@ constexpr double kClearCurvature = 3;
 // of it; the fit is made again without such points this many times at most.
 constexpr double kOffTheBackground = 3;
 constexpr int kMostFits = 4;
+constexpr std::size_t kMostFittedPoints = 512;
 // A baseline crosses the signal where the smoothed signal lies below it by
 // more than this many deviations of the raw noise: by more than the noise.
 constexpr double kClearCrossing = 2;
@@ -43,9 +44,11 @@ Background FitBackground(const Signal& g, const std::vector<std::pair<std::size_
                          bool straight) {
   Background bg;
   bg.centre = (g.t[stretches.front().second] + g.t[stretches.back().first]) / 2;
+  // A long stretch is fitted through an even sample of its points.
   std::vector<std::size_t> points;
   for (const auto& [from, to] : stretches) {
-    for (std::size_t i = from; i <= to; ++i) points.push_back(i);
+    const std::size_t every = std::max<std::size_t>(1, (to - from + 1) / kMostFittedPoints);
+    for (std::size_t i = from; i <= to; i += every) points.push_back(i);
   }
   const std::size_t l1 = stretches.front().second;
   double mean = 0;

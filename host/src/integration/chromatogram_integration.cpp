@@ -18,20 +18,24 @@ constexpr double kNoiseUnit = 3;
 // The smoothing of the first look, which measures the peaks' widths; and
 // the share of a maximum's prominence the raw points' means must show.
 constexpr int kFirstLookSmoothing = 7;
+constexpr std::size_t kFirstLookPoints = 20000;
+constexpr double kLeastWidthOfABlockLook = 6;
+constexpr double kPointsPerWidth = 16;
 constexpr double kRawProminenceShare = 0.5;
 // The light smoothing whose residue measures the noise: half the finding
 // width, at least this.
 constexpr int kLeastNoiseSmoothing = 5;
+constexpr std::size_t kNoisePoints = 131072;
 // Peaks found wanting are dropped and the rest placed again, at most this
 // many times (then the wanting are only dropped).
 constexpr int kMostRounds = 4;
 
 std::string CheckInput(std::span<const double> t, std::span<const double> y) {
+  const auto point = [](std::size_t i) { return "point " + std::to_string(i + 1) + ": its "; };
   for (std::size_t i = 0; i < t.size(); ++i) {
-    const std::string point = "point " + std::to_string(i + 1) + ": its ";
-    if (!std::isfinite(t[i])) return point + "time " + FormatNumber(t[i]) + " is not a finite number";
-    if (!std::isfinite(y[i])) return point + "intensity " + FormatNumber(y[i]) + " is not a finite number";
-    if (i > 0 && t[i] < t[i - 1]) return point + "time " + FormatNumber(t[i]) + " comes before the one before it";
+    if (!std::isfinite(t[i])) return point(i) + "time " + FormatNumber(t[i]) + " is not a finite number";
+    if (!std::isfinite(y[i])) return point(i) + "intensity " + FormatNumber(y[i]) + " is not a finite number";
+    if (i > 0 && t[i] < t[i - 1]) return point(i) + "time " + FormatNumber(t[i]) + " comes before the one before it";
   }
   return {};
 }
@@ -51,10 +55,18 @@ Smoothed SmoothAndMeasureNoise(std::span<const double> y, int width) {
   out.s = SmoothSavitzkyGolay(y, width);
   const int light = OddWidth(std::max(kLeastNoiseSmoothing, width / 2), y.size());
   out.lightly = SmoothSavitzkyGolay(y, light);
-  std::vector<double> residual(y.size());
-  for (std::size_t i = 0; i < y.size(); ++i) residual[i] = y[i] - out.lightly[i];
+  // Measured on an even sample of the points of a long signal: a few
+  // hundred thousand tell the noise at each intensity as well as millions.
+  const std::size_t every = std::max<std::size_t>(1, y.size() / kNoisePoints);
+  std::vector<double> level, residual;
+  level.reserve(y.size() / every + 1);
+  residual.reserve(y.size() / every + 1);
+  for (std::size_t i = 0; i < y.size(); i += every) {
+    level.push_back(out.s[i]);
+    residual.push_back(y[i] - out.lightly[i]);
+  }
   const double share = SmoothedNoiseShare(light);
-  out.noise = NoiseByIntensity(out.s, residual, 1 - share * share);
+  out.noise = NoiseByIntensity(level, residual, 1 - share * share);
   return out;
 }
 
@@ -82,7 +94,13 @@ std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smooth
                                          const IntegrationSettings& settings, std::span<const double> sums) {
   std::vector<std::size_t> apexes;
   const std::size_t half = static_cast<std::size_t>(std::max(1, sm.width / 4));
-  for (const Maximum& m : LocalMaxima(sm.s)) {
+  // No prominence below the least threshold against the least noise can
+  // make a peak.
+  double threshold = settings.signalToNoise;
+  for (const IntegrationEvent& e : settings.events) {
+    if (e.kind == EventKind::SignalToNoise) threshold = std::min(threshold, e.value);
+  }
+  for (const Maximum& m : LocalMaxima(sm.s, threshold * kNoiseUnit * sm.noise.Least())) {
     const double minutes = t[m.apex];
     if (OffAt(settings, minutes)) continue;
     // The noise at the base's level: on the raw points' means there, where
@@ -98,11 +116,48 @@ std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smooth
   return apexes;
 }
 
+// The means of the time and intensity of each `block` points (the last
+// block takes the points left).
+struct Blocks {
+  std::vector<double> t, y;
+};
+Blocks BlockMeans(std::span<const double> t, std::span<const double> y, std::size_t block) {
+  Blocks means;
+  for (std::size_t from = 0; from < y.size(); from += block) {
+    const std::size_t to = std::min(y.size(), from + block);
+    double st = 0, sy = 0;
+    for (std::size_t k = from; k < to; ++k) {
+      st += t[k];
+      sy += y[k];
+    }
+    means.t.push_back(st / static_cast<double>(to - from));
+    means.y.push_back(sy / static_cast<double>(to - from));
+  }
+  return means;
+}
+
+// A plan on the block means, on the raw points: each block index stands
+// for the raw point at the block's middle.
+PeakPlan OnRawPoints(PeakPlan plan, std::size_t block, std::size_t n) {
+  if (block <= 1) return plan;
+  const auto raw = [&](std::size_t i) { return std::min(n - 1, i * block + (block - 1) / 2); };
+  plan.first = raw(plan.first);
+  plan.last = raw(plan.last);
+  plan.apex = raw(plan.apex);
+  plan.widthPoints *= static_cast<double>(block);
+  for (SkimmedPart& r : plan.riders) {
+    r.first = raw(r.first);
+    r.last = raw(r.last);
+  }
+  return plan;
+}
+
 // The peaks' typical width at half height, in points: the median of the
 // peaks a first look finds (on a light smoothing, or the one asked for);
 // that smoothing's width where it finds none.
-double TypicalWidth(std::span<const double> t, std::span<const double> y, const IntegrationSettings& settings) {
-  const int width = OddWidth(settings.smoothingPoints >= 3 ? settings.smoothingPoints : kFirstLookSmoothing, y.size());
+double TypicalWidthOf(std::span<const double> t, std::span<const double> y, const IntegrationSettings& settings,
+                      int smoothing) {
+  const int width = OddWidth(smoothing, y.size());
   const Smoothed look = SmoothAndMeasureNoise(y, width);
   const std::vector<FoundPeak> peaks = PlacePeaks(look.s, ProminentApexes(t, look, settings, {}));
   std::vector<double> widths;
@@ -111,6 +166,21 @@ double TypicalWidth(std::span<const double> t, std::span<const double> y, const 
   const auto middle = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
   std::nth_element(widths.begin(), middle, widths.end());
   return std::max(1.0, *middle);
+}
+
+// A long trace is looked at first through the means of blocks of its
+// points (about kFirstLookPoints of them): the peaks' width in points is
+// the same, times the block. Where the peaks are too narrow to show so,
+// the look is taken again at every point.
+double TypicalWidth(std::span<const double> t, std::span<const double> y, const IntegrationSettings& settings) {
+  const int smoothing = settings.smoothingPoints >= 3 ? settings.smoothingPoints : kFirstLookSmoothing;
+  const std::size_t block = y.size() / kFirstLookPoints;
+  if (block >= 2 && settings.smoothingPoints < 3) {
+    const Blocks means = BlockMeans(t, y, block);
+    const double width = TypicalWidthOf(means.t, means.y, settings, smoothing);
+    if (width >= kLeastWidthOfABlockLook) return width * static_cast<double>(block);
+  }
+  return TypicalWidthOf(t, y, settings, smoothing);
 }
 
 // Drops the peaks narrower at half height than the least width, measured
@@ -159,18 +229,32 @@ constexpr const char* kOverflow = "its intensities are too large to integrate: a
 Integration IntegrateChromatogram(std::span<const double> minutes, std::span<const double> intensities,
                                   const IntegrationSettings& settings) {
   Integration result;
-  const std::size_t n = std::min(minutes.size(), intensities.size());
-  const std::span<const double> t = minutes.first(n), y = intensities.first(n);
-  result.refusal = CheckInput(t, y);
-  if (!result.refusal.empty() || n < 3) return result;
+  const std::size_t rawCount = std::min(minutes.size(), intensities.size());
+  const std::span<const double> rawT = minutes.first(rawCount), rawY = intensities.first(rawCount);
+  result.refusal = CheckInput(rawT, rawY);
+  if (!result.refusal.empty() || rawCount < 3) return result;
+
+  // A trace sampled far more finely than its peaks are wide is found on the
+  // means of blocks of its points (about kPointsPerWidth to a width), and
+  // measured on every point: the noise per point taken as that of a block's
+  // mean times the square root of its points.
+  const double rawTypical = TypicalWidth(rawT, rawY, settings);
+  const std::size_t block = settings.smoothingPoints >= 3
+                                ? 1
+                                : std::max<std::size_t>(1, static_cast<std::size_t>(rawTypical / kPointsPerWidth));
+  const Blocks means = block > 1 ? BlockMeans(rawT, rawY, block) : Blocks{};
+  const std::span<const double> t = block > 1 ? std::span<const double>(means.t) : rawT;
+  const std::span<const double> y = block > 1 ? std::span<const double>(means.y) : rawY;
+  const std::size_t n = y.size();
+  const double typical = rawTypical / static_cast<double>(block);
 
   std::vector<double> sums(n + 1, 0.0);
   for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + y[i];
-  const double typical = TypicalWidth(t, y, settings);
   const int width = settings.smoothingPoints >= 3 ? OddWidth(settings.smoothingPoints, n) : OddWidth(typical, n);
   const Smoothed sm = SmoothAndMeasureNoise(y, width);
-  result.noise = sm.noise.Least();
-  result.smoothingPoints = width;
+  const NoiseByIntensity rawNoise = sm.noise.Scaled(std::sqrt(static_cast<double>(block)));
+  result.noise = rawNoise.Least();
+  result.smoothingPoints = width * static_cast<int>(block);
   const Signal g{t, y, sm.s, sm.lightly, &sm.noise, SmoothedNoiseShare(width), static_cast<std::size_t>(width), sums};
 
   // The peaks, placed from the prominent maxima and with their shoulders;
@@ -181,7 +265,6 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
   // The curvature on half the finding width: a shoulder a width from its
   // peak's apex still bends the signal on its own there.
   const int bend = OddWidth(static_cast<double>(width) / 2, n);
-  const std::vector<double> d2 = SecondDerivativeSavitzkyGolay(y, bend);
   std::vector<std::size_t> rejected;
   const auto isRejected = [&](std::size_t apex) {
     return std::find(rejected.begin(), rejected.end(), apex) != rejected.end();
@@ -192,7 +275,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
       if (!isRejected(a)) kept.push_back(a);
     }
     std::vector<FoundPeak> found = WideEnough(t, sm, PlacePeaks(sm.s, kept), settings.minimumWidthSeconds);
-    AddShoulders(sm.s, d2, sm.noise, SecondDerivativeNoiseShare(bend), typical, found);
+    AddShoulders(sm.s, y, bend, sm.noise, typical, found);
     for (std::size_t k = found.size(); k-- > 0;) {
       if (found[k].shoulder && (OffAt(settings, t[found[k].apex]) || isRejected(found[k].apex))) {
         RemoveShoulder(found, k);
@@ -218,7 +301,7 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
     measured.clear();
     bool wanting = false;
     for (const PeakPlan& plan : plans) {
-      IntegratedPeak peak = MeasurePlan({t, y}, sm.noise, plan);
+      IntegratedPeak peak = MeasurePlan({rawT, rawY}, rawNoise, OnRawPoints(plan, block, rawCount));
       // A peak's S/N as measured reaches the threshold (where the signal
       // has noise at all); a shoulder is as wide as the least width.
       const bool clear = !(peak.signalToNoise > 0) || peak.signalToNoise >= ThresholdAt(settings, peak.apexMinutes);

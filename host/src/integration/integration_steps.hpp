@@ -39,8 +39,9 @@ struct FoundPeak {
   bool cutHigh = false;
 };
 
-// Every local maximum of `s` (a flat top counts once, at its middle), in order.
-std::vector<Maximum> LocalMaxima(std::span<const double> s);
+// Every local maximum of `s` whose prominence can reach `least` (a flat top
+// counts once, at its middle), in order; with 0, every one.
+std::vector<Maximum> LocalMaxima(std::span<const double> s, double least = 0);
 
 // The peak's width at half height above the higher of its limits, and
 // where it falls to half height (between points, where it crosses).
@@ -71,13 +72,15 @@ struct Walking {
 // clearly or stops falling, or its limit.
 void FindBoundaries(std::span<const double> s, const Walking& walking, std::vector<FoundPeak>& peaks);
 
-// Adds the shoulders of these peaks: the places within a peak's limits
-// where the curvature `d2` of the smoothed signal dips as a peak's apex
-// does, clearly (by `clearDips` of its noise) and away from the peak's own
-// apex. Each is cut from its neighbour at the valley between them, or
-// where there is none, at the greatest curvature between them.
-void AddShoulders(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
-                  double curvatureShare, double typicalWidth, std::vector<FoundPeak>& peaks);
+// Adds the shoulders of these peaks: the places on a peak's flanks where
+// the curvature of the raw signal `y` (the second derivative of the
+// Savitzky-Golay parabola `bend` points wide) dips as a peak's apex does,
+// clearly (by five deviations of its noise) and away from the peak's own
+// apex. Each is cut from its neighbour at the valley of the smoothed
+// signal `s` between them, or where there is none, at the greatest
+// curvature between them.
+void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
+                  double typicalWidth, std::vector<FoundPeak>& peaks);
 
 }  // namespace host::integration
 

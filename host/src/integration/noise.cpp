@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace host::integration {
@@ -58,7 +60,7 @@ double BandDeviation(std::span<double> values) {
 // until each holds enough points for its median to be steady.
 constexpr double kFinestBand = 1e-3;
 constexpr double kFinestBandInNoise = 4;
-constexpr std::size_t kSamplePoints = 65536;
+constexpr std::size_t kSamplePoints = 8192;
 constexpr std::size_t kLeastPointsInBand = 48;
 constexpr double kLeastRelativeNoise = 1e-6;
 
@@ -89,14 +91,24 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
   const double overall = BandDeviation(sample) / std::sqrt(keptVariance);
   unit_ = std::max(range > 0 ? range * kFinestBand : 1.0, kFinestBandInNoise * overall);
   step_ = std::asinh(range / unit_) / kBands;
-  const auto bandOf = [&](double v) { return Band(v); };
-  // The residuals laid out band by band (a counting sort).
+  // The bands' upper bounds, so that each point's band is a search, not a
+  // logarithm.
+  for (std::size_t b = 0; b + 1 < kBands; ++b) {
+    upper_[b] = low_ + unit_ * std::sinh(static_cast<double>(b + 1) * step_);
+  }
+  upper_[kBands - 1] = std::numeric_limits<double>::infinity();
+  // The residuals laid out band by band (a counting sort), each band's in
+  // time order.
+  std::vector<std::uint8_t> band(n);
   std::vector<std::size_t> start(kBands + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) ++start[bandOf(level[i]) + 1];
+  for (std::size_t i = 0; i < n; ++i) {
+    band[i] = static_cast<std::uint8_t>(Band(level[i]));
+    ++start[band[i] + 1];
+  }
   for (std::size_t b = 0; b < kBands; ++b) start[b + 1] += start[b];
   std::vector<double> sorted(n);
   std::vector<std::size_t> next(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < n; ++i) sorted[next[bandOf(level[i])]++] = residual[i];
+  for (std::size_t i = 0; i < n; ++i) sorted[next[band[i]]++] = residual[i];
 
   // Bands joined from the lowest up until each holds enough points; a
   // short last one joins the one below it.
@@ -124,9 +136,14 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
   };
   std::vector<Pool> pools;
   for (const auto& [first, last] : joined) {
-    std::span<double> points(sorted.data() + start[first], start[last] - start[first]);
+    // A band's deviation from an even sample of its points: a few thousand
+    // tell it as well as a million.
+    const std::size_t count = start[last] - start[first];
+    const std::size_t every = std::max<std::size_t>(1, count / kSamplePoints);
+    std::vector<double> points;
+    for (std::size_t k = start[first]; k < start[last]; k += every) points.push_back(sorted[k]);
     const double sigma = scale * BandDeviation(points);
-    pools.push_back({sigma * sigma, static_cast<double>(std::max<std::size_t>(1, points.size())), first, last});
+    pools.push_back({sigma * sigma, static_cast<double>(std::max<std::size_t>(1, count)), first, last});
     while (pools.size() > 1 && pools[pools.size() - 2].variance > pools.back().variance) {
       Pool& below = pools[pools.size() - 2];
       const Pool& above = pools.back();
@@ -146,8 +163,7 @@ NoiseByIntensity::NoiseByIntensity(std::span<const double> level, std::span<cons
 }
 
 std::size_t NoiseByIntensity::Band(double intensity) const {
-  const double b = step_ > 0 ? std::floor(std::asinh(std::max(0.0, intensity - low_) / unit_) / step_) : 0;
-  return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(kBands - 1)));
+  return static_cast<std::size_t>(std::upper_bound(upper_.begin(), upper_.end() - 1, intensity) - upper_.begin());
 }
 
 double NoiseByIntensity::At(double intensity) const {

@@ -15,6 +15,7 @@
 // median absolute deviation) of what a light smoothing leaves of its raw
 // points, and the noise is made never to fall as the intensity rises by
 // pooling the bands that would (isotonic regression, weighted by points).
+#include <array>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,12 @@ class NoiseByIntensity {
   // The standard deviation of the noise at this intensity.
   double At(double intensity) const;
   static constexpr std::size_t kBands = 64;
+  // The same noise, `factor` times as large.
+  NoiseByIntensity Scaled(double factor) const {
+    NoiseByIntensity scaled = *this;
+    for (double& s : scaled.sigma_) s *= factor;
+    return scaled;
+  }
   // At the lowest intensities: the baseline's noise.
   double Least() const { return sigma_.empty() ? 0 : sigma_.front(); }
 
@@ -45,6 +52,7 @@ class NoiseByIntensity {
   double low_ = 0;
   double unit_ = 1;
   double step_ = 0;
+  std::array<double, kBands> upper_{};  // each band's upper bound
   std::vector<double> sigma_;  // by intensity band, from the lowest
 };
 

@@ -30,25 +30,41 @@ std::vector<std::size_t> LowestSinceHigher(std::span<const double> s, bool backw
 
 }  // namespace
 
-std::vector<Maximum> LocalMaxima(std::span<const double> s) {
+std::vector<Maximum> LocalMaxima(std::span<const double> s, double least) {
   std::vector<Maximum> maxima;
   if (s.size() < 3) return maxima;
-  const std::vector<std::size_t> left = LowestSinceHigher(s, false);
-  const std::vector<std::size_t> right = LowestSinceHigher(s, true);
-  for (std::size_t i = 1; i + 1 < s.size();) {
-    if (!(s[i] > s[i - 1])) {
-      ++i;
-      continue;
+  // The signal's turning points with its ends, each a turn only once the
+  // signal has come back from it by more than `least` (a flat top or
+  // bottom counts once, at its middle): the lowest point between two
+  // points is one of them, so prominences of at least `least` are found on
+  // these alone, however long the signal and however it wiggles.
+  std::vector<std::size_t> turns = {0};
+  std::vector<bool> top = {false};
+  std::size_t extreme = 0, flatEnd = 0;  // the running extreme, and where its flat run ends
+  bool rising = true;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == s[extreme] && flatEnd + 1 == i) {
+      flatEnd = i;
+    } else if (rising ? s[i] > s[extreme] : s[i] < s[extreme]) {
+      extreme = flatEnd = i;
+    } else if (rising ? s[extreme] - s[i] > least : s[i] - s[extreme] > least) {
+      turns.push_back(extreme + (flatEnd - extreme) / 2);
+      top.push_back(rising);
+      rising = !rising;
+      extreme = flatEnd = i;
     }
-    // A flat top counts once, at its middle, when it falls on the far side.
-    std::size_t end = i;
-    while (end + 1 < s.size() && s[end + 1] == s[i]) ++end;
-    if (end + 1 < s.size() && s[end + 1] < s[i]) {
-      const std::size_t apex = i + (end - i) / 2;
-      const std::size_t base = s[left[i]] >= s[right[end]] ? left[i] : right[end];
-      maxima.push_back({apex, s[apex] - s[base], s[base], left[i], right[end]});
-    }
-    i = end + 1;
+  }
+  turns.push_back(s.size() - 1);
+  top.push_back(false);
+  std::vector<double> values(turns.size());
+  for (std::size_t k = 0; k < turns.size(); ++k) values[k] = s[turns[k]];
+  const std::vector<std::size_t> left = LowestSinceHigher(values, false);
+  const std::vector<std::size_t> right = LowestSinceHigher(values, true);
+  for (std::size_t k = 1; k + 1 < turns.size(); ++k) {
+    if (!top[k]) continue;
+    const std::size_t before = turns[left[k]], after = turns[right[k]];
+    const std::size_t base = s[before] >= s[after] ? before : after;
+    maxima.push_back({turns[k], s[turns[k]] - s[base], s[base], before, after});
   }
   return maxima;
 }

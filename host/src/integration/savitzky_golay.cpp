@@ -55,39 +55,73 @@ struct WindowSums {
 
 // Sums carried over many points gather rounding; they are summed afresh
 // this often.
-constexpr std::size_t kResumEvery = 2048;
+constexpr std::size_t kResumEvery = 256;
+constexpr std::size_t kSideBySide = 4;
 
 // Each point's filter value, `Of(q, sums)` for the quadratic `q` of the
-// window that fits there; `edge(i)` gives the points too near an end for
-// any window.
+// window that fits there; `edge(i)` gives the first and last points, where
+// none does.
 template <typename Of, typename Edge>
 std::vector<double> Filter(std::span<const double> y, int width, Of of, Edge edge) {
   const std::size_t n = y.size();
   std::vector<double> out(n);
-  const std::size_t half = static_cast<std::size_t>(std::max(width, 3) / 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t m = std::min({half, i, n - 1 - i});
-    if (m == 0) {
-      out[i] = edge(i);
-      continue;
-    }
-    if (m == half) continue;  // the middle: below
+  if (n == 0) return out;
+  const std::size_t half = std::min(static_cast<std::size_t>(std::max(width, 3) / 2), (n - 1) / 2);
+  out[0] = edge(0);
+  out[n - 1] = edge(n - 1);
+  // Near each end the window grows by two points a step, its sums carried
+  // along too: from the window of m either side of point m to that of m + 1
+  // either side of point m + 1, every offset falls by one and two points
+  // come in at offsets m and m + 1.
+  for (int side = 0; side < 2; ++side) {
+    const auto at = [&](std::size_t k) { return side == 0 ? y[k] : y[n - 1 - k]; };
     WindowSums sums;
-    sums.Sum(y, i, m);
-    out[i] = of(Quadratic(m), sums);
+    sums.s0 = at(0) + at(1) + at(2);
+    sums.s1 = at(2) - at(0);
+    sums.s2 = at(0) + at(2);
+    for (std::size_t m = 1; m < half; ++m) {
+      const std::size_t i = side == 0 ? m : n - 1 - m;
+      // The sums were made looking from the left end; from the right one
+      // the offsets run the other way, which turns S1's sign only.
+      WindowSums looked = sums;
+      if (side == 1) looked.s1 = -looked.s1;
+      out[i] = of(Quadratic(m), looked);
+      const double a = at(2 * m + 1), b = at(2 * m + 2), d = static_cast<double>(m);
+      const double s0 = sums.s0, s1 = sums.s1;
+      sums.s0 = s0 + a + b;
+      sums.s1 = (s1 - s0) + d * a + (d + 1) * b;
+      sums.s2 = (sums.s2 - 2 * s1 + s0) + d * d * a + (d + 1) * (d + 1) * b;
+    }
   }
-  if (n < 2 * half + 1) return out;
-  // The middle, where the full window fits: its sums carried along.
+  if (half < 1) return out;
+  // The middle, where the full window fits: its sums carried along, in
+  // stretches of kResumEvery points each summed afresh at its start. A few
+  // stretches are carried side by side, since each step waits on the one
+  // before it in its own stretch only.
   const Quadratic q(half);
   const double m = static_cast<double>(half);
-  WindowSums sums;
-  for (std::size_t i = half, last = n - 1 - half; i <= last; ++i) {
-    if ((i - half) % kResumEvery == 0) {
-      sums.Sum(y, i, half);
-    } else {
-      sums.Step(y[i - 1 - half], y[i + half], m);
+  const std::size_t first = half, count = n - 2 * half;
+  const std::size_t stretches = (count + kResumEvery - 1) / kResumEvery;
+  for (std::size_t group = 0; group < stretches; group += kSideBySide) {
+    WindowSums sums[kSideBySide];
+    std::size_t begin[kSideBySide], end[kSideBySide];
+    for (std::size_t lane = 0; lane < kSideBySide; ++lane) {
+      const std::size_t stretch = std::min(group + lane, stretches - 1);
+      begin[lane] = first + stretch * kResumEvery;
+      end[lane] = group + lane < stretches ? std::min(first + count, begin[lane] + kResumEvery) : begin[lane];
+      if (end[lane] > begin[lane]) {
+        sums[lane].Sum(y, begin[lane], half);
+        out[begin[lane]] = of(q, sums[lane]);
+      }
     }
-    out[i] = of(q, sums);
+    for (std::size_t step = 1; step < kResumEvery; ++step) {
+      for (std::size_t lane = 0; lane < kSideBySide; ++lane) {
+        const std::size_t i = begin[lane] + step;
+        if (i >= end[lane]) continue;
+        sums[lane].Step(y[i - 1 - half], y[i + half], m);
+        out[i] = of(q, sums[lane]);
+      }
+    }
   }
   return out;
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "integration/integration_steps.hpp"
+#include "integration/savitzky_golay.hpp"
 
 namespace host::integration {
 namespace {
@@ -78,9 +80,14 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
 
 }  // namespace
 
-void AddShoulders(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
-                  double curvatureShare, double typicalWidth, std::vector<FoundPeak>& peaks) {
+void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
+                  double typicalWidth, std::vector<FoundPeak>& peaks) {
   const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(typicalWidth / 2)));
+  const double curvatureShare = SecondDerivativeNoiseShare(bend);
+  // The curvature is needed on the peaks' flanks only: it is computed
+  // there, into a buffer whose other points are never read (nor touched).
+  const std::unique_ptr<double[]> buffer(new double[y.size()]);
+  const std::span<double> d2(buffer.get(), y.size());
   std::vector<FoundPeak> out;
   out.reserve(peaks.size());
   for (FoundPeak& p : peaks) {
@@ -92,6 +99,10 @@ void AddShoulders(std::span<const double> s, std::span<const double> d2, const N
     const std::size_t reach = static_cast<std::size_t>(std::lround(kFlankWidths * typicalWidth));
     const std::size_t lo = std::max(p.lowLimit, p.apex > reach ? p.apex - reach : 0);
     const std::size_t hi = std::min(p.highLimit, p.apex + reach);
+    const std::size_t pad = static_cast<std::size_t>(bend / 2) + 1;
+    const std::size_t from = lo > pad ? lo - pad : 0, to = std::min(y.size() - 1, hi + pad);
+    const std::vector<double> bent = SecondDerivativeSavitzkyGolay(y.subspan(from, to - from + 1), bend);
+    std::copy(bent.begin(), bent.end(), d2.begin() + static_cast<std::ptrdiff_t>(from));
     const std::size_t own = OwnDip(d2, p.apex, lo, hi);
     const auto front = FindOne(s, d2, noise, curvatureShare, p.apex, own, lo, margin);
     const auto tail = FindOne(s, d2, noise, curvatureShare, p.apex, own, hi, margin);
