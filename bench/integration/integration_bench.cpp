@@ -83,7 +83,8 @@ int main() {
     const auto start = Clock::now();
     const integration::Integration found = integration::IntegrateChromatogram(trace.times, trace.intensities, {});
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const bench::ChildRun run = bench::RunChild({python, BENCH_SOURCE_DIR "/find_peaks_peer.py", raw.string(), prominence});
+    const bench::ChildRun run =
+        bench::RunChild({python, BENCH_SOURCE_DIR "/find_peaks_peer.py", raw.string(), prominence});
     double peerSeconds = 0;
     int peerPeaks = 0;
     if (!run.ok || std::sscanf(run.out.c_str(), "%lf %d", &peerSeconds, &peerPeaks) != 2 || !(peerSeconds > 0)) {
@@ -102,9 +103,10 @@ int main() {
           }
         }
       }
-      std::printf("%zu points, %d peaks: the integrator finds %zu (%d at the true apexes, the largest area error "
-                  "%.2f %%), find_peaks %d\n",
-                  kPoints, kPeaks, found.peaks.size(), matched, worst * 100, peerPeaks);
+      std::printf(
+          "%zu points, %d peaks: the integrator finds %zu (%d at the true apexes, the largest area error "
+          "%.2f %%), find_peaks %d\n",
+          kPoints, kPeaks, found.peaks.size(), matched, worst * 100, peerPeaks);
       if (found.peaks.size() != truth.size() || matched != kPeaks || worst > 0.02 || peerPeaks != kPeaks) {
         std::printf("the outputs differ\n");
         ok = false;

@@ -30,7 +30,7 @@ const integration::IntegratedPeak* PeakAt(const integration::Integration& found,
 // signal: 1e7 on the baseline, 5 % of the signal near an apex (3e8 at the
 // main peak's).
 struct ExampleShape {
-  std::vector<Peak> peaks = {{0.55 * 60, 1.5, 4, 6e9},  {0.72 * 60, 1.5, 2, 1.5e9}, {2.4 * 60, 2, 2, 8e8},
+  std::vector<Peak> peaks = {{0.55 * 60, 1.5, 4, 6e9}, {0.72 * 60, 1.5, 2, 1.5e9}, {2.4 * 60, 2, 2, 8e8},
                              {4.1 * 60, 2, 3, 2e9},    {6.3 * 60, 2, 2, 3e8},      {8.7 * 60, 2, 3, 1.1e9},
                              {11.03 * 60, 2, 3, 4.3e8}};
   static double Background(double seconds) {
@@ -141,15 +141,13 @@ TEST(Baselines, ATailingPeaksApexIsWithinATenthOfAScan) {
 // 0.02 s and every 3.6 ms: the smoothing and every window follow the
 // peaks' width in time, so the areas agree within 2 % (and with the truth).
 TEST(Baselines, TheSamePeaksGiveTheSameAreasAtEverySamplingRate) {
-  const std::vector<Peak> peaks = {{40, 2 / 2.3548, 0, 20000},
-                                   {90, 4 / 2.3548, 0, 8000},
-                                   {150, 6 / 2.3548, 0, 12000},
-                                   {210, 3 / 2.3548, 1, 5000}};
+  const std::vector<Peak> peaks = {
+      {40, 2 / 2.3548, 0, 20000}, {90, 4 / 2.3548, 0, 8000}, {150, 6 / 2.3548, 0, 12000}, {210, 3 / 2.3548, 1, 5000}};
   for (unsigned seed = 1; seed <= 3; ++seed) {
     std::vector<std::vector<double>> areas;
     for (const double step : {0.2, 0.02, 0.0036}) {
-      const synthetic::Trace trace = synthetic::Sample(step, 260, peaks, synthetic::Flat(500), synthetic::White(100),
-                                                       seed);
+      const synthetic::Trace trace =
+          synthetic::Sample(step, 260, peaks, synthetic::Flat(500), synthetic::White(100), seed);
       const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
       std::vector<double> row;
       for (const Peak& p : peaks) {
@@ -191,7 +189,8 @@ TEST(Noise, GrowsWithTheIntensityWhereTheSignalsNoiseDoes) {
 // back, are refused; so is a trace whose areas overflow. No peak is given.
 TEST(Integration, RefusesWhatIsNotAFiniteNumberAndNeverGivesOne) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-  synthetic::Trace trace = synthetic::Sample(1, 120, {Peak{60, 3, 0, 1000}}, synthetic::Flat(10), synthetic::White(0), 1);
+  synthetic::Trace trace =
+      synthetic::Sample(1, 120, {Peak{60, 3, 0, 1000}}, synthetic::Flat(10), synthetic::White(0), 1);
   struct Case {
     std::size_t point;
     bool time;
@@ -210,8 +209,8 @@ TEST(Integration, RefusesWhatIsNotAFiniteNumberAndNeverGivesOne) {
     EXPECT_TRUE(found.peaks.empty());
   }
   // Finite, but its area is too large for a number.
-  synthetic::Trace huge = synthetic::Sample(1, 120, {Peak{60, 3, 0, 1.5e308}}, synthetic::Flat(1e307),
-                                            synthetic::White(0), 1);
+  synthetic::Trace huge =
+      synthetic::Sample(1, 120, {Peak{60, 3, 0, 1.5e308}}, synthetic::Flat(1e307), synthetic::White(0), 1);
   const auto overflowed = integration::IntegrateChromatogram(huge.minutes, huge.intensities, {});
   EXPECT_FALSE(overflowed.refusal.empty());
   EXPECT_TRUE(overflowed.peaks.empty());

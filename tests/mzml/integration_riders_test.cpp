@@ -86,8 +86,8 @@ TEST(Riders, ATangentOrADropMissesTheRidersArea) {
 
 TEST(Riders, TheSkimsOfANoiseFreeRider) {
   const RiderCase c;
-  const synthetic::Trace trace = synthetic::Sample(0.5, 200, {c.parent, c.rider}, synthetic::Flat(500),
-                                                   synthetic::White(0), 1);
+  const synthetic::Trace trace =
+      synthetic::Sample(0.5, 200, {c.parent, c.rider}, synthetic::Flat(500), synthetic::White(0), 1);
   integration::IntegrationSettings tangent;
   tangent.skimKind = integration::SkimKind::Tangent;
   const auto exponential = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
@@ -115,14 +115,14 @@ TEST(Riders, TheSkimsOfANoiseFreeRider) {
 // is skimmed, above it the two are parted by a drop at their valley.
 TEST(Riders, TheHeightRatioChoosesASkimOrADrop) {
   struct Case {
-    double ratio;      // the second peak's height to the first's
-    double fraction;   // the skim fraction
+    double ratio;     // the second peak's height to the first's
+    double fraction;  // the skim fraction
     bool skimmed;
   };
   for (const Case k : {Case{0.1, 0.2, true}, Case{0.1, 0.05, false}, Case{0.6, 0.2, false}, Case{0.1, 0, false}}) {
     const Peak first{60, 3, 0, 10000}, second{60 + 3.61 * 3, 3, 0, k.ratio * 10000};
-    const synthetic::Trace trace = synthetic::Sample(0.5, 150, {first, second}, synthetic::Flat(100),
-                                                     synthetic::White(10), 3);
+    const synthetic::Trace trace =
+        synthetic::Sample(0.5, 150, {first, second}, synthetic::Flat(100), synthetic::White(10), 3);
     integration::IntegrationSettings settings;
     settings.skimFraction = k.fraction;
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, settings);
@@ -165,8 +165,8 @@ TEST(Riders, ARiderOnAFrontIsPartedByADropOrSkimmedByATangent) {
 TEST(Riders, AShoulderWithoutAMaximumIsFoundByItsCurvature) {
   const Peak main{60, 3, 0, 10000}, shoulder{60 + 2.2 * 3, 3, 0, 4000};
   for (unsigned seed = 1; seed <= 20; ++seed) {
-    const synthetic::Trace trace = synthetic::Sample(0.5, 150, {main, shoulder}, synthetic::Flat(100),
-                                                     synthetic::White(10), seed);
+    const synthetic::Trace trace =
+        synthetic::Sample(0.5, 150, {main, shoulder}, synthetic::Flat(100), synthetic::White(10), seed);
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
     ASSERT_EQ(found.peaks.size(), 2u) << "draw " << seed;
     EXPECT_NEAR(found.peaks[1].apexMinutes * 60, shoulder.centre, 2.0) << "draw " << seed;

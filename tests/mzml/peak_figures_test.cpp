@@ -18,8 +18,8 @@ using synthetic::Peak;
 const std::vector<Peak> kPeaks = {{120, 3, 0, 20000}, {240, 3, 3, 20000}, {360, 3, 6, 20000}};
 
 integration::Integration Integrated(double noise, unsigned seed) {
-  const synthetic::Trace trace = synthetic::Sample(0.5, 480, kPeaks, synthetic::Flat(500), synthetic::White(noise),
-                                                   seed);
+  const synthetic::Trace trace =
+      synthetic::Sample(0.5, 480, kPeaks, synthetic::Flat(500), synthetic::White(noise), seed);
   return integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
 }
 
@@ -43,12 +43,12 @@ TEST(PeakFigures, EachFigureIsItsPeaksTruth) {
     EXPECT_GT(p.endMinutes, (truth.ApexSeconds() + 3 * truth.sigma + 3 * truth.tau) / 60) << i;
     if (i == 0) continue;
     const Peak& before = kPeaks[i - 1];
-    const double resolution = 1.18 * (truth.ApexSeconds() - before.ApexSeconds()) /
-                              (truth.WidthSeconds(0.5) + before.WidthSeconds(0.5));
+    const double resolution =
+        1.18 * (truth.ApexSeconds() - before.ApexSeconds()) / (truth.WidthSeconds(0.5) + before.WidthSeconds(0.5));
     const auto& q = found.peaks[i - 1];
-    EXPECT_NEAR(integration::Resolution(q.apexMinutes, q.shape.widthMinutes, p.apexMinutes, p.shape.widthMinutes) /
-                    resolution,
-                1, 0.04)
+    EXPECT_NEAR(
+        integration::Resolution(q.apexMinutes, q.shape.widthMinutes, p.apexMinutes, p.shape.widthMinutes) / resolution,
+        1, 0.04)
         << i;
   }
   // The truth's own figures, as the texts define them: a Gaussian's

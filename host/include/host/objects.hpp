@@ -79,7 +79,9 @@ struct PeakExtent {
   double BaselineAt(double minutes) const {
     const bool curved = skimHeight != 0 && skimTauMinutes > 0;
     const double span = endMinutes - startMinutes;
-    const auto skim = [&](double m) { return curved ? skimHeight * std::exp(-(m - startMinutes) / skimTauMinutes) : 0; };
+    const auto skim = [&](double m) {
+      return curved ? skimHeight * std::exp(-(m - startMinutes) / skimTauMinutes) : 0;
+    };
     const double lineStart = startBaseline - skim(startMinutes), lineEnd = endBaseline - skim(endMinutes);
     const double share = span > 0 ? (minutes - startMinutes) / span : 0;
     return lineStart + share * (lineEnd - lineStart) + skim(minutes);

@@ -37,7 +37,8 @@ HostOutcome IntegrationEvent(CommandContext& context, std::span<hostapi::OBJ_BAS
   event.endMinutes = AsNumber(args[1])->value;
   const std::string_view name = *TextOf(args[2]);
   if (!(event.startMinutes >= 0) || !(event.endMinutes >= event.startMinutes) || !std::isfinite(event.endMinutes)) {
-    return HostOutcome::Refuse("the event's range must run from a start of 0 or later to an end no earlier, in minutes");
+    return HostOutcome::Refuse(
+        "the event's range must run from a start of 0 or later to an end no earlier, in minutes");
   }
   if (!integration::EventKindNamed(name, event.kind)) {
     return HostOutcome::Refuse("the event's kind must be \"OFF\", \"SN\", \"VALLEY\" or \"SKIM\", not '" +
@@ -49,7 +50,8 @@ HostOutcome IntegrationEvent(CommandContext& context, std::span<hostapi::OBJ_BAS
   switch (event.kind) {
     case EventKind::Off:
     case EventKind::ValleyToValley:
-      if (given) return HostOutcome::Refuse(std::string("the event \"") + EventKindName(event.kind) + "\" takes no value");
+      if (given)
+        return HostOutcome::Refuse(std::string("the event \"") + EventKindName(event.kind) + "\" takes no value");
       break;
     case EventKind::SignalToNoise: {
       const auto* sn = ParameterNamed("sn");
@@ -83,12 +85,12 @@ HostOutcome ClearEvents(CommandContext& context, std::span<hostapi::OBJ_BASECLAS
 }  // namespace
 
 void RegisterIntegrationEvents(HostCallTable& table) {
-  table.AddCommand({"INTEGRATIONEVENT",
-                    {NumberParam("start minutes"), NumberParam("end minutes"), TextParam("kind"),
-                     NumberParam("value", false)},
-                    &IntegrationEvent,
-                    "a timed event for chromatograms loaded from here on: \"OFF\", \"SN\" value, \"VALLEY\" or "
-                    "\"SKIM\" [fraction] between two times"});
+  table.AddCommand(
+      {"INTEGRATIONEVENT",
+       {NumberParam("start minutes"), NumberParam("end minutes"), TextParam("kind"), NumberParam("value", false)},
+       &IntegrationEvent,
+       "a timed event for chromatograms loaded from here on: \"OFF\", \"SN\" value, \"VALLEY\" or "
+       "\"SKIM\" [fraction] between two times"});
   table.AddCommand({"CLEAREVENTS", {}, &ClearEvents, "forgets the timed integration events"});
 }
 

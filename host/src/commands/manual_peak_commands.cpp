@@ -69,11 +69,13 @@ HostOutcome DeletePeak(CommandContext& context, std::span<hostapi::OBJ_BASECLASS
 
 void RegisterManualPeaks(HostCallTable& table) {
   const ParamDecl chromatogram = ObjectParam(kCgramTypeId, "chromatogram");
-  table.AddCommand({"ADDPEAK", {chromatogram, NumberParam("start minutes"), NumberParam("end minutes")}, &AddPeak,
+  table.AddCommand({"ADDPEAK",
+                    {chromatogram, NumberParam("start minutes"), NumberParam("end minutes")},
+                    &AddPeak,
                     "adds a peak from t0 to t1 minutes on the straight baseline between the trace's values there, in "
                     "place of the peaks it overlaps"});
-  table.AddCommand({"DELETEPEAK", {chromatogram, NumberParam("peak number")}, &DeletePeak,
-                    "removes a chromatogram's peak"});
+  table.AddCommand(
+      {"DELETEPEAK", {chromatogram, NumberParam("peak number")}, &DeletePeak, "removes a chromatogram's peak"});
 }
 
 }  // namespace host::commands

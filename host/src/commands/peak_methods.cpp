@@ -53,8 +53,9 @@ bool Extent(CommandContext& context, hostapi::OBJ_BASECLASS* self, std::span<hos
   const DataSet& set = context.processor().DataOf(self)->set();
   if (!Position(args, set.peaks.size(), "peak", "the chromatogram has no peaks", index, refusal)) return false;
   if (set.extents.size() != set.peaks.size()) {
-    refusal = HostMethodOutcome::Refuse("the chromatogram's peaks were not integrated from a trace, so they have no "
-                                        "boundaries or figures");
+    refusal = HostMethodOutcome::Refuse(
+        "the chromatogram's peaks were not integrated from a trace, so they have no "
+        "boundaries or figures");
     return false;
   }
   return true;
@@ -150,20 +151,33 @@ void RegisterPeakMethods(HostCallTable& table) {
   table.AddMethod({"PEAKHEIGHT", kCgramTypeId, {peak}, &PeakValue<&Abundance>, "abundance (height) of a peak"});
   table.AddMethod({"PEAKSTART", kCgramTypeId, {peak}, &PeakFigure<&Start>, "start of a peak, in minutes"});
   table.AddMethod({"PEAKEND", kCgramTypeId, {peak}, &PeakFigure<&End>, "end of a peak, in minutes"});
-  table.AddMethod({"PEAKTOP", kCgramTypeId, {peak}, &PeakFigure<&Top>,
+  table.AddMethod({"PEAKTOP",
+                   kCgramTypeId,
+                   {peak},
+                   &PeakFigure<&Top>,
                    "the trace's value at a peak's apex (its baseline there and its height)"});
-  table.AddMethod({"PEAKWIDTH", kCgramTypeId, {peak}, &PeakFigure<&Width>,
-                   "full width of a peak at half height, in minutes"});
-  table.AddMethod({"PEAKTAILING", kCgramTypeId, {peak}, &PeakFigure<&Tailing>,
-                   "USP tailing factor of a peak, W0.05 / 2f"});
-  table.AddMethod({"PEAKASYMMETRY", kCgramTypeId, {peak}, &PeakFigure<&Asymmetry>,
+  table.AddMethod(
+      {"PEAKWIDTH", kCgramTypeId, {peak}, &PeakFigure<&Width>, "full width of a peak at half height, in minutes"});
+  table.AddMethod(
+      {"PEAKTAILING", kCgramTypeId, {peak}, &PeakFigure<&Tailing>, "USP tailing factor of a peak, W0.05 / 2f"});
+  table.AddMethod({"PEAKASYMMETRY",
+                   kCgramTypeId,
+                   {peak},
+                   &PeakFigure<&Asymmetry>,
                    "asymmetry factor of a peak, b/a at 10 % height"});
-  table.AddMethod({"PEAKPLATES", kCgramTypeId, {peak}, &PeakFigure<&Plates>,
-                   "plate count of a peak, 5.54 (tR / W0.5)^2"});
-  table.AddMethod({"PEAKRESOLUTION", kCgramTypeId, {peak}, &PeakFigure<&ResolutionToPrevious>,
-                   "USP resolution of a peak from the one before, 1.18 (t2 - t1) / (W0.5,1 + W0.5,2); 0 for the first"});
+  table.AddMethod(
+      {"PEAKPLATES", kCgramTypeId, {peak}, &PeakFigure<&Plates>, "plate count of a peak, 5.54 (tR / W0.5)^2"});
+  table.AddMethod(
+      {"PEAKRESOLUTION",
+       kCgramTypeId,
+       {peak},
+       &PeakFigure<&ResolutionToPrevious>,
+       "USP resolution of a peak from the one before, 1.18 (t2 - t1) / (W0.5,1 + W0.5,2); 0 for the first"});
   table.AddMethod({"PEAKSN", kCgramTypeId, {peak}, &PeakFigure<&SignalToNoise>, "signal-to-noise of a peak, 2H/h"});
-  table.AddMethod({"PEAKTYPE$", kCgramTypeId, {peak}, &PeakType,
+  table.AddMethod({"PEAKTYPE$",
+                   kCgramTypeId,
+                   {peak},
+                   &PeakType,
                    "baseline code of a peak: BB, BV, VB, VV, or T for a skimmed rider"});
   table.AddMethod({"TRACEPOINTS", kCgramTypeId, {}, &TracePoints, "number of trace points (0 without a trace)"});
   table.AddMethod({"TRACETIME", kCgramTypeId, {point}, &TraceValue<true>, "time of a trace point, in minutes"});

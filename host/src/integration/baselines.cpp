@@ -89,8 +89,7 @@ Background FitBackground(const Signal& g, const std::vector<std::pair<std::size_
 }
 
 std::size_t Stretch(const FoundPeak& p, std::size_t smoothing) {
-  return std::max<std::size_t>(smoothing,
-                               static_cast<std::size_t>(std::lround(kBackgroundWidths * p.widthPoints)));
+  return std::max<std::size_t>(smoothing, static_cast<std::size_t>(std::lround(kBackgroundWidths * p.widthPoints)));
 }
 
 // The first point outwards from the apex where the smoothed signal has come
@@ -168,7 +167,8 @@ void SplitWhereItCrosses(const Signal& g, std::vector<FoundPeak>& peaks, Piece p
 
 }  // namespace
 
-std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks, const std::vector<bool>& ownBaseline) {
+std::vector<Piece> PlaceBaselines(const Signal& g, std::vector<FoundPeak>& peaks,
+                                  const std::vector<bool>& ownBaseline) {
   std::vector<Piece> pieces;
   const std::size_t end = g.y.size() - 1;
   for (std::size_t from = 0; from < peaks.size();) {

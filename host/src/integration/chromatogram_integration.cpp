@@ -106,8 +106,8 @@ std::vector<std::size_t> ProminentApexes(std::span<const double> t, const Smooth
     // The noise at the base's level: on the raw points' means there, where
     // they are known (the lowest point of noisy counts is a zero, and the
     // noise of the stretch is not that of the zeros).
-    const double base = sums.empty() ? m.base
-                                     : std::max(MeanAround(sums, m.lowBefore, half), MeanAround(sums, m.lowAfter, half));
+    const double base =
+        sums.empty() ? m.base : std::max(MeanAround(sums, m.lowBefore, half), MeanAround(sums, m.lowAfter, half));
     const double least = ThresholdAt(settings, minutes) * kNoiseUnit * sm.noise.At(std::max(base, m.base));
     if (!(m.prominence > 0) || m.prominence < least) continue;
     if (!sums.empty() && MeanAround(sums, m.apex, half) - base < kRawProminenceShare * least) continue;
@@ -347,8 +347,7 @@ std::variant<IntegratedPeak, std::string> MeasureManualPeak(std::span<const doub
     return span > 0 ? y[i - 1] + (y[i] - y[i - 1]) * (m - t[i - 1]) / span : y[i];
   };
   const std::size_t first = static_cast<std::size_t>(std::lower_bound(t.begin(), t.end(), startMinutes) - t.begin());
-  const std::size_t last =
-      static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), endMinutes) - t.begin()) - 1;
+  const std::size_t last = static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), endMinutes) - t.begin()) - 1;
   if (last <= first) return std::string("fewer than two trace points lie between its start and end");
 
   PeakPlan plan;

@@ -65,11 +65,11 @@ const char* EventKindName(EventKind kind);
 struct IntegrationSettings {
   IntegrationSettings();
 
-  double signalToNoise;        // the least S/N of a peak
-  int smoothingPoints;         // the Savitzky-Golay window; 0: about the peaks' width
-  double minimumWidthSeconds;  // the least width at half height
-  double skimFraction;         // a rider below this share of its parent's height is skimmed
-  SkimKind skimKind;           // how a rider is skimmed (on a front: by a tangent, or a drop)
+  double signalToNoise;                  // the least S/N of a peak
+  int smoothingPoints;                   // the Savitzky-Golay window; 0: about the peaks' width
+  double minimumWidthSeconds;            // the least width at half height
+  double skimFraction;                   // a rider below this share of its parent's height is skimmed
+  SkimKind skimKind;                     // how a rider is skimmed (on a front: by a tangent, or a drop)
   std::vector<IntegrationEvent> events;  // in the order they were set; a later one wins
 };
 
@@ -127,8 +127,8 @@ Integration IntegrateChromatogram(std::span<const double> minutes, std::span<con
 // baseline between the trace's values there, measured as an integrated one
 // (its S/N against the trace's noise); or why it cannot be.
 std::variant<IntegratedPeak, std::string> MeasureManualPeak(std::span<const double> minutes,
-                                                            std::span<const double> intensities,
-                                                            double startMinutes, double endMinutes);
+                                                            std::span<const double> intensities, double startMinutes,
+                                                            double endMinutes);
 
 // The plate count 5.54 (tR / W0.5)^2, and the USP resolution of two peaks
 // 1.18 (t2 - t1) / (W0.5,1 + W0.5,2); 0 without the widths.

@@ -25,17 +25,17 @@ struct Maximum {
 // A peak found on the smoothed signal, and where it ends.
 struct FoundPeak {
   std::size_t apex = 0;
-  double widthPoints = 0;      // width at half height, in points
-  std::size_t halfLow = 0;     // the points where it falls to half height
+  double widthPoints = 0;   // width at half height, in points
+  std::size_t halfLow = 0;  // the points where it falls to half height
   std::size_t halfHigh = 0;
-  std::size_t lowLimit = 0;    // the valleys (or run ends) it cannot pass
+  std::size_t lowLimit = 0;  // the valleys (or run ends) it cannot pass
   std::size_t highLimit = 0;
-  std::size_t first = 0;       // its boundaries
+  std::size_t first = 0;  // its boundaries
   std::size_t last = 0;
   bool firstAtValley = false;  // the boundary is the valley: a drop, not the baseline
   bool lastAtValley = false;
-  bool shoulder = false;       // found by its curvature, with no maximum of its own
-  bool cutLow = false;         // a limit that parts a shoulder from its neighbour
+  bool shoulder = false;  // found by its curvature, with no maximum of its own
+  bool cutLow = false;    // a limit that parts a shoulder from its neighbour
   bool cutHigh = false;
 };
 
@@ -90,13 +90,13 @@ struct PeakPlan;
 
 // The signals the steps below read.
 struct Signal {
-  std::span<const double> t;  // minutes
-  std::span<const double> y;  // raw
-  std::span<const double> s;  // smoothed
+  std::span<const double> t;      // minutes
+  std::span<const double> y;      // raw
+  std::span<const double> s;      // smoothed
   std::span<const double> light;  // smoothed lightly, about half as wide: for levels a narrow rider must not lift
   const NoiseByIntensity* noise = nullptr;
-  double smoothedShare = 1;   // of the raw noise the smoothed signal keeps
-  std::size_t smoothing = 3;  // the smoothing width, points
+  double smoothedShare = 1;      // of the raw noise the smoothed signal keeps
+  std::size_t smoothing = 3;     // the smoothing width, points
   std::span<const double> sums;  // the raw signal's running sums
   // The smoothed signal's noise at point i.
   double SmoothedNoise(std::size_t i) const { return smoothedShare * noise->At(s[i]); }

@@ -53,7 +53,7 @@ class NoiseByIntensity {
   double unit_ = 1;
   double step_ = 0;
   std::array<double, kBands> upper_{};  // each band's upper bound
-  std::vector<double> sigma_;  // by intensity band, from the lowest
+  std::vector<double> sigma_;           // by intensity band, from the lowest
 };
 
 }  // namespace host::integration

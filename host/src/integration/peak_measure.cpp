@@ -127,8 +127,8 @@ double SignalToNoise(const NoiseByIntensity& noise, const PeakBaseline& baseline
 
 double PeakBaseline::At(double minutes) const {
   const double span = endMinutes - startMinutes;
-  double level = span > 0 ? startLevel + (endLevel - startLevel) * (minutes - startMinutes) / span
-                          : (startLevel + endLevel) / 2;
+  double level =
+      span > 0 ? startLevel + (endLevel - startLevel) * (minutes - startMinutes) / span : (startLevel + endLevel) / 2;
   if (skimHeight != 0 && skimTauMinutes > 0) level += skimHeight * std::exp(-(minutes - startMinutes) / skimTauMinutes);
   return level;
 }

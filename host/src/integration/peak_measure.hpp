@@ -27,11 +27,11 @@ struct PeakPlan {
   std::vector<SkimmedPart> riders;
   char startCode = 'B';  // 'B' on the baseline, 'V' at a valley
   char endCode = 'B';
-  bool skimmed = false;       // a rider: its baseline is a skim
-  bool shoulder = false;      // found by its curvature
-  double widthPoints = 0;     // about its width at half height, for its windows
-  std::size_t peak = 0;       // the found peak it measures
-  std::size_t apex = 0;       // where it was found (a shoulder's greatest bend)
+  bool skimmed = false;    // a rider: its baseline is a skim
+  bool shoulder = false;   // found by its curvature
+  double widthPoints = 0;  // about its width at half height, for its windows
+  std::size_t peak = 0;    // the found peak it measures
+  std::size_t apex = 0;    // where it was found (a shoulder's greatest bend)
 };
 
 struct Trace {

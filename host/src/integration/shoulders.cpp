@@ -46,7 +46,8 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
   const std::ptrdiff_t step = limit > from ? 1 : -1;
   const auto distance = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
   if (distance(from, limit) <= 2 * margin) return std::nullopt;
-  const std::size_t end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(limit) - step * static_cast<std::ptrdiff_t>(margin));
+  const std::size_t end =
+      static_cast<std::size_t>(static_cast<std::ptrdiff_t>(limit) - step * static_cast<std::ptrdiff_t>(margin));
   std::size_t highest = from;  // the greatest curvature since the own dip
   for (std::size_t i = from; i != end; i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step)) {
     if (d2[i] > d2[highest]) highest = i;

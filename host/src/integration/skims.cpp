@@ -90,8 +90,8 @@ std::optional<SkimmedPart> ExponentialSkim(const Signal& g, const PeakBaseline& 
   const auto decay = FitTail(g, line, v, from, to);
   const double observed = HeightAbove(g, line, v);
   if (!decay || !(observed > 0)) return std::nullopt;
-  const PeakBaseline skim{g.t[v], line.At(g.t[v]), line.endMinutes, line.endLevel,
-                          std::min(observed, decay->atValley), decay->tau};
+  const PeakBaseline skim{
+      g.t[v], line.At(g.t[v]), line.endMinutes, line.endLevel, std::min(observed, decay->atValley), decay->tau};
   std::size_t end = limit;
   for (std::size_t j = apex; j < limit; ++j) {
     if (g.light[j] - skim.At(g.t[j]) <= g.SmoothedNoise(j)) {
