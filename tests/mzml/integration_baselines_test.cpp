@@ -26,13 +26,15 @@ const integration::IntegratedPeak* PeakAt(const integration::Integration& found,
 
 // The shape of the public example run's TIC: a main peak tailing into the
 // valley before the next, a few more, and at 11.06 min a small peak
-// followed by the column's wash, a plateau. The noise grows with the
+// followed by the column's wash, a plateau, with a peak on it: a straight
+// baseline from the small peak's start to the end of the one on the
+// plateau runs far above the trace between them. The noise grows with the
 // signal: 1e7 on the baseline, 5 % of the signal near an apex (3e8 at the
 // main peak's).
 struct ExampleShape {
-  std::vector<Peak> peaks = {{0.55 * 60, 1.5, 4, 6e9}, {0.72 * 60, 1.5, 2, 1.5e9}, {2.4 * 60, 2, 2, 8e8},
+  std::vector<Peak> peaks = {{0.55 * 60, 1.5, 4, 6e9}, {0.72 * 60, 1.5, 2, 2.5e9}, {2.4 * 60, 2, 2, 8e8},
                              {4.1 * 60, 2, 3, 2e9},    {6.3 * 60, 2, 2, 3e8},      {8.7 * 60, 2, 3, 1.1e9},
-                             {11.03 * 60, 2, 3, 4.3e8}};
+                             {11.03 * 60, 2, 3, 4.3e8}, {11.45 * 60, 2, 0, 3e8}};
   static double Background(double seconds) {
     const double m = seconds / 60;
     return 3e7 + 1e7 * m + 1.2e9 / (1 + std::exp(-(m - 11.32) / 0.025));
@@ -51,7 +53,7 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
   for (std::size_t i = 1; clean.minutes[i] < 0.74; ++i) {
     if (clean.minutes[i] > 0.6 && (valley == 0 || clean.intensities[i] < clean.intensities[valley])) valley = i;
   }
-  for (unsigned seed = 1; seed <= 20; ++seed) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
     const synthetic::Trace trace = shape.Make(seed);
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
     ASSERT_TRUE(found.refusal.empty()) << found.refusal;

@@ -100,9 +100,10 @@ struct Signal {
   std::span<const double> sums;  // the raw signal's running sums
   // The smoothed signal's noise at point i.
   double SmoothedNoise(std::size_t i) const { return smoothedShare * noise->At(s[i]); }
-  // The signal's level at point i: the mean of the raw points within a
-  // quarter of the smoothing width.
-  double Level(std::size_t i) const { return MeanAround(sums, i, std::max<std::size_t>(1, smoothing / 4)); }
+  // The signal's level at point i: the mean of the raw points within an
+  // eighth of the smoothing width (wider, a steep front's bend would lift
+  // it).
+  double Level(std::size_t i) const { return MeanAround(sums, i, std::max<std::size_t>(1, smoothing / 8)); }
 };
 
 // A run of neighbouring peaks on one straight baseline, from (t[first],

@@ -22,8 +22,10 @@ constexpr double kClearDip = 5;
 // of the smoothing on a noise-free flank is no shoulder).
 constexpr double kLeastDipShare = 0.002;
 // How far from a peak's apex a shoulder of it may stand, in typical widths
-// at half height.
+// at half height: at most, and at least (nearer, a narrow peak's own
+// curvature ripples).
 constexpr double kFlankWidths = 5;
+constexpr double kApartWidths = 0.6;
 
 struct Shoulder {
   std::size_t apex;
@@ -83,7 +85,7 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
 
 void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
                   double typicalWidth, std::vector<FoundPeak>& peaks) {
-  const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(typicalWidth / 2)));
+  const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kApartWidths * typicalWidth)));
   const double curvatureShare = SecondDerivativeNoiseShare(bend);
   // The curvature is needed on the peaks' flanks only: it is computed
   // there, into a buffer whose other points are never read (nor touched).
