@@ -109,32 +109,30 @@ void AddShoulders(std::span<const double> s, std::span<const double> y, int bend
     const std::size_t own = OwnDip(d2, p.apex, lo, hi);
     const auto front = FindOne(s, d2, noise, curvatureShare, p.apex, own, lo, margin);
     const auto tail = FindOne(s, d2, noise, curvatureShare, p.apex, own, hi, margin);
-    FoundPeak main = p;
-    if (front) {
+    // A shoulder found is a peak of its own, cut from the main one: before
+    // it (its high limit the cut) or after it (its low limit).
+    const auto shoulderOf = [&](const Shoulder& found, bool before) {
       FoundPeak f = p;
-      f.apex = front->apex;
-      f.highLimit = front->cut;
-      f.cutHigh = true;
+      f.apex = found.apex;
+      (before ? f.highLimit : f.lowLimit) = found.cut;
+      (before ? f.cutHigh : f.cutLow) = true;
       f.shoulder = true;
       f.widthPoints = typicalWidth;
       f.halfLow = f.halfHigh = f.apex;
+      return f;
+    };
+    FoundPeak main = p;
+    if (front) {
+      out.push_back(shoulderOf(*front, true));
       main.lowLimit = front->cut;
       main.cutLow = true;
-      out.push_back(f);
+    }
+    if (tail) {
+      main.highLimit = tail->cut;
+      main.cutHigh = true;
     }
     out.push_back(main);
-    if (tail) {
-      FoundPeak t = p;
-      t.apex = tail->apex;
-      t.lowLimit = tail->cut;
-      t.cutLow = true;
-      t.shoulder = true;
-      t.widthPoints = typicalWidth;
-      t.halfLow = t.halfHigh = t.apex;
-      out.back().highLimit = tail->cut;
-      out.back().cutHigh = true;
-      out.push_back(t);
-    }
+    if (tail) out.push_back(shoulderOf(*tail, false));
   }
   peaks = std::move(out);
 }
