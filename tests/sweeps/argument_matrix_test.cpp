@@ -215,7 +215,7 @@ TEST_F(ArgumentMatrix, EachArgumentLeftOutGetsTheMessageOfItsPosition) {
 TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOut) {
   std::ostringstream listed;
   host::macro::ListCommands(Processor(), listed);
-  // "command  NAME  KIND, KIND, ..." -> NAME: "KIND, KIND, ..."
+  // "command  NAME  KIND, KIND, ...  ; what it does" -> NAME: "KIND, KIND, ..."
   std::map<std::string, std::string> listedParams;
   std::istringstream in(listed.str());
   for (std::string line; std::getline(in, line);) {
@@ -223,6 +223,8 @@ TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOu
     std::string kind, name, params;
     words >> kind >> name >> std::ws;
     std::getline(words, params);
+    params = params.substr(0, params.find("; "));
+    while (!params.empty() && params.back() == ' ') params.pop_back();
     if (kind == "command") listedParams[name] = params;
   }
   const std::map<std::string, std::string> words = {{"N", "number"}, {"S", "string"}, {"V", "varname"}};
@@ -236,6 +238,34 @@ TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOu
     }
     ASSERT_TRUE(listedParams.count(row.name)) << row.name << " is not listed";
     EXPECT_EQ(listedParams[row.name], expected) << row.name;
+  }
+}
+
+// It also says what each registered command does and each method gives, as
+// it says of the host's own: a new command of the plug-in needs its line.
+TEST_F(ArgumentMatrix, TheCommandListSaysWhatEachCommandAndMethodIsFor) {
+  std::ostringstream listed;
+  host::macro::ListCommands(Processor(), listed);
+  // "command  NAME  KIND, ...  ; what it does" -> NAME: "what it does"
+  std::map<std::string, std::string> notes;
+  std::istringstream in(listed.str());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    const std::size_t note = line.find("; ");
+    if (kind != "command" && kind != "method") continue;
+    notes[name] = note == std::string::npos ? "" : line.substr(note + 2);
+  }
+  std::vector<std::string> registered;
+  for (const host::CommandInfo& c : Processor().Commands()) registered.push_back(c.name);
+  for (const host::MethodInfo& m : Processor().Methods()) {
+    registered.push_back(Processor().TypeName(m.ownerType) + "." + m.name);
+  }
+  EXPECT_EQ(notes.size(), registered.size());
+  for (const std::string& name : registered) {
+    ASSERT_TRUE(notes.count(name)) << name << " is not listed";
+    EXPECT_GE(notes[name].size(), 20u) << name << " is listed without what it is for: '" << notes[name] << "'";
   }
 }
 
