@@ -101,7 +101,7 @@ const LanguageCase kCases[] = {
     {"TextArgumentFromTextVariable", "f$ = \"none.csv\"\nLOADCGRAM cg, f$\n", "",
      "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
     {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
-     "m.mac:2: error: SAVEPLOT: argument 1: expected a chromatogram (CGRAM), found an array (ARRAY)\n", 1},
+     "m.mac:2: error: SAVEPLOT: argument 1: expected a spectrum or a chromatogram (what is plotted), found an array (ARRAY)\n", 1},
     {"AndOrLookRightOnlyWhenItDecides", "x = 0 AND nothing\ny = 1 OR nothing\nPRINT x, y\nz = 1 AND nothing\n",
      "0 1\n", "m.mac:4: error: the variable nothing has no value\n", 1},
 };

@@ -77,7 +77,7 @@ void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, FitWithEllipsis(dc, title, page.width - 2 * kTitleMargin));
 }
 
-void DrawAxes(HDC dc, const PlotGeometry& g) {
+void DrawAxes(HDC dc, const PlotGeometry& g, const AxisNames& names) {
   const RECT& a = g.area;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kAxisColor);
@@ -114,9 +114,9 @@ void DrawAxes(HDC dc, const PlotGeometry& g) {
   }
 
   platform::SetFont(dc, "DejaVu Sans", 12);
-  Text(dc, (a.left + a.right) / 2, a.bottom + kTickLength + 22, TA_CENTER | TA_TOP, "Time (min)");
+  Text(dc, (a.left + a.right) / 2, a.bottom + kTickLength + 22, TA_CENTER | TA_TOP, names.across);
   Text(dc, a.left, a.top - 6, TA_LEFT | TA_BOTTOM,
-       exponent == 0 ? std::string("Abundance") : "Abundance (" + PowerOfTen(exponent) + ")");
+       exponent == 0 ? names.up : names.up + " (" + PowerOfTen(exponent) + ")");
 }
 
 }  // namespace host::plot

@@ -23,8 +23,15 @@ struct PlotGeometry {
   double DeviceY(double abundance) const;
 };
 
+// What a plot's axes are called: a chromatogram's unless said otherwise.
+// A large abundance's power of ten follows the abundance's name.
+struct AxisNames {
+  std::string across = "Time (min)";
+  std::string up = "Abundance";
+};
+
 void DrawTitle(HDC dc, const PlotPage& page, const std::string& title);
-void DrawAxes(HDC dc, const PlotGeometry& geometry);
+void DrawAxes(HDC dc, const PlotGeometry& geometry, const AxisNames& names = {});
 void DrawTrace(HDC dc, const PlotGeometry& geometry, const PlotTrace& trace);
 // With a trace, a short mark above each apex; without one, each peak as a
 // line from the baseline to its apex.

@@ -59,6 +59,10 @@ PlotRange WithLabelRoom(const PlotRange& range, double shareBelow);
 // a little past the last peak; abundance from 0 with room above the highest
 // peak for its label. `dc` measures the label font.
 PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc);
+// The range that shows the times from `start` to `end` minutes exactly,
+// and the abundances of the trace and the peaks there (from 0, with room
+// for the labels).
+PlotRange TimeWindowRange(const DataSet& set, double start, double end, const PlotPage& page, HDC dc);
 
 // Draws the plot of `chromatogram` on `dc`, a fresh device context of the
 // page's size, showing `range` (the whole run when none is given). Gives
