@@ -9,6 +9,7 @@
 namespace platform::gdi {
 
 std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& path, int width, int height);
+std::unique_ptr<Backend> MakeDocument(const std::string& path, int width, int height);
 std::unique_ptr<Backend> MakeImage(int width, int height);
 // cairo's and fontconfig's caches stay to the end of the process.
 void KeepCachesAtExit();

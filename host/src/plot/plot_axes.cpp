@@ -7,6 +7,7 @@
 #include "platform/gdi.hpp"
 #include "plot/nice_ticks.hpp"
 #include "plot/plot_drawing.hpp"
+#include "text/fitted_text.hpp"
 
 namespace host::plot {
 
@@ -45,28 +46,6 @@ int TextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-// `text` shortened at its end to fit `width`, with an ellipsis; whole
-// characters only (a UTF-8 sequence is never split). The longest fitting
-// beginning is found by halving, so a long text costs few measurements.
-std::string FitWithEllipsis(HDC dc, const std::string& text, int width) {
-  if (TextWidth(dc, text) <= width) return text;
-  static const std::string kEllipsis = "\u2026";
-  std::vector<std::size_t> starts;  // where each character begins
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  auto beginning = [&](std::size_t characters) {
-    std::string kept = text.substr(0, characters < starts.size() ? starts[characters] : text.size());
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    return kept + kEllipsis;
-  };
-  std::size_t fits = 0, tooLong = starts.size();
-  while (tooLong - fits > 1) {
-    const std::size_t middle = fits + (tooLong - fits) / 2;
-    if (TextWidth(dc, beginning(middle)) <= width) fits = middle; else tooLong = middle;
-  }
-  return beginning(fits);
-}
-
 }  // namespace
 
 void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
@@ -74,7 +53,9 @@ void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   SetTextColor(dc, RGB(0, 0, 0));
   platform::SetFont(dc, "DejaVu Sans", 15);
   // A description wider than the page keeps its beginning, not its middle.
-  Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, FitWithEllipsis(dc, title, page.width - 2 * kTitleMargin));
+  const std::string fitted =
+      FitWithEllipsis(title, page.width - 2 * kTitleMargin, [dc](const std::string& t) { return TextWidth(dc, t); });
+  Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, fitted);
 }
 
 void DrawAxes(HDC dc, const PlotGeometry& g, const AxisNames& names) {

@@ -42,7 +42,8 @@ void DrawPeakMarks(HDC dc, const PlotGeometry& geometry, const std::vector<hosta
 // frame's logical units, for a DC that has UsePrinterMapping on it.
 hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
 // The printer's coordinates: the frame's logical units, y up, with (0, 0)
-// at the bottom left of the plot area.
+// at the bottom left of the plot area (the page's own, placed at the DC's
+// viewport origin).
 void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
 // For peaks integrated from the trace: each peak's baseline, its
 // boundaries (up to the trace, so a perpendicular drop shows whole) and a

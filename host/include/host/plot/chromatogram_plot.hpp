@@ -19,6 +19,9 @@ struct DataSet;
 
 namespace host::plot {
 
+// The page a plot is drawn on, from the DC's viewport origin: a plot
+// printed on a part of a larger page has the origin moved to the part's
+// top left (the printer way).
 struct PlotPage {
   std::int32_t width = 900;   // device units
   std::int32_t height = 560;
