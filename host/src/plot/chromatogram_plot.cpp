@@ -50,7 +50,7 @@ hostapi::Status RenderChromatogramPlot(CommandProcessor& processor, hostapi::OBJ
   const DataSet& set = data->set();
   const PlotFrame frame = FrameFor(range != nullptr ? *range : WholeRunRange(set, page, dc));
 
-  const PlotGeometry geometry{frame, PlotArea(page)};
+  const PlotGeometry geometry{frame, PlotArea(page), page};
   DrawTitle(dc, page, set.description.empty() ? std::string("Chromatogram") : set.description);
   DrawAxes(dc, geometry);
   if (set.trace) DrawTrace(dc, geometry, *set.trace);

@@ -18,6 +18,7 @@ inline constexpr int kLabelFontSize = 12;
 struct PlotGeometry {
   PlotFrame frame;
   RECT area;
+  PlotPage page = {};  // the sizes of texts and ticks
 
   double DeviceX(double minutes) const;
   double DeviceY(double abundance) const;

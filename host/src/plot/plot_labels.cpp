@@ -67,7 +67,7 @@ hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataConte
                                     const PlotGeometry& geometry, const PlotPage& page) {
   hostapi::Status first = hostapi::kOk;
   SaveDC(dc);
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
+  platform::SetFont(dc, "DejaVu Sans", ScaledSize(page, kLabelFontSize));
   if (page.printer) UsePrinterMapping(dc, geometry.frame, page);
   const hostapi::LabelDrawRequest request = MakeLabelDrawRequest(geometry.frame, page, dc);
   // A copy: an operator may change what is attached while it runs.

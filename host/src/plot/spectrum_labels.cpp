@@ -115,7 +115,7 @@ std::vector<SpectrumLabel> PlaceSpectrumLabels(HDC dc, const PlotGeometry& g, co
   const double smallest = peaks[inView.front()].abundance * kSmallestLabelledShare;
   const double reach = kProfileReach * (f.endMinutes - f.startMinutes) / std::max<LONG>(1, g.area.right - g.area.left);
   const InkTops ink(g, peaks, profile);
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
+  platform::SetFont(dc, "DejaVu Sans", ScaledSize(g.page, kLabelFontSize));
   for (std::size_t i : inView) {
     const DataPoint& p = peaks[i];
     if (p.abundance < smallest || static_cast<int>(labels.size()) >= kMostSpectrumLabels) break;
@@ -136,7 +136,8 @@ std::vector<SpectrumLabel> PlaceSpectrumLabels(HDC dc, const PlotGeometry& g, co
       const LONG left = align == TA_CENTER ? x - size.cx / 2 : align == TA_LEFT ? x : x - size.cx;
       label.align = TA_BOTTOM | align;
       label.box = {left, y - size.cy, left + size.cx, y};
-      placed = label.box.top >= g.area.top && label.box.left >= g.area.left && label.box.right <= g.area.right &&
+      placed = label.box.top >= g.area.top + kGap && label.box.left >= g.area.left + kGap &&
+               label.box.right <= g.area.right - kGap &&
                !ink.Crosses(label.box) &&
                std::none_of(labels.begin(), labels.end(), [&](const SpectrumLabel& l) { return Overlap(l.box, label.box); });
       if (placed) break;

@@ -66,7 +66,8 @@ hostapi::Status RenderSpectrumPlot(CommandProcessor& processor, hostapi::OBJ_BAS
   const DataContent* data = processor.DataOf(spectrum);
   if (data == nullptr) return hostapi::kOk;
   const DataSet& set = data->set();
-  const PlotGeometry geometry{FrameFor(range != nullptr ? *range : WholeSpectrumRange(set, page, dc)), PlotArea(page)};
+  const PlotGeometry geometry{FrameFor(range != nullptr ? *range : WholeSpectrumRange(set, page, dc)), PlotArea(page),
+                              page};
   const char* untitled = set.axis == SpectrumAxis::NeutralMass ? "Deconvoluted spectrum" : "Spectrum";
   DrawTitle(dc, page, set.description.empty() ? std::string(untitled) : set.description);
   DrawAxes(dc, geometry, NamesOf(set));

@@ -24,6 +24,9 @@ constexpr int kFixedSize = 9;
 constexpr int kFurnitureSize = 8;
 constexpr int kLeading = 2;      // between the lines of text
 constexpr int kAfterPlot = 10;   // below a plot
+// A printed plot's texts beside the document's: its title 11 points, its
+// ticks 8, its labels 9.
+constexpr double kPlotScale = 0.75;
 constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr COLORREF kFurnitureColor = RGB(90, 90, 90);
 constexpr COLORREF kRuleColor = RGB(170, 170, 170);
@@ -142,6 +145,7 @@ bool PrintDocument::PrintPlot(const PlotDrawing& draw, const std::string& descri
   page.width = layout_.bodyWidth();
   page.height = height;
   page.printer = true;
+  page.scale = kPlotScale;
   SaveDC(dc_);
   // The plot is drawn as on a page of its own whose top left is here.
   SetViewportOrgEx(dc_, layout_.left, cursor_, nullptr);

@@ -28,7 +28,13 @@ struct PlotPage {
   // The printer way: the labels are asked for with the printer flag, in
   // the plot frame's own logical units put on the DC as a y-up mapping.
   bool printer = false;
+  // The size of the plot's texts, ticks and margins against a picture's:
+  // a plot printed among a document's text has them smaller.
+  double scale = 1.0;
 };
+
+// `size` (device units) as a plot on `page` has it.
+int ScaledSize(const PlotPage& page, int size);
 
 // The largest side of a plot picture in device units, SAVEPLOT's and a
 // plot window's alike: a picture of 8000 x 8000 pixels already takes 256 MB.
