@@ -8,14 +8,6 @@
 #include <string>
 
 #include "host/plot/chromatogram_plot.hpp"
-#include "hostapi/objects.hpp"
-#include "hostapi/status.hpp"
-#include "hostapi/win_types.hpp"
-
-namespace host {
-class CommandProcessor;
-struct DataSet;
-}  // namespace host
 
 namespace host::plot {
 
