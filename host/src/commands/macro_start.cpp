@@ -26,7 +26,7 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
     err << displayName << ": error: out of memory while starting the macro\n";
     return kExitMacroError;
   }
-  const int status = RunMacroText(processor, source, displayName, *hostCalls, *context, out, err);
+  const int status = RunMacroText(processor, source, displayName, folder, *hostCalls, *context, out, err);
   // A printed document, as a report, is written only by its closing: a run
   // that stopped at an error leaves it unwritten as it is, and one that
   // ended without closing it is told so.
