@@ -133,7 +133,9 @@ TEST_F(SpectrumPlot, LabelsAndAxisFollowWhatThePositionsAre) {
     const char* title;
   };
   for (const Case& c : {
-           Case{"m/z kept exactly", true, host::SpectrumAxis::MassToCharge, 445.12003, "445.1200", "m/z", "Spectrum"},
+           Case{"m/z kept exactly", true, host::SpectrumAxis::MassToCharge, 445.12343, "445.1234", "m/z", "Spectrum"},
+           Case{"m/z kept exactly, as a table wrote it", true, host::SpectrumAxis::MassToCharge, 445.1, "445.10", "m/z",
+                "Spectrum"},
            Case{"m/z of the record alone", false, host::SpectrumAxis::MassToCharge, 445.12003, "445.10", "m/z",
                 "Spectrum"},
            Case{"a deconvoluted mass", true, host::SpectrumAxis::NeutralMass, 16951.4917, "16951.49", "Mass (Da)",
@@ -194,7 +196,7 @@ TEST_F(SpectrumPlot, AProfileIsALineWithItsCentroidsLabelled) {
   EXPECT_GT(lineSegments, 50);
   const auto labels = Labels(rec);
   ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0].text, "600.3000");
+  EXPECT_EQ(labels[0].text, "600.30");
   // Above the profile's top (90000 + 200), which is higher than the centroid's 80000.
   EXPECT_LT(labels[0].bounds.bottom, highest);
   EXPECT_GE(labels[0].bounds.bottom, highest - 6);
@@ -221,7 +223,7 @@ TEST_F(SpectrumPlot, RangesCoverTheSpectrumOrTheWindow) {
   const auto& rec = Render(s, &window);
   const auto labels = Labels(rec);
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].text, "700.0000");
+  EXPECT_EQ(labels[0].text, "700.00");
   // A spectrum of one peak still has an axis around it, and one of none a plot.
   auto one = Made({{445.12, 10}});
   const host::plot::PlotRange single =

@@ -238,10 +238,10 @@ TEST_F(PrintCommands, APrintedSpectrumIsLabelledOverItsRange) {
   const std::string pdf = Out("spectrum.pdf");
   ASSERT_EQ(ReadPdfInfo(pdf).pages, 2);
   const std::string whole = PdfText(pdf, 1), window = PdfText(pdf, 2);
-  for (const char* label : {"785.85", "524.25", "1570.70", "m/z"}) EXPECT_NE(whole.find(label), std::string::npos) << label;
-  EXPECT_NE(window.find("785.85"), std::string::npos);
-  EXPECT_EQ(window.find("1570.70"), std::string::npos);
-  EXPECT_EQ(window.find("524.25"), std::string::npos);
+  for (const char* label : {"785.84", "524.23", "1570.68", "m/z"}) EXPECT_NE(whole.find(label), std::string::npos) << label;
+  EXPECT_NE(window.find("785.84"), std::string::npos);
+  EXPECT_EQ(window.find("1570.68"), std::string::npos);
+  EXPECT_EQ(window.find("524.23"), std::string::npos);
 }
 
 // Chinese text: a paragraph, the run's description in the header, and

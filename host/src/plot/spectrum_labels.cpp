@@ -85,8 +85,12 @@ class InkTops {
 }  // namespace
 
 std::string SpectrumLabelText(const DataSet& set, double position) {
-  if (set.axis == SpectrumAxis::NeutralMass) return Fixed(position, 2);
-  return Fixed(position, ExactSpectrumPositions(set) ? 4 : 2);
+  if (set.axis == SpectrumAxis::NeutralMass || !ExactSpectrumPositions(set)) return Fixed(position, 2);
+  // An exact m/z to 4 decimals, less the zeros at its end down to 2: a
+  // table's 785.84 stays as it was written.
+  std::string text = Fixed(position, 4);
+  for (int zeros = 0; zeros < 2 && text.back() == '0'; ++zeros) text.pop_back();
+  return text;
 }
 
 std::string SpectrumPointText(const DataSet& set, double position, double abundance) {

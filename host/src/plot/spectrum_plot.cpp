@@ -15,8 +15,10 @@ namespace host::plot {
 namespace {
 
 // The room left on each side of the axis, as a share of the positions
-// shown, and at least this much (a spectrum of one peak).
+// shown; and for a spectrum of one peak, or of peaks close together, at
+// least this share of the largest position, and at least half a unit.
 constexpr double kMarginShare = 0.03;
+constexpr double kSmallestMarginShare = 0.01;
 constexpr double kSmallestMargin = 0.5;
 
 const PlotTrace* ProfileOf(const DataSet& set) {
@@ -49,7 +51,9 @@ std::vector<DataPoint> SpectrumPoints(const DataSet& set) {
 PlotRange WholeSpectrumRange(const DataSet& set, const PlotPage& page, HDC dc) {
   const DataSpan span = SpanOf(ProfileOf(set), SpectrumPoints(set));
   if (!span.any) return WithLabelRoom({}, ShareBelowLabelRoom(page, dc));
-  const double margin = std::max((span.last - span.first) * kMarginShare, kSmallestMargin);
+  const double largest = std::max(std::abs(span.first), std::abs(span.last));
+  const double margin =
+      std::max({(span.last - span.first) * kMarginShare, largest * kSmallestMarginShare, kSmallestMargin});
   // Neither m/z nor a mass lies below 0: the axis does not either, unless a
   // position does.
   const double start = span.first >= 0 ? std::max(0.0, span.first - margin) : span.first - margin;
