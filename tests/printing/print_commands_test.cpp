@@ -297,5 +297,22 @@ TEST_F(PrintCommands, ADocumentNotClosedIsNotWritten) {
   }
 }
 
+// An error that a TRY catches does not end the document: it is written
+// when it is closed. A printing command's own failure caught so gives the
+// document up, and the next printing command says that none is open.
+TEST_F(PrintCommands, ACaughtErrorLeavesTheDocumentOpen) {
+  ASSERT_EQ(Run("OPENPRINT \"caught.pdf\"\nPRINTTEXT \"before\"\nTRY\n  LOADCGRAM c, \"missing.csv\"\nCATCH\n"
+                "  PRINTTEXT \"caught: \" + ERRTEXT$()\nENDTRY\nCLOSEPRINT\nTRY\n  PRINTTEXT \"after\"\nCATCH\n"
+                "  PRINT ERRTEXT$()\nENDTRY\n"),
+            0)
+      << Stderr();
+  const std::string text = PdfText(Out("caught.pdf"));
+  EXPECT_NE(text.find("before"), std::string::npos) << text;
+  EXPECT_NE(text.find("caught: LOADCGRAM: missing.csv: no such file"), std::string::npos) << text;
+  std::ifstream out(folder_ / "out" / "stdout.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>()),
+            "PRINTTEXT: no document is open (OPENPRINT starts one)\n");
+}
+
 }  // namespace
 }  // namespace quillet::test
