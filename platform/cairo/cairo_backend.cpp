@@ -105,7 +105,6 @@ class CairoBackend final : public Backend {
         cr_(cairo_create(surface)),
         keepTexts_(keepTexts) {
     ++caches.live;
-    caches.used = true;
     PaintWhite();
   }
   // A PDF document of pages of `width` x `height` points, streamed into
@@ -367,6 +366,8 @@ std::unique_ptr<Backend> Made(std::unique_ptr<CairoBackend> backend) {
 }  // namespace
 
 void KeepCachesAtExit() { caches.kept = true; }
+
+void UseCaches() { caches.used = true; }
 
 std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   std::unique_ptr<files::WholeFileWriter> file;
