@@ -6,6 +6,7 @@
 extern "C" __attribute__((visibility("default"))) const platform::gdi::CairoModule* PlatformCairoModule() {
   using namespace platform::gdi;
   UseCaches();
-  static const CairoModule module{&MakeFileSurface, &MakeDocument, &MakeImage, &FontsReady, &CjkFamily, &KeepCachesAtExit};
+  static const CairoModule module{&MakeFileSurface, &MakeDocument, &MakeImage,
+                                  &FontsReady,      &CjkFamily,    &KeepCachesAtExit};
   return &module;
 }

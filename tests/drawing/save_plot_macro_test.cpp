@@ -68,7 +68,8 @@ TEST_F(SavePlotMacro, WritesThePictureIntoTheCurrentFolder) {
 
 TEST_F(SavePlotMacro, ASpectrumIsPlottedWithItsLabels) {
   Write("spectrum.csv", "mz,abundance\n524.23,31200\n785.84,100000\n1570.68,20000\n");
-  ASSERT_EQ(Run("LOADMS s, \"spectrum.csv\"\nSAVEPLOT s, \"spectrum.png\", 640, 400\nSAVEPLOT s, \"spectrum.svg\"\n"), 0)
+  ASSERT_EQ(Run("LOADMS s, \"spectrum.csv\"\nSAVEPLOT s, \"spectrum.png\", 640, 400\nSAVEPLOT s, \"spectrum.svg\"\n"),
+            0)
       << Stderr();
   PngPixels png((folder_ / "out" / "spectrum.png").string());
   ASSERT_TRUE(png.loaded());

@@ -76,8 +76,8 @@ class SpectrumPlot : public DrawingTest {
 TEST_F(SpectrumPlot, CentroidsAreSticksWithTheLargestLabelledOverThem) {
   // A base peak, two isotopes, an adduct, a small peak under the labelling
   // share, and one at the far right edge.
-  auto s = Made({{524.2311, 31200}, {785.8421, 100000}, {786.3437, 54300}, {796.8309, 12100},
-                 {900.5, 4000}, {1570.6801, 20000}});
+  auto s = Made(
+      {{524.2311, 31200}, {785.8421, 100000}, {786.3437, 54300}, {796.8309, 12100}, {900.5, 4000}, {1570.6801, 20000}});
   const auto& rec = Render(s);
   const auto sticks = Sticks(rec);
   ASSERT_EQ(sticks.size(), 6u);
@@ -251,7 +251,9 @@ TEST_F(SpectrumPlot, SavePlotWritesEachFileKind) {
     std::ifstream in(path, std::ios::binary);
     std::string head(5, '\0');
     in.read(head.data(), 5);
-    EXPECT_EQ(head, std::string(name).ends_with("pdf") ? "%PDF-" : std::string(name).ends_with("svg") ? "<?xml" : "\x89PNG\r");
+    EXPECT_EQ(head, std::string(name).ends_with("pdf")   ? "%PDF-"
+                    : std::string(name).ends_with("svg") ? "<?xml"
+                                                         : "\x89PNG\r");
   }
   PngPixels png(TempPath("spectrum.png"));
   ASSERT_TRUE(png.loaded());

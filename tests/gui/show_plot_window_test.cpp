@@ -381,7 +381,8 @@ TEST_F(ShowPlotWindow, ASpectrumShowsItsLabelledPeaksAndTheWheelZoomsItsMz) {
   bool sawWhole = false, sawZoom = false, sawPointed = false;
   const int status = RunWhileDriving("LOADMS s, \"spectrum.csv\"\nSHOWPLOT s, \"Spectrum test\"\n", [&] {
     const std::string w = WindowNamed("Spectrum test");
-    sawWhole = log_.WaitFor(0, [](const DrawnFrame&) { return true; }, &whole);
+    sawWhole = log_.WaitFor(
+        0, [](const DrawnFrame&) { return true; }, &whole);
     if (!sawWhole) return CloseEveryWindow();
     std::size_t seen = statuses.size();
     Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, 790)),
@@ -392,7 +393,9 @@ TEST_F(ShowPlotWindow, ASpectrumShowsItsLabelledPeaksAndTheWheelZoomsItsMz) {
       seen = log_.size();
       Tool({"xdotool", "click", "4"});
       DrawnFrame after;
-      if (!log_.WaitFor(seen, [](const DrawnFrame&) { return true; }, &after)) break;
+      if (!log_.WaitFor(
+              seen, [](const DrawnFrame&) { return true; }, &after))
+        break;
       zoomed = after;
       sawZoom = zoomed.endMinutes < 1000;
     }

@@ -23,8 +23,9 @@ std::string CommandOutput(const std::string& command) {
 }
 
 bool PopplerInstalled() {
-  return std::system("{ command -v pdfinfo && command -v pdftotext && command -v pdffonts && command -v pdftoppm; } "
-                     ">/dev/null 2>&1") == 0;
+  return std::system(
+             "{ command -v pdfinfo && command -v pdftotext && command -v pdffonts && command -v pdftoppm; } "
+             ">/dev/null 2>&1") == 0;
 }
 
 PdfInfo ReadPdfInfo(const std::string& pdf) {
@@ -44,7 +45,8 @@ PdfInfo ReadPdfInfo(const std::string& pdf) {
 
 std::string PdfText(const std::string& pdf, int page, bool layout) {
   const std::string pages = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-  return CommandOutput(std::string("pdftotext -enc UTF-8") + (layout ? " -layout" : "") + pages + " " + Quoted(pdf) + " - 2>/dev/null");
+  return CommandOutput(std::string("pdftotext -enc UTF-8") + (layout ? " -layout" : "") + pages + " " + Quoted(pdf) +
+                       " - 2>/dev/null");
 }
 
 std::string PdfFonts(const std::string& pdf) { return CommandOutput("pdffonts " + Quoted(pdf) + " 2>/dev/null"); }

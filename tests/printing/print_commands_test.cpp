@@ -95,9 +95,10 @@ TEST_F(PrintCommands, PagesHaveTheirPaperAndOrientation) {
     const char* arguments;
     const char* pageSize;
   };
-  for (const Case& c : {Case{"", "595 x 842 pts (A4)"}, Case{", 1", "595 x 842 pts (A4)"},
-                        Case{", 2", "842 x 595 pts (A4)"}, Case{", 1, \"LETTER\"", "612 x 792 pts (letter)"},
-                        Case{", 2, \"letter\"", "792 x 612 pts (letter)"}, Case{", , \"Letter\"", "612 x 792 pts (letter)"}}) {
+  for (const Case& c :
+       {Case{"", "595 x 842 pts (A4)"}, Case{", 1", "595 x 842 pts (A4)"}, Case{", 2", "842 x 595 pts (A4)"},
+        Case{", 1, \"LETTER\"", "612 x 792 pts (letter)"}, Case{", 2, \"letter\"", "792 x 612 pts (letter)"},
+        Case{", , \"Letter\"", "612 x 792 pts (letter)"}}) {
     SCOPED_TRACE(c.arguments);
     ASSERT_EQ(Run(std::string("OPENPRINT \"paper.pdf\"") + c.arguments + "\nPRINTTEXT \"hello\"\nCLOSEPRINT\n"), 0)
         << Stderr();
@@ -117,7 +118,9 @@ TEST_F(PrintCommands, TextFlowsOntoNewPagesEachWithItsHeaderAndFooter) {
       "its words come back on several lines of the printed page, each of them in the order written here.";
   std::string macro =
       "LOADCGRAM c, \"peaks.csv\", \"trace.csv\"\nLCMSDescription c, \"QC-03 ESI+ TIC\"\nOPENPRINT \"text.pdf\"\n"
-      "PRINTTEXT \"" + paragraph + "\"\nPRINTTEXT \"peak     rt      area\", \"FIXED\"\n"
+      "PRINTTEXT \"" +
+      paragraph +
+      "\"\nPRINTTEXT \"peak     rt      area\", \"FIXED\"\n"
       "FOR i = 1 TO 150\n  PRINTTEXT \"Line \" + i + \" of the listing\"\nNEXT\nPRINTPLOT c\nCLOSEPRINT\n";
   ASSERT_EQ(Run(macro), 0) << Stderr();
   const std::string pdf = Out("text.pdf");
@@ -133,7 +136,8 @@ TEST_F(PrintCommands, TextFlowsOntoNewPagesEachWithItsHeaderAndFooter) {
     // The listing's lines go on where the page before left off.
     const int firstHere = expectedLine;
     std::size_t at = 0;
-    for (std::size_t next; (next = text.find("Line " + std::to_string(expectedLine) + " of", at)) != std::string::npos;) {
+    for (std::size_t next;
+         (next = text.find("Line " + std::to_string(expectedLine) + " of", at)) != std::string::npos;) {
       at = next;
       ++expectedLine;
     }
@@ -238,7 +242,8 @@ TEST_F(PrintCommands, APrintedSpectrumIsLabelledOverItsRange) {
   const std::string pdf = Out("spectrum.pdf");
   ASSERT_EQ(ReadPdfInfo(pdf).pages, 2);
   const std::string whole = PdfText(pdf, 1), window = PdfText(pdf, 2);
-  for (const char* label : {"785.84", "524.23", "1570.68", "m/z"}) EXPECT_NE(whole.find(label), std::string::npos) << label;
+  for (const char* label : {"785.84", "524.23", "1570.68", "m/z"})
+    EXPECT_NE(whole.find(label), std::string::npos) << label;
   EXPECT_NE(window.find("785.84"), std::string::npos);
   EXPECT_EQ(window.find("1570.68"), std::string::npos);
   EXPECT_EQ(window.find("524.23"), std::string::npos);
@@ -248,11 +253,12 @@ TEST_F(PrintCommands, APrintedSpectrumIsLabelledOverItsRange) {
 // under --lang zh-CN the footer, all in the CJK font, which the document
 // embeds.
 TEST_F(PrintCommands, ChineseTextIsPrintedInTheCjkFont) {
-  ASSERT_EQ(Run("LOADCGRAM c, \"peaks.csv\", \"trace.csv\"\nLCMSDescription c, \"样品 QC-03 总离子流\"\n"
-                "OPENPRINT \"chinese.pdf\"\nPRINTPLOT c\nPRINTTEXT \"色谱图和质谱图的报告。这一段很长，长到要在页边换行，"
-                "所以它一直写下去，写到第二行为止，中间没有空格也要换行。\"\nCLOSEPRINT\n",
-                "--lang zh-CN"),
-            0)
+  ASSERT_EQ(
+      Run("LOADCGRAM c, \"peaks.csv\", \"trace.csv\"\nLCMSDescription c, \"样品 QC-03 总离子流\"\n"
+          "OPENPRINT \"chinese.pdf\"\nPRINTPLOT c\nPRINTTEXT \"色谱图和质谱图的报告。这一段很长，长到要在页边换行，"
+          "所以它一直写下去，写到第二行为止，中间没有空格也要换行。\"\nCLOSEPRINT\n",
+          "--lang zh-CN"),
+      0)
       << Stderr();
   const std::string pdf = Out("chinese.pdf");
   const std::string text = PdfText(pdf);
@@ -261,7 +267,9 @@ TEST_F(PrintCommands, ChineseTextIsPrintedInTheCjkFont) {
   std::string joined;
   for (char ch : text.substr(text.find("色谱图")))
     if (ch != '\n') joined += ch;
-  EXPECT_EQ(joined.find("色谱图和质谱图的报告。这一段很长，长到要在页边换行，所以它一直写下去，写到第二行为止，中间没有空格也要换行。"), 0u)
+  EXPECT_EQ(joined.find("色谱图和质谱图的报告。这一段很长，长到要在页边换行，所以它一直写下去，写到第二行为止，中间没有"
+                        "空格也要换行。"),
+            0u)
       << text;
   EXPECT_GE(Count(text.substr(text.find("色谱图"), text.find("换行。") - text.find("色谱图")), "\n"), 1);
   EXPECT_NE(text.find("第 1 页，共 1 页"), std::string::npos) << text;
@@ -279,8 +287,8 @@ TEST_F(PrintCommands, ADocumentNotClosedIsNotWritten) {
     const char* said;
   };
   for (const Case& c : {
-           Case{"an error", "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\nLOADCGRAM c, \"missing.csv\"\nCLOSEPRINT\n", 1,
-                "print.mac:3: error: LOADCGRAM: missing.csv: no such file\n"},
+           Case{"an error", "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\nLOADCGRAM c, \"missing.csv\"\nCLOSEPRINT\n",
+                1, "print.mac:3: error: LOADCGRAM: missing.csv: no such file\n"},
            Case{"no CLOSEPRINT", "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\n", 0,
                 "print.mac:1: warning: OPENPRINT: the document report.pdf was not closed with CLOSEPRINT; it is not "
                 "written\n"},

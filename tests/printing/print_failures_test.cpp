@@ -49,8 +49,7 @@ class PrintNotWritten : public HostTest, public ::testing::WithParamInterface<Pr
 
   int Run(const std::string& folder, const std::string& file, std::string* out, std::string* err) {
     std::ostringstream printed, errors;
-    const int status =
-        host::macro::RunMacroText(processor(), Replaced(kMacro, file), "m.mac", folder, printed, errors);
+    const int status = host::macro::RunMacroText(processor(), Replaced(kMacro, file), "m.mac", folder, printed, errors);
     *out = printed.str();
     *err = errors.str();
     return status;
@@ -92,24 +91,21 @@ TEST_P(PrintNotWritten, KeepsTheEarlierFileAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, PrintNotWritten,
     ::testing::Values(
-        PrintFailure{"TemporaryFileNotMade",
-                     [](const std::string& path) {
-                       platform::faults::FailCallWithArgument("platform.create-temporary", path);
-                     },
-                     2, "OPENPRINT: cannot create {file}: Input/output error"},
+        PrintFailure{
+            "TemporaryFileNotMade",
+            [](const std::string& path) { platform::faults::FailCallWithArgument("platform.create-temporary", path); },
+            2, "OPENPRINT: cannot create {file}: Input/output error"},
         PrintFailure{"DrawingRanOutOfMemory",
-                     [](const std::string& path) { platform::faults::FailCallWithArgument("CairoStatus", path); },
-                     3, "PRINTPLOT: cannot draw {file}: out of memory; the document is given up, and nothing is written"},
-        PrintFailure{"WriteFailsPartWay",
-                     [](const std::string& path) {
-                       platform::faults::FailCallWithArgument("platform.write-file", path);
-                     },
-                     4, "CLOSEPRINT: cannot write {file}: disk full (No space left on device)"},
-        PrintFailure{"RenameFails",
-                     [](const std::string& path) {
-                       platform::faults::FailCallWithArgument("platform.rename-temporary", path);
-                     },
-                     4, "CLOSEPRINT: cannot write {file}: Input/output error"},
+                     [](const std::string& path) { platform::faults::FailCallWithArgument("CairoStatus", path); }, 3,
+                     "PRINTPLOT: cannot draw {file}: out of memory; the document is given up, and nothing is written"},
+        PrintFailure{
+            "WriteFailsPartWay",
+            [](const std::string& path) { platform::faults::FailCallWithArgument("platform.write-file", path); }, 4,
+            "CLOSEPRINT: cannot write {file}: disk full (No space left on device)"},
+        PrintFailure{
+            "RenameFails",
+            [](const std::string& path) { platform::faults::FailCallWithArgument("platform.rename-temporary", path); },
+            4, "CLOSEPRINT: cannot write {file}: Input/output error"},
         PrintFailure{"FullDisk",
                      [](const std::string& path) {
                        // The disk filled to its last block by another file.

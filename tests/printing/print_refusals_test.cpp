@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"TextWithoutADocument", "PRINTTEXT \"x\"\n",
                 "m.mac:1: error: PRINTTEXT: no document is open (OPENPRINT starts one)"},
-        Refusal{"NewPageWithoutADocument", "NEWPAGE\n", "m.mac:1: error: NEWPAGE: no document is open (OPENPRINT starts one)"},
+        Refusal{"NewPageWithoutADocument", "NEWPAGE\n",
+                "m.mac:1: error: NEWPAGE: no document is open (OPENPRINT starts one)"},
         Refusal{"PlotWithoutADocument", "LOADCGRAM c, \"peaks.csv\"\nPRINTPLOT c\n",
                 "m.mac:2: error: PRINTPLOT: no document is open (OPENPRINT starts one)"},
         Refusal{"SpectrumWithoutADocument", "LOADMS s, \"spectrum.csv\"\nPRINTSPECTRUM s\n",
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "m.mac:3: error: PRINTSPECTRUM: x1 (800) must be greater than x0 (800)"},
         Refusal{"HalfAnMzRange", "LOADMS s, \"spectrum.csv\"\nOPENPRINT \"{dir}/r.pdf\"\nPRINTSPECTRUM s, , 900\n",
                 "m.mac:3: error: PRINTSPECTRUM: a range needs both x0 and x1"},
-        Refusal{"ASpectrumPrintedAsAChromatogram", "LOADMS s, \"spectrum.csv\"\nOPENPRINT \"{dir}/r.pdf\"\nPRINTPLOT s\n",
+        Refusal{"ASpectrumPrintedAsAChromatogram",
+                "LOADMS s, \"spectrum.csv\"\nOPENPRINT \"{dir}/r.pdf\"\nPRINTPLOT s\n",
                 "m.mac:3: error: PRINTPLOT: argument 1: expected a chromatogram (CGRAM), found a spectrum (MS)"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -17,8 +17,10 @@ int Cells(const std::string& text) {
   int width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) ++width;
-    else if ((c & 0xC0) != 0x80) width += 2;
+    if (c < 0x80)
+      ++width;
+    else if ((c & 0xC0) != 0x80)
+      width += 2;
   }
   return width;
 }

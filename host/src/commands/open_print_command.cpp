@@ -51,7 +51,8 @@ void RegisterOpenPrint(HostCallTable& table) {
   table.AddCommand({"OPENPRINT",
                     {TextParam("file name"), NumberParam("orientation", false), TextParam("paper", false)},
                     &OpenPrint,
-                    "begins a printed PDF document: orientation 1 portrait (default) or 2 landscape, paper \"A4\" (default) or \"LETTER\""});
+                    "begins a printed PDF document: orientation 1 portrait (default) or 2 landscape, paper \"A4\" "
+                    "(default) or \"LETTER\""});
 }
 
 }  // namespace host::commands

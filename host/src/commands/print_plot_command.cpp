@@ -17,10 +17,11 @@ HostOutcome PrintPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS*
 }  // namespace
 
 void RegisterPrintPlot(HostCallTable& table) {
-  table.AddCommand({"PRINTPLOT",
-                    {ObjectParam(kCgramTypeId, "chromatogram"), NumberParam("t0", false), NumberParam("t1", false)},
-                    &PrintPlot,
-                    "prints a chromatogram's plot with its labels and baselines, the whole run or from t0 to t1 minutes"});
+  table.AddCommand(
+      {"PRINTPLOT",
+       {ObjectParam(kCgramTypeId, "chromatogram"), NumberParam("t0", false), NumberParam("t1", false)},
+       &PrintPlot,
+       "prints a chromatogram's plot with its labels and baselines, the whole run or from t0 to t1 minutes"});
 }
 
 }  // namespace host::commands

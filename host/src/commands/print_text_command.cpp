@@ -29,10 +29,11 @@ HostOutcome PrintText(CommandContext& context, std::span<hostapi::OBJ_BASECLASS*
 }  // namespace
 
 void RegisterPrintText(HostCallTable& table) {
-  table.AddCommand({"PRINTTEXT",
-                    {TextParam("text"), TextParam("form", false)},
-                    &PrintText,
-                    "prints a paragraph, wrapped at the margin; with \"FIXED\", one line in a fixed-width font (a table's row)"});
+  table.AddCommand(
+      {"PRINTTEXT",
+       {TextParam("text"), TextParam("form", false)},
+       &PrintText,
+       "prints a paragraph, wrapped at the margin; with \"FIXED\", one line in a fixed-width font (a table's row)"});
 }
 
 }  // namespace host::commands

@@ -90,11 +90,12 @@ HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 }  // namespace
 
 void RegisterSavePlot(HostCallTable& table) {
-  table.AddCommand({"SAVEPLOT",
-                    {DataObjectParam("what is plotted"), TextParam("file name"), NumberParam("width", false),
-                     NumberParam("height", false)},
-                    &SavePlot,
-                    "saves a chromatogram's plot with its labels, or a spectrum's: .png or .svg (screen), .pdf (printed page)"});
+  table.AddCommand(
+      {"SAVEPLOT",
+       {DataObjectParam("what is plotted"), TextParam("file name"), NumberParam("width", false),
+        NumberParam("height", false)},
+       &SavePlot,
+       "saves a chromatogram's plot with its labels, or a spectrum's: .png or .svg (screen), .pdf (printed page)"});
 }
 
 }  // namespace host::commands

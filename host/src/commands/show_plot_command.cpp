@@ -52,8 +52,8 @@ HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
   if (request.caption.empty()) {
     const DataContent* data = context.processor().DataOf(object);
     request.caption = data != nullptr && !data->description().empty() ? data->description()
-                      : spectrum                                        ? "Spectrum"
-                                                                        : "Chromatogram";
+                      : spectrum                                      ? "Spectrum"
+                                                                      : "Chromatogram";
   }
   // A view saved with `s` is a file the macro writes, so it goes where its
   // other pictures go: the current directory, named in full when saved.
@@ -67,10 +67,11 @@ HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 }  // namespace
 
 void RegisterShowPlot(HostCallTable& table) {
-  table.AddCommand({"SHOWPLOT",
-                    {DataObjectParam("what is plotted"), TextParam("title", false)},
-                    &ShowPlot,
-                    "shows a chromatogram's plot with its labels, or a spectrum's, in a window (zoom and pan) until it is closed"});
+  table.AddCommand(
+      {"SHOWPLOT",
+       {DataObjectParam("what is plotted"), TextParam("title", false)},
+       &ShowPlot,
+       "shows a chromatogram's plot with its labels, or a spectrum's, in a window (zoom and pan) until it is closed"});
 }
 
 }  // namespace host::commands

@@ -53,9 +53,8 @@ void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   SetTextColor(dc, RGB(0, 0, 0));
   platform::SetFont(dc, "DejaVu Sans", ScaledSize(page, 15));
   // A description wider than the page keeps its beginning, not its middle.
-  const std::string fitted =
-      FitWithEllipsis(title, page.width - 2 * ScaledSize(page, kTitleMargin),
-                      [dc](const std::string& t) { return TextWidth(dc, t); });
+  const std::string fitted = FitWithEllipsis(title, page.width - 2 * ScaledSize(page, kTitleMargin),
+                                             [dc](const std::string& t) { return TextWidth(dc, t); });
   Text(dc, page.width / 2, ScaledSize(page, 30), TA_CENTER | TA_BASELINE, fitted);
 }
 

@@ -25,7 +25,7 @@ struct SpectrumLabel {
   std::size_t peak = 0;  // index into the peaks
   POINT anchor{};        // the text's reference point, device units
   UINT align = 0;
-  RECT box{};            // the text's cell
+  RECT box{};  // the text's cell
 };
 
 // The labels of the largest peaks in view (at most kMostSpectrumLabels, each
@@ -36,7 +36,7 @@ struct SpectrumLabel {
 // `dc` measures the label font (set here).
 std::vector<SpectrumLabel> PlaceSpectrumLabels(HDC dc, const PlotGeometry& geometry, const DataSet& set,
                                                const std::vector<DataPoint>& peaks, const PlotTrace* profile);
-void DrawSpectrumLabels(HDC dc, const PlotGeometry& geometry, const DataSet& set,
-                        const std::vector<DataPoint>& peaks, const PlotTrace* profile);
+void DrawSpectrumLabels(HDC dc, const PlotGeometry& geometry, const DataSet& set, const std::vector<DataPoint>& peaks,
+                        const PlotTrace* profile);
 
 }  // namespace host::plot

@@ -1,8 +1,8 @@
 // The labels of a spectrum's largest peaks: their m/z, or their masses.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,7 +50,9 @@ LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e
 class InkTops {
  public:
   InkTops(const PlotGeometry& g, const std::vector<DataPoint>& peaks, const PlotTrace* profile)
-      : g_(g), tops_(static_cast<std::size_t>(std::max<LONG>(0, g.area.right - g.area.left) + 1), std::numeric_limits<LONG>::max()) {
+      : g_(g),
+        tops_(static_cast<std::size_t>(std::max<LONG>(0, g.area.right - g.area.left) + 1),
+              std::numeric_limits<LONG>::max()) {
     if (profile == nullptr) {
       for (const DataPoint& p : peaks) Take(p.position, std::max(0.0, p.abundance));
       return;
@@ -94,8 +96,8 @@ std::string SpectrumLabelText(const DataSet& set, double position) {
 }
 
 std::string SpectrumPointText(const DataSet& set, double position, double abundance) {
-  const std::string at = set.axis == SpectrumAxis::NeutralMass ? "mass " + Fixed(position, 2) + " Da"
-                                                                : "m/z " + Fixed(position, 4);
+  const std::string at =
+      set.axis == SpectrumAxis::NeutralMass ? "mass " + Fixed(position, 2) + " Da" : "m/z " + Fixed(position, 4);
   return at + ",  abundance " + Fixed(abundance, 0);
 }
 
@@ -105,8 +107,7 @@ std::vector<SpectrumLabel> PlaceSpectrumLabels(HDC dc, const PlotGeometry& g, co
   std::vector<std::size_t> inView;
   for (std::size_t i = 0; i < peaks.size(); ++i) {
     const DataPoint& p = peaks[i];
-    if (p.position >= f.startMinutes && p.position <= f.endMinutes && p.abundance > 0 &&
-        p.abundance <= f.highAbundance)
+    if (p.position >= f.startMinutes && p.position <= f.endMinutes && p.abundance > 0 && p.abundance <= f.highAbundance)
       inView.push_back(i);
   }
   // Tallest first; of two as tall, the one further left.
@@ -140,10 +141,10 @@ std::vector<SpectrumLabel> PlaceSpectrumLabels(HDC dc, const PlotGeometry& g, co
       const LONG left = align == TA_CENTER ? x - size.cx / 2 : align == TA_LEFT ? x : x - size.cx;
       label.align = TA_BOTTOM | align;
       label.box = {left, y - size.cy, left + size.cx, y};
-      placed = label.box.top >= g.area.top + kGap && label.box.left >= g.area.left + kGap &&
-               label.box.right <= g.area.right - kGap &&
-               !ink.Crosses(label.box) &&
-               std::none_of(labels.begin(), labels.end(), [&](const SpectrumLabel& l) { return Overlap(l.box, label.box); });
+      placed =
+          label.box.top >= g.area.top + kGap && label.box.left >= g.area.left + kGap &&
+          label.box.right <= g.area.right - kGap && !ink.Crosses(label.box) &&
+          std::none_of(labels.begin(), labels.end(), [&](const SpectrumLabel& l) { return Overlap(l.box, label.box); });
       if (placed) break;
     }
     if (!placed) continue;

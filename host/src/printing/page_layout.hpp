@@ -10,9 +10,9 @@ enum class Orientation { Portrait = 1, Landscape = 2 };
 enum class Paper { A4, Letter };
 
 struct PageLayout {
-  int width = 0;   // the sheet
+  int width = 0;  // the sheet
   int height = 0;
-  int left = 0;    // the body: text and plots go here
+  int left = 0;  // the body: text and plots go here
   int right = 0;
   int top = 0;
   int bottom = 0;

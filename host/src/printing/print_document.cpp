@@ -22,8 +22,8 @@ constexpr const char* kFixedFont = "DejaVu Sans Mono";
 constexpr int kTextSize = 10;
 constexpr int kFixedSize = 9;
 constexpr int kFurnitureSize = 8;
-constexpr int kLeading = 2;      // between the lines of text
-constexpr int kAfterPlot = 10;   // below a plot
+constexpr int kLeading = 2;     // between the lines of text
+constexpr int kAfterPlot = 10;  // below a plot
 // A printed plot's texts beside the document's: its title 11 points, its
 // ticks 8, its labels 9.
 constexpr double kPlotScale = 0.75;
@@ -122,7 +122,8 @@ bool PrintDocument::PrintText(std::string_view text, bool fixedWidth, std::strin
   std::vector<std::string> lines;
   if (fixedWidth) {
     // A row as it is, its columns where they stand: never wrapped, cut at the margin.
-    for (const std::string& line : WrapToWidth(text, 1 << 30, measure)) lines.push_back(FitWithEllipsis(line, width, measure));
+    for (const std::string& line : WrapToWidth(text, 1 << 30, measure))
+      lines.push_back(FitWithEllipsis(line, width, measure));
   } else {
     lines = WrapToWidth(text, width, measure);
   }
@@ -166,7 +167,8 @@ void PrintDocument::DrawHeaderAndFooter(int page, int pages) const {
   TextAt(dc_, layout_.right, layout_.headerBaseline, TA_RIGHT | TA_BASELINE, date_);
   const int room = layout_.bodyWidth() - dateWidth - 3 * kFurnitureSize;
   if (!description_.empty() && room > 0)
-    TextAt(dc_, layout_.left, layout_.headerBaseline, TA_LEFT | TA_BASELINE, FitWithEllipsis(description_, room, measure));
+    TextAt(dc_, layout_.left, layout_.headerBaseline, TA_LEFT | TA_BASELINE,
+           FitWithEllipsis(description_, room, measure));
   SetDCPenColor(dc_, kRuleColor);
   platform::SetPenWidth(dc_, 1);
   MoveToEx(dc_, layout_.left, layout_.headerRule, nullptr);

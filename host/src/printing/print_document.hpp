@@ -45,8 +45,7 @@ class PrintDocument {
   // page when it fits below what is there, else at the top of a new one.
   // `description` names the run for the pages' headers (the first one
   // given is kept). `status` is what `draw` gave.
-  bool PrintPlot(const PlotDrawing& draw, const std::string& description, hostapi::Status* status,
-                 std::string& error);
+  bool PrintPlot(const PlotDrawing& draw, const std::string& description, hostapi::Status* status, std::string& error);
   // What follows goes on a new page, unless nothing is on this one yet.
   bool NewPage(std::string& error);
   // Gives every page its header and footer and writes the document; the
@@ -69,7 +68,7 @@ class PrintDocument {
   std::string openedAt_;
   std::string description_;
   std::string date_;
-  int cursor_;         // the top of the next free space
+  int cursor_;  // the top of the next free space
   bool pageEmpty_ = true;
 };
 

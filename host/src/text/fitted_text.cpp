@@ -24,7 +24,10 @@ std::size_t MostThatFit(std::size_t count, const Fits& fits) {
   std::size_t fitting = 0, tooMany = count + 1;
   while (tooMany - fitting > 1) {
     const std::size_t middle = fitting + (tooMany - fitting) / 2;
-    if (fits(middle)) fitting = middle; else tooMany = middle;
+    if (fits(middle))
+      fitting = middle;
+    else
+      tooMany = middle;
   }
   return fitting;
 }
@@ -105,7 +108,8 @@ void WrapLine(std::string_view line, int width, const TextMeasure& measure, std:
     while (measure(current + word) > width) {
       const std::vector<std::size_t> starts = CharacterStarts(word);
       auto prefix = [&](std::size_t n) { return word.substr(0, n < starts.size() ? starts[n] : word.size()); };
-      const std::size_t fit = MostThatFit(starts.size(), [&](std::size_t n) { return measure(current + prefix(n)) <= width; });
+      const std::size_t fit =
+          MostThatFit(starts.size(), [&](std::size_t n) { return measure(current + prefix(n)) <= width; });
       const std::string head = prefix(fit == 0 ? 1 : fit);
       lines.push_back(current + head);
       current.clear();
