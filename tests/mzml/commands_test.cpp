@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -182,7 +183,9 @@ TEST_F(MzmlCommands, AFaultyRunLeavesTheVariableAsItWas) {
   EXPECT_EQ(err_, "m.mac:3: error: LOADXIC: bad.mzML: spectrum 'scan=2': the m/z array is not base64: it has '!' at "
                   "position 1 of its text\n");
   EXPECT_EQ(Run("LOADCGRAM c, \"missing.mzML\"\n"), 1);
-  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: missing.mzML: no such file\n");
+  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: missing.mzML: no such file (tried " +
+                      std::filesystem::weakly_canonical(folder_.File("missing.mzML")).string() +
+                      "; names are taken from the macro's folder)\n");
   EXPECT_EQ(Run("LOADXIC c, \"peaks.csv\", 445\n"), 1);
   EXPECT_EQ(err_, "m.mac:1: error: LOADXIC: peaks.csv: it is not an mzML file: it is not XML (syntax error at line 1, "
                   "column 1)\n");

@@ -234,8 +234,8 @@ TraceResult ReadIonChromatogram(const RunBytes& bytes, double mz, double toleran
     std::string reason = "m/z " + FormatNumber(mz) + " \u00B1 " + FormatNumber(tolerance) +
                          " lies outside every MS1 spectrum";
     if (visitor.lowestMz() <= visitor.highestMz()) {
-      reason += " (their m/z runs from " + FormatNumber(visitor.lowestMz()) + " to " +
-                FormatNumber(visitor.highestMz()) + ")";
+      reason += " (their m/z runs from " + ShownNumber(visitor.lowestMz(), mz + tolerance) + " to " +
+                ShownNumber(visitor.highestMz(), mz - tolerance) + ")";
     }
     return Refuse(reason);
   }
