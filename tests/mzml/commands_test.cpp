@@ -191,6 +191,25 @@ TEST_F(MzmlCommands, AFaultyRunLeavesTheVariableAsItWas) {
   EXPECT_EQ(out_, "<CGRAM, 1 peak>\n<MS, 1 peak>\n");
 }
 
+// A scan start time that is no finite number is refused by every command
+// that reads it, so no peak is placed at it and no area made of it.
+TEST_F(MzmlCommands, ANonFiniteScanTimeIsRefused) {
+  std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  const std::string time = "name=\"scan start time\" value=\"";
+  const std::size_t scan = text.find(time, text.find("id=\"scan=120\"")) + time.size();
+  text.replace(scan, text.find('"', scan) - scan, "nan");
+  WriteText("run.mzML", text);
+  EXPECT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\n"), 1);
+  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
+                  "finite number\n");
+  EXPECT_EQ(Run("LOADXIC x, \"run.mzML\", 445.12\n"), 1);
+  EXPECT_EQ(err_, "m.mac:1: error: LOADXIC: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
+                  "finite number\n");
+  EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 3\n"), 1);
+  EXPECT_EQ(err_, "m.mac:1: error: LOADMS: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
+                  "finite number\n");
+}
+
 // An index that points elsewhere is not followed: the run is read in
 // order, and the macro is told.
 TEST_F(MzmlCommands, AWrongIndexIsReadInOrderWithAWarning) {

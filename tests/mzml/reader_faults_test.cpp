@@ -73,6 +73,12 @@ const Fault kFaults[] = {
      Ask::Tic, "it is mzML 0.99.10, a draft older than mzML 1.0, which this reader does not read"},
     {"DocumentType", [] { return Spoil(Written(), "<?xml", "?>\n", "?>\n<!DOCTYPE mzML>\n"); }, Ask::Tic,
      "it has a document type declaration, which mzML does not use"},
+    {"DocumentTypeWithAnEntity",
+     [] {
+       return Spoil(Spoil(Written(), "<?xml", "?>\n", "?>\n<!DOCTYPE mzML [<!ENTITY id \"run-1\">]>\n"), "<run",
+                    "id=\"run-1\"", "id=\"&id;\"");
+     },
+     Ask::Tic, "it has a document type declaration, which mzML does not use"},
     {"CutOffInASpectrum",
      [] {
        const std::string text = Written();
@@ -135,6 +141,20 @@ const Fault kFaults[] = {
     {"NoScanTime",
      [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); }, Ask::Tic,
      "spectrum 'scan=2': it has no scan start time"},
+    // NaN would pass every comparison of times; a run of them is no chromatogram.
+    {"ScanTimeNotANumber", [] { return Spoil(Written(), kScan2, "value=\"2\"", "value=\"nan\""); }, Ask::Tic,
+     "spectrum 'scan=2': its scan start time 'nan' is not a finite number"},
+    {"ScanTimeInfinite", [] { return Spoil(Written(), kScan2, "value=\"2\"", "value=\"-inf\""); }, Ask::Spectrum,
+     "spectrum 'scan=2': its scan start time '-inf' is not a finite number"},
+    {"IntensitiesSumPastTheLargestNumber",
+     [] {
+       mzml_test::Run run = FiveSpectra();
+       run.spectra[1].intensities = {1.7e308, 1.7e308, 7.0};
+       mzml_test::Style style;
+       style.intensity = {Precision::Float64, Compression::None};
+       return mzml_test::WriteMzml(run, style);
+     },
+     Ask::Tic, "spectrum 'scan=2': its intensities sum past the largest number (1.8e308)"},
     {"ScanTimeInHours",
      [] { return Spoil(Written(), kScan2, "unitAccession=\"UO:0000031\"", "unitAccession=\"UO:0000032\""); },
      Ask::Spectrum, "spectrum 'scan=2': its scan start time is in 'UO:0000032', not in seconds or minutes"},
