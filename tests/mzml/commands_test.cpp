@@ -197,7 +197,9 @@ TEST_F(MzmlCommands, ANonFiniteScanTimeIsRefused) {
   std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape()));
   const std::string time = "name=\"scan start time\" value=\"";
   const std::size_t scan = text.find(time, text.find("id=\"scan=120\"")) + time.size();
-  text.replace(scan, text.find('"', scan) - scan, "nan");
+  // Blanks after the attribute keep the index's offsets right.
+  const std::size_t digits = text.find('"', scan) - scan;
+  text.replace(scan, digits + 1, "nan\"" + std::string(digits - 3, ' '));
   WriteText("run.mzML", text);
   EXPECT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\n"), 1);
   EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "

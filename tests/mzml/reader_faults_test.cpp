@@ -44,6 +44,13 @@ mzml_test::Style Zlib() {
   return style;
 }
 
+// The five spectra, the second at `minutes`.
+std::string ScanAt(const std::string& minutes) {
+  mzml_test::Run run = FiveSpectra();
+  run.spectra[1].scanMinutes = std::stod(minutes);
+  return mzml_test::WriteMzml(run);
+}
+
 enum class Ask { Tic, Xic, Spectrum };
 
 struct Fault {
@@ -141,11 +148,12 @@ const Fault kFaults[] = {
     {"NoScanTime",
      [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); }, Ask::Tic,
      "spectrum 'scan=2': it has no scan start time"},
-    // NaN would pass every comparison of times; a run of them is no chromatogram.
-    {"ScanTimeNotANumber", [] { return Spoil(Written(), kScan2, "value=\"2\"", "value=\"nan\""); }, Ask::Tic,
+    // NaN would pass every comparison of times; a run of them is no
+    // chromatogram. Of the length written, so the index still fits.
+    {"ScanTimeNotANumber", [] { return Spoil(ScanAt("2.5"), kScan2, "value=\"2.5\"", "value=\"nan\""); }, Ask::Tic,
      "spectrum 'scan=2': its scan start time 'nan' is not a finite number"},
-    {"ScanTimeInfinite", [] { return Spoil(Written(), kScan2, "value=\"2\"", "value=\"-inf\""); }, Ask::Spectrum,
-     "spectrum 'scan=2': its scan start time '-inf' is not a finite number"},
+    {"ScanTimeInfinite", [] { return Spoil(ScanAt("2.25"), kScan2, "value=\"2.25\"", "value=\"-inf\""); },
+     Ask::Spectrum, "spectrum 'scan=2': its scan start time '-inf' is not a finite number"},
     {"IntensitiesSumPastTheLargestNumber",
      [] {
        mzml_test::Run run = FiveSpectra();
