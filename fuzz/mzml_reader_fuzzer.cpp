@@ -1,12 +1,17 @@
 // Any bytes read as an mzML run give a chromatogram, a spectrum or a
-// refusal with a reason; what is given keeps the reader's promises (times
-// in order, one intensity per time, one per m/z), and integrating the
-// chromatogram gives peaks inside it. The first byte chooses what is asked.
+// refusal with a reason; what is given keeps the reader's promises (finite
+// times in order, one finite intensity per time, one per m/z), and
+// integrating the chromatogram gives peaks inside it. A refusal for want of
+// memory is a fault too: no input of a fuzzer's size needs that much, so
+// it is a length taken on trust. The first byte chooses what is asked.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "integration/chromatogram_integration.hpp"
 #include "integration/profile_centroids.hpp"
@@ -22,10 +27,21 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+void CheckRefusal(const std::string& reason) {
+  Check(!reason.empty());
+  Check(reason.find("not enough memory") == std::string::npos);
+}
+
+void CheckFinite(const std::vector<double>& values) {
+  for (const double v : values) Check(std::isfinite(v));
+}
+
 void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
-  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunTrace& trace = std::get<runs::RunTrace>(result);
   Check(trace.minutes.size() == trace.intensities.size());
+  CheckFinite(trace.minutes);
+  CheckFinite(trace.intensities);
   for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
   const auto integrated = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
   for (const auto& peak : integrated.peaks) {
@@ -35,9 +51,12 @@ void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
 }
 
 void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
-  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
+  CheckFinite(spectrum.mz);
+  CheckFinite(spectrum.intensities);
+  Check(std::isfinite(spectrum.scanMinutes));
   for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
 }
 
