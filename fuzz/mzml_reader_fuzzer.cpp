@@ -15,6 +15,7 @@
 
 #include "integration/chromatogram_integration.hpp"
 #include "integration/profile_centroids.hpp"
+#include "runs/mzml/reader/run_index.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
@@ -27,10 +28,16 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The reader's own reports of memory running out: the whole reason, or its
+// end (the file's names and ids stand only before it).
 void CheckRefusal(const std::string& reason) {
   Check(!reason.empty());
-  Check(reason.find("not enough memory") == std::string::npos);
+  constexpr std::string_view kUnpacked = "cannot be unpacked: not enough memory";
+  Check(reason != "not enough memory to read it");
+  Check(!std::string_view(reason).ends_with(kUnpacked));
 }
+
+void CheckNote(const std::string& note) { Check(note != mzml::UnreadIndexNote("not enough memory to read it")); }
 
 void CheckFinite(const std::vector<double>& values) {
   for (const double v : values) Check(std::isfinite(v));
@@ -40,6 +47,7 @@ void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunTrace& trace = std::get<runs::RunTrace>(result);
   Check(trace.minutes.size() == trace.intensities.size());
+  CheckNote(trace.indexNote);
   CheckFinite(trace.minutes);
   CheckFinite(trace.intensities);
   for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
@@ -54,6 +62,7 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
+  CheckNote(spectrum.indexNote);
   CheckFinite(spectrum.mz);
   CheckFinite(spectrum.intensities);
   Check(std::isfinite(spectrum.scanMinutes));

@@ -201,15 +201,12 @@ TEST_F(MzmlCommands, ANonFiniteScanTimeIsRefused) {
   const std::size_t digits = text.find('"', scan) - scan;
   text.replace(scan, digits + 1, "nan\"" + std::string(digits - 3, ' '));
   WriteText("run.mzML", text);
-  EXPECT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\n"), 1);
-  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
-                  "finite number\n");
-  EXPECT_EQ(Run("LOADXIC x, \"run.mzML\", 445.12\n"), 1);
-  EXPECT_EQ(err_, "m.mac:1: error: LOADXIC: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
-                  "finite number\n");
-  EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 3\n"), 1);
-  EXPECT_EQ(err_, "m.mac:1: error: LOADMS: run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a "
-                  "finite number\n");
+  for (const std::string command : {"LOADCGRAM", "LOADXIC", "LOADMS"}) {
+    const std::string last = command == "LOADXIC" ? ", 445.12" : command == "LOADMS" ? ", 3" : "";
+    EXPECT_EQ(Run(command + " v, \"run.mzML\"" + last + "\n"), 1) << command;
+    EXPECT_EQ(err_, "m.mac:1: error: " + command +
+                        ": run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a finite number\n");
+  }
 }
 
 // An index that points elsewhere is not followed: the run is read in

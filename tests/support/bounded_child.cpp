@@ -1,5 +1,6 @@
 #include "bounded_child.hpp"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +43,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 [[noreturn]] void RunChild(const std::function<std::string()>& piece, long ceilingKiB, double seconds, int out) {
-  // A child's peak starts as its parent's; from here it is what it holds now.
+  // Memory the parent freed but kept would be taken again unseen: it is
+  // given back first. A child's peak starts as its parent's; from here it
+  // is what it holds now.
+  malloc_trim(0);
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const long start = ResidentKiB();
   if (start <= 0 || PeakKiB() > start + 1024) _exit(kCannotWatch);

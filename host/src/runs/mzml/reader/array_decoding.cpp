@@ -56,54 +56,85 @@ struct Inflated {
   std::optional<std::size_t> total;
 };
 
-// Inflates `in` into `out`, which takes at most `most` bytes (and zeroed
-// slack after them: `out` is that much longer than what was unpacked);
-// what the data holds beyond is counted, not kept.
-Inflated Inflate(const std::vector<unsigned char>& in, std::size_t most, InflatedBytes& out) {
-  // The base64 text is bounded far below this (MostBase64Text).
-  Inflated result;
-  if (in.size() > UINT_MAX || most > UINT_MAX) {
-    result.fault = "is too long to unpack";
-    return result;
-  }
-  out.resize(most + kNumpressSlack);
+// Arrays that may unpack to more than this are unpacked twice: first only
+// counted, so that data that unpacks past its length takes no memory.
+constexpr std::size_t kOnePassBytes = std::size_t{1} << 24;
+
+struct InflatePass {
+  int status = Z_OK;
+  std::size_t total = 0;  // the bytes it unpacked to, kept or counted
+  std::string message;
+};
+
+// Unpacks `in`: its first `room` bytes into `out`, the rest counted, not
+// kept, up to `countUpTo` in all.
+InflatePass Unpack(const std::vector<unsigned char>& in, unsigned char* out, std::size_t room, std::size_t countUpTo) {
+  InflatePass pass;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) {
-    result.fault = "cannot start zlib";
-    return result;
+    pass.status = Z_MEM_ERROR;
+    return pass;
   }
   z.next_in = const_cast<unsigned char*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(most);
-  int status = inflate(&z, Z_FINISH);
-  const std::size_t kept = z.total_out;
-  if (status != Z_STREAM_END && z.avail_out == 0) {
-    // Full: whether anything is left, and how much, up to twice as much.
-    unsigned char sink[1 << 14];
-    const std::size_t countUpTo = 2 * most + 64;
-    do {
+  unsigned char sink[1 << 14];
+  while (pass.status == Z_OK && z.total_out <= countUpTo) {
+    if (z.total_out < room) {
+      z.next_out = out + z.total_out;
+      z.avail_out = static_cast<uInt>(std::min<std::size_t>(room - z.total_out, std::size_t{1} << 30));
+    } else {
       z.next_out = sink;
       z.avail_out = static_cast<uInt>(std::min<std::size_t>(sizeof sink, countUpTo + 1 - z.total_out));
-      status = inflate(&z, Z_NO_FLUSH);
-    } while (status == Z_OK && z.total_out <= countUpTo);
+    }
+    pass.status = inflate(&z, Z_NO_FLUSH);
   }
-  const std::size_t total = z.total_out;
-  const char* message = z.msg;
+  pass.total = z.total_out;
+  if (z.msg != nullptr) pass.message = z.msg;
   inflateEnd(&z);
-  if (total > kept) {
+  return pass;
+}
+
+// What a pass found that had room to keep `room` bytes.
+Inflated Judge(const InflatePass& pass, std::size_t room) {
+  Inflated result;
+  if (pass.total > room) {
     result.tooLong = true;
-    if (status == Z_STREAM_END) result.total = total;
-  } else if (status == Z_STREAM_END) {
-    out.resize(kept + kNumpressSlack);
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end(), 0);
-    result.kept = kept;
-  } else if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
-    result.fault = std::string("has damaged zlib data") + (message != nullptr ? std::string(" (") + message + ")" : "");
-  } else if (status == Z_MEM_ERROR) {
-    result.fault = std::string("cannot be unpacked: not enough memory");
+    if (pass.status == Z_STREAM_END) result.total = pass.total;
+  } else if (pass.status == Z_STREAM_END) {
+    result.kept = pass.total;
+  } else if (pass.status == Z_DATA_ERROR || pass.status == Z_NEED_DICT) {
+    result.fault = "has damaged zlib data" + (pass.message.empty() ? std::string() : " (" + pass.message + ")");
+  } else if (pass.status == Z_MEM_ERROR) {
+    result.fault = "cannot be unpacked: not enough memory";
   } else {
-    result.fault = std::string("has zlib data that ends early");
+    result.fault = "has zlib data that ends early";
+  }
+  return result;
+}
+
+// Inflates `in` into `out`, which takes at most `most` bytes and zeroed
+// slack after them (`out` is that much longer than what was unpacked);
+// what the data holds beyond is counted, not kept. Where `most` is large,
+// the bytes are counted first and `out` takes only as many.
+Inflated Inflate(const std::vector<unsigned char>& in, std::size_t most, InflatedBytes& out) {
+  // The base64 text is bounded far below this (MostBase64Text).
+  if (in.size() > UINT_MAX) {
+    Inflated result;
+    result.fault = "is too long to unpack";
+    return result;
+  }
+  const std::size_t countUpTo = 2 * most + 64;
+  std::size_t room = most;
+  if (most > kOnePassBytes) {
+    const InflatePass counted = Unpack(in, nullptr, 0, countUpTo);
+    if (counted.status != Z_STREAM_END || counted.total > most) return Judge(counted, most);
+    room = counted.total;
+  }
+  out.resize(room + kNumpressSlack);
+  Inflated result = Judge(Unpack(in, out.data(), room, countUpTo), room);
+  if (!result.fault && !result.tooLong) {
+    out.resize(result.kept + kNumpressSlack);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(result.kept), out.end(), 0);
   }
   return result;
 }

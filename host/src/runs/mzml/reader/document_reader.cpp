@@ -425,10 +425,9 @@ void Parser::PassText(std::size_t length) {
   textRun_ += length;
   // Text inside a binary array not kept is passed over however long it is.
   if (textRun_ <= kMostTokenBytes || stack_.empty() || stack_.back() == Elem::Binary) return;
-  Fail("a text " + (inItem_ ? "inside " + Place() + " " : std::string()) + "runs past line " +
-       std::to_string(XML_GetCurrentLineNumber(expat_.get())) + ", column " +
-       std::to_string(XML_GetCurrentColumnNumber(expat_.get()) + 1) +
-       " longer than the 16 MiB text outside a binary array may take");
+  const std::string fault = "it holds a text longer than the 16 MiB a text outside a binary array may take";
+  if (inItem_) return Fail(Place() + ": " + fault);
+  Fail(fault + " (past line " + std::to_string(XML_GetCurrentLineNumber(expat_.get())) + ")");
 }
 
 void Parser::Collect(std::string_view text) {
