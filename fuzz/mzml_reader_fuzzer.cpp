@@ -1,9 +1,10 @@
 // Any bytes read as an mzML run give a chromatogram, a spectrum or a
 // refusal with a reason; what is given keeps the reader's promises (finite
-// times in order, one finite intensity per time, one per m/z), and
-// integrating the chromatogram gives peaks inside it. A refusal for want of
-// memory is a fault too: no input of a fuzzer's size needs that much, so
-// it is a length taken on trust. The first byte chooses what is asked.
+// times in order, one finite intensity per time, one per m/z), integrating
+// the chromatogram gives peaks inside it, and centroiding the spectrum peaks
+// above 0. A refusal for want of memory is a fault too: no input of a
+// fuzzer's size needs that much, so it is a length taken on trust. The
+// first byte chooses what is asked.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,9 @@
 #include <vector>
 
 #include "integration/chromatogram_integration.hpp"
-#include "integration/profile_centroids.hpp"
 #include "runs/mzml/reader/run_index.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
+#include "spectra/profile_centroids.hpp"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   CheckFinite(spectrum.mz);
   CheckFinite(spectrum.intensities);
   Check(std::isfinite(spectrum.scanMinutes));
-  for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
+  for (const auto& c : host::spectra::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
 }
 
 }  // namespace

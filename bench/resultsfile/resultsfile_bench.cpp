@@ -3,9 +3,9 @@
 // peaks, and on 4 times the results (100,000), against
 //   - the floor: the same file made by formatting the same values with
 //     std::to_chars into one buffer and writing it once, made to last as
-//     the command makes it (a temporary file flushed to disk and renamed
-//     over the old one); the same made with snprintf, and without the
-//     flush, are printed beside it,
+//     the command makes it (a temporary file flushed to disk, renamed over
+//     the old one, the folder flushed: floor_text.cpp); the same made with
+//     snprintf, and without the flushes, are printed beside it,
 //   - Python's configparser doing the same job (configparser_turns.py).
 // And the memory the command takes: the peak of the process's resident
 // set while it runs, above what it held before (the loaded results), against
@@ -15,13 +15,11 @@
 // another. Prints min and median of each, and the ratios at the median;
 // checks that the plug-in's file is the floor's byte for byte and that
 // configparser wrote the same keys. Exit status 1 when a target is missed.
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "floor_text.hpp"
 #include "host/objects.hpp"
 #include "host/plugin.hpp"
 #include "host/processor.hpp"
@@ -41,28 +40,12 @@ extern char** environ;
 
 namespace {
 
+using namespace bench::resultsfile;
 using Clock = std::chrono::steady_clock;
-constexpr int kItems = 3;
 constexpr int kLcPeaks = 25000;
-constexpr double kTolerance = 0.002;
 constexpr int kRounds = 7;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct Peak {
-  double minutes;
-  double area;
-};
-
-// The values the command reads, as plain arrays, for the floor.
-struct Values {
-  std::vector<double> resultTimes;
-  std::vector<double> msAreas;
-  std::vector<Peak> lc;
-};
-
-double Mw(int i, int k) { return 400.0 + 97.3 * k + i * 0.001; }
-double Ion(int i, int k) { return 150.0 + 61.7 * k + i * 0.0001; }
 
 std::vector<Peak> ReadPeaks(host::CommandProcessor& p, const host::ObjectRef& cg) {
   const hostapi::CDataObject* data = p.DataOf(cg.get());
@@ -73,96 +56,6 @@ std::vector<Peak> ReadPeaks(host::CommandProcessor& p, const host::ObjectRef& cg
     peaks.push_back({hostapi::PeakPosition(r) / 60000.0, hostapi::PeakArea(r)});
   }
   return peaks;
-}
-
-// "%.*lf" into `out`: with snprintf (the floor), or with std::to_chars,
-// which gives the same text faster (the plug-in formats so).
-void Fixed(char* out, std::size_t size, double x, int precision, bool toChars) {
-  if (toChars) {
-    *std::to_chars(out, out + size - 1, x, std::chars_format::fixed, precision).ptr = '\0';
-  } else {
-    std::snprintf(out, size, "%.*lf", precision, x);
-  }
-}
-
-// The floor: the whole file in one buffer, one write.
-std::string FormatFloor(const Values& v, bool toChars) {
-  std::string body;
-  body.reserve(v.resultTimes.size() * 600);
-  char value[512];
-  char section[32];
-  std::size_t n = 0;
-  auto key = [&](const char* k, const char* text) { body.append(k).append(1, '=').append(text).append("\r\n"); };
-  auto number = [&](const char* k, double x, int precision) {
-    Fixed(value, sizeof value, x, precision, toChars);
-    key(k, value);
-  };
-  auto beginSection = [&]() {
-    std::snprintf(section, sizeof section, "[Peak %zu]\r\n", ++n);
-    body.append(section);
-  };
-  auto lcOnly = [&](const Peak& p) {
-    beginSection();
-    key("MSTime", "");
-    key("MSArea", "");
-    number("LCTime", p.minutes, 15);
-    number("LCArea", p.area, 0);
-  };
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < v.resultTimes.size(); ++i) {
-    const double rt = v.resultTimes[i];
-    const Peak* match = nullptr;
-    while (j < v.lc.size()) {
-      if (std::fabs(v.lc[j].minutes - rt) <= kTolerance) {
-        match = &v.lc[j++];
-        break;
-      }
-      if (v.lc[j].minutes >= rt) break;
-      lcOnly(v.lc[j++]);
-    }
-    beginSection();
-    number("MSTime", rt, 15);
-    if (i < v.msAreas.size()) number("MSArea", v.msAreas[i], 0); else key("MSArea", "");
-    if (match != nullptr) {
-      number("LCTime", match->minutes, 15);
-      number("LCArea", match->area, 0);
-    } else {
-      key("LCTime", "");
-      key("LCArea", "");
-    }
-    std::snprintf(value, sizeof value, "%d", kItems);
-    key("NumMW", value);
-    for (int k = kItems - 1, m = 1; k >= 0; --k, ++m) {  // the list is in descending weight
-      char weight[400];
-      char name[16];
-      Fixed(weight, sizeof weight, Mw(static_cast<int>(i), k), 15, toChars);
-      std::snprintf(value, sizeof value, "%s,%d:%d", weight, k, k + 2);
-      std::snprintf(name, sizeof name, "MW%d", m);
-      key(name, value);
-    }
-    std::snprintf(value, sizeof value, "%d", kItems);
-    key("NumIons", value);
-    for (int k = kItems - 1, m = 1; k >= 0; --k, ++m) {
-      char name[16];
-      std::snprintf(name, sizeof name, "Ion%d", m);
-      number(name, Ion(static_cast<int>(i), k), 2);
-    }
-  }
-  for (; j < v.lc.size(); ++j) lcOnly(v.lc[j]);
-  std::string file = "[Header]\r\nVersion=1\r\nReportFormat=2\r\n";
-  std::snprintf(value, sizeof value, "NumPeaks=%zu\r\n", n);
-  file.append(value).append(body);
-  return file;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes, bool lasting) {
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  if (lasting) ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  return ok && ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -197,14 +90,14 @@ struct Run {
     host::CommandProcessor& p = session.processor();
     host::DataSet msSet;
     for (int i = 1; i <= std::min(results, 65535); ++i) {
-      msSet.peaks.push_back(host::ChromatogramPeak(i * 0.01, 500.0 + i * 0.7, 1.0));
+      msSet.peaks.push_back(host::ChromatogramPeak(ResultTime(i), MsArea(i), 1.0));
     }
     host::DataSet lcSet;
-    for (int k = 1; k <= kLcPeaks; ++k) lcSet.peaks.push_back(host::ChromatogramPeak(k * 0.008, 1000.0 + k * 1.3, 1.0));
+    for (int k = 1; k <= kLcPeaks; ++k) lcSet.peaks.push_back(host::ChromatogramPeak(k * 0.008, LcArea(k), 1.0));
     ms = p.MakeChromatogram(std::move(msSet));
     lc = p.MakeChromatogram(std::move(lcSet));
     for (int i = 1; i <= results; ++i) {
-      const double rt = i * 0.01;
+      const double rt = ResultTime(i);
       values.resultTimes.push_back(rt);
       if (Call(p, "ADDRETRESULT", {ms.get()}, {rt, 1000.0}) != 0) return false;
       for (int k = 0; k < kItems; ++k) {
@@ -236,13 +129,13 @@ struct Run {
 
   double Floor(bool lasting, std::string* text = nullptr, bool toChars = false) {
     const auto start = Clock::now();
-    const std::string bytes = FormatFloor(values, toChars);
-    if (!WriteFile(path + ".floor", bytes, lasting)) {
+    const FloorText bytes = FormatFloor(values, toChars);
+    if (!WriteFloorFile(path + ".floor", bytes, lasting)) {
       std::fprintf(stderr, "the floor's file could not be written\n");
       std::exit(1);
     }
     const double seconds = Seconds(Clock::now() - start);
-    if (text != nullptr) *text = bytes;
+    if (text != nullptr) *text = bytes.Whole();
     return seconds;
   }
 };
@@ -377,9 +270,9 @@ int main(int argc, char** argv) {
     }
     std::vector<Series> series = {
         {"LCMS_WRITERESULTS", [&] { return run.Plugin(); }, {}},
-        {"floor (to_chars, 1 write, fsync)", [&] { return run.Floor(true, nullptr, true); }, {}},
-        {"floor without fsync", [&] { return run.Floor(false, nullptr, true); }, {}},
-        {"floor made with snprintf, fsync", [&] { return run.Floor(true); }, {}},
+        {"floor (to_chars, 1 write, fsyncs)", [&] { return run.Floor(true, nullptr, true); }, {}},
+        {"floor without fsyncs", [&] { return run.Floor(false, nullptr, true); }, {}},
+        {"floor made with snprintf, fsyncs", [&] { return run.Floor(true); }, {}},
         {"configparser", [&] {
            const double s = py.Turn(path + ".python");
            if (s < 0) pythonSame = false;
@@ -393,7 +286,7 @@ int main(int argc, char** argv) {
     plugin = series[0].Median();
     floor = series[1].Median();
     python = series[4].Median();
-    std::printf("  plug-in / floor without fsync      %.2f (at the median)\n", plugin / series[2].Median());
+    std::printf("  plug-in / floor without fsyncs     %.2f (at the median)\n", plugin / series[2].Median());
     std::printf("  plug-in / floor made with snprintf %.2f (at the median)\n", plugin / series[3].Median());
     ::unlink((path + ".floor").c_str());
     ::unlink((path + ".python").c_str());

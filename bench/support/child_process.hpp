@@ -10,6 +10,7 @@ namespace bench {
 struct ChildRun {
   bool ok = false;        // started, and exited with status 0
   double seconds = 0;     // from start to exit, measured here
+  double cpuSeconds = 0;  // its user and system time, as the kernel counted it
   double peakBytes = 0;   // the largest resident set it had (MeasuredChild)
   std::string out;        // its standard output
 };

@@ -68,45 +68,51 @@ void WriteResultSection(ResultsFileWriter& w, std::size_t n, const RetResult& re
 std::size_t WritePeakSections(ResultsFileWriter& w, const MergeInputs& in) {
   // Wide counters: a comparison chromatogram may hold 65535 peaks, and the
   // sections may be more than that.
-  const std::size_t lcPeaks = in.comparison.GetPeakCount();
+  const std::size_t lcPeaks = in.comparison.count();
+  // Peak j of the reported chromatogram; read again only when it is not the
+  // comparison chromatogram, whose peak j is `compared`.
+  const bool oneLc = in.comparison.SameAs(in.reportedLc);
+  auto reported = [&](std::size_t j, const std::optional<PeakValues>& compared) {
+    return oneLc ? compared : in.reportedLc.Read(j);
+  };
   std::size_t n = 0;  // sections written
   std::size_t j = 1;  // next LC peak
   std::size_t i = 0;  // position of the result in the walk
 
-  for (const auto& entry : in.results) {
+  for (const RetResult& walked : in.results) {
     ++i;
     std::optional<RetResult> fetched;
     if constexpr (variant::Policy::kReadsResultsByPosition) {
       // A read that fails stops the merge there (the sections before it stay).
-      fetched = in.results.Fetch(i);
+      fetched = in.store.Fetch(i);
       if (!fetched) {
         w.FailWithLocator(locator::kWriteResultsRead);
         return n;
       }
     }
-    const RetResult& result = fetched ? *fetched : entry.second;
+    const RetResult& result = fetched ? *fetched : walked;
     const double rt = result.retentionTime;
     std::optional<PeakValues> lc;
     while (j <= lcPeaks) {
-      const auto compared = ReadPeak(in.comparison, j);
+      const auto compared = in.comparison.Read(j);
       const double window = in.tolerance >= 0.0 ? in.tolerance : -in.tolerance * rt;
       if (compared && std::fabs(compared->timeMinutes - rt) <= window) {
-        lc = ReadPeak(in.reportedLc, j);
+        lc = reported(j, compared);
         ++j;
         break;
       }
       // Not before the result: tried again for the next one.
       if (compared && !(compared->timeMinutes < rt)) break;
       // Before the result (or unreadable): an LC peak that no result claims.
-      WriteLcOnlySection(w, ++n, ReadPeak(in.reportedLc, j));
+      WriteLcOnlySection(w, ++n, reported(j, compared));
       ++j;
       if (w.failed()) return n;
     }
-    WriteResultSection(w, ++n, result, ReadPeak(in.ms, i), lc);
+    WriteResultSection(w, ++n, result, in.ms.Read(i), lc);
     if (w.failed()) return n;
   }
   for (; j <= lcPeaks; ++j) {
-    WriteLcOnlySection(w, ++n, ReadPeak(in.reportedLc, j));
+    WriteLcOnlySection(w, ++n, in.reportedLc.Read(j));
     if (w.failed()) return n;
   }
   return n;

@@ -13,8 +13,9 @@
 // one does when the text cannot grow.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "resultsfile/text_buffer.hpp"
 
 namespace quillet::resultsfile {
 
@@ -25,16 +26,18 @@ class ResultsFileWriter {
   // std::bad_alloc when not even that can be had.
   explicit ResultsFileWriter(std::size_t expectedBytes);
 
-  // The name of the n-th "Peak" section ("Peak %d"), made current for the
-  // keys that follow.
+  // The n-th "Peak" section ("Peak %d"), or the "Header" section, made
+  // current for the keys that follow.
   void BeginPeakSection(std::size_t n);
-  void BeginSection(const char* name);
+  void BeginHeader();
 
-  bool Text(const char* key, const char* value);
-  bool Empty(const char* key) { return Text(key, ""); }
+  // Each key is formatted straight into the file's text: its name, "=",
+  // the value and the line end.
+  bool Text(std::string_view key, std::string_view value);
+  bool Empty(std::string_view key) { return Text(key, {}); }
   // "%.*lf" at `precision` digits after the point.
-  bool Number(const char* key, double value, int precision);
-  bool Count(const char* key, long long value);  // "%d" / "%u"
+  bool Number(std::string_view key, double value, int precision);
+  bool Count(std::string_view key, long long value);  // "%d" / "%u"
   // "MW%d" = "%s,%d:%d" of the molecular weight at precision 15 and the charges.
   bool MolecularWeight(std::size_t n, double molecularWeight, int lowCharge, int highCharge);
   // "Ion%d" = the ion mass at precision 2.
@@ -55,16 +58,23 @@ class ResultsFileWriter {
   std::string_view FileText();
 
  private:
-  // Appends "KEY=VALUE\r\n" to the current section.
-  bool Key(std::string_view key, std::string_view value);
+  // Where the value of `key` goes, with room for `valueRoom` bytes and the
+  // line end: the section's line (when it is the section's first key),
+  // the key's name and "=" are written. Null when the key cannot be taken;
+  // the writer is then stopped.
+  char* BeginKey(std::string_view key, std::size_t valueRoom);
+  // The key's value ends at `end`: the line end follows it.
+  bool EndKey(char* end);
+  // The same for a key named by a prefix and a number ("MW1", "Ion2").
+  char* BeginNumberedKey(std::string_view prefix, std::size_t n, std::size_t valueRoom);
 
   // The header's keys are gathered apart and put in front of the other
   // sections at the end, in room kept free at the beginning of `text_`.
-  std::string header_;
-  std::string text_;
-  char section_[32] = {};
-  bool inHeader_ = false;
-  bool sectionStarted_ = false;  // the current section's line is in text_
+  TextBuffer header_;
+  TextBuffer text_;
+  TextBuffer* into_ = &text_;   // the current section's
+  std::size_t section_ = 0;     // the current "Peak" section's number
+  bool sectionStarted_ = true;  // its line is written (the header's is written at the end)
   bool failed_ = false;
   std::int32_t locator_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostapi/pellimar.hpp"
 #include "platform/last_error.hpp"
@@ -25,35 +26,57 @@ namespace {
 
 constexpr double kDefaultTolerance = 0.2;  // minutes
 
-// Room for the file's text: the results with their items, and the LC
-// peaks of the comparison chromatogram, each of which may get a section.
-std::size_t ExpectedBytes(const RetResultStore* store, const hostapi::CDataObject& comparison) {
-  std::size_t results = 0, mwItems = 0, ions = 0;
-  if (store != nullptr) {
-    for (const auto& [key, result] : *store) {
-      ++results;
-      mwItems += static_cast<std::size_t>(std::max(0, result.mwCount));
-      ions += static_cast<std::size_t>(std::max(0, result.ionCount));
-    }
+// The results in walk order, copied out of the store in one walk that also
+// counts their items for the file's room: the merge then reads them in
+// order from one array, where a second walk of the tree would meet each of
+// its nodes again from memory.
+struct ResultWalk {
+  std::vector<RetResult> results;
+  std::size_t mwItems = 0;
+  std::size_t ions = 0;
+};
+
+ResultWalk WalkResults(const RetResultStore& store) {
+  ResultWalk walk;
+  walk.results.reserve(store.Count());
+  for (const auto& [key, result] : store) {
+    walk.results.push_back(result);
+    walk.mwItems += static_cast<std::size_t>(std::max(0, result.mwCount));
+    walk.ions += static_cast<std::size_t>(std::max(0, result.ionCount));
   }
-  return ExpectedFileBytes(results, mwItems, ions, store != nullptr ? comparison.GetPeakCount() : 0);
+  return walk;
 }
 
 // The file's text: the header, the merged sections when there are results,
 // and their count.
-void FormatResults(ResultsFileWriter& writer, const RetResultStore* store, const hostapi::CDataObject& ms,
-                   const hostapi::CDataObject& comparison, const hostapi::CDataObject& reportedLc, double tolerance) {
-  writer.BeginSection("Header");
+void FormatResults(ResultsFileWriter& writer, const MergeInputs* merge) {
+  writer.BeginHeader();
   writer.Text("Version", "1");
   std::size_t sections = 0;
-  if (!writer.failed() && store != nullptr) {
+  if (!writer.failed() && merge != nullptr) {
     writer.Text("ReportFormat", "2");
-    if (!writer.failed()) sections = WritePeakSections(writer, MergeInputs{*store, ms, comparison, reportedLc, tolerance});
+    if (!writer.failed()) sections = WritePeakSections(writer, *merge);
   }
   // The count joins [Header], which stands first in the file.
   if (writer.failed()) return;
-  writer.BeginSection("Header");
+  writer.BeginHeader();
   writer.Count("NumPeaks", static_cast<long long>(sections));
+}
+
+// What the writer made of the file: its failure reported, or its text put
+// in the file's place.
+hostapi::Status Finish(hostapi::CCommandProcessor* cp, platform::files::WholeFileWriter& file,
+                       ResultsFileWriter& writer) {
+  if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
+  if (writer.failed()) return Report(cp, msg::kFileIoFailed);
+  const std::string_view text = writer.FileText();
+  if (text.size() > platform::kLargestProfileFile) {
+    // No larger INI file is written, as the profile calls write none.
+    platform::SetLastFileError(ERROR_FILE_TOO_LARGE, file.target());
+    return Report(cp, msg::kFileIoFailed);
+  }
+  if (!file.Write(text) || !file.Commit()) return Report(cp, msg::kFileIoFailed);
+  return hostapi::kOk;
 }
 
 hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS** const args) {
@@ -88,18 +111,17 @@ hostapi::Status WriteResults(hostapi::CCpClient* client, hostapi::OBJ_BASECLASS*
   const ChromatogramLabel* label = FindChromatogramLabel(client, in.At(2));
   const RetResultStore* store = label != nullptr && label->store != nullptr && !label->store->Empty() ? label->store
                                                                                                       : nullptr;
-  ResultsFileWriter writer(ExpectedBytes(store, *comparison));
-  FormatResults(writer, store, *ms, *comparison, *reportedLc, tolerance);
-  if (writer.locator() != 0) return ReportAllocationFailure(cp, writer.locator());
-  if (writer.failed()) return Report(cp, msg::kFileIoFailed);
-  const std::string_view text = writer.FileText();
-  if (text.size() > platform::kLargestProfileFile) {
-    // No larger INI file is written, as the profile calls write none.
-    platform::SetLastFileError(ERROR_FILE_TOO_LARGE, file.target());
-    return Report(cp, msg::kFileIoFailed);
+  if (store == nullptr) {
+    ResultsFileWriter writer(ExpectedFileBytes(0, 0, 0, 0));
+    FormatResults(writer, nullptr);
+    return Finish(cp, file, writer);
   }
-  if (!file.Write(text) || !file.Commit()) return Report(cp, msg::kFileIoFailed);
-  return hostapi::kOk;
+  const ResultWalk walk = WalkResults(*store);
+  const PeakList msPeaks(*ms), comparisonPeaks(*comparison), reportedPeaks(*reportedLc);
+  ResultsFileWriter writer(ExpectedFileBytes(walk.results.size(), walk.mwItems, walk.ions, comparisonPeaks.count()));
+  const MergeInputs merge{walk.results, *store, msPeaks, comparisonPeaks, reportedPeaks, tolerance};
+  FormatResults(writer, &merge);
+  return Finish(cp, file, writer);
 }
 
 }  // namespace

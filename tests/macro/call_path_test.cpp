@@ -51,6 +51,14 @@ Status Count(CCpClient*, OBJ_BASECLASS** const) {
   return hostapi::kOk;
 }
 
+// ARRAY.TICK(): counts its calls and gives their number, a value made by a
+// plug-in method.
+Status Tick(CCpClient*, OBJ_BASECLASS** const, OBJ_BASECLASS** result) {
+  ++gCalls;
+  *result = gProcessor->MakeNumber(gCalls).Detach();
+  return hostapi::kOk;
+}
+
 // ASK: asks a question in a message box.
 Status Ask(CCpClient*, OBJ_BASECLASS** const) {
   MessageBoxA(nullptr, "Go on?", "Question", 0);
@@ -97,6 +105,23 @@ TEST_F(CallPath, ACallFindsItsCommandAgainWhenTheRegistrationsChange) {
   ASSERT_EQ(Run("FOR i = 1 TO 40\n  GROW\n  COUNT\nNEXT\n", out), 0) << err_.str();
   EXPECT_EQ(gCalls, 80);
   EXPECT_EQ(processor_.Commands().size(), 42u);
+}
+
+// An argument or an operand that calls a method is evaluated once each time
+// its statement runs, never again to be made another way.
+TEST_F(CallPath, WhatCallsAMethodIsEvaluatedOnceAPass) {
+  Register("KEEP", &Keep, {hostapi::kParamNumber, hostapi::kParamVarName});
+  const std::uint8_t codes[] = {host::kArrayTypeId};
+  ASSERT_EQ(processor_.RegisterTypeMethod("TICK", &Tick, 1, codes, &owner_), hostapi::kOk);
+  std::ostringstream out;
+  ASSERT_EQ(Run("a = [1]\nFOR i = 1 TO 4\n  KEEP a.TICK() * 10 + i, v\nNEXT\nx = a.TICK() - 1\n"
+                "IF a.TICK() = 6 AND a.TICK() > 0 THEN\n  PRINT x, a.TICK() + a.TICK()\nENDIF\n",
+                out),
+            0)
+      << err_.str();
+  EXPECT_EQ(gNumbersSeen, (std::vector<double>{11, 22, 33, 44}));
+  EXPECT_EQ(out.str(), "4 17\n");
+  EXPECT_EQ(gCalls, 9);
 }
 
 // Counts what reached the stream's destination (at each flush) apart from

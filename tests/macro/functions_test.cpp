@@ -49,6 +49,9 @@ const LanguageCase kValues[] = {
      "PRINT UPPER$(\"aBc-\xC3\xA9\"), LOWER$(\"AbC-\xC3\x89\"), \"[\" + TRIM$(\"  a b \t\") + \"]\", \"[\" + TRIM$(\"  \") + \"]\"\n",
      "ABC-\xC3\xA9 abc-\xC3\x89 [a b] []\n", "", 0},
     {"Chr", "PRINT CHR$(65) + CHR$(97) + CHR$(127) + \"|\", LEN(CHR$(1))\n", "Aa\x7F| 1\n", "", 0},
+    // LEN is a function like the others: its name is no keyword.
+    {"Len", "len = 2\nPRINT LEN([1, 0, 30]), LEN(\"QC-03\"), LEN(\"\"), LEN([]), len, LEN(\"ab\") + len, Len(ARRAY(len))\n",
+     "3 5 0 0 2 4 2\n", "", 0},
     // A function's name is no keyword: followed by '(' it calls the function,
     // otherwise it names a variable.
     {"NamesStayVariables", "abs = 3\nmin = 1\nPRINT abs, ABS(-abs), MIN(min, 0)\n", "3 3 0\n", "", 0},
@@ -111,6 +114,9 @@ const LanguageCase kErrors[] = {
      1},
     {"ChrPastAscii", "x$ = CHR$(128)\n", "",
      "m.mac:1: error: CHR$: argument 1: expected a whole number from 1 to 127, found 128\n", 1},
+    {"LenOfANumber", "x = LEN(5)\n", "", "m.mac:1: error: LEN: argument 1: expected an array or a text, found a number\n",
+     1},
+    {"LenOfTwo", "x = LEN(\"a\", \"b\")\n", "", "m.mac:1: syntax error: LEN takes 1 argument, found 2\n", 2},
     {"UnknownFunction", "PRINT 1\nx = SQR(4)\n", "", "m.mac:2: syntax error: unknown function SQR\n", 2},
     {"TextFunctionIntoANumber", "x = STR$(1)\n", "",
      "m.mac:1: error: the variable x cannot hold a text (names of text variables end in $)\n", 1},

@@ -102,6 +102,12 @@ const LanguageCase kCases[] = {
      "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
     {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
      "m.mac:2: error: SAVEPLOT: argument 1: expected a chromatogram (CGRAM), found an array (ARRAY)\n", 1},
+    // MOD binds as * and /, and its sign is that of its left side.
+    {"Mod", "PRINT 7 MOD 3, -7 MOD 3, 7 MOD -3, -7 MOD -3, 5.5 MOD 2, 2 + 7 MOD 3 * 2, 10 MOD 2.5, 12 / 4 MOD 2\n",
+     "1 -1 1 -1 1.5 4 0 1\n", "", 0},
+    {"ModByZero", "x = 0\nPRINT 5 MOD x\n", "", "m.mac:2: error: division by zero\n", 1},
+    {"ModOfAText", "PRINT \"a\" MOD 2\n", "", "m.mac:1: error: MOD cannot combine a text with a number\n", 1},
+    {"ModIsAKeyword", "mod = 1\n", "", "m.mac:1: syntax error: expected a statement, found 'mod'\n", 2},
     {"AndOrLookRightOnlyWhenItDecides", "x = 0 AND nothing\ny = 1 OR nothing\nPRINT x, y\nz = 1 AND nothing\n",
      "0 1\n", "m.mac:4: error: the variable nothing has no value\n", 1},
 };

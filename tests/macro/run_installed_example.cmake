@@ -1,9 +1,9 @@
 # Installs the build into a fresh prefix as the README does (stripped) and
 # runs the example from there: the installed quillet-host must find the
-# installed plug-in on its own. The example and the help pages are the
-# installed ones too. The installed programs and libraries carry no debug
-# information. The contract headers must compile from the installed include
-# folder alone.
+# installed plug-in on its own. The example, the help pages and the macros
+# INCLUDE finds are the installed ones too. The installed programs and
+# libraries carry no debug information. The contract headers must compile
+# from the installed include folder alone.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DCXX=... -DREADELF=... -P run_installed_example.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
@@ -48,6 +48,14 @@ foreach(written lcms-run.png lcms-run-peaks.csv lcms-run-results.ini)
     message(FATAL_ERROR "the example wrote no ${written}")
   endif()
 endforeach()
+
+# A macro INCLUDEs the installed host's own macros (share/quillet/macros).
+file(WRITE ${run_dir}/include-check.mac "INCLUDE \"names.mac\"\nPRINT STEM$(\"runs/QC-03.mzML\")\n")
+execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${run_dir}/include-check.mac WORKING_DIRECTORY ${run_dir}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT out STREQUAL "QC-03\n")
+  message(FATAL_ERROR "the installed host did not include its own names.mac (exit ${ran}):\n${out}\n${err}")
+endif()
 
 file(GLOB contract_headers ${PREFIX}/include/hostapi/*.hpp)
 if(NOT contract_headers)

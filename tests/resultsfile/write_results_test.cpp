@@ -1,5 +1,6 @@
 // The files LCMS_WRITERESULTS writes, byte for byte.
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -37,6 +38,32 @@ const std::string kWorkedExpected = Header(true, "4") + LcOnly(1, "4.00000000000
                                     ResultSection(2, "5.000000000000000", "524", "5.100000000000000", "200") +
                                     ResultSection(3, "7.000000000000000", "77", "", "") +
                                     LcOnly(4, "8.000000000000000", "300");
+
+// "%.*lf" as printf writes it.
+std::string Printf(double x, int precision) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*lf", precision, x);
+  return text;
+}
+
+// A result whose forty item values each take some 300 digits, where the
+// room kept for the text counts a few dozen bytes an item: the text
+// outgrows its room several times over and must come out whole.
+WriteCase LongValues() {
+  ResultToAdd result{3.0};
+  std::vector<std::string> items = {"NumMW=20"};
+  for (int k = 0; k < 20; ++k) result.mw.push_back({(k + 1) * 1e300, 1.0 * k, k + 4.0, 1});
+  for (int m = 1; m <= 20; ++m) {  // in descending weight
+    items.push_back("MW" + std::to_string(m) + "=" + Printf((21 - m) * 1e300, 15) + "," + std::to_string(20 - m) +
+                    ":" + std::to_string(24 - m));
+  }
+  items.push_back("NumIons=20");
+  for (int k = 0; k < 20; ++k) result.ions.push_back({(k + 1) * 5e299, 1});
+  for (int m = 1; m <= 20; ++m) items.push_back("Ion" + std::to_string(m) + "=" + Printf((21 - m) * 5e299, 2));
+  return {"ValuesLongerThanTheRoomKeptForThem", {{3.0, 1e300, 1}}, {result}, {{2.0, 7, 1}}, std::nullopt, 0.2,
+          Header(true, "2") + LcOnly(1, "2.000000000000000", "7") +
+              ResultSection(2, "3.000000000000000", Printf(1e300, 0), "", "", items)};
+}
 
 const WriteCase kCases[] = {
     {"AbsoluteWindow", {{5.0, 523.6, 1}, {7.0, 77.4, 1}}, {{5.0}, {7.0}}, kWorkedLc, std::nullopt, 0.2,
@@ -79,6 +106,7 @@ const WriteCase kCases[] = {
     // peaks follow the result.
     {"ResultTimeNotANumber", {}, {{std::numeric_limits<double>::quiet_NaN()}}, {{4.0, 10, 1}}, std::nullopt, 0.2,
      Header(true, "2") + ResultSection(1, "nan", "", "", "") + LcOnly(2, "4.000000000000000", "10")},
+    LongValues(),
     {"NoResultsReplacesTheOldFile", {{5.0, 1, 1}}, {}, kWorkedLc, std::nullopt, 0.2, Header(false, "0"),
      "[Old]\r\nkey=1\r\n[Header]\r\nVersion=9\r\nNumPeaks=7\r\n"},
 };

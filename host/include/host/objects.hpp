@@ -34,10 +34,13 @@ namespace host {
 inline constexpr std::uint8_t kMsTypeId = 16;
 inline constexpr std::uint8_t kCgramTypeId = 17;
 inline constexpr std::uint8_t kArrayTypeId = 18;
+// Arrays of texts are the host's own ("ARRAY$"): no plug-in declares them,
+// and one is never handed to a plug-in, whose ARRAY holds numbers.
+inline constexpr std::uint8_t kTextArrayTypeId = 19;
 inline constexpr std::uint8_t kFirstRegisteredTypeId = 32;
 inline constexpr std::uint8_t kLastRegisteredTypeId = 253;
 
-enum class ObjectKind { Number, String, VarName, Array, Spectrum, Chromatogram, PluginObject };
+enum class ObjectKind { Number, String, VarName, Array, TextArray, Spectrum, Chromatogram, PluginObject };
 
 // The time/intensity trace a chromatogram may carry for its plot. Times in
 // minutes; both vectors have the same length.
@@ -184,6 +187,24 @@ class ArrayValue final : public HostObject {
   hostapi::ArrayObject record_{};
 };
 
+// The record of an array of texts: the header, and the texts, which only
+// the host reads (TextsOf).
+struct TextArrayRecord : hostapi::OBJ_BASECLASS {
+  std::vector<std::string>* texts;
+};
+
+class TextArrayValue final : public HostObject {
+ public:
+  explicit TextArrayValue(std::vector<std::string> texts);
+  ObjectKind kind() const override { return ObjectKind::TextArray; }
+  hostapi::OBJ_BASECLASS* record() override { return &record_; }
+  std::unique_ptr<HostObject> Clone() const override;
+
+ private:
+  std::vector<std::string> texts_;
+  TextArrayRecord record_{};
+};
+
 // A spectrum ("MS") or chromatogram ("CGRAM").
 class DataValue final : public HostObject {
  public:
@@ -207,5 +228,8 @@ const hostapi::NumberObject* AsNumber(const hostapi::OBJ_BASECLASS* object);
 // Strings and variable names.
 std::optional<std::string_view> TextOf(const hostapi::OBJ_BASECLASS* object);
 const hostapi::ArrayObject* AsArray(const hostapi::OBJ_BASECLASS* object);
+// The texts of an array of texts (changed in place: every variable holding
+// the array sees it).
+std::vector<std::string>* TextsOf(const hostapi::OBJ_BASECLASS* object);
 
 }  // namespace host

@@ -144,7 +144,8 @@ class CommandProcessor final : private pellimar::ErrorSink {
   hostapi::Status CreateValueObject(std::uint8_t typeId, int mode, const void* data, hostapi::OBJ_BASECLASS** result);
 
   // ---- Variables, as the host sets and reads them (no faults, no counting) ----
-  // Names are not case-sensitive. A name ending in "$" holds text only.
+  // Names are not case-sensitive. A name ending in "$" holds a text or an
+  // array of texts, and only those.
   // Setting replaces whatever the variable held (releasing an object).
   hostapi::Status SetNumberVariable(std::string_view name, double value);
   hostapi::Status SetTextVariable(std::string_view name, std::string_view text);
@@ -152,6 +153,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   hostapi::Status SetObjectVariable(std::string_view name, ObjectRef object);
   // Forgets the variable (releasing its object); false when there was none.
   bool EraseVariable(std::string_view name);
+  bool EraseVariable(VariablePlace place);
   const Variable* FindVariable(std::string_view name) const;
   std::optional<double> NumberVariable(std::string_view name) const;
   std::optional<std::string> TextVariable(std::string_view name) const;
@@ -201,6 +203,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // holds for what was sole-held before it) without asking object by object.
   std::uint64_t ReferencesTaken() const { return referencesTaken_; }
   ObjectRef MakeArray(std::span<const double> values);
+  ObjectRef MakeTextArray(std::vector<std::string> texts);
   ObjectRef MakeSpectrum(DataSet set);
   ObjectRef MakeChromatogram(DataSet set);
   // The data of a spectrum or chromatogram, or null for any other object.

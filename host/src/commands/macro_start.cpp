@@ -25,7 +25,7 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
     err << displayName << ": error: out of memory while starting the macro\n";
     return kExitMacroError;
   }
-  return RunMacroText(processor, source, displayName, *hostCalls, *context, out, err);
+  return RunMacroText(processor, source, displayName, folder, *hostCalls, *context, out, err);
 }
 
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {

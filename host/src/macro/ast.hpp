@@ -5,23 +5,39 @@
 #include <string>
 #include <vector>
 
+#include "macro/source_lines.hpp"
+
 namespace host::macro {
 
 enum class ExprKind {
   Number,        // `number`
   Text,          // `text`
-  Variable,      // `name`
+  Variable,      // `name`: the variable `variable`
   ArrayLiteral,  // `operands`: the elements
   Index,         // `operands[0]` [ `operands[1]` ]
-  Length,        // LEN(`operands[0]`)
   Negate,        // - `operands[0]`
   Not,           // NOT `operands[0]`
   Binary,        // `operands[0]` `op` `operands[1]`
-  MethodCall,    // `operands[0]`.`name`(`arguments`)
+  MethodCall,    // `operands[0]`.`name`(`arguments`): the call site `site`
   Function,      // `name`(`operands`): the function `function` of functions.hpp
+  Call,          // `name`(`operands`): the macro's FUNCTION `function` (Program::Function)
 };
 
-enum class BinaryOp { Add, Subtract, Multiply, Divide, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, And, Or };
+enum class BinaryOp {
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Mod,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  And,
+  Or,
+};
 
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
@@ -32,15 +48,24 @@ struct Argument {
   ExprPtr value;
 };
 
+// What a node refers to is a number, given once: a function's row by the
+// parser, a variable's number and a method call's site by the resolve step
+// (resolve.hpp); nothing is looked up by `name` while the macro runs but a
+// method, which its call site finds by name for the type of the object it
+// is called on. `name` keeps the spelling for messages, and for a command
+// that is given the variable's name.
 struct Expr {
   ExprKind kind = ExprKind::Number;
   double number = 0;
   std::string text;  // a Text's content
   std::string name;  // a Variable's, method's or function's name, as written
-  int variable = -1;  // a Variable's number in Program::variables
+  int variable = -1;  // a Variable's number in Program::variables()
   int function = -1;  // a Function's place in the function table
   int site = -1;      // a MethodCall's number among the program's call sites
   BinaryOp op = BinaryOp::Add;
+  // Evaluating it may call a method (a plug-in's code, which may set
+  // variables and take references) or a FUNCTION; set by the resolve step.
+  bool calls = false;
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
   int depth = 1;  // height of the tree below and including this node
@@ -57,12 +82,18 @@ enum class StmtKind {
   While,          // WHILE `value` `body` ENDWHILE
   Exit,           // EXIT FOR or EXIT WHILE: `exits` names the loop
   Sub,            // SUB `name`(`items`: the parameters, as Variables) `body` ENDSUB
-  CallSub,        // CALL `name`(`items`): the SUB at `sub` of Program::subs
-  Return,         // RETURN
+  CallSub,        // CALL `name`(`items`): the SUB `sub` (Program::Sub)
+  Return,         // RETURN [`value`]: `name` is the FUNCTION's (none: a SUB's)
   OpenOut,        // OPENOUT `name`, `value` [, `limit`: the line-end form]
   WriteLine,      // WRITELINE `value`, `items`
   WriteCsv,       // WRITECSV `value`, `items`
   CloseOut,       // CLOSEOUT `value`
+  Try,            // TRY `body` CATCH `elseBody` ENDTRY
+  Function,       // FUNCTION `name`(`items`: the parameters, as Variables) `body` ENDFUNCTION
+  Sort,           // SORT `name`
+  OpenIn,         // OPENIN `name`, `value`
+  ReadLine,       // READLINE `value`, `name`
+  CloseIn,        // CLOSEIN `value`
 };
 
 enum class LoopKind { For, While };
@@ -80,8 +111,9 @@ struct ElseIf {
 struct Stmt {
   StmtKind kind = StmtKind::Print;
   int line = 0;
-  std::string name;
-  int variable = -1;  // the variable `name` names: its number in Program::variables
+  int endLine = 0;    // a block's closing line
+  std::string name;   // as written: a variable's, a SUB's or a command's name
+  int variable = -1;  // the variable `name` names: its number in Program::variables()
   ExprPtr value;
   ExprPtr limit;
   ExprPtr step;
@@ -99,19 +131,15 @@ struct Stmt {
   bool appendsInPlace = false;
 };
 
-struct Program {
+// A macro as the parser reads it, before the resolve step.
+struct ParseTree {
   Block statements;
-  // The SUB statements of `statements` (they stand at its top level), by
-  // their positions there.
+  // The SUB and the FUNCTION statements of `statements` (they stand at its
+  // top level), by their positions there.
   std::vector<std::size_t> subs;
-  // Every variable the macro names, once, in upper case; the statements and
-  // expressions refer to them by their number here, so that a run resolves
-  // each name once (see variable_numbers.hpp). A SUB's parameter is a
-  // variable of its own, named "SUB.PARAMETER", which no macro can write.
-  std::vector<std::string> variables;
-  // How many commands and method calls the macro holds: each is a call site
-  // whose resolved callee and argument objects a run keeps.
-  std::size_t callSites = 0;
+  std::vector<std::size_t> functions;
+  // The files the lines come from: the macro and what it includes.
+  SourceLines lines;
 };
 
 // Calls `visit(expression, line)` for each expression a statement holds

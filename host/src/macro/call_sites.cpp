@@ -32,11 +32,6 @@ std::vector<ParamDecl> DeclsOfCodes(const std::vector<std::uint8_t>& codes) {
 
 }  // namespace
 
-Interpreter::CallSite& Interpreter::UnnumberedSite() {
-  unnumbered_ = CallSite();
-  return unnumbered_;
-}
-
 void Interpreter::ResolveCommand(const Stmt& statement, CallSite& site) {
   site = CallSite();
   if (const HostCommand* hostCommand = hostCalls_.FindCommand(statement.name)) {
@@ -94,6 +89,9 @@ void Interpreter::BuildArguments(const std::vector<Argument>& given, CallSite& s
       if (decl.kind == ParamKind::Object) site.again.push_back({position, CallSite::Again::VariableObject});
       if (decl.kind == ParamKind::Number && expr.kind != ExprKind::Number) {
         site.again.push_back({position, CallSite::Again::Number});
+        // Made again only where making it has no effect to repeat: the
+        // usual way may then have to make it once more.
+        planned = planned && !expr.calls;
       }
       continue;
     }
@@ -109,14 +107,15 @@ bool Interpreter::RefreshArguments(const std::vector<Argument>& given, CallSite&
     const std::size_t i = redo.position;
     switch (redo.how) {
       case CallSite::Again::Number: {
-        double value = 0;
-        if (!TryNumber(*given[i].value, value) || !std::isfinite(value)) return false;
+        // Calls nothing (BuildArguments): a refusal here is the one the
+        // usual way would give.
+        const double value = NumberArgument(*given[i].value, site.who, i + 1);
         static_cast<hostapi::NumberObject*>(site.kept[i].get())->value = value;
         break;
       }
       case CallSite::Again::VariableObject: {
         const Expr& expr = *given[i].value;
-        const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+        const Variable* variable = PlaceOf(expr.variable).get();
         if (variable == nullptr || variable->kind != VariableKind::Object || variable->object != site.kept[i].get()) {
           return false;
         }
@@ -134,7 +133,7 @@ hostapi::OBJ_BASECLASS* Interpreter::KeptArgument(CallSite& site, std::size_t po
     // The variable's object, referenced by the site until the variable
     // holds another: no reference is taken and given up at each call.
     if (expr.kind != ExprKind::Variable) return nullptr;
-    const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+    const Variable* variable = PlaceOf(expr.variable).get();
     if (variable == nullptr || variable->kind != VariableKind::Object || variable->object->typeId != decl.typeId) {
       return nullptr;
     }
@@ -149,7 +148,7 @@ hostapi::OBJ_BASECLASS* Interpreter::KeptArgument(CallSite& site, std::size_t po
     if (expr.kind != ExprKind::Variable) {
       FailArgument(site.who, position + 1, DescribeCode(hostapi::kParamVarName), "an expression");
     }
-    if (!reusable) kept = processor_.MakeVarName(VariableNameOf(expr), PlaceOf(expr.variable, expr.name));
+    if (!reusable) kept = processor_.MakeVarName(VariableNameOf(expr), PlaceOf(expr.variable));
     return kept.get();
   }
   const double value = NumberArgument(expr, site.who, position + 1);

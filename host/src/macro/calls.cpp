@@ -55,7 +55,7 @@ void Interpreter::StopOnDialogFailure() {
   const std::uint64_t questions = platform::DialogQuestions();
   if (dialogQuestionsSeen_ == questions) return;
   dialogQuestionsSeen_ = questions;
-  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) Fail(*failure);
+  if (std::optional<std::string> failure = platform::CurrentDialogFrontEnd().TakeFailure()) FailForGood(*failure);
 }
 
 void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {
@@ -125,7 +125,7 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
   // variable's text or object taken from the variable itself rather than
   // from a copy.
   if (expr.kind == ExprKind::Variable) {
-    const Variable* variable = PlaceOf(expr.variable, expr.name).get();
+    const Variable* variable = PlaceOf(expr.variable).get();
     if (variable != nullptr) {
       if (code == hostapi::kParamString) {
         if (variable->kind == VariableKind::Text) return processor_.MakeString(variable->text);
@@ -147,16 +147,13 @@ ObjectRef Interpreter::ArgumentForCode(std::uint8_t code, const Expr& expr, cons
 }
 
 double Interpreter::NumberArgument(const Expr& expr, const std::string& who, std::size_t position) {
-  // Computed without a Value where it can be; a number that is not finite
-  // takes the long way, to its refusal.
-  double quick = 0;
-  if (TryNumber(expr, quick) && std::isfinite(quick)) return quick;
-  const Value value = Evaluate(expr);
-  if (value.kind != Value::Kind::Number) FailArgument(who, position, DescribeCode(hostapi::kParamNumber), Describe(value));
+  double number = 0;
+  std::optional<Value> other;
+  if (!Eval(expr, number, other)) FailArgument(who, position, DescribeCode(hostapi::kParamNumber), Describe(*other));
   // However a number was made (a variable a plug-in wrote, say), one that
   // is not finite is never handed to a command.
-  if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
-  return value.number;
+  if (!std::isfinite(number)) FailArgument(who, position, "a finite number", FormatNumber(number));
+  return number;
 }
 
 ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, const std::string& who,
@@ -176,9 +173,8 @@ ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, 
 }
 
 std::string Interpreter::VariableNameOf(const Expr& variable) const {
-  if (program_ == nullptr || variable.variable < 0) return variable.name;
-  const std::string& key = program_->variables[static_cast<std::size_t>(variable.variable)];
-  // A SUB's parameter is the variable "SUB.PARAMETER" (variable_numbers.hpp).
+  const std::string& key = program_->variables()[static_cast<std::size_t>(variable.variable)];
+  // A SUB's parameter is the variable "SUB.PARAMETER" (program.hpp).
   return key.find('.') == std::string::npos ? variable.name : key;
 }
 

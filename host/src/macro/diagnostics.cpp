@@ -13,8 +13,7 @@ namespace host::macro {
 void Interpreter::WriteDiagnostic(const std::string& severity, const std::string& text) {
   out_.flush();  // what PRINT wrote before stands before the diagnostic
   // A message may carry what a macro, a data file or a dialog script held.
-  err_ << platform::ShownText(displayName_) << ':' << line_ << ": " << severity << ": " << platform::ShownText(text)
-       << '\n';
+  err_ << platform::ShownText(Place()) << ": " << severity << ": " << platform::ShownText(text) << '\n';
   err_.flush();
 }
 
@@ -22,16 +21,20 @@ void Interpreter::Emit(const CommandReport& report, const std::optional<std::str
   for (const RaisedMessage& warning : report.warnings) {
     WriteDiagnostic("warning " + std::to_string(warning.number), warning.text);
   }
-  if (report.error) {
-    WriteDiagnostic("error " + std::to_string(report.error->number), report.error->text);
-    if (note) WriteDiagnostic("note", *note);
-    throw Stop{kExitMacroError};
-  }
+  if (report.error) throw Raised{report.error->number, report.error->text, note, line_};
 }
 
-void Interpreter::Fail(const std::string& text) {
+void Interpreter::Fail(const std::string& text) { throw Raised{0, text, std::nullopt, line_}; }
+
+void Interpreter::FailForGood(const std::string& text) {
   WriteDiagnostic("error", text);
   throw Stop{kExitMacroError};
+}
+
+void Interpreter::WriteError(const Raised& error) {
+  line_ = error.line;
+  WriteDiagnostic(error.number != 0 ? "error " + std::to_string(error.number) : std::string("error"), error.text);
+  if (error.note) WriteDiagnostic("note", *error.note);
 }
 
 std::string Interpreter::DescribeCode(std::uint8_t code) const {
@@ -42,6 +45,7 @@ std::string Interpreter::DescribeCode(std::uint8_t code) const {
     case kMsTypeId: return "a spectrum (MS)";
     case kCgramTypeId: return "a chromatogram (CGRAM)";
     case kArrayTypeId: return "an array (ARRAY)";
+    case kTextArrayTypeId: return "a text array (ARRAY$)";
     default: return "an object of type " + processor_.TypeName(code);
   }
 }

@@ -30,6 +30,7 @@ constexpr BinaryRow kBinaryOperators[] = {
     {TokenKind::Minus, BinaryOp::Subtract, 5},
     {TokenKind::Star, BinaryOp::Multiply, 6},
     {TokenKind::Slash, BinaryOp::Divide, 6},
+    {TokenKind::Mod, BinaryOp::Mod, 6},
 };
 // NOT takes a comparison (NOT a = b is NOT (a = b)), and may stand only
 // where a comparison may begin: first, after AND or OR, or after NOT.
@@ -201,7 +202,6 @@ ExprPtr ExpressionParser::MethodCall(ExprPtr self) {
   std::string method = Take().text;
   Expect(TokenKind::LeftParen, "'(' after the method name " + method);
   std::vector<Argument> arguments = ParseArguments(TokenKind::RightParen);
-  Expect(TokenKind::RightParen, "')'");
   int deepest = self->depth;
   for (const auto& a : arguments) {
     if (a.value) deepest = std::max(deepest, a.value->depth);
@@ -213,7 +213,7 @@ ExprPtr ExpressionParser::MethodCall(ExprPtr self) {
   return e;
 }
 
-// primary -> number | text | name | function | '(' expr ')' | array | length
+// primary -> number | text | name | function | '(' expr ')' | array
 ExprPtr ExpressionParser::Primary() {
   switch (Peek().kind) {
     case TokenKind::Number: {
@@ -239,47 +239,27 @@ ExprPtr ExpressionParser::Primary() {
       return inner;
     }
     case TokenKind::LeftBracket: return ArrayLiteral();
-    case TokenKind::Len: return Length();
     default: Fail("an expression");
   }
 }
 
-// array -> '[' [ expr { ',' expr } ] ']'
+// array -> '[' exprs ']'
 ExprPtr ExpressionParser::ArrayLiteral() {
   Expect(TokenKind::LeftBracket, "'['");
-  std::vector<ExprPtr> elements;
-  if (!TakeIf(TokenKind::RightBracket)) {
-    while (true) {
-      elements.push_back(ParseExpression());
-      if (TakeIf(TokenKind::Comma)) continue;
-      Expect(TokenKind::RightBracket, "',' or ']'");
-      break;
-    }
-  }
-  return Node(ExprKind::ArrayLiteral, std::move(elements));
+  return Node(ExprKind::ArrayLiteral, ParseExpressions(TokenKind::RightBracket));
 }
 
-// length -> LEN '(' expr ')'
-ExprPtr ExpressionParser::Length() {
-  Expect(TokenKind::Len, "LEN");
-  Expect(TokenKind::LeftParen, "'(' after LEN");
-  ExprPtr operand = ParseExpression();
-  Expect(TokenKind::RightParen, "')'");
-  return Unary(ExprKind::Length, std::move(operand));
-}
-
-// function -> name '(' [ expr { ',' expr } ] ')'   (a name of functions.hpp)
+// function -> name '(' exprs ')'   (a name of functions.hpp, or of a FUNCTION of the macro)
 ExprPtr ExpressionParser::Function() {
   const std::string name = Take().text;
-  const FunctionInfo* function = FindFunction(name);
-  if (function == nullptr) throw ParseFailure{"unknown function " + name};
   Expect(TokenKind::LeftParen, "'('");
-  std::vector<ExprPtr> operands;
-  if (!TakeIf(TokenKind::RightParen)) {
-    do {
-      operands.push_back(ParseExpression());
-    } while (TakeIf(TokenKind::Comma));
-    Expect(TokenKind::RightParen, "',' or ')'");
+  std::vector<ExprPtr> operands = ParseExpressions(TokenKind::RightParen);
+  const FunctionInfo* function = FindFunction(name);
+  if (function == nullptr) {
+    // The macro's own, which may stand further down: the resolve step finds it.
+    ExprPtr e = Node(ExprKind::Call, std::move(operands));
+    e->name = name;
+    return e;
   }
   const int count = static_cast<int>(operands.size());
   if (count < function->fewest || (function->most != kAnyCount && count > function->most)) {
@@ -292,18 +272,15 @@ ExprPtr ExpressionParser::Function() {
   return e;
 }
 
-std::vector<ExprPtr> ExpressionParser::ParseExpressions() {
+std::vector<ExprPtr> ExpressionParser::ParseExpressions(TokenKind close) {
   std::vector<ExprPtr> items;
-  do {
-    items.push_back(ParseExpression());
-  } while (TakeIf(TokenKind::Comma));
+  CommaList(close, [&] { items.push_back(ParseExpression()); });
   return items;
 }
 
 std::vector<ExprPtr> ExpressionParser::ParseParameters() {
   std::vector<ExprPtr> parameters;
-  if (TakeIf(TokenKind::RightParen)) return parameters;
-  do {
+  CommaList(TokenKind::RightParen, [&] {
     const std::string name = TakeVariableName("a parameter's name");
     for (const ExprPtr& earlier : parameters) {
       if (SameName(earlier->name, name)) throw ParseFailure{"the parameter " + name + " is named twice"};
@@ -311,8 +288,7 @@ std::vector<ExprPtr> ExpressionParser::ParseParameters() {
     ExprPtr e = Leaf(ExprKind::Variable);
     e->name = name;
     parameters.push_back(std::move(e));
-  } while (TakeIf(TokenKind::Comma));
-  Expect(TokenKind::RightParen, "',' or ')'");
+  });
   return parameters;
 }
 
@@ -330,15 +306,13 @@ bool ExpressionParser::IsElementAssignment() const {
 
 std::vector<Argument> ExpressionParser::ParseArguments(TokenKind close) {
   std::vector<Argument> arguments;
-  if (Peek().kind == close) return arguments;
-  while (true) {
+  CommaList(close, [&] {
     Argument argument;
     if (Peek().kind != TokenKind::Comma && Peek().kind != close) argument.value = ParseExpression();
     arguments.push_back(std::move(argument));
-    if (TakeIf(TokenKind::Comma)) continue;
-    if (Peek().kind == close) return arguments;
-    Fail(close == TokenKind::End ? "',' or the end of the line" : "',' or ')'");
-  }
+  });
+  if (Peek().kind != TokenKind::End && close == TokenKind::End) Fail("',' or the end of the line");
+  return arguments;
 }
 
 }  // namespace host::macro

@@ -27,6 +27,8 @@ class ExpressionParser {
   bool TakeIf(TokenKind kind);
   [[noreturn]] void Fail(const std::string& expected) const;
   void Expect(TokenKind kind, const std::string& what);
+  // A keyword, named as the lexer spells it when it is missing.
+  void Expect(TokenKind keyword) { Expect(keyword, std::string(KeywordSpelling(keyword))); }
   void ExpectEnd();
 
   // A variable's or loop counter's name (a keyword is none).
@@ -34,11 +36,26 @@ class ExpressionParser {
 
   // expr -> subexpr(0)
   ExprPtr ParseExpression();
-  // args -> [ [expr] { ',' [expr] } ]   up to `close`; an empty position is left out
+  // list -> [ item { ',' item } ]   up to `close`
+  // Every comma list of the language is read here: `item` reads the item at
+  // each position, and a list that starts at `close` is empty. A ')' or ']'
+  // must follow the last item and is taken; the end of the line is left to
+  // the statement, which says what else it takes there.
+  template <typename ReadItem>
+  void CommaList(TokenKind close, ReadItem&& item) {
+    if (Peek().kind != close) {
+      do {
+        item();
+      } while (TakeIf(TokenKind::Comma));
+    }
+    if (close == TokenKind::End) return;
+    Expect(close, close == TokenKind::RightBracket ? "',' or ']'" : "',' or ')'");
+  }
+  // exprs -> list of expr
+  std::vector<ExprPtr> ParseExpressions(TokenKind close);
+  // args -> list of [expr]   an empty position is left out
   std::vector<Argument> ParseArguments(TokenKind close);
-  // exprs -> expr { ',' expr }
-  std::vector<ExprPtr> ParseExpressions();
-  // params -> [ name { ',' name } ] ')'   the names as Variables, each once
+  // params -> list of name   the names as Variables, each once
   std::vector<ExprPtr> ParseParameters();
   // Whether the line from here is name '[' ... ']' '=' ...: an element
   // set, not a command whose first argument is an array.
@@ -53,7 +70,6 @@ class ExpressionParser {
   ExprPtr MethodCall(ExprPtr self);
   ExprPtr Primary();
   ExprPtr ArrayLiteral();
-  ExprPtr Length();
   ExprPtr Function();
 
   const TokenLine& tokens_;

@@ -31,6 +31,13 @@ constexpr FunctionInfo kFunctions[] = {
     {"LOWER$", 1, 1, "T", &Lower},
     {"TRIM$", 1, 1, "T", &Trim},
     {"CHR$", 1, 1, "N", &Chr},
+    {"LEN", 1, 1, "L", &Len},
+    {"ARRAY$", 1, 1, "N", &EmptyTexts},
+    {"SPLIT$", 2, 2, "T", &Split},
+    {"FILES$", 1, 1, "T", nullptr, Served::Files},
+    {"EOF", 1, 1, "N", nullptr, Served::EndOfInput},
+    {"ERRNUM", 0, 0, "", nullptr, Served::ErrorNumber},
+    {"ERRTEXT$", 0, 0, "", nullptr, Served::ErrorText},
 };
 
 }  // namespace
@@ -61,6 +68,13 @@ FunctionResult FunctionResult::OfText(std::string t) {
   FunctionResult r;
   r.kind = Kind::Text;
   r.text = std::move(t);
+  return r;
+}
+
+FunctionResult FunctionResult::OfTexts(std::vector<std::string> t) {
+  FunctionResult r;
+  r.kind = Kind::Texts;
+  r.texts = std::move(t);
   return r;
 }
 

@@ -16,11 +16,12 @@
 
 namespace host::macro {
 
-Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, const HostCallTable& hostCalls,
-                         commands::CommandContext& hostContext, std::ostream& out, std::ostream& err,
-                         bool outputMeetsErrors)
+Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
+                         const HostCallTable& hostCalls, commands::CommandContext& hostContext, std::ostream& out,
+                         std::ostream& err, bool outputMeetsErrors)
     : processor_(processor),
       displayName_(std::move(displayName)),
+      folder_(std::move(folder)),
       hostCalls_(hostCalls),
       hostContext_(hostContext),
       out_(out),
@@ -83,20 +84,29 @@ class Running {
 
 std::string RunningStatementPlace() { return running == nullptr ? std::string() : running->Place(); }
 
-std::string Interpreter::Place() const { return displayName_ + ':' + std::to_string(line_); }
+std::string Interpreter::Place() const {
+  if (program_ == nullptr) return displayName_ + ':' + std::to_string(line_);
+  const SourceLines::Place place = program_->lines().Locate(line_);
+  return program_->lines().FileName(place.file) + ':' + std::to_string(place.line);
+}
 
 int Interpreter::Run(const Program& program) {
   const Running thisOne(this);
   // Each name is looked up once; from here on a reference is a place.
   program_ = &program;
   places_.clear();
-  places_.reserve(program.variables.size());
-  for (const std::string& name : program.variables) places_.push_back(processor_.PlaceOf(name));
+  places_.reserve(program.variables().size());
+  for (const std::string& name : program.variables()) places_.push_back(processor_.PlaceOf(name));
   sites_.clear();
-  sites_.resize(program.callSites);
+  sites_.resize(program.callSites());
   const FlushingFrontEnd dialogsAfterPrintedLines(out_);
   try {
-    RunBlock(program.statements);
+    RunBlock(program.statements());
+  } catch (const Raised& error) {
+    WriteError(error);
+    EndReports(false);
+    out_.flush();
+    return kExitMacroError;
   } catch (const Stop& stop) {
     EndReports(false);
     out_.flush();
@@ -118,7 +128,12 @@ int Interpreter::OutOfMemory() noexcept {
   // back by now, but a long message made in one piece could fail again.
   try {
     out_.flush();
-    err_ << displayName_ << ':' << line_ << ": error: out of memory\n";
+    if (program_ == nullptr) {
+      err_ << displayName_ << ':' << line_ << ": error: out of memory\n";
+    } else {
+      const SourceLines::Place place = program_->lines().Locate(line_);
+      err_ << program_->lines().FileName(place.file) << ':' << place.line << ": error: out of memory\n";
+    }
     err_.flush();
   } catch (...) {
     // The exit status still tells.
@@ -147,37 +162,45 @@ Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
     case StmtKind::For: return RunFor(statement);
     case StmtKind::While: return RunWhile(statement);
     case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
-    case StmtKind::Sub: break;  // a definition: it runs when called
+    case StmtKind::Sub:
+    case StmtKind::Function: break;  // a definition: it runs when called
     case StmtKind::CallSub: RunCallSub(statement); break;
-    case StmtKind::Return: return Flow::Return;
+    case StmtKind::Return: return RunReturn(statement);
     case StmtKind::OpenOut: RunOpenOut(statement); break;
     case StmtKind::WriteLine:
     case StmtKind::WriteCsv: RunWrite(statement); break;
     case StmtKind::CloseOut: RunCloseOut(statement); break;
+    case StmtKind::Try: return RunTry(statement);
+    case StmtKind::Sort: RunSort(statement); break;
+    case StmtKind::OpenIn: RunOpenIn(statement); break;
+    case StmtKind::ReadLine: RunReadLine(statement); break;
+    case StmtKind::CloseIn: RunCloseIn(statement); break;
   }
   return Flow::Next;
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {
-  if (statement.appendsInPlace) return RunAppend(statement);
-  const bool textName = IsTextName(statement.name);
-  double quick = 0;
-  if (!textName && TryNumber(*statement.value, quick)) {
-    line_ = statement.line;
-    const hostapi::Status status =
-        processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name), statement.name, quick);
+  if (statement.appendsInPlace) {
+    const Variable* variable = PlaceOf(statement.variable).get();
+    // What does not hold a text (no value, an array of texts) takes the
+    // ordinary way to the ordinary error.
+    if (variable != nullptr && variable->kind == VariableKind::Text) return RunAppend(statement);
+  }
+  double number = 0;
+  std::optional<Value> other;
+  const bool isNumber = Eval(*statement.value, number, other);
+  line_ = statement.line;
+  if (isNumber && !IsTextName(statement.name)) {
+    const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable), statement.name, number);
     if (status != hostapi::kOk) FailToSet(statement.name, status);
     return;
   }
-  Value value = Evaluate(*statement.value);
-  line_ = statement.line;
-  Store(PlaceOf(statement.variable, statement.name), statement.name, std::move(value));
+  Store(PlaceOf(statement.variable), statement.name, isNumber ? Value::OfNumber(number) : std::move(*other));
 }
 
 void Interpreter::RunAppend(const Stmt& statement) {
-  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable, statement.name);
+  const CommandProcessor::VariablePlace place = PlaceOf(statement.variable);
   const Variable* variable = place.get();
-  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
   // The parts, from the left: the right operands down the spine of '+'.
   std::vector<const Expr*> parts;
   for (const Expr* e = statement.value.get(); e->kind == ExprKind::Binary; e = e->operands[0].get()) {
@@ -202,9 +225,9 @@ void Interpreter::RunAppend(const Stmt& statement) {
 
 void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string& name, Value value) {
   const bool textName = IsTextName(name);
-  if (textName != (value.kind == Value::Kind::Text)) {
+  if (textName != HoldsText(value)) {
     Fail(textName ? "the text variable " + name + " cannot hold " + Describe(value)
-                  : "the variable " + name + " cannot hold a text (names of text variables end in $)");
+                  : "the variable " + name + " cannot hold " + Describe(value) + " (names of text variables end in $)");
   }
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
@@ -228,11 +251,12 @@ void Interpreter::RunPrint(const Stmt& statement) {
 
 std::string Interpreter::ShowItems(const std::vector<ExprPtr>& items) {
   std::string line;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Value value = Evaluate(*items[i]);
-    if (i > 0) line += ' ';
-    line += Show(value);
-  }
+  bool first = true;
+  ForEachShown(items, [&](const std::string& shown) {
+    if (!first) line += ' ';
+    line += shown;
+    first = false;
+  });
   return line;
 }
 
@@ -267,7 +291,7 @@ Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
   // pass whose value misses the end only by rounding (0.1 * 3 against 0.3)
   // still runs.
   const double slack = std::fabs(step) * 1e-9;
-  const CommandProcessor::VariablePlace counter = PlaceOf(statement.variable, statement.name);
+  const CommandProcessor::VariablePlace counter = PlaceOf(statement.variable);
   for (double pass = 0;; ++pass) {
     const double value = start + pass * step;
     const bool more = step > 0 ? value <= limit + slack : value >= limit - slack;
@@ -287,24 +311,24 @@ Interpreter::Flow Interpreter::RunFor(const Stmt& statement) {
   }
 }
 
-void Interpreter::RunAssignElement(const Stmt& statement) {
-  // Both numbers first: what they call may change the variable, so the
-  // array is looked up only when nothing else runs before it is written.
-  const double index = EvaluateNumber(*statement.index, "an array index");
-  const double value = EvaluateNumber(*statement.value, "an ARRAY element");
-  line_ = statement.line;
-  const Variable* variable = PlaceOf(statement.variable, statement.name).get();
-  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
-  const hostapi::ArrayObject* array = variable->kind == VariableKind::Object ? AsArray(variable->object) : nullptr;
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    const std::string held = variable->kind == VariableKind::Object ? DescribeCode(variable->object->typeId)
-                             : variable->kind == VariableKind::Text ? "a text"
-                                                                    : "a number";
-    Fail("'[...] =' sets an element of an array, not of " + held);
+Interpreter::Flow Interpreter::RunTry(const Stmt& statement) {
+  std::optional<Raised> error;
+  try {
+    return RunBlock(statement.body);
+  } catch (Raised& raised) {
+    error = std::move(raised);
+  } catch (const std::bad_alloc&) {
+    error = Raised{0, "out of memory", std::nullopt, line_};
+  } catch (const std::length_error&) {
+    error = Raised{0, "out of memory", std::nullopt, line_};  // a text or list longer than the library can make
   }
-  // The elements are the host's own memory, which the plug-in sees through
-  // the same record: an array is one object wherever it is held.
-  static_cast<double*>(array->elements)[ArrayPosition(index, array->count)] = value;
+  // An error in the CATCH block goes to the TRY around this one.
+  caught_.push_back(std::move(*error));
+  struct Caught {
+    std::vector<Raised>& errors;
+    ~Caught() { errors.pop_back(); }
+  } const caught{caught_};
+  return RunBlock(statement.elseBody);
 }
 
 }  // namespace host::macro

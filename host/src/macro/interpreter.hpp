@@ -3,6 +3,7 @@
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -11,8 +12,10 @@
 
 #include "host/processor.hpp"
 #include "macro/arithmetic.hpp"
-#include "macro/ast.hpp"
+#include "macro/functions.hpp"
 #include "macro/host_calls.hpp"
+#include "macro/input_files.hpp"
+#include "macro/program.hpp"
 #include "macro/report_files.hpp"
 #include "macro/value.hpp"
 
@@ -23,9 +26,11 @@ class Interpreter {
   // `hostCalls`: the host's own commands and methods, whose handlers are
   // given `hostContext`. `outputMeetsErrors`: `out` and `err` reach one
   // reader in the order they are written (see FlushBeforeCommand).
-  Interpreter(CommandProcessor& processor, std::string displayName, const HostCallTable& hostCalls,
-              commands::CommandContext& hostContext, std::ostream& out, std::ostream& err,
-              bool outputMeetsErrors = false);
+  // Files the macro reads (OPENIN, FILES$) are found in `folder`, the
+  // macro's folder, as its data files are.
+  Interpreter(CommandProcessor& processor, std::string displayName, std::filesystem::path folder,
+              const HostCallTable& hostCalls, commands::CommandContext& hostContext, std::ostream& out,
+              std::ostream& err, bool outputMeetsErrors = false);
 
   // Gives the exit status.
   int Run(const Program& program);
@@ -33,9 +38,18 @@ class Interpreter {
   std::string Place() const;
 
  private:
-  // Ends the run; thrown after the diagnostic has been written.
+  // Ends the run, whatever TRY stands around it; thrown after the
+  // diagnostic has been written.
   struct Stop {
     int exitStatus;
+  };
+  // An error a statement met, not written yet: the CATCH of a TRY around it
+  // takes it, or the run ends with it (exit status 1).
+  struct Raised {
+    std::uint16_t number = 0;  // the message a command failed with; 0 for the host's own errors
+    std::string text;
+    std::optional<std::string> note;  // a line of its own after the error
+    int line = 0;
   };
 
   // A std::bad_alloc met while running: "FILE:LINE: error: out of memory", exit status 1.
@@ -51,57 +65,111 @@ class Interpreter {
   // `t$ = t$ + a + ...` (Stmt::appendsInPlace): the parts added where the
   // text stands, with the same checks and outcome as the join.
   void RunAppend(const Stmt& statement);
+  // Arrays (array_statements.cpp)
   void RunAssignElement(const Stmt& statement);
+  void RunSort(const Stmt& statement);
+  std::string DescribeHeld(const Variable& variable) const;
   void RunPrint(const Stmt& statement);
   Flow RunIf(const Stmt& statement);
   Flow RunFor(const Stmt& statement);
   Flow RunWhile(const Stmt& statement);
+  // TRY: an error in its block, or in a SUB called from it, runs its CATCH
+  // block instead of ending the run.
+  Flow RunTry(const Stmt& statement);
+  // Whether `value` belongs in a text variable (a name ending in '$'): a
+  // text, or an array of texts.
+  static bool HoldsText(const Value& value) {
+    return value.kind == Value::Kind::Text || value.object.typeId() == kTextArrayTypeId;
+  }
   // Stores `value` in the variable `name` at `place`, checking that a text
   // goes only into a text variable.
   void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
 
   // Subroutines (subroutines.cpp)
   void RunCallSub(const Stmt& statement);
+  class CallFrame;
+  // RETURN: leaves a SUB, or a FUNCTION with the value it gives.
+  Flow RunReturn(const Stmt& statement);
+  // The value a FUNCTION of the macro gives for `call`.
+  Value CallFunction(const Expr& call);
+  // Runs the body of `definition` (a SUB or a FUNCTION) for a call on
+  // `line` with `arguments`; `prefix` and `name` name the call in messages
+  // ("CALL f").
+  Flow RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line, std::string_view prefix,
+                 const std::string& name);
 
   // Report files (report_statements.cpp)
   void RunOpenOut(const Stmt& statement);
   void RunWrite(const Stmt& statement);
   void RunCloseOut(const Stmt& statement);
   int ReportHandle(const Stmt& statement, const char* who);
+  // The handle `statement.value` gives, a report's or (`input`) an input's.
+  int HandleOf(const Stmt& statement, const char* who, bool input);
+  // A handle no report and no input had before in this run.
+  int NewHandle() { return ++lastHandle_; }
+
+  // Input files (input_statements.cpp)
+  void RunOpenIn(const Stmt& statement);
+  void RunReadLine(const Stmt& statement);
+  void RunCloseIn(const Stmt& statement);
+  // EOF(h): whether input `h` has no line left.
+  bool AtEndOfInput(double handle);
   // The reports still open when the run ends are given up; at a normal end
   // each is a warning.
   void EndReports(bool normalEnd);
 
-  // The place of variable number `variable` of the program, resolved when
-  // the run began; `name` finds it for a reference the program did not
-  // number.
-  CommandProcessor::VariablePlace PlaceOf(int variable, const std::string& name) {
-    if (variable >= 0 && static_cast<std::size_t>(variable) < places_.size()) {
-      return places_[static_cast<std::size_t>(variable)];
-    }
-    return processor_.PlaceOf(name);
-  }
+  // The place of variable number `variable` of the program, found when the
+  // run began (the program is resolved: every reference has its number).
+  CommandProcessor::VariablePlace PlaceOf(int variable) const { return places_[static_cast<std::size_t>(variable)]; }
 
   // Expressions (evaluate.cpp)
+  // The one evaluator: a number straight into `number` (true), without
+  // making a Value, or any other value into `other` (false).
+  bool Eval(const Expr& expr, double& number, std::optional<Value>& other);
+  bool EvalStep(const Expr& expr, double& number, std::optional<Value>& other);
   Value Evaluate(const Expr& expr);
-  Value EvaluateVariable(const Expr& expr);
+  // The value of `expr`, which must be a number ("WHAT needs a number").
+  double EvaluateNumber(const Expr& expr, const char* what);
+  // The same, using `scratch` (empty) for a value that is not one.
+  double NumberOf(const Expr& expr, const char* what, std::optional<Value>& scratch);
+  [[noreturn]] void FailNotANumber(const char* what, const Value& found);
+  // A Variable expression's variable, which must have a value.
+  const Variable& Read(const Expr& expr) {
+    const Variable* variable = PlaceOf(expr.variable).get();
+    if (variable == nullptr) [[unlikely]]
+      FailNoValue(expr);
+    return *variable;
+  }
+  [[noreturn]] void FailNoValue(const Expr& expr);
   // What the variable holds, as a value (an object shared, not copied).
   Value ValueOf(const Variable& variable);
-  Value EvaluateIndex(const Expr& expr);
+  // What is neither a number, a variable nor a binary operator: the signs,
+  // texts, arrays, elements, functions and methods.
+  bool EvalCall(const Expr& expr, double& number, std::optional<Value>& other);
+  // The value of a step, which must be finite and not a division by zero.
+  double Finite(const Arithmetic& outcome) {
+    if (outcome.fault != ArithmeticFault::None) [[unlikely]]
+      FailArithmetic(outcome);
+    return outcome.value;
+  }
+  [[noreturn]] void FailArithmetic(const Arithmetic& outcome);
+  // a[i]: a number, or a text of an array of texts.
+  bool EvalIndex(const Expr& expr, double& number, std::optional<Value>& other);
   // The element `index` (from 1) of an array of `count` stands at the
   // position given (from 0); any other index stops the macro.
   std::size_t ArrayPosition(double index, std::uint32_t count);
-  Value EvaluateLength(const Expr& expr);
-  Value EvaluateBinary(const Expr& expr);
+  // The bytes of a text or the elements of an array; nothing for any other value.
+  static std::optional<double> LengthOf(const Value& value);
+  bool EvalBinary(const Expr& expr, double& number, std::optional<Value>& other);
+  bool EvalMixed(const Expr& expr, std::optional<double> left, double& number, std::optional<Value>& other);
+  // `left op right` where not both are numbers: texts joined or compared.
+  bool Combine(BinaryOp op, Value left, const Value& right, double& number, std::optional<Value>& other);
   Value EvaluateArrayLiteral(const Expr& expr);
-  Value EvaluateFunction(const Expr& expr);
-  double EvaluateNumber(const Expr& expr, const char* what);
-  // Arithmetic on numbers without Values (quick_numbers.cpp): true and the
-  // value in `out`, or false where the ordinary evaluation must decide.
-  bool TryNumber(const Expr& expr, double& out);
-  bool TryBinaryNumber(const Expr& expr, double& out);
-  bool TryOperand(const Expr& expr, double& out);
-  Value NumberResult(const Arithmetic& outcome);
+  bool EvalFunction(const Expr& expr, double& number, std::optional<Value>& other);
+  // The functions that read what the run holds (functions.hpp).
+  bool EvalServed(Served function, std::span<const FunctionArgument> args, double& number, std::optional<Value>& other);
+  // FILES$: the files `pattern` names, in the macro's folder unless it is absolute.
+  std::vector<std::string> ListFiles(std::string_view pattern);
   Value JoinTexts(Value left, const Value& right);
   [[noreturn]] void FailJoinTooLong();
 
@@ -153,13 +221,7 @@ class Interpreter {
    private:
     CallSite& site_;
   };
-  CallSite& SiteOf(int site) {
-    if (site >= 0 && static_cast<std::size_t>(site) < sites_.size()) [[likely]]
-      return sites_[static_cast<std::size_t>(site)];
-    return UnnumberedSite();
-  }
-  // A fresh site for a call the program did not number.
-  CallSite& UnnumberedSite();
+  CallSite& SiteOf(int site) { return sites_[static_cast<std::size_t>(site)]; }
   void ResolveCommand(const Stmt& statement, CallSite& site);
   void ResolveMethod(const Expr& expr, std::uint8_t type, CallSite& site);
 
@@ -203,11 +265,15 @@ class Interpreter {
   Value ValueOfResult(ObjectRef result);
 
   // Reporting (diagnostics.cpp)
-  // Writes the warnings of `report`; when it carries an error, writes it
-  // and stops with exit status 1.
+  // Writes the warnings of `report`; when it carries an error, raises it.
   // `note`, when given, follows the error as a line of its own.
   void Emit(const CommandReport& report, const std::optional<std::string>& note = std::nullopt);
+  // Raises the host's own error `text` on the line running.
   [[noreturn]] void Fail(const std::string& text);
+  // Ends the run with `text`, which no TRY catches.
+  [[noreturn]] void FailForGood(const std::string& text);
+  // Writes an error nothing caught.
+  void WriteError(const Raised& error);
   [[noreturn]] void FailToSet(const std::string& name, hostapi::Status status);
   void WriteDiagnostic(const std::string& severity, const std::string& text);
   // What PRINT wrote goes out before a command runs where a reader sees it
@@ -228,9 +294,25 @@ class Interpreter {
   std::string Show(const Value& value) const;
   // The values of `items`, shown as PRINT shows them, one space between.
   std::string ShowItems(const std::vector<ExprPtr>& items);
+  // Calls `take` with each of the values of `items` in turn, shown as PRINT
+  // shows it: an array of texts gives each of its texts, as if each were an
+  // item of its own (an empty one gives none).
+  template <typename Take>
+  void ForEachShown(const std::vector<ExprPtr>& items, Take&& take) {
+    for (const ExprPtr& item : items) {
+      const Value value = Evaluate(*item);
+      if (const std::vector<std::string>* texts =
+              value.kind == Value::Kind::Object ? TextsOf(value.object.get()) : nullptr) {
+        for (const std::string& text : *texts) take(text);
+      } else {
+        take(value.kind == Value::Kind::Text ? value.text : Show(value));
+      }
+    }
+  }
 
   CommandProcessor& processor_;
   std::string displayName_;
+  std::filesystem::path folder_;
   const HostCallTable& hostCalls_;
   commands::CommandContext& hostContext_;
   std::ostream& out_;
@@ -244,9 +326,18 @@ class Interpreter {
   std::vector<CommandProcessor::VariablePlace> places_;
   const Program* program_ = nullptr;
   int callDepth_ = 0;  // SUBs running
+  // The errors the CATCH blocks running caught, the innermost last.
+  std::vector<Raised> caught_;
+  // The calls running: each one's arguments, then what its parameters held
+  // before (nothing where they had no value). One stack for all, so a call
+  // makes nothing once it has grown.
+  std::vector<std::optional<Value>> frames_;
+  // The value the RETURN of the FUNCTION ending gives, until its caller takes it.
+  std::optional<Value> returned_;
   ReportFiles reports_;
+  InputFiles inputs_;
+  int lastHandle_ = 0;
   std::vector<CallSite> sites_;
-  CallSite unnumbered_;  // for a call the program did not number
 };
 
 }  // namespace host::macro

@@ -23,16 +23,43 @@ struct Keyword {
   TokenKind kind;
 };
 
+// The one spelling of each of the language's words.
 constexpr Keyword kKeywords[] = {
-    {"PRINT", TokenKind::Print},         {"IF", TokenKind::If},           {"THEN", TokenKind::Then},
-    {"ELSE", TokenKind::Else},           {"ELSEIF", TokenKind::ElseIf},   {"ENDIF", TokenKind::EndIf},
-    {"FOR", TokenKind::For},             {"TO", TokenKind::To},           {"STEP", TokenKind::Step},
-    {"NEXT", TokenKind::Next},           {"WHILE", TokenKind::While},     {"ENDWHILE", TokenKind::EndWhile},
-    {"EXIT", TokenKind::Exit},           {"SUB", TokenKind::Sub},         {"ENDSUB", TokenKind::EndSub},
-    {"CALL", TokenKind::Call},           {"RETURN", TokenKind::Return},   {"AND", TokenKind::And},
-    {"OR", TokenKind::Or},               {"NOT", TokenKind::Not},         {"LEN", TokenKind::Len},
-    {"OPENOUT", TokenKind::OpenOut},     {"WRITELINE", TokenKind::WriteLine},
-    {"WRITECSV", TokenKind::WriteCsv},   {"CLOSEOUT", TokenKind::CloseOut},
+    {"PRINT", TokenKind::Print},
+    {"IF", TokenKind::If},
+    {"THEN", TokenKind::Then},
+    {"ELSE", TokenKind::Else},
+    {"ELSEIF", TokenKind::ElseIf},
+    {"ENDIF", TokenKind::EndIf},
+    {"FOR", TokenKind::For},
+    {"TO", TokenKind::To},
+    {"STEP", TokenKind::Step},
+    {"NEXT", TokenKind::Next},
+    {"WHILE", TokenKind::While},
+    {"ENDWHILE", TokenKind::EndWhile},
+    {"EXIT", TokenKind::Exit},
+    {"SUB", TokenKind::Sub},
+    {"ENDSUB", TokenKind::EndSub},
+    {"CALL", TokenKind::Call},
+    {"RETURN", TokenKind::Return},
+    {"AND", TokenKind::And},
+    {"OR", TokenKind::Or},
+    {"NOT", TokenKind::Not},
+    {"MOD", TokenKind::Mod},
+    {"OPENOUT", TokenKind::OpenOut},
+    {"WRITELINE", TokenKind::WriteLine},
+    {"WRITECSV", TokenKind::WriteCsv},
+    {"CLOSEOUT", TokenKind::CloseOut},
+    {"TRY", TokenKind::Try},
+    {"CATCH", TokenKind::Catch},
+    {"ENDTRY", TokenKind::EndTry},
+    {"FUNCTION", TokenKind::Function},
+    {"ENDFUNCTION", TokenKind::EndFunction},
+    {"SORT", TokenKind::Sort},
+    {"OPENIN", TokenKind::OpenIn},
+    {"READLINE", TokenKind::ReadLine},
+    {"CLOSEIN", TokenKind::CloseIn},
+    {"INCLUDE", TokenKind::Include},
 };
 
 std::string ShowChar(char c) {
@@ -190,6 +217,13 @@ TokenKind KeywordKind(std::string_view word) {
     if (SameName(keyword.word, word)) return keyword.kind;
   }
   return TokenKind::Name;
+}
+
+std::string_view KeywordSpelling(TokenKind keyword) {
+  for (const Keyword& k : kKeywords) {
+    if (k.kind == keyword) return k.word;
+  }
+  return {};
 }
 
 std::string DescribeToken(const Token& token) {

@@ -61,7 +61,7 @@ class NameChecker {
 
 std::optional<SyntaxError> FindUnknownName(const Program& program, const CommandProcessor& processor,
                                            const HostCallTable& hostCalls) {
-  return NameChecker(processor, hostCalls).Block(program.statements);
+  return NameChecker(processor, hostCalls).Block(program.statements());
 }
 
 }  // namespace host::macro

@@ -11,7 +11,6 @@ namespace host::macro {
 namespace {
 
 constexpr double kMostDecimals = 15;
-constexpr double kLargestArray = 1'000'000;
 
 FunctionResult NeedsAbove(std::size_t position, const char* bound, double found) {
   return FunctionResult::Failed(ArgumentError(position, std::string("expected a number ") + bound + ", found " +

@@ -18,25 +18,25 @@ std::string Failure(const char* what, const std::string& path) {
 
 std::string NotOpen(int handle) { return "report " + std::to_string(handle) + " is not open"; }
 
-int ReportFiles::Open(const std::string& path, std::string lineEnd, int line, std::string& error) {
+bool ReportFiles::Open(int handle, const std::string& path, std::string lineEnd, int line, std::string& error) {
   if (open_.size() >= kMostOpenReports) {
     error = "more than " + std::to_string(kMostOpenReports) + " reports would be open at once; close one first";
-    return 0;
+    return false;
   }
   for (const Report& r : open_) {
     if (r.file->target() == path) {
       error = path + " is open already as report " + std::to_string(r.handle);
-      return 0;
+      return false;
     }
   }
   auto file = std::make_unique<platform::files::WholeFileWriter>(path);
   SetLastError(ERROR_SUCCESS);
   if (!file->Open()) {
     error = Failure("cannot create", path);
-    return 0;
+    return false;
   }
-  open_.push_back(Report{++lastHandle_, line, std::move(lineEnd), {}, std::move(file)});
-  return lastHandle_;
+  open_.push_back(Report{handle, line, std::move(lineEnd), {}, std::move(file)});
+  return true;
 }
 
 ReportFiles::Report* ReportFiles::Find(int handle, std::string& error) {

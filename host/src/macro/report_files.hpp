@@ -17,10 +17,10 @@ inline constexpr std::size_t kMostOpenReports = 16;
 
 class ReportFiles {
  public:
-  // Opens a report at `path` with the line end `lineEnd`, for the OPENOUT on
-  // macro line `line`: its handle (from 1 up, never given twice in a run),
-  // or 0 with the reason in `error`.
-  int Open(const std::string& path, std::string lineEnd, int line, std::string& error);
+  // Opens a report at `path` with the line end `lineEnd` as report `handle`,
+  // for the OPENOUT on macro line `line`: true, or false with the reason in
+  // `error`.
+  bool Open(int handle, const std::string& path, std::string lineEnd, int line, std::string& error);
   // Adds `line` and the report's line end. A failure gives the report up.
   bool WriteLine(int handle, std::string_view line, std::string& error);
   // Finishes the report and puts it in place; the handle is closed either way.
@@ -48,7 +48,6 @@ class ReportFiles {
   void Forget(int handle);
 
   std::vector<Report> open_;
-  int lastHandle_ = 0;
 };
 
 // The text of a report handle that is not open: "report 3 is not open".

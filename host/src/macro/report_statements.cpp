@@ -38,22 +38,29 @@ void Interpreter::RunOpenOut(const Stmt& statement) {
   line_ = statement.line;
   if (name.text.empty()) Fail("OPENOUT: the file name is empty");
   std::string error;
-  const int handle =
-      reports_.Open(files::WrittenFilePath(name.text).string(), std::move(lineEnd), statement.line, error);
-  if (handle == 0) Fail("OPENOUT: " + error);
-  const hostapi::Status status = processor_.SetNumberVariable(PlaceOf(statement.variable, statement.name),
-                                                              statement.name, static_cast<double>(handle));
+  const int handle = NewHandle();
+  if (!reports_.Open(handle, files::WrittenFilePath(name.text).string(), std::move(lineEnd), statement.line, error)) {
+    Fail("OPENOUT: " + error);
+  }
+  const hostapi::Status status =
+      processor_.SetNumberVariable(PlaceOf(statement.variable), statement.name, static_cast<double>(handle));
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
 
-int Interpreter::ReportHandle(const Stmt& statement, const char* who) {
+int Interpreter::ReportHandle(const Stmt& statement, const char* who) { return HandleOf(statement, who, false); }
+
+int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
   const Value handle = Evaluate(*statement.value);
   line_ = statement.line;
   if (handle.kind != Value::Kind::Number) {
-    FailArgument(who, 1, "a report's handle (the number OPENOUT gave)", Describe(handle));
+    FailArgument(who, 1,
+                 input ? "an input's handle (the number OPENIN gave)" : "a report's handle (the number OPENOUT gave)",
+                 Describe(handle));
   }
   const double n = handle.number;
-  if (n != std::floor(n) || n < 1 || n > 1e9) Fail(std::string(who) + ": there is no report " + FormatNumber(n));
+  if (n != std::floor(n) || n < 1 || n > 1e9) {
+    Fail(std::string(who) + (input ? ": there is no input " : ": there is no report ") + FormatNumber(n));
+  }
   return static_cast<int>(n);
 }
 
@@ -63,10 +70,12 @@ void Interpreter::RunWrite(const Stmt& statement) {
   const int handle = ReportHandle(statement, who);
   std::string line;
   if (csv) {
-    for (std::size_t i = 0; i < statement.items.size(); ++i) {
-      if (i > 0) line += ',';
-      line += CsvField(Show(Evaluate(*statement.items[i])));
-    }
+    bool first = true;
+    ForEachShown(statement.items, [&](const std::string& shown) {
+      if (!first) line += ',';
+      line += CsvField(shown);
+      first = false;
+    });
   } else {
     line = ShowItems(statement.items);
   }

@@ -6,7 +6,11 @@
 #include <iostream>
 #include <new>
 #include <ostream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
+#include "files/whole_file.hpp"
 #include "host/macro/run_macro.hpp"
 #include "macro/interpreter.hpp"
 #include "macro/name_check.hpp"
@@ -28,26 +32,78 @@ bool OutputMeetsErrors(const std::ostream& out) {
          o.st_ino == e.st_ino;
 }
 
+// The same text for every name of one file.
+std::string IdentityOf(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? std::filesystem::absolute(path, error).lexically_normal().string() : canonical.string();
+}
+
+// A file named beside the file shown as `shown`, shown the same way: the
+// folder as that file's name gives it, then the name.
+std::string ShownBeside(const std::string& shown, std::string_view name) {
+  const std::size_t slash = shown.rfind('/');
+  return (slash == std::string::npos ? std::string() : shown.substr(0, slash + 1)) + std::string(name);
+}
+
+// INCLUDE "name": the file in the including file's folder, else among the
+// host's macros; an absolute name is that file alone.
+std::variant<SourceFile, std::string> FindIncluded(std::string_view name, const SourceFile& from) {
+  namespace fs = std::filesystem;
+  if (name.empty()) return std::string("the file name is empty");
+  const fs::path named(name);
+  std::vector<std::pair<fs::path, std::string>> candidates;  // where, and how it is shown
+  const fs::path host = HostMacroFolder();
+  if (named.is_absolute()) {
+    candidates.emplace_back(named, std::string(name));
+  } else {
+    candidates.emplace_back(fs::path(from.folder) / named, ShownBeside(from.shown, name));
+    if (!host.empty()) candidates.emplace_back(host / named, (host / named).string());
+  }
+  for (const auto& [path, shown] : candidates) {
+    auto read = files::ReadWholeFile(path, kLargestMacroFile);
+    if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
+      if (failure->fault == files::ReadFault::Missing) continue;
+      return shown + ": " + files::DescribeReadFailure(*failure, kLargestMacroFile);
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    return SourceFile{shown, IdentityOf(path), folder.string(),
+                      std::string(WithoutByteOrderMark(std::get<std::string>(read)))};
+  }
+  if (named.is_absolute()) return std::string("no such file");
+  return "no such file beside " + from.shown + (host.empty() ? std::string() : " nor in " + host.string());
+}
+
 }  // namespace
 
+std::filesystem::path HostMacroFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) return {};
+  return self.parent_path().parent_path() / QUILLET_MACRO_DIR;
+}
+
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
-                 const HostCallTable& hostCalls, commands::CommandContext& context, std::ostream& out,
-                 std::ostream& err) {
-  source = WithoutByteOrderMark(source);
+                 const std::filesystem::path& folder, const HostCallTable& hostCalls,
+                 commands::CommandContext& context, std::ostream& out, std::ostream& err) {
   try {
-    auto parsed = ParseMacro(source);
+    const SourceFile macro{displayName, IdentityOf(folder / std::filesystem::path(displayName).filename()),
+                           folder.string(), std::string(WithoutByteOrderMark(source))};
+    auto parsed = ParseMacro(macro, &FindIncluded);
     if (const auto* error = std::get_if<SyntaxError>(&parsed)) {
-      err << platform::ShownText(displayName) << ':' << error->line << ": syntax error: "
-          << platform::ShownText(error->message) << '\n';
+      err << platform::ShownText(error->file.empty() ? displayName : error->file) << ':' << error->line
+          << ": syntax error: " << platform::ShownText(error->message) << '\n';
       return kExitUnusable;
     }
     const Program& program = std::get<Program>(parsed);
     if (auto unknown = FindUnknownName(program, processor, hostCalls)) {
-      err << platform::ShownText(displayName) << ':' << unknown->line << ": error: "
-          << platform::ShownText(unknown->message) << '\n';
+      const SourceLines::Place place = program.lines().Locate(unknown->line);
+      err << platform::ShownText(program.lines().FileName(place.file)) << ':' << place.line
+          << ": error: " << platform::ShownText(unknown->message) << '\n';
       return kExitUnusable;
     }
-    return Interpreter(processor, displayName, hostCalls, context, out, err, OutputMeetsErrors(out)).Run(program);
+    return Interpreter(processor, displayName, folder, hostCalls, context, out, err, OutputMeetsErrors(out)).Run(program);
   } catch (const std::bad_alloc&) {
     // Only reading the macro can get here: the run reports its own line.
     err << displayName << ": error: out of memory while reading the macro\n";

@@ -1,60 +1,136 @@
-// CALL name(arguments): runs a SUB with its parameters set to the values
+// CALL name(arguments), and a FUNCTION's call name(arguments) inside an
+// expression: runs a SUB or a FUNCTION with its parameters set to the values
 // of the arguments. A parameter is a variable of the SUB alone (see
-// variable_numbers.hpp); what it held before the call, in a call further
-// out of the same SUB, is put back when the call ends, so every call has
-// its own parameters. Every other variable is the macro's own.
-#include <vector>
-
+// program.hpp); what it held before the call, in a call further out of the
+// same SUB, is put back when the call ends, however it ends (an error a TRY
+// outside catches too), so every call has its own parameters. Every other
+// variable is the macro's own.
 #include "host/text_names.hpp"
 #include "macro/interpreter.hpp"
 
 namespace host::macro {
 namespace {
-// Deeper than this, a SUB calling itself is taken to be running away.
+// Deeper than this, a SUB or FUNCTION calling itself is taken to be running away.
 constexpr int kDeepestCalls = 200;
 }  // namespace
 
-void Interpreter::RunCallSub(const Stmt& statement) {
-  const Stmt& sub = program_->statements[program_->subs[static_cast<std::size_t>(statement.sub)]];
-  const std::string who = "CALL " + statement.name;
-  // The arguments are values of the caller's variables: all are taken
-  // before any parameter is set.
-  std::vector<Value> arguments;
-  arguments.reserve(statement.items.size());
-  for (const ExprPtr& item : statement.items) arguments.push_back(Evaluate(*item));
-  line_ = statement.line;
+// What a call put on the interpreter's stack goes when it ends, and once its
+// parameters are set, what they held before is put back.
+class Interpreter::CallFrame {
+ public:
+  CallFrame(Interpreter& interpreter, const Stmt& definition)
+      : in_(interpreter), definition_(definition), base_(interpreter.frames_.size()) {}
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+  ~CallFrame() {
+    if (entered_) {
+      --in_.callDepth_;
+      try {
+        PutBack();
+      } catch (...) {
+        // Only while an error leaves the call: that error is the one told.
+      }
+    }
+    in_.frames_.resize(base_);
+  }
+
+  std::size_t base() const { return base_; }
+
+  // The parameters are being set: from here on they are put back.
+  void Enter() {
+    entered_ = true;
+    ++in_.callDepth_;
+  }
+
+  // The parameters hold again what they held before the call.
+  void PutBack() {
+    if (!entered_ || putBack_) return;
+    putBack_ = true;
+    const std::size_t count = definition_.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Expr& parameter = *definition_.items[i];
+      std::optional<Value>& before = in_.frames_[base_ + count + i];
+      if (before) {
+        in_.Store(in_.PlaceOf(parameter.variable), parameter.name, std::move(*before));
+      } else {
+        in_.processor_.EraseVariable(in_.PlaceOf(parameter.variable));
+      }
+    }
+  }
+
+ private:
+  Interpreter& in_;
+  const Stmt& definition_;
+  std::size_t base_;
+  bool entered_ = false;
+  bool putBack_ = false;
+};
+
+Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line,
+                                         std::string_view prefix, const std::string& name) {
+  const std::size_t count = definition.items.size();
+  CallFrame frame(*this, definition);
+  // On the stack: the arguments, then what the parameters held. The
+  // arguments are values of the caller's variables: all are taken before
+  // any parameter is set.
+  for (const ExprPtr& argument : arguments) frames_.emplace_back(Evaluate(*argument));
+  line_ = line;
+  // The messages' name is made only when one is given.
+  const auto who = [&] { return std::string(prefix) + name; };
   if (callDepth_ >= kDeepestCalls) {
-    Fail(who + ": more than " + std::to_string(kDeepestCalls) + " calls of SUBs inside each other");
+    Fail(who() + ": more than " + std::to_string(kDeepestCalls) + " calls of SUBs and FUNCTIONs inside each other");
   }
-  // What the parameters held in a call further out of the same SUB.
-  std::vector<std::optional<Value>> saved;
-  saved.reserve(sub.items.size());
-  for (std::size_t i = 0; i < sub.items.size(); ++i) {
-    const Expr& parameter = *sub.items[i];
-    if (IsTextName(parameter.name) != (arguments[i].kind == Value::Kind::Text)) {
-      FailArgument(who, i + 1, IsTextName(parameter.name) ? "a text" : "a number or an object",
-                   Describe(arguments[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Expr& parameter = *definition.items[i];
+    const Value& argument = *frames_[frame.base() + i];
+    if (IsTextName(parameter.name) != HoldsText(argument)) {
+      FailArgument(who(), i + 1, IsTextName(parameter.name) ? "a text" : "a number or an object", Describe(argument));
     }
-    const Variable* before = places_[static_cast<std::size_t>(parameter.variable)].get();
-    saved.push_back(before ? std::optional<Value>(ValueOf(*before)) : std::nullopt);
   }
-  for (std::size_t i = 0; i < sub.items.size(); ++i) {
-    const Expr& parameter = *sub.items[i];
-    Store(places_[static_cast<std::size_t>(parameter.variable)], parameter.name, std::move(arguments[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Variable* before = PlaceOf(definition.items[i]->variable).get();
+    frames_.push_back(before ? std::optional<Value>(ValueOf(*before)) : std::nullopt);
   }
-  ++callDepth_;
-  RunBlock(sub.body);
-  --callDepth_;
+  frame.Enter();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Expr& parameter = *definition.items[i];
+    Store(PlaceOf(parameter.variable), parameter.name, std::move(*frames_[frame.base() + i]));
+  }
+  const Flow flow = RunBlock(definition.body);
+  line_ = line;
+  frame.PutBack();
+  return flow;
+}
+
+void Interpreter::RunCallSub(const Stmt& statement) {
+  RunCalled(program_->Sub(statement.sub), statement.items, statement.line, "CALL ", statement.name);
+}
+
+Interpreter::Flow Interpreter::RunReturn(const Stmt& statement) {
+  if (!statement.value) return Flow::Return;  // a SUB's
+  Value value = Evaluate(*statement.value);
   line_ = statement.line;
-  for (std::size_t i = 0; i < sub.items.size(); ++i) {
-    const Expr& parameter = *sub.items[i];
-    const std::size_t variable = static_cast<std::size_t>(parameter.variable);
-    if (saved[i]) {
-      Store(places_[variable], parameter.name, std::move(*saved[i]));
-    } else {
-      processor_.EraseVariable(program_->variables[variable]);
-    }
+  if (IsTextName(statement.name) != HoldsText(value)) {
+    Fail("FUNCTION " + statement.name + " gives " +
+         (IsTextName(statement.name) ? "a text" : "a number or an object (names of text functions end in $)") +
+         ", not " + Describe(value));
   }
+  returned_ = std::move(value);
+  return Flow::Return;
+}
+
+Value Interpreter::CallFunction(const Expr& call) {
+  const Stmt& definition = program_->Function(call.function);
+  returned_.reset();
+  const int line = line_;
+  RunCalled(definition, call.operands, line, "", call.name);
+  if (!returned_) {
+    line_ = definition.endLine;
+    Fail("FUNCTION " + definition.name + " ended without RETURN");
+  }
+  Value value = std::move(*returned_);
+  returned_.reset();
+  return value;
 }
 
 }  // namespace host::macro

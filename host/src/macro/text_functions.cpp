@@ -1,5 +1,5 @@
 // The functions of texts: STR$, FORMAT$, VAL, LEFT$, RIGHT$, MID$, INSTR,
-// UPPER$, LOWER$, TRIM$ and CHR$. Texts are bytes: positions and counts are
+// UPPER$, LOWER$, TRIM$, CHR$, and LEN (of a text or an array). Texts are bytes: positions and counts are
 // bytes, and a cut may fall inside a UTF-8 character.
 #include <charconv>
 #include <cmath>
@@ -125,5 +125,8 @@ FunctionResult Chr(std::span<const FunctionArgument> args) {
   if (!WholeInRange(args, 0, 1, 127, error)) return error;
   return FunctionResult::OfText(std::string(1, static_cast<char>(args[0].number)));
 }
+
+// The interpreter measures the text or the array (kind 'L').
+FunctionResult Len(std::span<const FunctionArgument> args) { return FunctionResult::OfNumber(args[0].number); }
 
 }  // namespace host::macro

@@ -40,7 +40,7 @@ enum class TokenKind {
   And,
   Or,
   Not,
-  Len,
+  Mod,
   ElseIf,
   While,
   EndWhile,
@@ -53,6 +53,16 @@ enum class TokenKind {
   WriteLine,
   WriteCsv,
   CloseOut,
+  Try,
+  Catch,
+  EndTry,
+  Function,
+  EndFunction,
+  Sort,
+  OpenIn,
+  ReadLine,
+  CloseIn,
+  Include,
 };
 
 struct Token {
@@ -68,5 +78,8 @@ std::string DescribeToken(const Token& token);
 
 // The keyword a word spells, or Name for any other word.
 TokenKind KeywordKind(std::string_view word);
+// How a keyword is spelt, in upper case ("ENDIF"); the language's one
+// spelling of each of its words, for the parser's messages too.
+std::string_view KeywordSpelling(TokenKind keyword);
 
 }  // namespace host::macro

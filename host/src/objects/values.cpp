@@ -56,6 +56,14 @@ ArrayValue::ArrayValue(std::span<const double> values) : values_(values.begin(),
 
 std::unique_ptr<HostObject> ArrayValue::Clone() const { return std::make_unique<ArrayValue>(values_); }
 
+TextArrayValue::TextArrayValue(std::vector<std::string> texts) : texts_(std::move(texts)) {
+  record_.header = 0;
+  record_.typeId = kTextArrayTypeId;
+  record_.texts = &texts_;
+}
+
+std::unique_ptr<HostObject> TextArrayValue::Clone() const { return std::make_unique<TextArrayValue>(texts_); }
+
 DataValue::DataValue(ObjectKind kind, DataSet set) : kind_(kind), content_(std::move(set)) {
   record_.header = 0;
   record_.typeId = kind == ObjectKind::Spectrum ? kMsTypeId : kCgramTypeId;
@@ -95,6 +103,11 @@ std::optional<std::string_view> TextOf(const hostapi::OBJ_BASECLASS* object) {
 const hostapi::ArrayObject* AsArray(const hostapi::OBJ_BASECLASS* object) {
   if (object == nullptr || object->typeId != kArrayTypeId) return nullptr;
   return static_cast<const hostapi::ArrayObject*>(object);
+}
+
+std::vector<std::string>* TextsOf(const hostapi::OBJ_BASECLASS* object) {
+  if (object == nullptr || object->typeId != kTextArrayTypeId) return nullptr;
+  return static_cast<const TextArrayRecord*>(object)->texts;
 }
 
 }  // namespace host

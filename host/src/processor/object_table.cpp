@@ -141,6 +141,9 @@ ObjectRef CommandProcessor::MakeVarName(std::string_view name) {
 ObjectRef CommandProcessor::MakeArray(std::span<const double> values) {
   return Insert(std::make_unique<ArrayValue>(values));
 }
+ObjectRef CommandProcessor::MakeTextArray(std::vector<std::string> texts) {
+  return Insert(std::make_unique<TextArrayValue>(std::move(texts)));
+}
 ObjectRef CommandProcessor::MakeSpectrum(DataSet set) {
   return Insert(std::make_unique<DataValue>(ObjectKind::Spectrum, std::move(set)));
 }

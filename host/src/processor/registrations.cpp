@@ -22,6 +22,7 @@ struct BuiltInType {
 constexpr BuiltInType kBuiltInTypes[] = {
     {"NUMBER", hostapi::kNumberTypeId}, {"STRING", hostapi::kStringTypeId}, {"VARNAME", hostapi::kVarNameTypeId},
     {"MS", kMsTypeId},                  {"CGRAM", kCgramTypeId},            {"ARRAY", kArrayTypeId},
+    {"ARRAY$", kTextArrayTypeId},
 };
 // Only these may be looked up: the scalar codes are parameter codes, not types.
 constexpr std::uint8_t kLookupTypes[] = {kMsTypeId, kCgramTypeId, kArrayTypeId};

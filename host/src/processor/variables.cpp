@@ -93,7 +93,6 @@ hostapi::Status CommandProcessor::SetTextVariable(std::string_view name, std::st
 
 hostapi::Status CommandProcessor::SetObjectVariable(std::string_view name, ObjectRef object) {
   if (name.empty() || !object) return kBadArgument;
-  if (IsTextName(name)) return kWrongVariableKind;
   return SetObjectVariable(PlaceOf(name), name, std::move(object));
 }
 
@@ -131,7 +130,8 @@ hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std:
 hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::string_view spelling,
                                                     ObjectRef object) {
   if (!place || !object) return kBadArgument;
-  if (IsTextName(place.entry_->first)) return kWrongVariableKind;
+  // An array of texts goes into a text variable, and only there.
+  if (IsTextName(place.entry_->first) != (object.typeId() == kTextArrayTypeId)) return kWrongVariableKind;
   hostapi::OBJ_BASECLASS* taken = object.get();
   // An object of a plug-in type enters the table now (as the host's), so
   // that unloading the plug-in finds it.
@@ -151,9 +151,14 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
   auto it = variables_.find(FoldedName(name));
-  if (it == variables_.end() || !it->second.holdsValue) return false;
-  hostapi::OBJ_BASECLASS* object = it->second.variable.object;
-  Vacate(it->second);
+  if (it == variables_.end()) return false;
+  return EraseVariable(VariablePlace(&*it));
+}
+
+bool CommandProcessor::EraseVariable(VariablePlace place) {
+  if (!place || !place.entry_->second.holdsValue) return false;
+  hostapi::OBJ_BASECLASS* object = place.entry_->second.variable.object;
+  Vacate(place.entry_->second);
   if (object != nullptr) Release(object);
   return true;
 }

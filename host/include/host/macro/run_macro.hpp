@@ -34,6 +34,11 @@ inline constexpr std::size_t kLongestText = 1024u * 1024u;
 int RunMacroText(CommandProcessor& processor, std::string_view source, const std::string& displayName,
                  const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
 
+// The folder of the host's own macros, where INCLUDE looks for a file the
+// including macro's folder does not hold: `share/quillet/macros` beside the
+// folder of the running program (the build tree is laid out the same way).
+std::filesystem::path HostMacroFolder();
+
 // Reads and runs the macro file `file` (named in diagnostics as given).
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out,
                  std::ostream& err);

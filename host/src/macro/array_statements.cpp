@@ -1,0 +1,74 @@
+// a[i] = x and a$[i] = t$, which set an element of an array of numbers or of
+// texts, and SORT a, which puts an array's elements in order. Every
+// variable holding the array sees the change: an array is one object
+// wherever it is held.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "host/objects.hpp"
+#include "host/text_names.hpp"
+#include "macro/interpreter.hpp"
+
+namespace host::macro {
+
+// What `variable` holds, as refusals name it.
+std::string Interpreter::DescribeHeld(const Variable& variable) const {
+  switch (variable.kind) {
+    case VariableKind::Number: return "a number";
+    case VariableKind::Text: return "a text";
+    case VariableKind::Object: break;
+  }
+  return DescribeCode(variable.object->typeId);
+}
+
+void Interpreter::RunAssignElement(const Stmt& statement) {
+  // Index and value first: what they call may change the variable, so the
+  // array is looked up only when nothing else runs before it is written.
+  const double index = EvaluateNumber(*statement.index, "an array index");
+  const bool texts = IsTextName(statement.name);
+  double number = 0;
+  Value text;
+  if (texts) {
+    text = Evaluate(*statement.value);
+    if (text.kind != Value::Kind::Text) Fail("an element of a text array needs a text, found " + Describe(text));
+  } else {
+    number = EvaluateNumber(*statement.value, "an ARRAY element");
+  }
+  line_ = statement.line;
+  const Variable* variable = PlaceOf(statement.variable).get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  const hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
+  if (texts) {
+    std::vector<std::string>* elements = TextsOf(object);
+    if (elements == nullptr) Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+    (*elements)[ArrayPosition(index, static_cast<std::uint32_t>(elements->size()))] = std::move(text.text);
+    return;
+  }
+  const hostapi::ArrayObject* array = AsArray(object);
+  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
+    Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+  }
+  // The elements are the host's own memory, which the plug-in sees through
+  // the same record.
+  static_cast<double*>(array->elements)[ArrayPosition(index, array->count)] = number;
+}
+
+void Interpreter::RunSort(const Stmt& statement) {
+  const Variable* variable = PlaceOf(statement.variable).get();
+  if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
+  const hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
+  // Texts byte by byte, as the comparisons compare them.
+  if (std::vector<std::string>* texts = TextsOf(object)) return std::sort(texts->begin(), texts->end());
+  const hostapi::ArrayObject* array = AsArray(object);
+  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
+    Fail("SORT sorts an array, not " + DescribeHeld(*variable));
+  }
+  // A number that is not one (NaN, which a plug-in may have written) has no
+  // place among the others: such go last, so the order is a true order.
+  auto* elements = static_cast<double*>(array->elements);
+  std::sort(elements, elements + array->count,
+            [](double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); });
+}
+
+}  // namespace host::macro
