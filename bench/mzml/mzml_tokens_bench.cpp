@@ -54,8 +54,9 @@ std::string Run(const std::vector<double>& mz, const std::vector<double>& intens
          std::to_string(mz.size()) + "\">\n" + Param("MS:1000511", "ms level", "1") + params +
          "\n<scanList count=\"1\"><scan>" + Param("MS:1000016", "scan start time", "1", "UO:0000031") +
          "</scan></scanList>\n<binaryDataArrayList count=\"2\">\n<binaryDataArray>" + plain +
-         Param("MS:1000514", "m/z array") + "<binary>" + Doubles(mz) + "</binary></binaryDataArray>\n<binaryDataArray>" +
-         plain + Param("MS:1000515", "intensity array") + "<binary>" + Doubles(intensities) +
+         Param("MS:1000514", "m/z array") + "<binary>" + Doubles(mz) +
+         "</binary></binaryDataArray>\n<binaryDataArray>" + plain + Param("MS:1000515", "intensity array") +
+         "<binary>" + Doubles(intensities) +
          "</binary></binaryDataArray>\n</binaryDataArrayList>\n</spectrum>\n</spectrumList>\n</run>\n</mzML>\n";
 }
 
@@ -124,8 +125,9 @@ int main() {
        1.5, false},
       {"an attribute, refused", 100, 300, "MB",
        [&](double mb) {
-         return Run(one, five,
-                    "<userParam name=\"note\" value=\"" + std::string(static_cast<std::size_t>(mb * 1e6), 'a') + "\"/>");
+         return Run(
+             one, five,
+             "<userParam name=\"note\" value=\"" + std::string(static_cast<std::size_t>(mb * 1e6), 'a') + "\"/>");
        },
        1.5, true},
   };

@@ -182,19 +182,19 @@ const std::string kOnePoint = Arrays({100}, {5});
 
 // A zlib intensity array that declares `length` values and holds one.
 std::string DeclaredLength(const std::string& length) {
-  return RunOf(Spectrum("scan=1", 1,
-                      "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100})) +
-                          Array(k64 + kZlib + kIntensity, "eJxjYACBD/YMEOAAAAvnAXA=",
-                                " arrayLength=\"" + length + "\"") +
-                          "</binaryDataArrayList>\n"));
+  return RunOf(
+      Spectrum("scan=1", 1,
+               "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100})) +
+                   Array(k64 + kZlib + kIntensity, "eJxjYACBD/YMEOAAAAvnAXA=", " arrayLength=\"" + length + "\"") +
+                   "</binaryDataArrayList>\n"));
 }
 
 // An MS-Numpress linear intensity array with zlib, declared at the most
 // values the reader takes, that holds `zeros` zero bytes.
 std::string NumpressZeros(std::size_t zeros) {
   return RunOf(Spectrum("scan=1", std::size_t{1} << 24,
-                      "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100})) +
-                          Array(k64 + kLinearZlib + kIntensity, ZlibZeros(zeros)) + "</binaryDataArrayList>\n"));
+                        "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100})) +
+                            Array(k64 + kLinearZlib + kIntensity, ZlibZeros(zeros)) + "</binaryDataArrayList>\n"));
 }
 
 const Probe kProbes[] = {
@@ -217,7 +217,7 @@ const Probe kProbes[] = {
     {"AttributeOf100MB",
      [] {
        return RunOf(Spectrum("scan=1", 1, kOnePoint, "1",
-                           "\n<userParam name=\"note\" value=\"" + std::string(100'000'000, 'a') + "\"/>"));
+                             "\n<userParam name=\"note\" value=\"" + std::string(100'000'000, 'a') + "\"/>"));
      },
      Ask::Tic,
      "the markup at line 7, column 1, inside spectrum 'scan=1' is longer than the 16 MiB one tag, comment or "
@@ -228,15 +228,13 @@ const Probe kProbes[] = {
        const std::size_t at = run.find("<run");
        return Gzip(run.substr(0, at) + "<!--", std::string(1 << 20, 'c'), 200, "-->\n" + run.substr(at));
      },
-     Ask::Tic,
-     "the markup at line 3, column 1 is longer than the 16 MiB one tag, comment or declaration may take"},
+     Ask::Tic, "the markup at line 3, column 1 is longer than the 16 MiB one tag, comment or declaration may take"},
     {"TextOf20MBInAScan",
      [] {
        std::string run = RunOf(Spectrum("scan=1", 1, kOnePoint));
        return run.insert(run.find("</scan>"), std::string(20'000'000, 'x'));
      },
-     Ask::Tic,
-     "spectrum 'scan=1': it holds a text longer than the 16 MiB a text outside a binary array may take"},
+     Ask::Tic, "spectrum 'scan=1': it holds a text longer than the 16 MiB a text outside a binary array may take"},
     // Unknown elements nested 5,000,000 deep.
     {"NestedFiveMillionDeep",
      [] {
@@ -301,9 +299,9 @@ std::string GroupedRun(const Grouped& g, bool inGroups) {
   const std::string head = "<referenceableParamGroupList count=\"2\"><referenceableParamGroup id=\"s\">" +
                            g.spectrumParams + "</referenceableParamGroup><referenceableParamGroup id=\"a\">" +
                            g.arrayParams + "</referenceableParamGroup></referenceableParamGroupList>\n";
-  const std::string arrays =
-      "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100, 101})) +
-      Array(kIntensity + (inGroups ? ref + "a\"/>" : g.arrayParams), Doubles({5, 7})) + "</binaryDataArrayList>\n";
+  const std::string arrays = "<binaryDataArrayList count=\"2\">\n" + Array(k64 + kPlain + kMz, Doubles({100, 101})) +
+                             Array(kIntensity + (inGroups ? ref + "a\"/>" : g.arrayParams), Doubles({5, 7})) +
+                             "</binaryDataArrayList>\n";
   return RunOf(Spectrum("scan=1", 2, arrays, "1", inGroups ? ref + "s\"/>" : g.spectrumParams), head);
 }
 

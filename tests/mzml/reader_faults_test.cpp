@@ -116,13 +116,15 @@ const Fault kFaults[] = {
      [] {
        return Spoil(Written(), "", kScan2 + " defaultArrayLength=\"3\"", kScan2 + " defaultArrayLength=\"99999999999\"");
      },
-     Ask::Tic, "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
+     Ask::Tic,
+     "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
     {"UnknownCompression",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1003780\" name=\"zstd compression\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
     {"CompressionNewerThanTheReader",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
@@ -135,19 +137,18 @@ const Fault kFaults[] = {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1000007\" name=\"inlet type\"");
      },
-     Ask::Xic,
-     "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
+     Ask::Xic, "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
     {"IntegerValues",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000523\" name=\"64-bit float\"",
                     "accession=\"MS:1000522\" name=\"64-bit integer\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
     {"DamagedZlib", [] { return Spoil(Written(Zlib()), kScan2, "<binary>eJ", "<binary>eX"); }, Ask::Tic,
      "spectrum 'scan=2': the intensity array has damaged zlib data (incorrect header check)"},
-    {"NoScanTime",
-     [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); }, Ask::Tic,
-     "spectrum 'scan=2': it has no scan start time"},
+    {"NoScanTime", [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); },
+     Ask::Tic, "spectrum 'scan=2': it has no scan start time"},
     // NaN would pass every comparison of times; a run of them is no
     // chromatogram. Of the length written, so the index still fits.
     {"ScanTimeNotANumber", [] { return Spoil(ScanAt("2.5"), kScan2, "value=\"2.5\"", "value=\"nan\""); }, Ask::Tic,

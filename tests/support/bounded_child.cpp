@@ -83,7 +83,8 @@ ChildRun RunBounded(const std::function<std::string()>& piece, long memoryCeilin
   close(pipeEnds[1]);
   std::string said;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -101,7 +102,8 @@ ChildRun RunBounded(const std::function<std::string()>& piece, long memoryCeilin
 
 std::string Describe(const ChildRun& run) {
   switch (run.end) {
-    case ChildRun::End::Finished: return "finished, its peak " + std::to_string(run.peakGrowthKiB) + " KiB over its start";
+    case ChildRun::End::Finished:
+      return "finished, its peak " + std::to_string(run.peakGrowthKiB) + " KiB over its start";
     case ChildRun::End::OverMemory: return "stopped: its memory grew past the ceiling";
     case ChildRun::End::OverTime: return "stopped: it ran past the time ceiling";
     case ChildRun::End::Failed: break;

@@ -13,8 +13,8 @@ namespace test_support {
 struct ChildRun {
   enum class End { Finished, OverMemory, OverTime, Failed };
   End end = End::Failed;
-  std::string text;         // what the piece gave back, when it finished
-  long peakGrowthKiB = 0;   // its peak resident memory beyond its start
+  std::string text;        // what the piece gave back, when it finished
+  long peakGrowthKiB = 0;  // its peak resident memory beyond its start
 };
 
 ChildRun RunBounded(const std::function<std::string()>& piece, long memoryCeilingKiB, double secondsCeiling);

@@ -129,8 +129,8 @@ class Parser {
   }
   // Never met past the refusal of the declaration; there all the same, so
   // that no entity is ever taken in.
-  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                               const XML_Char*, const XML_Char*, const XML_Char*) {
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                               const XML_Char*, const XML_Char*) {
     static_cast<Parser*>(self)->Fail(kDocumentTypeRefused);
   }
 

@@ -83,8 +83,8 @@ std::string DescribeXmlError(const FeedResult& result) {
 }
 
 std::string DescribeLongToken(const FeedResult& result, const std::string& where) {
-  return "the markup at line " + std::to_string(result.line) + ", column " + std::to_string(result.column + 1) +
-         where + " is longer than the 16 MiB one tag, comment or declaration may take";
+  return "the markup at line " + std::to_string(result.line) + ", column " + std::to_string(result.column + 1) + where +
+         " is longer than the 16 MiB one tag, comment or declaration may take";
 }
 
 }  // namespace host::runs::mzml

@@ -162,7 +162,8 @@ IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const Ru
   ElementReader reader(head);
   for (const IndexEntry& entry : index.chromatograms) {
     HeaderVisitor headers;
-    const ReadResult header = reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, headers);
+    const ReadResult header =
+        reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, headers);
     if (!header.fits) {
       trace.indexNote = MisfitIndexNote(ChromatogramPlace(entry.id));
       return IndexLookup::Misfit;

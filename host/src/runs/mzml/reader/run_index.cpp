@@ -72,8 +72,8 @@ class IndexParser {
   static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     static_cast<IndexParser*>(self)->Fail(kDocumentTypeRefused);
   }
-  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                               const XML_Char*, const XML_Char*, const XML_Char*) {
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                               const XML_Char*, const XML_Char*) {
     static_cast<IndexParser*>(self)->Fail(kDocumentTypeRefused);
   }
   static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
@@ -89,7 +89,8 @@ class IndexParser {
 
   void Start(std::string_view name, const XML_Char** attributes) {
     if (halted_) return;
-    if (depth_ >= kMostDepth) return Fail("its index's elements nest more than " + std::to_string(kMostDepth) + " deep");
+    if (depth_ >= kMostDepth)
+      return Fail("its index's elements nest more than " + std::to_string(kMostDepth) + " deep");
     ++depth_;
     sawRoot_ = true;
     if (depth_ == 1 && name != "indexList") return Fail("its indexListOffset does not point at its indexList");
