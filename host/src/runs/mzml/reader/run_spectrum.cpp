@@ -111,9 +111,10 @@ const IndexEntry* IndexedSearch::Search(const RunIndex& index) {
     return nullptr;
   }
   const IndexEntry* best = nullptr;
+  ElementReader reader(head_);
   for (const IndexEntry& entry : index.spectra) {
     Headers headers;
-    const ReadResult read = ReadElementAt(*bytes_.FromOffset(entry.offset), ElementKind::Spectrum, entry.id, head_, headers);
+    const ReadResult read = reader.Read(*bytes_.FromOffset(entry.offset), ElementKind::Spectrum, entry.id, headers);
     if (!read.fits) {
       note_ = MisfitIndexNote(SpectrumPlace(entry.id));
       return nullptr;
