@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "macro/ast.hpp"
+#include "macro/binary_op.hpp"
 
 namespace host::macro {
 

@@ -17,6 +17,7 @@
 #include "macro/file_lists.hpp"
 #include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_arrays.hpp"
 #include "text/number_format.hpp"
 
 namespace host::macro {
@@ -37,7 +38,10 @@ inline bool Interpreter::EvalStep(const Expr& expr, double& number, std::optiona
       other = ValueOf(Read(expr));
       return false;
     }
-    case ExprKind::Binary: return EvalBinary(expr, number, other);
+    case ExprKind::Binary:
+      if (!expr.code.empty() && RunNumberCode(expr.code, number)) [[likely]]
+        return true;
+      return EvalBinary(expr, number, other);
     default: return EvalCall(expr, number, other);
   }
 }
@@ -66,6 +70,7 @@ double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
 }
 
 bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value>& other) {
+  if (!expr.code.empty() && RunNumberCode(expr.code, number)) return true;
   switch (expr.kind) {
     case ExprKind::Negate: number = Finite(Checked(-NumberOf(*expr.operands[0], "'-'", other))); return true;
     case ExprKind::Not: number = NumberOf(*expr.operands[0], "NOT", other) == 0 ? 1 : 0; return true;
@@ -114,10 +119,7 @@ Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
 
 namespace {
 const hostapi::ArrayObject* NumberArray(const Value& value) {
-  if (value.kind != Value::Kind::Object) return nullptr;
-  const hostapi::ArrayObject* array = AsArray(value.object.get());
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) return nullptr;
-  return array;
+  return value.kind == Value::Kind::Object ? NumberArrayOf(value.object.get()) : nullptr;
 }
 }  // namespace
 
@@ -139,20 +141,17 @@ bool Interpreter::EvalIndex(const Expr& expr, double& number, std::optional<Valu
 }
 
 std::size_t Interpreter::ArrayPosition(double index, std::uint32_t count) {
+  if (const std::optional<std::size_t> position = ElementPosition(index, count)) [[likely]]
+    return *position;
   if (index != std::floor(index)) Fail("the array index " + FormatNumber(index) + " is not a whole number");
-  if (index < 1 || index > static_cast<double>(count)) {
-    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
-  }
-  return static_cast<std::size_t>(index) - 1;
+  Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
 }
 
 std::optional<double> Interpreter::LengthOf(const Value& value) {
   if (value.kind == Value::Kind::Text) return static_cast<double>(value.text.size());
-  if (value.kind == Value::Kind::Object) {
-    if (const hostapi::ArrayObject* array = AsArray(value.object.get())) return static_cast<double>(array->count);
-    if (const std::vector<std::string>* texts = TextsOf(value.object.get())) return static_cast<double>(texts->size());
-  }
-  return std::nullopt;
+  if (value.kind != Value::Kind::Object) return std::nullopt;
+  const std::optional<std::size_t> count = ElementCount(value.object.get());
+  return count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt;
 }
 
 bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<Value>& other) {

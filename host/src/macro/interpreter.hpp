@@ -127,6 +127,10 @@ class Interpreter {
   // making a Value, or any other value into `other` (false).
   bool Eval(const Expr& expr, double& number, std::optional<Value>& other);
   bool EvalStep(const Expr& expr, double& number, std::optional<Value>& other);
+  // The value of an expression of numbers alone by its code (Expr::code),
+  // into `result`; false where the code gives it up to the evaluator
+  // (run_number_code.cpp).
+  bool RunNumberCode(const std::vector<NumberStep>& code, double& result);
   Value Evaluate(const Expr& expr);
   // The value of `expr`, which must be a number ("WHAT needs a number").
   double EvaluateNumber(const Expr& expr, const char* what);
