@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/object_ref.hpp"
@@ -60,6 +61,19 @@ struct Variable {
   double number = 0.0;
   std::string text;
   hostapi::OBJ_BASECLASS* object = nullptr;  // the variable holds one reference
+};
+
+// What a variable holds, apart from its name, outside the variable: a SUB's
+// parameter hands the value of the call further out over to one of these
+// while a call runs, and takes it back after (CommandProcessor::Exchange).
+// It is moved, never copied, and holds the variable's reference to an
+// object; the processor's DropValue gives that up.
+struct VariableValue {
+  bool held = false;  // there is a value: without one the variable has none
+  VariableKind kind = VariableKind::Number;
+  double number = 0.0;
+  std::string text;
+  hostapi::OBJ_BASECLASS* object = nullptr;
 };
 
 class CommandProcessor final : private pellimar::ErrorSink {
@@ -180,6 +194,24 @@ class CommandProcessor final : private pellimar::ErrorSink {
   }
   hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
   hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
+  // What the variable at `place` holds and `value` trade places: nothing is
+  // copied or released. The caller keeps a text name holding texts and
+  // arrays of texts only. The variable, holding a value for the first
+  // time, takes `spelling` as its name; memory running out for that name is
+  // the one failure, before anything has moved.
+  void Exchange(VariablePlace place, std::string_view spelling, VariableValue& value) {
+    VariableEntry& entry = place.entry_->second;
+    Variable& v = entry.variable;
+    if (value.held && v.name.empty()) NameVariable(v, spelling);
+    std::swap(entry.holdsValue, value.held);
+    std::swap(v.kind, value.kind);
+    std::swap(v.number, value.number);
+    std::swap(v.object, value.object);
+    // Most parameters hold numbers: two empty texts stay as they are.
+    if (!v.text.empty() || !value.text.empty()) v.text.swap(value.text);
+  }
+  // Gives up what `value` holds (its object's reference) and empties it.
+  void DropValue(VariableValue& value);
   // Adds `parts` to the end of the text the variable at `place` holds,
   // where it stands (a long text built a piece at a time is not copied at
   // every piece); kWrongVariableKind unless it holds a text.
@@ -315,6 +347,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // takes `spelling` as its name.
   Variable& Occupy(VariableMap::value_type& entry, std::string_view spelling);
   void ClearVariable(Variable& variable);
+  static void NameVariable(Variable& variable, std::string_view spelling);
   hostapi::Status SetNumberInPlace(VariablePlace place, std::string_view spelling, double value);
   // The place of the variable `name` names: through a variable-name
   // object's text when it is one, else looked up (and made).

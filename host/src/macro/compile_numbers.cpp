@@ -51,8 +51,8 @@ class Emitter {
 
   void Emit(const Expr& e) {
     switch (e.kind) {
-      case ExprKind::Number: return Push({NumberOp::Constant, BinaryOp::Add, 0, -1, e.number});
-      case ExprKind::Variable: return Push({NumberOp::Variable, BinaryOp::Add, 0, e.variable, 0});
+      case ExprKind::Number: return Push({NumberOp::Constant, BinaryOp::Add, 0, -1, -1, e.number});
+      case ExprKind::Variable: return Push({NumberOp::Variable, BinaryOp::Add, 0, e.variable});
       case ExprKind::Binary: return EmitBinary(e);
       case ExprKind::Negate:
         Emit(*e.operands[0]);
@@ -62,18 +62,18 @@ class Emitter {
         return Add({NumberOp::Not});
       case ExprKind::Index:
         Emit(*e.operands[1]);
-        return Add({NumberOp::Element, BinaryOp::Add, 0, e.operands[0]->variable, 0});
+        return Add({NumberOp::Element, BinaryOp::Add, 0, e.operands[0]->variable});
       case ExprKind::Function: {
         const FunctionInfo& function = FunctionAt(e.function);
         for (std::size_t i = 0; i < e.operands.size(); ++i) {
           if (ArgumentKind(function, i) == 'L') {
-            Push({NumberOp::Length, BinaryOp::Add, 0, e.operands[i]->variable, 0});
+            Push({NumberOp::Length, BinaryOp::Add, 0, e.operands[i]->variable});
           } else {
             Emit(*e.operands[i]);
           }
         }
         const auto count = static_cast<std::uint16_t>(e.operands.size());
-        Add({NumberOp::Function, BinaryOp::Add, count, e.function, 0});
+        Add({NumberOp::Function, BinaryOp::Add, count, e.function});
         // A function of no arguments leaves a value where none was.
         height_ = height_ - count + 1;
         deepest_ = std::max(deepest_, height_);
@@ -91,9 +91,19 @@ class Emitter {
   }
 
   void EmitBinary(const Expr& e) {
+    const Expr& left = *e.operands[0];
     const Expr& right = *e.operands[1];
-    Emit(*e.operands[0]);
-    if (e.op == BinaryOp::And || e.op == BinaryOp::Or) {
+    const bool logical = e.op == BinaryOp::And || e.op == BinaryOp::Or;
+    // A variable and a number or another variable, the most usual step of
+    // all, is one step.
+    if (!logical && left.kind == ExprKind::Variable && right.kind == ExprKind::Number) {
+      return Push({NumberOp::VariableConstant, e.op, 0, left.variable, -1, right.number});
+    }
+    if (!logical && left.kind == ExprKind::Variable && right.kind == ExprKind::Variable) {
+      return Push({NumberOp::VariableVariable, e.op, 0, left.variable, right.variable});
+    }
+    Emit(left);
+    if (logical) {
       // The right side only when the left one does not decide.
       const std::size_t jump = steps_.size();
       Add({e.op == BinaryOp::And ? NumberOp::AndJump : NumberOp::OrJump});
@@ -103,8 +113,8 @@ class Emitter {
       steps_[jump].index = static_cast<std::int32_t>(steps_.size());
       return;
     }
-    if (right.kind == ExprKind::Number) return Add({NumberOp::BinaryConstant, e.op, 0, -1, right.number});
-    if (right.kind == ExprKind::Variable) return Add({NumberOp::BinaryVariable, e.op, 0, right.variable, 0});
+    if (right.kind == ExprKind::Number) return Add({NumberOp::BinaryConstant, e.op, 0, -1, -1, right.number});
+    if (right.kind == ExprKind::Variable) return Add({NumberOp::BinaryVariable, e.op, 0, right.variable});
     Emit(right);
     Add({NumberOp::Binary, e.op});
     --height_;

@@ -53,8 +53,13 @@ inline double Interpreter::NumberOf(const Expr& expr, const char* what, std::opt
   FailNotANumber(what, *scratch);
 }
 
-bool Interpreter::Eval(const Expr& expr, double& number, std::optional<Value>& other) {
-  return EvalStep(expr, number, other);
+bool Interpreter::EvalTree(const Expr& expr, double& number, std::optional<Value>& other) {
+  switch (expr.kind) {
+    case ExprKind::Number:
+    case ExprKind::Variable: return EvalStep(expr, number, other);
+    case ExprKind::Binary: return EvalBinary(expr, number, other);
+    default: return EvalCallTree(expr, number, other);
+  }
 }
 
 Value Interpreter::Evaluate(const Expr& expr) {
@@ -64,13 +69,19 @@ Value Interpreter::Evaluate(const Expr& expr) {
   return std::move(*other);
 }
 
-double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
+double Interpreter::EvaluateNumberTree(const Expr& expr, const char* what) {
   std::optional<Value> scratch;
-  return NumberOf(expr, what, scratch);
+  double number = 0;
+  if (EvalTree(expr, number, scratch)) return number;
+  FailNotANumber(what, *scratch);
 }
 
 bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value>& other) {
   if (!expr.code.empty() && RunNumberCode(expr.code, number)) return true;
+  return EvalCallTree(expr, number, other);
+}
+
+bool Interpreter::EvalCallTree(const Expr& expr, double& number, std::optional<Value>& other) {
   switch (expr.kind) {
     case ExprKind::Negate: number = Finite(Checked(-NumberOf(*expr.operands[0], "'-'", other))); return true;
     case ExprKind::Not: number = NumberOf(*expr.operands[0], "NOT", other) == 0 ? 1 : 0; return true;
@@ -78,9 +89,9 @@ bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value
     case ExprKind::Index: return EvalIndex(expr, number, other);
     case ExprKind::Function: return EvalFunction(expr, number, other);
     case ExprKind::ArrayLiteral: other = EvaluateArrayLiteral(expr); return false;
-    case ExprKind::MethodCall:
-    case ExprKind::Call: {
-      Value result = expr.kind == ExprKind::Call ? CallFunction(expr) : EvaluateMethodCall(expr);
+    case ExprKind::Call: return CallFunction(expr, number, other);
+    case ExprKind::MethodCall: {
+      Value result = EvaluateMethodCall(expr);
       if (result.kind == Value::Kind::Number) {
         number = result.number;
         return true;

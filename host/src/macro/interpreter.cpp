@@ -26,7 +26,8 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
       hostContext_(hostContext),
       out_(out),
       err_(err),
-      flushBeforeCommands_(outputMeetsErrors) {}
+      flushBeforeCommands_(outputMeetsErrors),
+      interrupts_(platform::InterruptNote()) {}
 
 namespace {
 
@@ -141,42 +142,54 @@ int Interpreter::OutOfMemory() noexcept {
   return kExitMacroError;
 }
 
+// The statements of a block one after another; between every two, and
+// after the last (each pass of a loop whose body is empty too), a look
+// whether an interrupt has come.
 Interpreter::Flow Interpreter::RunBlock(const Block& block) {
   for (const Stmt& statement : block) {
-    StopIfInterrupted();
-    if (const Flow flow = RunStatement(statement); flow != Flow::Next) return flow;
+    StopIfInterrupted(interrupts_);
+    line_ = statement.line;
+    switch (statement.kind) {
+      case StmtKind::Assign: RunAssign(statement); break;
+      case StmtKind::AssignElement: RunAssignElement(statement); break;
+      case StmtKind::Print: RunPrint(statement); break;
+      case StmtKind::Command: RunCommand(statement); break;
+      case StmtKind::Call: Evaluate(*statement.value); break;
+      case StmtKind::If:
+      case StmtKind::For:
+      case StmtKind::While:
+      case StmtKind::Try:
+      case StmtKind::Return:
+      case StmtKind::Exit:
+        if (const Flow flow = RunFlowStatement(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::Sub:
+      case StmtKind::Function: break;  // a definition: it runs when called
+      case StmtKind::CallSub: RunCallSub(statement); break;
+      case StmtKind::OpenOut: RunOpenOut(statement); break;
+      case StmtKind::WriteLine:
+      case StmtKind::WriteCsv: RunWrite(statement); break;
+      case StmtKind::CloseOut: RunCloseOut(statement); break;
+      case StmtKind::Sort: RunSort(statement); break;
+      case StmtKind::OpenIn: RunOpenIn(statement); break;
+      case StmtKind::ReadLine: RunReadLine(statement); break;
+      case StmtKind::CloseIn: RunCloseIn(statement); break;
+    }
   }
-  StopIfInterrupted();  // also each pass of a loop whose body is empty
+  StopIfInterrupted(interrupts_);
   return Flow::Next;
 }
 
-Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
-  line_ = statement.line;
+Interpreter::Flow Interpreter::RunFlowStatement(const Stmt& statement) {
   switch (statement.kind) {
-    case StmtKind::Assign: RunAssign(statement); break;
-    case StmtKind::AssignElement: RunAssignElement(statement); break;
-    case StmtKind::Print: RunPrint(statement); break;
-    case StmtKind::Command: RunCommand(statement); break;
-    case StmtKind::Call: Evaluate(*statement.value); break;
     case StmtKind::If: return RunIf(statement);
     case StmtKind::For: return RunFor(statement);
     case StmtKind::While: return RunWhile(statement);
-    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
-    case StmtKind::Sub:
-    case StmtKind::Function: break;  // a definition: it runs when called
-    case StmtKind::CallSub: RunCallSub(statement); break;
-    case StmtKind::Return: return RunReturn(statement);
-    case StmtKind::OpenOut: RunOpenOut(statement); break;
-    case StmtKind::WriteLine:
-    case StmtKind::WriteCsv: RunWrite(statement); break;
-    case StmtKind::CloseOut: RunCloseOut(statement); break;
     case StmtKind::Try: return RunTry(statement);
-    case StmtKind::Sort: RunSort(statement); break;
-    case StmtKind::OpenIn: RunOpenIn(statement); break;
-    case StmtKind::ReadLine: RunReadLine(statement); break;
-    case StmtKind::CloseIn: RunCloseIn(statement); break;
+    case StmtKind::Return: return RunReturn(statement);
+    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
+    default: return Flow::Next;
   }
-  return Flow::Next;
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {

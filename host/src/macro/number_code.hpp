@@ -27,6 +27,8 @@ enum class NumberOp : std::uint8_t {
   Binary,            // the two on top, `binary` of them
   BinaryVariable,    // the top `binary` the variable's number
   BinaryConstant,    // the top `binary` `constant`
+  VariableConstant,  // the variable's number `binary` `constant`, a value of its own
+  VariableVariable,  // the variable's number `binary` that of variable `other`, a value of its own
   Negate,            // - the top
   Not,               // NOT the top
   AndJump,           // the top 0: it stays 0, on to step `index`; else it goes
@@ -40,8 +42,9 @@ enum class NumberOp : std::uint8_t {
 struct NumberStep {
   NumberOp op = NumberOp::Constant;
   BinaryOp binary = BinaryOp::Add;
-  std::uint16_t count = 0;
+  std::uint16_t count = 0;  // a Function's arguments
   std::int32_t index = -1;
+  std::int32_t other = -1;  // a VariableVariable's second variable
   double constant = 0;
 };
 

@@ -62,6 +62,18 @@ bool Interpreter::RunNumberCode(const std::vector<NumberStep>& code, double& res
     double right = 0;                                                              \
     if (!read(step->index, right) || !Apply<BinaryOp::OP>(*top, right, *top)) return false; \
     break;                                                                         \
+  }                                                                                \
+  case Key(NumberOp::VariableConstant, BinaryOp::OP): {                            \
+    double left = 0;                                                               \
+    if (!read(step->index, left) || !Apply<BinaryOp::OP>(left, step->constant, *++top)) return false; \
+    break;                                                                         \
+  }                                                                                \
+  case Key(NumberOp::VariableVariable, BinaryOp::OP): {                            \
+    double left = 0, right = 0;                                                    \
+    if (!read(step->index, left) || !read(step->other, right) ||                   \
+        !Apply<BinaryOp::OP>(left, right, *++top))                                 \
+      return false;                                                                \
+    break;                                                                         \
   }
         QUILLET_NUMBER_BINARY(Add)
         QUILLET_NUMBER_BINARY(Subtract)

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/fault_sites.hpp"
 #include "host/processor.hpp"
@@ -147,6 +148,16 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
   v.kind = VariableKind::Object;
   v.object = taken;
   return hostapi::kOk;
+}
+
+void CommandProcessor::NameVariable(Variable& variable, std::string_view spelling) {
+  variable.name = std::string(spelling);
+}
+
+void CommandProcessor::DropValue(VariableValue& value) {
+  hostapi::OBJ_BASECLASS* object = value.object;
+  value = VariableValue{};
+  if (object != nullptr) Release(object);
 }
 
 bool CommandProcessor::EraseVariable(std::string_view name) {
