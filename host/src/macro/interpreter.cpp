@@ -155,14 +155,21 @@ Interpreter::Flow Interpreter::RunBlock(const Block& block) {
       case StmtKind::Print: RunPrint(statement); break;
       case StmtKind::Command: RunCommand(statement); break;
       case StmtKind::Call: Evaluate(*statement.value); break;
+      // The statements that may leave the block.
       case StmtKind::If:
-      case StmtKind::For:
-      case StmtKind::While:
-      case StmtKind::Try:
-      case StmtKind::Return:
-      case StmtKind::Exit:
-        if (const Flow flow = RunFlowStatement(statement); flow != Flow::Next) return flow;
+        if (const Flow flow = RunIf(statement); flow != Flow::Next) return flow;
         break;
+      case StmtKind::For:
+        if (const Flow flow = RunFor(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::While:
+        if (const Flow flow = RunWhile(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::Try:
+        if (const Flow flow = RunTry(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::Return: return RunReturn(statement);
+      case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
       case StmtKind::Sub:
       case StmtKind::Function: break;  // a definition: it runs when called
       case StmtKind::CallSub: RunCallSub(statement); break;
@@ -178,18 +185,6 @@ Interpreter::Flow Interpreter::RunBlock(const Block& block) {
   }
   StopIfInterrupted(interrupts_);
   return Flow::Next;
-}
-
-Interpreter::Flow Interpreter::RunFlowStatement(const Stmt& statement) {
-  switch (statement.kind) {
-    case StmtKind::If: return RunIf(statement);
-    case StmtKind::For: return RunFor(statement);
-    case StmtKind::While: return RunWhile(statement);
-    case StmtKind::Try: return RunTry(statement);
-    case StmtKind::Return: return RunReturn(statement);
-    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
-    default: return Flow::Next;
-  }
 }
 
 void Interpreter::RunAssign(const Stmt& statement) {

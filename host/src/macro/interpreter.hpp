@@ -61,8 +61,6 @@ class Interpreter {
 
   // Statements (interpreter.cpp)
   Flow RunBlock(const Block& block);
-  // The statements that may leave a block (IF, FOR, WHILE, TRY, RETURN, EXIT).
-  Flow RunFlowStatement(const Stmt& statement);
   void RunAssign(const Stmt& statement);
   // `t$ = t$ + a + ...` (Stmt::appendsInPlace): the parts added where the
   // text stands, with the same checks and outcome as the join.
@@ -100,6 +98,10 @@ class Interpreter {
   // ("CALL f").
   Flow RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line, std::string_view prefix,
                  const std::string& name);
+  // A text (or an array of texts), which only a text parameter takes.
+  static bool HoldsText(const VariableValue& value);
+  // The call `who` gave parameter `i` (from 0) an argument it does not take.
+  [[noreturn]] void FailParameter(const std::string& who, std::size_t i, const VariableValue& argument);
 
   // Report files (report_statements.cpp)
   void RunOpenOut(const Stmt& statement);
@@ -142,7 +144,28 @@ class Interpreter {
   // The value of an expression of numbers alone by its code (Expr::code),
   // into `result`; false where the code gives it up to the evaluator
   // (run_number_code.cpp).
-  bool RunNumberCode(const std::vector<NumberStep>& code, double& result);
+  bool RunNumberCode(const std::vector<NumberStep>& code, double& result) {
+    // The most usual code of all, a variable and a number (`i + 1`,
+    // `n < 2`), is one step, taken here without a call.
+    if (code.size() == 1 && code[0].op == NumberOp::VariableConstant) {
+      const NumberStep& step = code[0];
+      double left = 0;
+      if (!ReadNumber(step.index, left)) return false;
+      const Arithmetic outcome = Calculate(step.binary, left, step.constant);
+      result = outcome.value;
+      return outcome.fault == ArithmeticFault::None;
+    }
+    return RunNumberSteps(code, result);
+  }
+  bool RunNumberSteps(const std::vector<NumberStep>& code, double& result);
+  // The number variable `variable` holds, into `out`; false where it holds none.
+  bool ReadNumber(std::int32_t variable, double& out) const {
+    const Variable* held = PlaceOf(variable).get();
+    if (held == nullptr || held->kind != VariableKind::Number) [[unlikely]]
+      return false;
+    out = held->number;
+    return true;
+  }
   Value Evaluate(const Expr& expr);
   // The value of `expr`, which must be a number ("WHAT needs a number").
   double EvaluateNumber(const Expr& expr, const char* what) {

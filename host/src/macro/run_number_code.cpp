@@ -31,19 +31,12 @@ inline bool Apply(double left, double right, double& out) {
 
 }  // namespace
 
-bool Interpreter::RunNumberCode(const std::vector<NumberStep>& code, double& result) {
+bool Interpreter::RunNumberSteps(const std::vector<NumberStep>& code, double& result) {
   std::array<double, kNumberStackDepth> stack;
   double* top = stack.data() - 1;  // the value on top
   const NumberStep* const begin = code.data();
   const NumberStep* const end = begin + code.size();
-  // The number the variable `index` holds, into `out`; false where it holds none.
-  const auto read = [this](std::int32_t index, double& out) {
-    const Variable* variable = PlaceOf(index).get();
-    if (variable == nullptr || variable->kind != VariableKind::Number) [[unlikely]]
-      return false;
-    out = variable->number;
-    return true;
-  };
+  const auto read = [this](std::int32_t index, double& out) { return ReadNumber(index, out); };
   for (const NumberStep* step = begin; step != end; ++step) {
     switch (Key(step->op, step->binary)) {
       case Key(NumberOp::Constant): *++top = step->constant; break;

@@ -131,27 +131,32 @@ Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vect
     }
   }
   line_ = line;
-  // The messages' name is made only when one is given.
-  const auto who = [&] { return std::string(prefix) + name; };
   if (callDepth_ >= kDeepestCalls) [[unlikely]] {
-    Fail(who() + ": more than " + std::to_string(kDeepestCalls) + " calls of SUBs and FUNCTIONs inside each other");
+    Fail(std::string(prefix) + name + ": more than " + std::to_string(kDeepestCalls) +
+         " calls of SUBs and FUNCTIONs inside each other");
   }
   for (std::size_t i = 0; i < count; ++i) {
     const VariableValue& argument = frame.Slot(i);
-    const bool text = argument.kind == VariableKind::Text ||
-                      (argument.kind == VariableKind::Object && argument.object->typeId == kTextArrayTypeId);
-    if (IsTextName(definition.items[i]->name) != text) [[unlikely]] {
-      const std::string found = argument.kind == VariableKind::Number ? std::string("a number")
-                                : argument.kind == VariableKind::Text   ? std::string("a text")
-                                                                        : DescribeCode(argument.object->typeId);
-      FailArgument(who(), i + 1, text ? "a number or an object" : "a text", found);
-    }
+    if (IsTextName(definition.items[i]->name) != HoldsText(argument)) [[unlikely]]
+      FailParameter(std::string(prefix) + name, i, argument);
   }
   frame.Enter();
   const Flow flow = RunBlock(definition.body);
   line_ = line;
   frame.PutBack();
   return flow;
+}
+
+bool Interpreter::HoldsText(const VariableValue& value) {
+  return value.kind == VariableKind::Text ||
+         (value.kind == VariableKind::Object && value.object->typeId == kTextArrayTypeId);
+}
+
+void Interpreter::FailParameter(const std::string& who, std::size_t i, const VariableValue& argument) {
+  const std::string found = argument.kind == VariableKind::Number ? std::string("a number")
+                            : argument.kind == VariableKind::Text   ? std::string("a text")
+                                                                    : DescribeCode(argument.object->typeId);
+  FailArgument(who, i + 1, HoldsText(argument) ? "a number or an object" : "a text", found);
 }
 
 void Interpreter::RunCallSub(const Stmt& statement) {
