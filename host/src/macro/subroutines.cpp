@@ -120,9 +120,22 @@ Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vect
   // The arguments are values of the caller's variables: all are taken
   // before any parameter is set.
   for (std::size_t i = 0; i < count; ++i) {
+    const Expr& argument = *arguments[i];
+    // A text variable's text is copied into the room the stack's value
+    // kept from the calls before, not made anew.
+    if (argument.kind == ExprKind::Variable) {
+      const Variable* variable = PlaceOf(argument.variable).get();
+      if (variable != nullptr && variable->kind == VariableKind::Text) {
+        VariableValue& value = frame.Slot(i);
+        value.held = true;
+        value.kind = VariableKind::Text;
+        value.text.assign(variable->text);
+        continue;
+      }
+    }
     double number = 0;
     std::optional<Value> other;
-    if (Eval(*arguments[i], number, other)) [[likely]] {
+    if (Eval(argument, number, other)) [[likely]] {
       VariableValue& value = frame.Slot(i);
       value.held = true;
       value.number = number;
