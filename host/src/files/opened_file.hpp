@@ -14,6 +14,7 @@ namespace host::files {
 enum class ReadFault {
   Missing,     // no such file
   Folder,      // a folder, not a file
+  InFile,      // a part of its path is a file where a folder should be ("r.csv/", "r.csv/x"): `detail` names it
   NotRegular,  // a device, a pipe, a FIFO or a socket
   TooLarge,    // larger than the limit
   NotOpened,   // cannot be opened (permissions, ...): see `detail`
@@ -24,7 +25,7 @@ enum class ReadFault {
 
 struct ReadFailure {
   ReadFault fault;
-  std::string detail;  // the system's reason, where there is one
+  std::string detail;  // the system's reason, where there is one; InFile's file
 };
 
 // The failure with the system's reason of `error` (errno), if any.

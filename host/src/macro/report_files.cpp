@@ -23,17 +23,20 @@ bool ReportFiles::Open(int handle, const std::string& path, std::string lineEnd,
     error = "more than " + std::to_string(kMostOpenReports) + " reports would be open at once; close one first";
     return false;
   }
-  for (const Report& r : open_) {
-    if (r.file->target() == path) {
-      error = path + " is open already as report " + std::to_string(r.handle);
-      return false;
-    }
-  }
   auto file = std::make_unique<platform::files::WholeFileWriter>(path);
   SetLastError(ERROR_SUCCESS);
   if (!file->Open()) {
     error = Failure("cannot create", path);
     return false;
+  }
+  // One file, however it is named, is one report: a second would put its
+  // file in the first one's place, and one of them would be lost.
+  for (const Report& r : open_) {
+    if (r.file->SameTarget(*file)) {
+      error = path + " is open already as report " + std::to_string(r.handle) +
+              (r.file->target() == path ? std::string() : " (named " + r.file->target() + ")");
+      return false;  // the new writer's temporary file goes with it
+    }
   }
   open_.push_back(Report{handle, line, std::move(lineEnd), {}, std::move(file)});
   return true;
