@@ -50,6 +50,13 @@ inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
 
+// The most a macro's texts and arrays may hold together, by the reckoning of
+// CommandProcessor::HeldBytes, unless a processor is given another bound.
+inline constexpr std::size_t kMostHeldBytes = std::size_t{1} << 30;
+// What an element of an array of texts counts beside its text's bytes: what
+// holding one takes.
+inline constexpr std::size_t kTextElementBytes = 32;
+
 class CurrentInterface;
 class OlderInterface;
 // A fault site of the host's (host/fault_sites.hpp).
@@ -194,6 +201,19 @@ class CommandProcessor final : private pellimar::ErrorSink {
   }
   hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
   hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
+  // ---- What the values hold ----
+  // The bytes the variables' texts and the arrays of numbers and of texts
+  // hold: a text its bytes, an array 8 bytes an element, an array of texts
+  // its texts' bytes and 32 an element (what holding one takes). The macro
+  // language bounds its memory by this reckoning (MostHeldBytes).
+  std::size_t HeldBytes() const { return heldBytes_; }
+  // The bound the interpreter keeps them within; kMostHeldBytes unless set.
+  std::size_t MostHeldBytes() const { return mostHeldBytes_; }
+  void SetMostHeldBytes(std::size_t bytes) { mostHeldBytes_ = bytes; }
+  // Sets element `position` (from 0, within its count) of the array of
+  // texts `array` to `text`.
+  void SetTextElement(hostapi::OBJ_BASECLASS* array, std::size_t position, std::string text);
+
   // What the variable at `place` holds and `value` trade places: nothing is
   // copied or released. The caller keeps a text name holding texts and
   // arrays of texts only. The variable, holding a value for the first
@@ -203,6 +223,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
     VariableEntry& entry = place.entry_->second;
     Variable& v = entry.variable;
     if (value.held && v.name.empty()) NameVariable(v, spelling);
+    heldBytes_ = heldBytes_ - v.text.size() + value.text.size();
     std::swap(entry.holdsValue, value.held);
     std::swap(v.kind, value.kind);
     std::swap(v.number, value.number);
@@ -312,6 +333,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
     // any other object it passes on gets a reference of its own, and a
     // release of an object it does not hold is refused.
     bool callerHeld = false;
+    std::size_t heldBytes = 0;  // what it counts in HeldBytes: an array's elements
   };
 
   void RaiseMessage(hostapi::Status number, std::string_view text) override;
@@ -353,7 +375,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // object's text when it is one, else looked up (and made).
   VariablePlace PlaceNamedBy(std::string_view name);
   // Empties the place without releasing what the variable held.
-  static void Vacate(VariableEntry& entry);
+  void Vacate(VariableEntry& entry);
   std::uint8_t TypeIdByName(std::string_view name) const;
   const ObjectTypeInfo* PluginTypeOf(const hostapi::OBJ_BASECLASS* object) const;
   hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
@@ -371,6 +393,8 @@ class CommandProcessor final : private pellimar::ErrorSink {
   std::vector<CommandInfo> commands_;
   PendingErrors errors_;
   std::uint64_t registrationChanges_ = 0;
+  std::size_t heldBytes_ = 0;
+  std::size_t mostHeldBytes_ = kMostHeldBytes;
   std::uint64_t referencesTaken_ = 0;
   // The places of the variable-name objects made for one (by their texts),
   // the last few found in front, since a plug-in call names them again and

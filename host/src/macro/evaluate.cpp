@@ -125,7 +125,9 @@ Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
   std::vector<double> values;
   values.reserve(expr.operands.size());
   for (const ExprPtr& element : expr.operands) values.push_back(EvaluateNumber(*element, "an ARRAY element"));
-  return Value::OfObject(processor_.MakeArray(values));
+  Value array = Value::OfObject(processor_.MakeArray(values));
+  CheckHeld();
+  return array;
 }
 
 namespace {
@@ -206,9 +208,11 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
     case FunctionResult::Kind::Text: other = Value::OfText(std::move(result.text)); return false;
     case FunctionResult::Kind::ZeroArray:
       other = Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
+      CheckHeld();
       return false;
     case FunctionResult::Kind::Texts:
       other = Value::OfObject(processor_.MakeTextArray(std::move(result.texts)));
+      CheckHeld();
       return false;
     case FunctionResult::Kind::Error: break;
   }
@@ -222,7 +226,10 @@ bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument> 
   switch (function) {
     case Served::ErrorNumber: number = error != nullptr ? error->number : 0; return true;
     case Served::ErrorText: other = Value::OfText(error != nullptr ? error->text : std::string()); return false;
-    case Served::Files: other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text))); return false;
+    case Served::Files:
+      other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text)));
+      CheckHeld();
+      return false;
     case Served::EndOfInput: number = AtEndOfInput(args[0].number) ? 1 : 0; return true;
     case Served::No: break;
   }

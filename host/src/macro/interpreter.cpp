@@ -227,6 +227,7 @@ void Interpreter::RunAppend(const Stmt& statement) {
     length += shown.back().size();
   }
   line_ = statement.line;
+  MakeRoom(length - variable->text.size());
   const hostapi::Status status = processor_.AppendToTextVariable(place, shown);
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
@@ -240,10 +241,19 @@ void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
     case Value::Kind::Number: status = processor_.SetNumberVariable(place, name, value.number); break;
-    case Value::Kind::Text: status = processor_.SetTextVariable(place, name, value.text); break;
+    case Value::Kind::Text: {
+      const Variable* before = place.get();
+      MakeRoomFor(before != nullptr ? before->text.size() : 0, value.text.size());
+      status = processor_.SetTextVariable(place, name, value.text);
+      break;
+    }
     case Value::Kind::Object: status = processor_.SetObjectVariable(place, name, std::move(value.object)); break;
   }
   if (status != hostapi::kOk) FailToSet(name, status);
+}
+
+void Interpreter::FailTooMuchHeld() {
+  Fail("the macro's texts and arrays would hold more than " + std::to_string(processor_.MostHeldBytes()) + " bytes");
 }
 
 void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {

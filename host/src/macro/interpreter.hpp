@@ -2,6 +2,7 @@
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +85,26 @@ class Interpreter {
   // Stores `value` in the variable `name` at `place`, checking that a text
   // goes only into a text variable.
   void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
+
+  // Memory (interpreter.cpp): the macro's texts and arrays, as the
+  // processor reckons them (CommandProcessor::HeldBytes) with the texts on
+  // the interpreter's stack, may take `adding` bytes more; else the
+  // statement fails, before anything is kept.
+  void MakeRoom(std::size_t adding) {
+    const std::size_t held = processor_.HeldBytes() + frameBytes_;
+    const std::size_t most = processor_.MostHeldBytes();
+    if (adding > most - std::min(held, most)) [[unlikely]]
+      FailTooMuchHeld();
+  }
+  // The same for what is made already (an array a function gave): it goes
+  // with the error.
+  void CheckHeld() {
+    if (processor_.HeldBytes() + frameBytes_ > processor_.MostHeldBytes()) [[unlikely]]
+      FailTooMuchHeld();
+  }
+  // Room for a text of `after` bytes where one of `before` stands.
+  void MakeRoomFor(std::size_t before, std::size_t after) { MakeRoom(after > before ? after - before : 0); }
+  [[noreturn]] void FailTooMuchHeld();
 
   // Subroutines (subroutines.cpp)
   void RunCallSub(const Stmt& statement);
@@ -380,6 +401,7 @@ class Interpreter {
   // One stack for all, so a call makes nothing once it has grown.
   std::vector<VariableValue> frames_;
   std::size_t framesUsed_ = 0;  // the values of the calls running; the rest are empty
+  std::size_t frameBytes_ = 0;  // the bytes of the texts they hold
   // Gives up what a value of the stack holds, keeping the value for reuse.
   void EmptyFrameValue(VariableValue& value);
   // The value the RETURN of the FUNCTION ending gives, until its caller takes it.

@@ -62,8 +62,10 @@ class Interpreter::CallFrame {
         slot.number = value.number;
         break;
       case Value::Kind::Text:
+        in_.MakeRoom(value.text.size());
         slot.kind = VariableKind::Text;
         slot.text = std::move(value.text);
+        in_.frameBytes_ += slot.text.size();
         break;
       case Value::Kind::Object:
         slot.kind = VariableKind::Object;
@@ -91,7 +93,10 @@ class Interpreter::CallFrame {
  private:
   void Trade(std::size_t i) {
     const Expr& parameter = *definition_.items[i];
-    in_.processor_.Exchange(in_.PlaceOf(parameter.variable), parameter.name, Slot(i));
+    VariableValue& slot = Slot(i);
+    const std::size_t before = slot.text.size();
+    in_.processor_.Exchange(in_.PlaceOf(parameter.variable), parameter.name, slot);
+    in_.frameBytes_ = in_.frameBytes_ - before + slot.text.size();
   }
 
   Interpreter& in_;
@@ -102,6 +107,7 @@ class Interpreter::CallFrame {
 };
 
 void Interpreter::EmptyFrameValue(VariableValue& value) {
+  frameBytes_ -= value.text.size();
   if (value.object != nullptr) return processor_.DropValue(value);
   value.held = false;
   value.kind = VariableKind::Number;
@@ -126,10 +132,12 @@ Interpreter::Flow Interpreter::RunCalled(const Stmt& definition, const std::vect
     if (argument.kind == ExprKind::Variable) {
       const Variable* variable = PlaceOf(argument.variable).get();
       if (variable != nullptr && variable->kind == VariableKind::Text) {
+        MakeRoom(variable->text.size());
         VariableValue& value = frame.Slot(i);
         value.held = true;
         value.kind = VariableKind::Text;
         value.text.assign(variable->text);
+        frameBytes_ += value.text.size();
         continue;
       }
     }

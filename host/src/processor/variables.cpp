@@ -69,11 +69,13 @@ void CommandProcessor::ClearVariable(Variable& variable) {
   variable.object = nullptr;
   variable.kind = VariableKind::Number;
   variable.number = 0.0;
+  heldBytes_ -= variable.text.size();
   variable.text.clear();
   if (object != nullptr) Release(object);
 }
 
 void CommandProcessor::Vacate(VariableEntry& entry) {
+  heldBytes_ -= entry.variable.text.size();
   entry.holdsValue = false;
   entry.variable = Variable{};
 }
@@ -115,6 +117,7 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
   ClearVariable(v);
   v.kind = VariableKind::Text;
   v.text.assign(text);
+  heldBytes_ += text.size();
   return hostapi::kOk;
 }
 
@@ -124,7 +127,10 @@ hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std:
     return kWrongVariableKind;
   }
   std::string& text = place.entry_->second.variable.text;
-  for (const std::string& part : parts) text += part;
+  for (const std::string& part : parts) {
+    text += part;
+    heldBytes_ += part.size();
+  }
   return hostapi::kOk;
 }
 
