@@ -181,6 +181,22 @@ TEST_F(ReportFiles, ARelativeNameLandsInTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(File("macros/r.txt")));
 }
 
+// A report holds at most 1 GiB: the line that would pass it gives the report
+// up, with an error a TRY catches, and the earlier file stays as it was.
+TEST_F(ReportFiles, AReportStopsAtItsLargestSize) {
+  profile_test::WriteBytes(File("r.csv"), kOldReport);
+  ASSERT_EQ(Run("big$ = \"x\"\nFOR i = 1 TO 20\n  big$ = big$ + big$\nNEXT\nOPENOUT r, \"{dir}/r.csv\"\nn = 0\n"
+                "TRY\n  WHILE 1\n    WRITELINE r, big$\n    n = n + 1\n  ENDWHILE\nCATCH\n  PRINT n, ERRTEXT$()\nENDTRY\n"
+                "WRITELINE r, \"more\"\n"),
+            1);
+  // 1023 lines of 1 MiB and a line end fit in 1 GiB; the 1024th does not.
+  EXPECT_EQ(out_.str(), "1023 WRITELINE: the report " + File("r.csv") +
+                            " would be larger than 1073741824 bytes; it is given up\n");
+  EXPECT_EQ(err_.str(), "m.mac:15: error: WRITELINE: report 1 is not open\n");
+  EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), kOldReport);
+  EXPECT_EQ(Listing(), "r.csv ");
+}
+
 // One file is one report, however the macro names it: a second OPENOUT of
 // the file under another name is refused (its report would put its file in
 // the first one's place), and the first report is written whole.

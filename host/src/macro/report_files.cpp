@@ -38,7 +38,7 @@ bool ReportFiles::Open(int handle, const std::string& path, std::string lineEnd,
       return false;  // the new writer's temporary file goes with it
     }
   }
-  open_.push_back(Report{handle, line, std::move(lineEnd), {}, std::move(file)});
+  open_.push_back(Report{handle, line, std::move(lineEnd), {}, 0, std::move(file)});
   return true;
 }
 
@@ -66,6 +66,14 @@ void ReportFiles::Forget(int handle) {
 bool ReportFiles::WriteLine(int handle, std::string_view line, std::string& error) {
   Report* report = Find(handle, error);
   if (report == nullptr) return false;
+  const std::uintmax_t adding = line.size() + report->lineEnd.size();
+  if (adding > kLargestReport - report->bytes) {
+    error = "the report " + report->file->target() + " would be larger than " + std::to_string(kLargestReport) +
+            " bytes; it is given up";
+    Forget(handle);
+    return false;
+  }
+  report->bytes += adding;
   report->pending.append(line).append(report->lineEnd);
   if (report->pending.size() < kPendingBytes || Flush(*report, error)) return true;
   Forget(handle);
