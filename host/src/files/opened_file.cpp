@@ -35,6 +35,8 @@ std::string FileWhereAFolderIs(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(part.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) found = part.string();
   }
+  // Named as the macro named it: "./r.csv" of a macro in the current folder is r.csv.
+  if (found.starts_with("./")) found.erase(0, 2);
   return found;
 }
 
