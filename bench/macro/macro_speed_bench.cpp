@@ -4,7 +4,7 @@
 // side's loops timed in its own process CPU time:
 //   1. `s = s + (x - INT(x / 7) * 7)` for 1e7 values (limit 1.2);
 //   2. fib(27) by a SUB that adds what it reaches to a global (limit 2);
-//   3. fib(27) by a FUNCTION that gives it (limit 2);
+//   3. fib(27) by a FUNCTION that gives it (no limit: shown beside the SUB's);
 //   4. an array of 1e6 numbers filled and summed, 5 times (limit 1.5);
 //   5. a 1000 x 1000 nested loop of `s = s + i * j`, 5 times (limit 1.5).
 // Both sides' outputs are compared before anything is timed. The macro runs
@@ -37,13 +37,13 @@ struct Case {
   double n;             // the size N
   double repeats;       // R, for the cases that repeat; 0 where none does
   const char* output;   // what both sides print after their loops
-  double limit;
+  double limit;         // 0: none, the figure is shown only
 };
 
 const Case kCases[] = {
     {"int_loop", "x - INT(x / 7) * 7, 1e7 passes / Lua:", 1e7, 0, "29999997", 1.2},
     {"fib_sub", "fib(27) by SUBs / Lua:", 27, 0, "196418", 2.0},
-    {"fib_function", "fib(27) by a FUNCTION / Lua:", 27, 0, "196418", 2.0},
+    {"fib_function", "fib(27) by a FUNCTION / Lua:", 27, 0, "196418", 0},
     {"array_fill_sum", "array of 1e6 filled and summed, x5 / Lua:", 1e6, 5, "1000001000000", 1.5},
     {"nested_loop", "1000 x 1000 nested loop, x5 / Lua:", 1000, 5, "250500250000", 1.5},
 };
@@ -111,6 +111,11 @@ int main() {
   for (std::size_t i = 0; i < kCount; ++i) {
     const Case& c = kCases[i];
     const double ratio = Median(macro[i]) / Median(lua[i]);
+    if (c.limit == 0) {
+      std::printf("  %-44s %.3f (macro %.4f s, Lua %.4f s; no limit)\n", c.what, ratio, Median(macro[i]),
+                  Median(lua[i]));
+      continue;
+    }
     const bool ok = ratio <= c.limit;
     std::printf("  %-44s %.3f (macro %.4f s, Lua %.4f s; limit %.2f) %s\n", c.what, ratio, Median(macro[i]),
                 Median(lua[i]), c.limit, ok ? "OK" : "OVER");

@@ -42,6 +42,7 @@ inline bool Interpreter::EvalStep(const Expr& expr, double& number, std::optiona
       if (!expr.code.empty() && RunNumberCode(expr.code, number)) [[likely]]
         return true;
       return EvalBinary(expr, number, other);
+    case ExprKind::Call: return CallFunction(expr, number, other);  // never has code
     default: return EvalCall(expr, number, other);
   }
 }

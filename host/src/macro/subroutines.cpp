@@ -43,7 +43,15 @@ class Interpreter::CallFrame {
     } catch (...) {
       // Only while an error leaves the call: that error is the one told.
     }
-    for (std::size_t i = base_; i < in_.framesUsed_; ++i) in_.EmptyFrameValue(in_.frames_[i]);
+    for (std::size_t i = base_; i < in_.framesUsed_; ++i) {
+      VariableValue& value = in_.frames_[i];
+      if (value.object == nullptr && value.text.empty()) {
+        value.held = false;  // a number's: nothing to give up
+        value.kind = VariableKind::Number;
+      } else {
+        in_.EmptyFrameValue(value);
+      }
+    }
     in_.framesUsed_ = base_;
   }
 
@@ -199,7 +207,7 @@ Interpreter::Flow Interpreter::RunReturn(const Stmt& statement) {
   returned_.given = true;
   returned_.isNumber = isNumber;
   returned_.number = number;
-  returned_.other = std::move(other);
+  if (!isNumber) returned_.other = std::move(other);
   return Flow::Return;
 }
 
