@@ -32,12 +32,12 @@ using bench::RunChild;
 constexpr int kRounds = 7;
 
 struct Case {
-  const char* name;     // the files' stem in bench/macro/peers/
-  const char* what;     // the row's text
-  double n;             // the size N
-  double repeats;       // R, for the cases that repeat; 0 where none does
-  const char* output;   // what both sides print after their loops
-  double limit;         // 0: none, the figure is shown only
+  const char* name;    // the files' stem in bench/macro/peers/
+  const char* what;    // the row's text
+  double n;            // the size N
+  double repeats;      // R, for the cases that repeat; 0 where none does
+  const char* output;  // what both sides print after their loops
+  double limit;        // 0: none, the figure is shown only
 };
 
 const Case kCases[] = {

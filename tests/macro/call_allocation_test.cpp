@@ -34,10 +34,13 @@ std::size_t AllocationsOf(const char* source, double passes) {
 }
 
 const PassCase kCases[] = {
-    {"NumberFunctions", "s = 0\nFOR i = 1 TO N\n  s = s + (i - INT(i / 7) * 7) + MIN(i, 3, 2) + ABS(-i) + SQRT(i)\nNEXT\n"},
-    {"ArrayElements", "a = ARRAY(100)\ns = 0\nFOR i = 1 TO N\n  a[i MOD 100 + 1] = i * 2\n  s = s + a[1] + LEN(a)\nNEXT\n"},
+    {"NumberFunctions",
+     "s = 0\nFOR i = 1 TO N\n  s = s + (i - INT(i / 7) * 7) + MIN(i, 3, 2) + ABS(-i) + SQRT(i)\nNEXT\n"},
+    {"ArrayElements",
+     "a = ARRAY(100)\ns = 0\nFOR i = 1 TO N\n  a[i MOD 100 + 1] = i * 2\n  s = s + a[1] + LEN(a)\nNEXT\n"},
     {"SubCalls",
-     "SUB add(k, t$)\n  total = total + k + LEN(t$)\nENDSUB\ntotal = 0\nt$ = \"a text too long to be kept inside its own record\"\n"
+     "SUB add(k, t$)\n  total = total + k + LEN(t$)\nENDSUB\ntotal = 0\nt$ = \"a text too long to be kept inside its "
+     "own record\"\n"
      "FOR i = 1 TO N\n  CALL add(i, t$)\nNEXT\n"},
     {"RecursiveSubCalls",
      "SUB down(n)\n  IF n > 0 THEN\n    CALL down(n - 1)\n  ENDIF\nENDSUB\nFOR i = 1 TO N\n  CALL down(20)\nNEXT\n"},
@@ -45,7 +48,8 @@ const PassCase kCases[] = {
      "FUNCTION twice(x)\n  RETURN x * 2\nENDFUNCTION\nFUNCTION fib(n)\n  IF n < 2 THEN\n    RETURN n\n  ENDIF\n"
      "  RETURN fib(n - 1) + fib(n - 2)\nENDFUNCTION\nFOR i = 1 TO N\n  s = twice(i) + fib(5)\nNEXT\n"},
     {"WhileAndIf",
-     "i = 0\ne = 0\no = 1\nWHILE i < N\n  i = i + 1\n  IF i MOD 2 = 0 AND i > 3 OR NOT i THEN\n    e = e + 1\n  ELSEIF i > 1 THEN\n"
+     "i = 0\ne = 0\no = 1\nWHILE i < N\n  i = i + 1\n  IF i MOD 2 = 0 AND i > 3 OR NOT i THEN\n    e = e + 1\n  ELSEIF "
+     "i > 1 THEN\n"
      "    o = -o\n  ENDIF\nENDWHILE\n"},
 };
 

@@ -44,10 +44,10 @@ TEST(HeldMemory, TextParametersOfCallsInsideCallsStopAtTheBound) {
     big += ", big$";
   }
   const std::string source = "SUB deep(n" + params + ")\n  level = level + 1\n  IF n > 1 THEN\n    CALL deep(n - 1" +
-                             args + ")\n  ENDIF\nENDSUB\n" + kBigText +
-                             "level = 0\nTRY\n  CALL deep(199" + big +
+                             args + ")\n  ENDIF\nENDSUB\n" + kBigText + "level = 0\nTRY\n  CALL deep(199" + big +
                              ")\n  PRINT \"all\", level\nCATCH\n  PRINT level, ERRNUM(), ERRTEXT$()\nENDTRY\n"
-                             "level = 0\nCALL deep(2" + big + ")\nPRINT \"again\", level\n";
+                             "level = 0\nCALL deep(2" +
+                             big + ")\nPRINT \"again\", level\n";
   const Outcome run = RunWithBound(source);
   EXPECT_EQ(run.status, 0) << run.err;
   // 1 MiB in big$ and 20 MiB a level: the fourth level's arguments go past 64 MiB.
@@ -64,9 +64,10 @@ TEST(HeldMemory, TheElementsOfAnArrayOfTextsStopAtTheBound) {
 
 TEST(HeldMemory, TextsInManyVariablesStopAtTheBound) {
   // One text a call, kept in a parameter: a SUB's own variable of each level.
-  const Outcome run = RunWithBound(kBigText +
-                               "SUB keep(n, t$)\n  t$ = big$\n  IF n > 1 THEN\n    CALL keep(n - 1, \"\")\n  ENDIF\n"
-                               "ENDSUB\nTRY\n  CALL keep(100, \"\")\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n");
+  const Outcome run =
+      RunWithBound(kBigText +
+                   "SUB keep(n, t$)\n  t$ = big$\n  IF n > 1 THEN\n    CALL keep(n - 1, \"\")\n  ENDIF\n"
+                   "ENDSUB\nTRY\n  CALL keep(100, \"\")\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, kTooMuch + "\n");
 }
@@ -86,9 +87,10 @@ TEST(HeldMemory, ArraysKeptStopAtTheBoundAndArraysGivenBackCountNoMore) {
 TEST(HeldMemory, TextsReplacedGiveTheirRoomBack) {
   // 70 texts of 1 MiB, one after another in one variable, and a text array's
   // texts replaced by short ones: never more than a few MiB at once.
-  const Outcome run = RunWithBound(kBigText +
-                               "a$ = ARRAY$(3)\nFOR k = 1 TO 70\n  t$ = MID$(big$, 2) + STR$(k MOD 10)\n  a$[k MOD 3 + 1] = t$\n"
-                               "  a$[k MOD 3 + 1] = \"\"\nNEXT\nPRINT LEN(t$)\n");
+  const Outcome run =
+      RunWithBound(kBigText +
+                   "a$ = ARRAY$(3)\nFOR k = 1 TO 70\n  t$ = MID$(big$, 2) + STR$(k MOD 10)\n  a$[k MOD 3 + 1] = t$\n"
+                   "  a$[k MOD 3 + 1] = \"\"\nNEXT\nPRINT LEN(t$)\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1048576\n");
 }

@@ -185,13 +185,14 @@ TEST_F(ReportFiles, ARelativeNameLandsInTheCurrentDirectory) {
 // up, with an error a TRY catches, and the earlier file stays as it was.
 TEST_F(ReportFiles, AReportStopsAtItsLargestSize) {
   profile_test::WriteBytes(File("r.csv"), kOldReport);
-  ASSERT_EQ(Run("big$ = \"x\"\nFOR i = 1 TO 20\n  big$ = big$ + big$\nNEXT\nOPENOUT r, \"{dir}/r.csv\"\nn = 0\n"
-                "TRY\n  WHILE 1\n    WRITELINE r, big$\n    n = n + 1\n  ENDWHILE\nCATCH\n  PRINT n, ERRTEXT$()\nENDTRY\n"
-                "WRITELINE r, \"more\"\n"),
-            1);
+  ASSERT_EQ(
+      Run("big$ = \"x\"\nFOR i = 1 TO 20\n  big$ = big$ + big$\nNEXT\nOPENOUT r, \"{dir}/r.csv\"\nn = 0\n"
+          "TRY\n  WHILE 1\n    WRITELINE r, big$\n    n = n + 1\n  ENDWHILE\nCATCH\n  PRINT n, ERRTEXT$()\nENDTRY\n"
+          "WRITELINE r, \"more\"\n"),
+      1);
   // 1023 lines of 1 MiB and a line end fit in 1 GiB; the 1024th does not.
-  EXPECT_EQ(out_.str(), "1023 WRITELINE: the report " + File("r.csv") +
-                            " would be larger than 1073741824 bytes; it is given up\n");
+  EXPECT_EQ(out_.str(),
+            "1023 WRITELINE: the report " + File("r.csv") + " would be larger than 1073741824 bytes; it is given up\n");
   EXPECT_EQ(err_.str(), "m.mac:15: error: WRITELINE: report 1 is not open\n");
   EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), kOldReport);
   EXPECT_EQ(Listing(), "r.csv ");
@@ -222,8 +223,9 @@ TEST_F(ReportFiles, OneFileByAnyNameIsOneReport) {
     EXPECT_EQ(Listing(), "here r.csv sub ");
   }
   // Another name in the same folder is another report.
-  ASSERT_EQ(Run("OPENOUT r, \"r.csv\"\nOPENOUT s, \"sub/r.csv\"\nWRITELINE r, 1\nWRITELINE s, 2\nCLOSEOUT s\nCLOSEOUT r\n"),
-            0)
+  ASSERT_EQ(
+      Run("OPENOUT r, \"r.csv\"\nOPENOUT s, \"sub/r.csv\"\nWRITELINE r, 1\nWRITELINE s, 2\nCLOSEOUT s\nCLOSEOUT r\n"),
+      0)
       << err_.str();
   EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), "1\n");
   EXPECT_EQ(profile_test::ReadBytes(File("sub/r.csv")), "2\n");
@@ -255,7 +257,8 @@ const ReportError kErrors[] = {
      "m.mac:1: error: OPENOUT: cannot create {dir}/missing/r.txt: the folder {dir}/missing does not exist\n"},
     {"AFolderInPlaceOfTheFile", "OPENOUT h, \"{dir}\"\n", "m.mac:1: error: OPENOUT: cannot create {dir}: it is a folder\n"},
     // A name ending in '/' (or "/.") names a folder: what stands there is the reason.
-    {"AFolderNamedWithASlash", "OPENOUT h, \"{dir}/\"\n", "m.mac:1: error: OPENOUT: cannot create {dir}/: it is a folder\n"},
+    {"AFolderNamedWithASlash", "OPENOUT h, \"{dir}/\"\n",
+     "m.mac:1: error: OPENOUT: cannot create {dir}/: it is a folder\n"},
     {"AFileNamedWithASlash", "OPENOUT a, \"{dir}/r.txt\"\nCLOSEOUT a\nOPENOUT b, \"{dir}/r.txt/\"\n",
      "m.mac:3: error: OPENOUT: cannot create {dir}/r.txt/: {dir}/r.txt is not a folder\n", "r.txt "},
     {"AFileNamedWithSlashDot", "OPENOUT a, \"{dir}/r.txt\"\nCLOSEOUT a\nOPENOUT b, \"{dir}/r.txt/.\"\n",

@@ -22,8 +22,7 @@ bool OfNumbers(const Expr& e) {
     case ExprKind::Negate:
     case ExprKind::Not: return OfNumbers(*e.operands[0]);
     case ExprKind::Index:
-      return e.operands[0]->kind == ExprKind::Variable && !IsTextName(e.operands[0]->name) &&
-             OfNumbers(*e.operands[1]);
+      return e.operands[0]->kind == ExprKind::Variable && !IsTextName(e.operands[0]->name) && OfNumbers(*e.operands[1]);
     case ExprKind::Function: {
       if (e.function < 0) return false;
       const FunctionInfo& function = FunctionAt(e.function);
@@ -54,12 +53,8 @@ class Emitter {
       case ExprKind::Number: return Push({NumberOp::Constant, BinaryOp::Add, 0, -1, -1, e.number});
       case ExprKind::Variable: return Push({NumberOp::Variable, BinaryOp::Add, 0, e.variable});
       case ExprKind::Binary: return EmitBinary(e);
-      case ExprKind::Negate:
-        Emit(*e.operands[0]);
-        return Add({NumberOp::Negate});
-      case ExprKind::Not:
-        Emit(*e.operands[0]);
-        return Add({NumberOp::Not});
+      case ExprKind::Negate: Emit(*e.operands[0]); return Add({NumberOp::Negate});
+      case ExprKind::Not: Emit(*e.operands[0]); return Add({NumberOp::Not});
       case ExprKind::Index:
         Emit(*e.operands[1]);
         return Add({NumberOp::Element, BinaryOp::Add, 0, e.operands[0]->variable});

@@ -43,30 +43,29 @@ bool Interpreter::RunNumberSteps(const std::vector<NumberStep>& code, double& re
       case Key(NumberOp::Variable):
         if (!read(step->index, *++top)) return false;
         break;
-#define QUILLET_NUMBER_BINARY(OP)                                                  \
-  case Key(NumberOp::Binary, BinaryOp::OP):                                        \
-    if (!Apply<BinaryOp::OP>(top[-1], top[0], top[-1])) return false;              \
-    --top;                                                                         \
-    break;                                                                         \
-  case Key(NumberOp::BinaryConstant, BinaryOp::OP):                                \
-    if (!Apply<BinaryOp::OP>(*top, step->constant, *top)) return false;            \
-    break;                                                                         \
-  case Key(NumberOp::BinaryVariable, BinaryOp::OP): {                              \
-    double right = 0;                                                              \
-    if (!read(step->index, right) || !Apply<BinaryOp::OP>(*top, right, *top)) return false; \
-    break;                                                                         \
-  }                                                                                \
-  case Key(NumberOp::VariableConstant, BinaryOp::OP): {                            \
-    double left = 0;                                                               \
-    if (!read(step->index, left) || !Apply<BinaryOp::OP>(left, step->constant, *++top)) return false; \
-    break;                                                                         \
-  }                                                                                \
-  case Key(NumberOp::VariableVariable, BinaryOp::OP): {                            \
-    double left = 0, right = 0;                                                    \
-    if (!read(step->index, left) || !read(step->other, right) ||                   \
-        !Apply<BinaryOp::OP>(left, right, *++top))                                 \
-      return false;                                                                \
-    break;                                                                         \
+#define QUILLET_NUMBER_BINARY(OP)                                                                           \
+  case Key(NumberOp::Binary, BinaryOp::OP):                                                                 \
+    if (!Apply<BinaryOp::OP>(top[-1], top[0], top[-1])) return false;                                       \
+    --top;                                                                                                  \
+    break;                                                                                                  \
+  case Key(NumberOp::BinaryConstant, BinaryOp::OP):                                                         \
+    if (!Apply<BinaryOp::OP>(*top, step->constant, *top)) return false;                                     \
+    break;                                                                                                  \
+  case Key(NumberOp::BinaryVariable, BinaryOp::OP): {                                                       \
+    double right = 0;                                                                                       \
+    if (!read(step->index, right) || !Apply<BinaryOp::OP>(*top, right, *top)) return false;                 \
+    break;                                                                                                  \
+  }                                                                                                         \
+  case Key(NumberOp::VariableConstant, BinaryOp::OP): {                                                     \
+    double left = 0;                                                                                        \
+    if (!read(step->index, left) || !Apply<BinaryOp::OP>(left, step->constant, *++top)) return false;       \
+    break;                                                                                                  \
+  }                                                                                                         \
+  case Key(NumberOp::VariableVariable, BinaryOp::OP): {                                                     \
+    double left = 0, right = 0;                                                                             \
+    if (!read(step->index, left) || !read(step->other, right) || !Apply<BinaryOp::OP>(left, right, *++top)) \
+      return false;                                                                                         \
+    break;                                                                                                  \
   }
         QUILLET_NUMBER_BINARY(Add)
         QUILLET_NUMBER_BINARY(Subtract)
