@@ -240,9 +240,13 @@ TEST_F(MzmlCommands, SetIntegrationChangesTheRunsLoadedAfterIt) {
     const char* reason;
   };
   for (const Refusal& r : {Refusal{"SETINTEGRATION 0.5", "the signal-to-noise threshold must lie between 1 and 1000"},
-                           Refusal{"SETINTEGRATION 3, 8", "the smoothing width must be an odd number of points between 3 and 99"},
-                           Refusal{"SETINTEGRATION 3, 101", "the smoothing width must be an odd number of points between 3 and 99"},
-                           Refusal{"SETINTEGRATION 3, 7, -1", "the minimum peak width must lie between 0 and 600 seconds"}}) {
+                           Refusal{"SETINTEGRATION 3, 8", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 1", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 10001", "the smoothing width must be 0 or an odd number of points between 3 and 9999"},
+                           Refusal{"SETINTEGRATION 3, 7, -1", "the minimum peak width must lie between 0 and 600 seconds"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 1.5", "the skim fraction must lie between 0 and 1"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 0.2, 0.5", "the skim kind must be a whole number between 0 and 1"},
+                           Refusal{"SETINTEGRATION 3, 7, 0, 0.2, 2", "the skim kind must be a whole number between 0 and 1"}}) {
     EXPECT_EQ(Run(std::string(r.call) + "\n"), 1) << r.call;
     EXPECT_EQ(err_, std::string("m.mac:1: error: SETINTEGRATION: ") + r.reason + "\n");
   }
@@ -297,6 +301,171 @@ TEST_F(MzmlCommands, AFullScanKeepsItsMostIntensePeaksWithAWarning) {
   EXPECT_EQ(next, 65535u);
   ASSERT_TRUE(set.trace.has_value());
   EXPECT_EQ(set.trace->times.size(), kPoints) << "the profile is kept for the plot";
+}
+
+}  // namespace
+}  // namespace quillet::test
+
+namespace quillet::test {
+namespace {
+
+// The peak figures of a run's TIC as a macro reads them: three Gaussian
+// compounds 3 s wide (sigma), a minute apart.
+TEST_F(MzmlCommands, ThePeakFigureMethodsGiveEachPeaksFigures) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  ASSERT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\n"
+                "FOR i = 1 TO 3\n"
+                "  PRINT tic.PEAKSTART(i) < tic.PEAKTIME(i), tic.PEAKTIME(i) < tic.PEAKEND(i), tic.PEAKTYPE$(i)\n"
+                "NEXT i\n"
+                "t$ = tic.PEAKTYPE$(2)\n"
+                "PRINT \"type \" + t$\n"
+                "PRINT tic.PEAKWIDTH(2) * 60, tic.PEAKTAILING(2), tic.PEAKASYMMETRY(2), tic.PEAKPLATES(2)\n"
+                "PRINT tic.PEAKRESOLUTION(1), tic.PEAKRESOLUTION(2), tic.PEAKSN(2), tic.PEAKTOP(2)\n"),
+            0)
+      << err_;
+  std::istringstream out(out_);
+  std::string line;
+  for (int i = 0; i < 3; ++i) {
+    std::getline(out, line);
+    EXPECT_EQ(line, "1 1 BB") << i;
+  }
+  std::getline(out, line);
+  EXPECT_EQ(line, "type BB");
+  double width = 0, tailing = 0, asymmetry = 0, plates = 0, first = 0, resolution = 0, sn = 0, top = 0;
+  out >> width >> tailing >> asymmetry >> plates >> first >> resolution >> sn >> top;
+  const double truthWidth = 2.3548 * 3;  // seconds
+  EXPECT_NEAR(width, truthWidth, 0.04 * truthWidth);
+  EXPECT_NEAR(tailing, 1, 0.08);
+  EXPECT_NEAR(asymmetry, 1, 0.1);
+  EXPECT_NEAR(plates, 5.54 * std::pow(3.0 * 60 / truthWidth, 2), 0.08 * 5.54 * std::pow(3.0 * 60 / truthWidth, 2));
+  EXPECT_EQ(first, 0) << "the first peak has no peak before it";
+  EXPECT_NEAR(resolution, 1.18 * 60 / (2 * truthWidth), 0.3);
+  // Three ions of noise 50 on the TIC: noise about 87, the apex 90000.
+  EXPECT_GT(sn, 150);
+  EXPECT_NEAR(top, 90000 + 600, 0.02 * 90000);
+
+  EXPECT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\nPRINT tic.PEAKSTART(4)\n"), 1);
+  EXPECT_EQ(err_, "m.mac:2: error: CGRAM.PEAKSTART: argument 1: peak 4 is outside 1 to 3\n");
+  WriteText("peaks.csv", "rt_min,area,abundance\n1.5,100,10\n");
+  EXPECT_EQ(Run("LOADCGRAM c, \"peaks.csv\"\nPRINT c.PEAKWIDTH(1)\n"), 1);
+  EXPECT_EQ(err_, "m.mac:2: error: CGRAM.PEAKWIDTH: the chromatogram's peaks were not integrated from a trace, so "
+                  "they have no boundaries or figures\n");
+}
+
+// ADDPEAK and DELETEPEAK change the chromatogram's peaks as the plug-in
+// sees them: its look-ups, the results file, and the plot.
+TEST_F(MzmlCommands, AddPeakAndDeletePeakChangeWhatThePluginAndThePlotSee) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  const std::string results = folder_.File("results.ini");
+  const auto plot = [&](const char* name) { return "SAVEPLOT tic, \"" + folder_.File(name) + "\"\n"; };
+  ASSERT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\n" + plot("three.svg") +
+                "DELETEPEAK tic, 2\n"
+                "PRINT tic.GETNUMPEAKS(), tic.GETCLOSESTPEAK(2.8), tic.PEAKTIME(2) > 3.99\n" + plot("two.svg") +
+                "ADDPEAK tic, 2.9, 3.1\n"
+                "PRINT tic.GETNUMPEAKS(), tic.GETCLOSESTPEAK(3.0), tic.PEAKTYPE$(2)\n"
+                "PRINT tic.PEAKSTART(2), tic.PEAKEND(2)\n" + plot("again.svg") +
+                "FOR i = 1 TO tic.GETNUMPEAKS()\n"
+                "  ADDRETRESULT tic, tic.PEAKTIME(i), tic.PEAKHEIGHT(i)\n"
+                "NEXT i\n"
+                "LCMS_WRITERESULTS \"" + results + "\", tic, tic, tic, 0.1, 0\n"),
+            0)
+      << err_;
+  std::istringstream out(out_);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "2 1 1");
+  std::getline(out, line);
+  EXPECT_EQ(line, "3 2 BB");
+  std::getline(out, line);
+  EXPECT_EQ(line, "2.9 3.1");
+  // The manual peak's area: the compound between 2.9 and 3.1 min (two of
+  // its sigmas either side: 95.4 % of it) less what lies under the line
+  // between the trace there (12 s at 13.5 % of its height), in the results
+  // file beside the integrated ones.
+  const std::string ini = profile_test::ReadBytes(results);
+  EXPECT_NE(ini.find("NumPeaks=3"), std::string::npos) << ini;
+  const std::size_t peak2 = ini.find("[Peak 2]");
+  ASSERT_NE(peak2, std::string::npos) << ini;
+  const std::size_t time = ini.find("MSTime=", peak2), area = ini.find("MSArea=", peak2);
+  EXPECT_NEAR(std::stod(ini.substr(time + 7)), 3.0, 0.2 / 60);
+  const double manual = 90000 * (3 * std::sqrt(2 * M_PI) * std::erf(2 / std::sqrt(2.0)) - 12 * std::exp(-2.0));
+  EXPECT_NEAR(std::stod(ini.substr(area + 7)), manual, 0.03 * manual);
+  // Each peak's baseline and two boundaries are drawn in the baseline's
+  // colour: three strokes a peak.
+  const auto strokes = [&](const char* name) {
+    const std::string svg = profile_test::ReadBytes(folder_.File(name));
+    std::size_t count = 0;
+    for (std::size_t at = svg.find("stroke:rgb(0%,54.901961%,27.45098%)"); at != std::string::npos;
+         at = svg.find("stroke:rgb(0%,54.901961%,27.45098%)", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(strokes("three.svg"), 9u);
+  EXPECT_EQ(strokes("two.svg"), 6u);
+  EXPECT_EQ(strokes("again.svg"), 9u);
+}
+
+TEST_F(MzmlCommands, AddPeakReplacesThePeaksItOverlapsAndRefusesWhatItCannotMeasure) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  ASSERT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\nADDPEAK tic, 1.6, 3.5\nPRINT tic.GETNUMPEAKS(), tic.PEAKSTART(1), "
+                "tic.PEAKTIME(2)\n"),
+            0)
+      << err_;
+  std::istringstream out(out_);
+  double count = 0, start = 0, second = 0;
+  out >> count >> start >> second;
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(start, 1.6);
+  EXPECT_NEAR(second, 4.0, 0.01);
+  struct Refusal {
+    const char* call;
+    const char* reason;
+  };
+  WriteText("peaks.csv", "rt_min,area,abundance\n1.5,100,10\n");
+  for (const Refusal& r :
+       {Refusal{"ADDPEAK tic, 3.1, 2.9", "ADDPEAK: the start must come before the end"},
+        Refusal{"ADDPEAK tic, 0.1, 0.7", "ADDPEAK: the peak must lie within the trace, from 0.5 to 5.5 min"},
+        Refusal{"ADDPEAK tic, 3.0, 3.001", "ADDPEAK: fewer than two trace points lie between its start and end"},
+        Refusal{"ADDPEAK csv, 1, 2", "ADDPEAK: the chromatogram has no trace to integrate"},
+        Refusal{"DELETEPEAK tic, 4", "DELETEPEAK: argument 2: peak 4 is outside 1 to 3"},
+        Refusal{"DELETEPEAK tic, 1.5", "DELETEPEAK: argument 2: expected a whole number, found 1.5"}}) {
+    EXPECT_EQ(Run(std::string("LOADCGRAM tic, \"run.mzML\"\nLOADCGRAM csv, \"peaks.csv\"\n") + r.call + "\n"), 1)
+        << r.call;
+    EXPECT_EQ(err_, std::string("m.mac:3: error: ") + r.reason + "\n");
+  }
+}
+
+// Events set before loading change the chromatograms loaded after them,
+// until CLEAREVENTS; their refusals.
+TEST_F(MzmlCommands, IntegrationEventsHoldForTheRunsLoadedAfterThem) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  ASSERT_EQ(Run("LOADCGRAM a, \"run.mzML\"\n"
+                "INTEGRATIONEVENT 2.5, 3.5, \"OFF\"\n"
+                "INTEGRATIONEVENT 3.5, 4.5, \"sn\", 1000\n"
+                "LOADCGRAM b, \"run.mzML\"\n"
+                "CLEAREVENTS\n"
+                "LOADCGRAM c, \"run.mzML\"\n"
+                "PRINT a.GETNUMPEAKS(), b.GETNUMPEAKS(), c.GETNUMPEAKS(), b.PEAKTIME(1)\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_.substr(0, 6), "3 1 3 ");
+  struct Refusal {
+    const char* call;
+    const char* reason;
+  };
+  for (const Refusal& r :
+       {Refusal{"INTEGRATIONEVENT 3, 2, \"OFF\"",
+                "the event's range must run from a start of 0 or later to an end no earlier, in minutes"},
+        Refusal{"INTEGRATIONEVENT 1, 2, \"DROP\"",
+                "the event's kind must be \"OFF\", \"SN\", \"VALLEY\" or \"SKIM\", not 'DROP'"},
+        Refusal{"INTEGRATIONEVENT 1, 2, \"OFF\", 3", "the event \"OFF\" takes no value"},
+        Refusal{"INTEGRATIONEVENT 1, 2, \"SN\"", "the event \"SN\" needs its signal-to-noise threshold"},
+        Refusal{"INTEGRATIONEVENT 1, 2, \"SN\", 0.5", "its signal-to-noise threshold must lie between 1 and 1000"},
+        Refusal{"INTEGRATIONEVENT 1, 2, \"SKIM\", 2", "its skim fraction must lie between 0 and 1"}}) {
+    EXPECT_EQ(Run(std::string(r.call) + "\n"), 1) << r.call;
+    EXPECT_EQ(err_, std::string("m.mac:1: error: INTEGRATIONEVENT: ") + r.reason + "\n");
+  }
 }
 
 }  // namespace

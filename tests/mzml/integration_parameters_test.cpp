@@ -19,7 +19,9 @@ namespace integration = host::integration;
 // The row the page gives the parameter, from the table's fields.
 std::string DocumentedRow(const integration::IntegrationParameter& p) {
   const std::string unit = *p.unit != '\0' ? std::string(" ") + p.unit : "";
-  const std::string odd = p.values == integration::ParameterValues::OddWhole ? "odd, " : "";
+  const std::string odd = p.values == integration::ParameterValues::OddWholeOrZero ? "0 or odd, "
+                          : p.values == integration::ParameterValues::Whole        ? "whole, "
+                                                                                   : "";
   return std::string("| `") + p.argument + "`, the " + p.name + " | " + host::FormatNumber(p.byDefault) + unit + " | " +
          odd + host::FormatNumber(p.least) + " to " + host::FormatNumber(p.most) + unit + " | " + p.meaning + " |";
 }

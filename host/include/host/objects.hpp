@@ -49,14 +49,43 @@ struct PlotTrace {
   std::vector<double> intensities;
 };
 
-// Where an integrated peak lies on its chromatogram's trace, for its plot:
-// its boundaries (minutes) and the straight baseline under it, given by its
-// intensity at each boundary.
+// The figures of an integrated peak that its record cannot hold, as the
+// chromatogram's peak methods give them (docs/integration.md defines
+// each); 0 where one could not be measured.
+struct PeakFigures {
+  double apexMinutes = 0;    // the apex, unrounded
+  double top = 0;            // the trace's value at the apex: the baseline there and the height
+  double widthMinutes = 0;   // full width at half height
+  double tailing = 0;        // USP tailing factor at 5 % height
+  double asymmetry = 0;      // b/a at 10 % height
+  double signalToNoise = 0;  // 2H/h
+  std::string type;          // "BB", "BV", "VB", "VV", or "T" for a skimmed rider
+};
+
+// Where an integrated peak lies on its chromatogram's trace, for its plot
+// and its methods: its boundaries (minutes), the baseline under it, given
+// by its intensity at each boundary, and its figures. A rider skimmed by
+// an exponential has a curved baseline: `skimHeight` above the straight
+// line at its start, falling with the time constant `skimTauMinutes`.
 struct PeakExtent {
   double startMinutes = 0;
   double endMinutes = 0;
   double startBaseline = 0;
   double endBaseline = 0;
+  double skimHeight = 0;
+  double skimTauMinutes = 0;
+  PeakFigures figures;
+
+  double BaselineAt(double minutes) const {
+    const bool curved = skimHeight != 0 && skimTauMinutes > 0;
+    const double span = endMinutes - startMinutes;
+    const auto skim = [&](double m) {
+      return curved ? skimHeight * std::exp(-(m - startMinutes) / skimTauMinutes) : 0;
+    };
+    const double lineStart = startBaseline - skim(startMinutes), lineEnd = endBaseline - skim(endMinutes);
+    const double share = span > 0 ? (minutes - startMinutes) / span : 0;
+    return lineStart + share * (lineEnd - lineStart) + skim(minutes);
+  }
 };
 
 // What the host keeps of a spectrum's peak beyond its record, which holds

@@ -1,4 +1,4 @@
-// SETINTEGRATION sn [, smoothing [, minwidth]]: how the chromatograms of
+// SETINTEGRATION sn [, smoothing [, minwidth [, skim [, skimkind]]]]: how the chromatograms of
 // runs loaded from here on are integrated. Its arguments, their checks and
 // its help are the integrator's parameters (integration_parameters.hpp),
 // in their order; one left out keeps its value.
@@ -22,8 +22,10 @@ std::string Expected(const IntegrationParameter& p) {
   const std::string range = ShownNumber(p.least) + " and " + ShownNumber(p.most);
   const std::string unit = p.unit;
   switch (p.values) {
-    case integration::ParameterValues::OddWhole:
-      return "the " + std::string(p.name) + " must be an odd number of " + unit + " between " + range;
+    case integration::ParameterValues::OddWholeOrZero:
+      return "the " + std::string(p.name) + " must be 0 or an odd number of " + unit + " between " + range;
+    case integration::ParameterValues::Whole:
+      return "the " + std::string(p.name) + " must be a whole number between " + range;
     case integration::ParameterValues::Any: break;
   }
   return "the " + std::string(p.name) + " must lie between " + range + (unit.empty() ? "" : " " + unit);

@@ -13,8 +13,9 @@ struct IntegrationSettings;
 
 // The values a parameter takes, from `least` to `most`.
 enum class ParameterValues {
-  Any,      // any number
-  OddWhole  // odd whole numbers
+  Any,             // any number
+  OddWholeOrZero,  // 0, or odd whole numbers
+  Whole            // whole numbers
 };
 
 struct IntegrationParameter {

@@ -106,6 +106,7 @@ Value Interpreter::CallHostMethod(CallSite& site, const Value& self) {
   const HostMethodOutcome outcome = WatchingReferences(
       site, [&] { return site.hostMethod->handler(hostContext_, self.object.get(), site.entries); });
   if (!outcome.refusal.empty()) Fail(site.who + ": " + outcome.refusal);
+  if (outcome.isText) return Value::OfText(outcome.text);
   return Value::OfNumber(outcome.value);
 }
 

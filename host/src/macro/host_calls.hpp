@@ -78,14 +78,19 @@ struct HostOutcome {
   bool failed() const { return status != hostapi::kOk || !refusal.empty(); }
 };
 
-// How a host method ended: its value, or the host's reason for refusing
-// ("argument 1: there is no peak 9: the chromatogram has 8 peaks").
+// How a host method ended: its value (a number, or a text where
+// `isText`), or the host's reason for refusing ("argument 1: there is no
+// peak 9: the chromatogram has 8 peaks"). A method that gives a text is
+// named with a final '$', as a text variable is.
 struct HostMethodOutcome {
   double value = 0;
   std::string refusal;
+  std::string text;
+  bool isText = false;
 
-  static HostMethodOutcome Of(double v) { return {v, {}}; }
-  static HostMethodOutcome Refuse(std::string reason) { return {0, std::move(reason)}; }
+  static HostMethodOutcome Of(double v) { return {v, {}, {}, false}; }
+  static HostMethodOutcome OfText(std::string t) { return {0, {}, std::move(t), true}; }
+  static HostMethodOutcome Refuse(std::string reason) { return {0, std::move(reason), {}, false}; }
 };
 
 // `args` holds one entry per declared parameter (null where left out).

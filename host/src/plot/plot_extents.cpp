@@ -1,13 +1,18 @@
-// The integration drawn on the plot: the baseline under each peak and its
+// The integration drawn on the plot: the baseline under each peak (a
+// skimmed rider's skim, curved where it is an exponential) and its
 // boundaries, so a reader sees what was integrated and how it was cut.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/gdi.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace host::plot {
 namespace {
+
+// An exponential skim is drawn as this many straight pieces.
+constexpr int kCurvePieces = 32;
 
 LONG At(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
@@ -31,6 +36,19 @@ void DrawBoundary(HDC dc, const PlotGeometry& g, double minutes, double baseline
   LineTo(dc, x, std::min(yBase - 5, At(g.DeviceY(std::max(trace, baseline)))));
 }
 
+// A peak's baseline: straight from boundary to boundary, or for a rider
+// skimmed by an exponential, the curve of the parent's tail beneath it.
+void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
+  const bool curved = e.skimHeight != 0 && e.skimTauMinutes > 0;
+  const int pieces = curved ? kCurvePieces : 1;
+  std::vector<POINT> points;
+  for (int k = 0; k <= pieces; ++k) {
+    const double minutes = e.startMinutes + (e.endMinutes - e.startMinutes) * k / pieces;
+    points.push_back({At(g.DeviceX(minutes)), At(g.DeviceY(e.BaselineAt(minutes)))});
+  }
+  Polyline(dc, points.data(), static_cast<int>(points.size()));
+}
+
 }  // namespace
 
 void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
@@ -40,8 +58,7 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
   SetDCPenColor(dc, kBaselineColor);
   for (const PeakExtent& e : set.extents) {
     platform::SetPenWidth(dc, 2);
-    MoveToEx(dc, At(g.DeviceX(e.startMinutes)), At(g.DeviceY(e.startBaseline)), nullptr);
-    LineTo(dc, At(g.DeviceX(e.endMinutes)), At(g.DeviceY(e.endBaseline)));
+    DrawBaseline(dc, g, e);
     platform::SetPenWidth(dc, 1);
     DrawBoundary(dc, g, e.startMinutes, e.startBaseline, TraceAt(*set.trace, e.startMinutes));
     DrawBoundary(dc, g, e.endMinutes, e.endBaseline, TraceAt(*set.trace, e.endMinutes));
@@ -52,9 +69,7 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
   for (std::size_t i = 0; i < set.peaks.size(); ++i) {
     const PeakExtent& e = set.extents[i];
     const double minutes = hostapi::PeakPosition(set.peaks[i]) / 60000.0;
-    const double span = e.endMinutes - e.startMinutes;
-    const double share = span > 0 ? (minutes - e.startMinutes) / span : 0;
-    const double baseline = e.startBaseline + share * (e.endBaseline - e.startBaseline);
+    const double baseline = e.BaselineAt(minutes);
     const LONG x = At(g.DeviceX(minutes));
     const LONG y = At(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
     const POINT caret[] = {{x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}};

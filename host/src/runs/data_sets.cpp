@@ -41,12 +41,25 @@ std::string Joined(std::string first, const std::string& second) {
 
 }  // namespace
 
+PeakExtent ExtentOf(const integration::IntegratedPeak& p) {
+  PeakExtent e;
+  e.startMinutes = p.startMinutes;
+  e.endMinutes = p.endMinutes;
+  e.startBaseline = p.baselineAtStart;
+  e.endBaseline = p.baselineAtEnd;
+  e.skimHeight = p.baseline.skimTauMinutes > 0 ? p.baseline.skimHeight : 0;
+  e.skimTauMinutes = p.baseline.skimTauMinutes;
+  e.figures = {p.apexMinutes, p.top, p.shape.widthMinutes, p.shape.tailing, p.shape.asymmetry, p.signalToNoise, p.type};
+  return e;
+}
+
 std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::string_view fileName,
                                                          const integration::IntegrationSettings& settings) {
   if (trace.minutes.empty()) return Refuse("its chromatogram has no points");
   if (trace.minutes.back() > kLatestMinutes) return Refuse("its times run past the 35791 minutes a peak time holds");
   const integration::Integration integrated =
       integration::IntegrateChromatogram(trace.minutes, trace.intensities, settings);
+  if (!integrated.refusal.empty()) return Refuse(integrated.refusal);
   if (integrated.peaks.size() > kMostPeaks) {
     return Refuse("its chromatogram integrates into more than " + std::to_string(kMostPeaks) + " peaks");
   }
@@ -54,7 +67,7 @@ std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::st
   DataSet& set = loaded.set;
   for (const integration::IntegratedPeak& p : integrated.peaks) {
     set.peaks.push_back(ChromatogramPeak(p.apexMinutes, p.area, p.height));
-    set.extents.push_back({p.startMinutes, p.endMinutes, p.baselineAtStart, p.baselineAtEnd});
+    set.extents.push_back(ExtentOf(p));
   }
   set.description = Description(trace.runId, fileName);
   set.trace = PlotTrace{std::move(trace.minutes), std::move(trace.intensities)};

@@ -22,6 +22,9 @@ struct LoadedSet {
   std::string note;
 };
 
+// What the chromatogram keeps of an integrated peak beyond its record.
+PeakExtent ExtentOf(const integration::IntegratedPeak& peak);
+
 // The chromatogram of `trace`, integrated with `settings`, or why it cannot
 // be one; its description the run's id, else `fileName`.
 std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::string_view fileName,
