@@ -41,17 +41,28 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
 }
 
+void CheckSummary(const std::variant<runs::RunSummary, std::string>& result) {
+  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  for (const runs::SpectraSummary& s : std::get<runs::RunSummary>(result).spectra) {
+    Check(s.count == s.profile + s.centroid + s.unstated);
+    Check(!s.timed || s.firstMinutes <= s.lastMinutes);
+    Check(!s.anyPoints || s.lowestMz <= s.highestMz);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  switch (data[0] % 4) {
-    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)); break;
-    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak)); break;
+  switch (data[0] % 6) {
+    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())); break;
+    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak())); break;
     case 2: CheckTrace(mzml::ReadIonChromatogram(*bytes, 250.5, 0.5)); break;
-    default: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
+    case 3: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
+    case 4: CheckTrace(mzml::ReadRunChromatogram(*bytes, {runs::ChromatogramChoice::By::Position, {}, 2})); break;
+    default: CheckSummary(mzml::ReadRunSummary(*bytes)); break;
   }
   return 0;
 }

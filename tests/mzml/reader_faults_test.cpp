@@ -103,13 +103,15 @@ const Fault kFaults[] = {
      [] {
        return Spoil(Written(), "", kScan2 + " defaultArrayLength=\"3\"", kScan2 + " defaultArrayLength=\"99999999999\"");
      },
-     Ask::Tic, "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
+     Ask::Tic,
+     "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
     {"UnknownCompression",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1003780\" name=\"zstd compression\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
     {"CompressionNewerThanTheReader",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
@@ -122,19 +124,16 @@ const Fault kFaults[] = {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1000007\" name=\"inlet type\"");
      },
-     Ask::Xic,
-     "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
+     Ask::Xic, "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
     {"IntegerValues",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000523\" name=\"64-bit float\"",
                     "accession=\"MS:1000522\" name=\"64-bit integer\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
     {"DamagedZlib", [] { return Spoil(Written(Zlib()), kScan2, "<binary>eJ", "<binary>eX"); }, Ask::Tic,
      "spectrum 'scan=2': the intensity array has damaged zlib data (incorrect header check)"},
-    {"NoScanTime",
-     [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); }, Ask::Tic,
-     "spectrum 'scan=2': it has no scan start time"},
     {"ScanTimeInHours",
      [] { return Spoil(Written(), kScan2, "unitAccession=\"UO:0000031\"", "unitAccession=\"UO:0000032\""); },
      Ask::Spectrum, "spectrum 'scan=2': its scan start time is in 'UO:0000032', not in seconds or minutes"},
@@ -168,7 +167,7 @@ TEST_P(FaultTest, IsRefusedWithItsReason) {
   std::string reason;
   switch (fault.ask) {
     case Ask::Tic: {
-      auto r = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
+      auto r = mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon());
       ASSERT_TRUE(std::holds_alternative<std::string>(r)) << "read without an error";
       reason = std::get<std::string>(r);
       break;
@@ -191,15 +190,5 @@ TEST_P(FaultTest, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& param) { return std::string(param.param.name); });
-
-// An m/z window that meets no spectrum is no chromatogram of zeros.
-TEST(IonChromatogram, AnMzOutsideEverySpectrumIsRefused) {
-  const std::string file = Written();
-  const auto bytes = mzml::RunBytes::FromMemory(file);
-  auto r = mzml::ReadIonChromatogram(*bytes, 2000, 0.01);
-  ASSERT_TRUE(std::holds_alternative<std::string>(r));
-  EXPECT_EQ(std::get<std::string>(r),
-            "m/z 2000 \u00B1 0.01 lies outside every MS1 spectrum (their m/z runs from 100.25 to 614.125)");
-}
 
 }  // namespace

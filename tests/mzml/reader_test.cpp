@@ -135,13 +135,13 @@ TEST_P(EncodingTest, StoredChromatogramsComeBackAsWritten) {
   const mzml_test::Run run = SmallRun();
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.runId, "run-1");
-  EXPECT_EQ(tic.indexNote, "");
+  EXPECT_EQ(tic.notes, std::vector<std::string>{});
   ExpectNear(tic.minutes, {1, 2, 3}, 1e-6, "TIC times");
   ExpectNear(tic.intensities, mzml_test::AsStored({10, 20, 15}, style.intensity), Tolerance(style.intensity), "TIC");
-  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak()));
   ExpectNear(bpc.intensities, mzml_test::AsStored({5, 8, 6}, style.intensity), Tolerance(style.intensity), "BPC");
 }
 
@@ -150,7 +150,7 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
   const mzml_test::Run run = SmallRun(false);
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_FALSE(tic.stored);
   ExpectNear(tic.minutes, {1, 2, 3, 4, 5}, 1e-9, "TIC times");
   std::vector<double> sums, largest;
@@ -165,7 +165,7 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
     largest.push_back(top);
   }
   ExpectNear(tic.intensities, sums, Tolerance(style.intensity), "summed TIC");
-  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak()));
   ExpectNear(bpc.intensities, largest, Tolerance(style.intensity), "BPC");
   // m/z 250.5 stands in every spectrum; nothing else lies within 0.01 of it.
   const runs::RunTrace xic = Ok(mzml::ReadIonChromatogram(*bytes, 250.5, 0.01));
@@ -186,7 +186,7 @@ TEST_P(EncodingTest, TheSpectrumNearestATime) {
   ExpectNear(spectrum.mz, mzml_test::AsStored(run.spectra[2].mz, style.mz), 1e-6, "m/z");
   ExpectNear(spectrum.intensities, mzml_test::AsStored(run.spectra[2].intensities, style.intensity),
              Tolerance(style.intensity), "intensities");
-  EXPECT_EQ(spectrum.indexNote, "");
+  EXPECT_EQ(spectrum.notes, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest, ::testing::ValuesIn(kEncodings),
@@ -212,14 +212,15 @@ std::string MoveOffset(std::string text, const std::string& id, const std::strin
 TEST(RunIndex, IsFollowedWhereItFits) {
   const std::string file = Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored);
   EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5");
 
   mzml_test::Style plain;
   plain.indexed = false;
   const std::string unindexed = Spoil(mzml_test::WriteMzml(SmallRun(), plain), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
   const auto inOrder = mzml::RunBytes::FromMemory(unindexed);
-  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::TraceKind::TotalIon)));
+  EXPECT_TRUE(
+      std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::ChromatogramChoice::TotalIon())));
 }
 
 struct WrongIndex {
@@ -269,8 +270,8 @@ TEST_P(WrongIndexTest, IsNotTrustedAndTheRunIsReadInOrder) {
   const auto bytes = mzml::RunBytes::FromMemory(file);
   const runs::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 2.2));
   EXPECT_EQ(spectrum.spectrumId, "scan=2");
-  EXPECT_EQ(spectrum.indexNote, GetParam().note);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
+  EXPECT_EQ(spectrum.notes, std::vector<std::string>{GetParam().note});
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes),
@@ -280,12 +281,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes
 TEST(RunIndex, AChromatogramOffsetElsewhereIsReadInOrder) {
   const std::string file = MoveOffset(mzml_test::WriteMzml(SmallRun()), "TIC", "2000");
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.intensities, (std::vector<double>{10, 20, 15}));
-  EXPECT_EQ(tic.indexNote,
-            "its index does not fit the document (the offset of chromatogram 'TIC' points elsewhere), so it was read "
-            "in order");
+  EXPECT_EQ(tic.notes, std::vector<std::string>{"its index does not fit the document (the offset of chromatogram "
+                                                "'TIC' points elsewhere), so it was read in order"});
 }
 
 // Halfway between two scans, the earlier spectrum is taken; past the last

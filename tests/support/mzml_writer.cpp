@@ -237,7 +237,13 @@ void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index)
       out_ += Param("MS:1001473", "selected reaction monitoring chromatogram");
       out_ += "<precursor><isolationWindow>" + Param("MS:1000827", "isolation window target m/z", "445.3") +
               "</isolationWindow></precursor>";
+      out_ += "<product><isolationWindow>" + Param("MS:1000827", "isolation window target m/z", "112.1") +
+              "</isolationWindow></product>";
       break;
+    case ChromatogramKind::Absorption: out_ += Param("MS:1000812", "absorption chromatogram"); break;
+    case ChromatogramKind::Radiation: out_ += Param("MS:1000811", "electromagnetic radiation chromatogram"); break;
+    case ChromatogramKind::Emission: out_ += Param("MS:1000813", "emission chromatogram"); break;
+    case ChromatogramKind::Pressure: out_ += Param("MS:1003019", "pressure chromatogram"); break;
   }
   out_ += "\n<binaryDataArrayList count=\"2\">\n";
   const bool seconds = style_.timeArrayUnit == TimeUnit::Seconds;
@@ -247,7 +253,12 @@ void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index)
   }
   Array(times, style_.time,
         Param("MS:1000595", "time array", "", seconds ? "UO:0000010" : "UO:0000031", seconds ? "second" : "minute"));
-  Array(c.intensities, style_.intensity, Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
+  if (c.kind == ChromatogramKind::Pressure) {
+    Array(c.intensities, style_.intensity, Param("MS:1000821", "pressure array", "", "UO:0000110", "pascal"));
+  } else {
+    Array(c.intensities, style_.intensity,
+          Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
+  }
   out_ += "</binaryDataArrayList>\n</chromatogram>\n";
 }
 
@@ -313,6 +324,8 @@ std::string Base64(const std::string& bytes) {
   }
   return out;
 }
+
+std::string Gzipped(const std::string& text) { return Gzip(text); }
 
 std::string WriteMzml(const Run& run, const Style& style) { return DocumentWriter(run, style).Write(); }
 

@@ -1,7 +1,8 @@
 // LOADCGRAM var, "peaks.csv" [, "trace.csv"]: a chromatogram from a peak
 // table, with an optional plot trace.
-// LOADCGRAM var, "run.mzML" [, "TIC" | "BPC"]: a run's total-ion (the
-// default) or base-peak chromatogram, integrated into peaks.
+// LOADCGRAM var, "run.mzML" [, "TIC" | "BPC" | "id=ID" | "#N"]: a run's
+// total-ion (the default) or base-peak chromatogram, or one it stores named
+// by its id or its place, integrated into peaks.
 #include "commands/load_into_variable.hpp"
 #include "host/objects.hpp"
 
@@ -20,10 +21,10 @@ HostOutcome LoadCgram(CommandContext& context, std::span<hostapi::OBJ_BASECLASS*
 
 void RegisterLoadCgram(HostCallTable& table) {
   table.AddCommand({"LOADCGRAM",
-                    {VariableParam("variable"), TextParam("file"), TextParam("trace or TIC/BPC", false)},
+                    {VariableParam("variable"), TextParam("file"), TextParam("trace or TIC/BPC/id=ID/#N", false)},
                     &LoadCgram,
                     "chromatogram from a CSV peak table rt_min,area,abundance [and a trace time_min,intensity], "
-                    "or an mzML run's TIC or BPC, integrated"});
+                    "or an mzML run's TIC, BPC or a stored chromatogram by id or place, integrated"});
 }
 
 }  // namespace host::commands

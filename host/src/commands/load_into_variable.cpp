@@ -1,6 +1,8 @@
 #include "commands/load_into_variable.hpp"
 
+#include <filesystem>
 #include <variant>
+#include <vector>
 
 #include "commands/object_variable.hpp"
 #include "host/objects.hpp"
@@ -34,14 +36,30 @@ std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::s
   return run;
 }
 
-HostOutcome StoreLoaded(CommandContext& context, std::string_view variable, runs::Loaded loaded, LoadedKind kind) {
+// The notes of what was read from the file at `path` that the run has not
+// been told yet, one a line: a note holds for the file, so a macro that
+// reads it again is told once.
+std::string NotesNotYetTold(CommandContext& context, const std::filesystem::path& path,
+                            const std::vector<std::string>& notes) {
+  std::string told;
+  for (const std::string& note : notes) {
+    if (!context.FirstTime("run note\n" + path.string() + "\n" + note)) continue;
+    told += (told.empty() ? "" : "\n") + note;
+  }
+  return told;
+}
+
+HostOutcome StoreLoaded(CommandContext& context, const NamedRun& file, runs::Loaded loaded, LoadedKind kind) {
   if (auto* refusal = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(std::move(*refusal));
   runs::LoadedSet& set = std::get<runs::LoadedSet>(loaded);
   CommandProcessor& processor = context.processor();
   ObjectRef object = kind == LoadedKind::Chromatogram ? processor.MakeChromatogram(std::move(set.set))
                                                       : processor.MakeSpectrum(std::move(set.set));
-  HostOutcome outcome = StoreInVariable(context, variable, std::move(object));
-  if (!outcome.failed() && !set.note.empty()) return HostOutcome::Warn(std::move(set.note));
+  HostOutcome outcome = StoreInVariable(context, file.request.variable, std::move(object));
+  if (outcome.failed()) return outcome;
+  if (std::string notes = NotesNotYetTold(context, file.request.path, set.notes); !notes.empty()) {
+    return HostOutcome::Warn(std::move(notes));
+  }
   return outcome;
 }
 
@@ -60,7 +78,7 @@ HostOutcome LoadFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BA
   auto run = FindNamedRun(context, command, variable, name, query);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
   const NamedRun& file = std::get<NamedRun>(run);
-  return StoreLoaded(context, variable, ask(*file.source, file.request), kind);
+  return StoreLoaded(context, file, ask(*file.source, file.request), kind);
 }
 
 }  // namespace host::commands

@@ -1,6 +1,7 @@
 // Command and method calls: each given argument is checked against the
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -72,7 +73,12 @@ void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {
     Emit(report);  // warnings only: the refusal is the error
     Fail(command.name + ": " + outcome.refusal);
   }
-  if (!outcome.warning.empty()) WriteDiagnostic("warning", command.name + ": " + outcome.warning);
+  // A warning of several lines is several warnings.
+  for (std::size_t start = 0; start < outcome.warning.size();) {
+    const std::size_t end = std::min(outcome.warning.find('\n', start), outcome.warning.size());
+    WriteDiagnostic("warning", command.name + ": " + outcome.warning.substr(start, end - start));
+    start = end + 1;
+  }
   Emit(report);
 }
 

@@ -65,7 +65,8 @@ inline ParamDecl DataObjectParam(std::string label, bool required = true) {
 // ("LOADCGRAM: data.csv:4: expected 3 values, found 2"); otherwise a non-zero
 // `status` is reported with the messages raised during the command (as for a
 // plug-in command), e.g. a failed copy of a plug-in object. A `warning`
-// is written as "FILE:LINE: warning: TEXT" and the macro goes on.
+// is written as "FILE:LINE: warning: TEXT" and the macro goes on; each of
+// its lines is a warning of its own.
 struct HostOutcome {
   hostapi::Status status = hostapi::kOk;
   std::string refusal;

@@ -39,7 +39,7 @@ std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::st
   }
   set.description = Description(trace.runId, fileName);
   set.trace = PlotTrace{std::move(trace.minutes), std::move(trace.intensities)};
-  loaded.note = std::move(trace.indexNote);
+  loaded.notes = std::move(trace.notes);
   return loaded;
 }
 
@@ -58,7 +58,7 @@ std::variant<LoadedSet, std::string> SpectrumFromRun(RunSpectrum spectrum, std::
     loaded.set.peaks.push_back(SpectrumPeak(c.mz, c.abundance));
   }
   loaded.set.description = Description(spectrum.runId, fileName);
-  loaded.note = std::move(spectrum.indexNote);
+  loaded.notes = std::move(spectrum.notes);
   return loaded;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the host reads of a run, whatever its file's format: a trace (a
 // chromatogram as the instrument recorded it, or one made from the run's
-// spectra) and a spectrum. Each source of runs (run_source.hpp) fills
-// these, and data_sets.hpp makes them into the host's chromatograms and
-// spectra, the same objects a CSV peak table makes.
+// spectra), a spectrum, and what a run holds in all. Each source of runs
+// (run_source.hpp) fills these, and data_sets.hpp makes them into the
+// host's chromatograms and spectra, the same objects a CSV peak table
+// makes.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,16 +14,27 @@
 
 namespace host::runs {
 
-// The chromatograms a run is asked for by kind.
-enum class TraceKind { TotalIon, BasePeak };
+// The chromatogram LOADCGRAM asks of a run: the total-ion or base-peak one
+// (stored, else made from the spectra), or one the run stores, named by
+// its id or by its place among them (from 1).
+struct ChromatogramChoice {
+  enum class By { TotalIon, BasePeak, Id, Position };
+  By by = By::TotalIon;
+  std::string id;
+  std::size_t position = 0;
+
+  static ChromatogramChoice TotalIon() { return {}; }
+  static ChromatogramChoice BasePeak() { return {By::BasePeak, {}, 0}; }
+};
 
 struct RunTrace {
   std::string runId;
   std::vector<double> minutes;
   std::vector<double> intensities;
   bool stored = false;  // the file's own chromatogram, not one made from its spectra
-  // Why the file's index was not followed, when it has one that is wrong.
-  std::string indexNote;
+  // What the reader tells of how it read the file (an index it did not
+  // follow, spectra it passed over), each a sentence.
+  std::vector<std::string> notes;
 };
 
 // Whether a spectrum's points are peaks already or a profile to centroid.
@@ -35,7 +47,31 @@ struct RunSpectrum {
   SpectrumForm form = SpectrumForm::Unstated;
   std::vector<double> mz;
   std::vector<double> intensities;
-  std::string indexNote;
+  std::vector<std::string> notes;
+};
+
+// What a run holds, as `quillet-host info` shows it.
+struct SpectraSummary {
+  std::string what;  // "MS1", "MS2", ..., or "MS (no level given)"
+  std::size_t count = 0;
+  double firstMinutes = 0, lastMinutes = 0;  // of those with a scan start time
+  bool timed = false;                        // some had one
+  double lowestMz = 0, highestMz = 0;        // of their arrays
+  bool anyPoints = false;                    // some had points
+  std::size_t profile = 0, centroid = 0, unstated = 0;
+};
+struct StoredChromatogramSummary {
+  std::string id;
+  std::string kind;  // "total ion current", "selected reaction monitoring", ...
+  std::size_t points = 0;
+};
+struct RunSummary {
+  std::string runId;
+  std::string format;                   // "mzML 1.1.0, indexed"
+  std::vector<SpectraSummary> spectra;  // by MS level, from 1
+  std::size_t untimedSpectra = 0;       // spectra without a scan start time
+  std::vector<StoredChromatogramSummary> chromatograms;
+  std::vector<std::string> notes;
 };
 
 // "spectrum 'scan=3'", as refusals name a spectrum or a chromatogram of a

@@ -25,6 +25,7 @@ enum class RunQuery {
   Chromatogram,     // LOADCGRAM
   IonChromatogram,  // LOADXIC
   Spectrum,         // LOADMS
+  Summary,          // quillet-host info
 };
 
 // How sure a source is, from a file's first bytes, that the file is one of
@@ -72,13 +73,16 @@ class RunSource {
   virtual bool Answers(RunQuery query) const = 0;
 
   // The chromatogram the file holds. `which`, when given (LOADCGRAM's third
-  // argument), picks it: for a run its kind ("TIC", "BPC"), for a table the
-  // file of its trace.
+  // argument), picks it: for a run its kind ("TIC", "BPC") or a stored one
+  // ("id=ID", "#N": runs/chromatogram_choice.hpp), for a table the file of
+  // its trace.
   virtual Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const;
   // The chromatogram of the intensities within mz ± tolerance.
   virtual Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const;
   // A spectrum; `minutes`, when given, the time it is taken at.
   virtual Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const;
+  // What the file holds, or why it cannot say.
+  virtual std::variant<RunSummary, std::string> Summary(const RunRequest& request) const;
 };
 
 }  // namespace host::runs

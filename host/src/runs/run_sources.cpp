@@ -47,6 +47,16 @@ const RunSource& SourceFor(RunQuery query, const FileHead& head) {
   return chosen != nullptr ? *chosen : kSources.front()();
 }
 
+std::variant<RunSummary, std::string> DescribeRunFile(const std::filesystem::path& path, std::string_view shownName) {
+  auto head = ReadFileHead(path);
+  if (auto* reason = std::get_if<std::string>(&head)) return std::string(shownName) + ": " + *reason;
+  RunRequest request;
+  request.command = "info";
+  request.fileName = shownName;
+  request.path = path;
+  return SourceFor(RunQuery::Summary, std::get<FileHead>(head)).Summary(request);
+}
+
 Loaded RunSource::Chromatogram(const RunRequest& request, std::optional<std::string_view> /*which*/) const {
   return std::string(request.fileName) + ": it holds no chromatogram";
 }
@@ -57,6 +67,10 @@ Loaded RunSource::IonChromatogram(const RunRequest& request, double /*mz*/, doub
 
 Loaded RunSource::Spectrum(const RunRequest& request, std::optional<double> /*minutes*/) const {
   return std::string(request.fileName) + ": it holds no spectrum";
+}
+
+std::variant<RunSummary, std::string> RunSource::Summary(const RunRequest& request) const {
+  return std::string(request.fileName) + ": it is not a run";
 }
 
 }  // namespace host::runs

@@ -31,7 +31,7 @@ class CsvTableSource final : public RunSource {
  public:
   FileClaim Claim(const FileHead& /*head*/) const override { return FileClaim::MayBeMine; }
 
-  bool Answers(RunQuery query) const override { return query != RunQuery::IonChromatogram; }
+  bool Answers(RunQuery query) const override { return query == RunQuery::Chromatogram || query == RunQuery::Spectrum; }
 
   Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> trace) const override {
     auto peaks = LoadTable(request.fileName, request.path, &csv::ChromatogramFrom);

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
-#include "host/names.hpp"
+#include "runs/chromatogram_choice.hpp"
 #include "runs/data_sets.hpp"
 #include "runs/mzml/reader_module_loader.hpp"
 #include "runs/mzml/run_bytes.hpp"
 #include "runs/run_source.hpp"
 #include "runs/xml_root_element.hpp"
-#include "text/shown_field.hpp"
 
 namespace host::runs {
 namespace {
@@ -24,21 +24,31 @@ std::string Named(const RunRequest& request, const std::string& reason) {
   return std::string(request.fileName) + ": " + reason;
 }
 
-// A data set made of what the module read, or the refusal naming the file;
-// a note the data set carries (an index not followed) named so too.
-template <typename Read, typename Make>
-Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
+// What the module reads of the file, or the refusal naming the file.
+template <typename Read>
+auto ReadRun(const RunRequest& request, Read read)
+    -> decltype(read(std::declval<const mzml::ReaderModule&>(), std::declval<const mzml::RunBytes&>())) {
+  using Result = decltype(read(std::declval<const mzml::ReaderModule&>(), std::declval<const mzml::RunBytes&>()));
   auto opened = mzml::RunBytes::OpenFile(request.path);
-  if (auto* reason = std::get_if<std::string>(&opened)) return Named(request, *reason);
+  if (auto* reason = std::get_if<std::string>(&opened)) return Result(std::in_place_index<1>, Named(request, *reason));
   std::string why;
   const mzml::ReaderModule* reader = mzml::Reader(why);
-  if (reader == nullptr) return Named(request, why);
-  auto got = read(*reader, *std::get<std::unique_ptr<mzml::RunBytes>>(opened));
-  if (auto* reason = std::get_if<std::string>(&got)) return Named(request, *reason);
+  if (reader == nullptr) return Result(std::in_place_index<1>, Named(request, why));
+  Result got = read(*reader, *std::get<std::unique_ptr<mzml::RunBytes>>(opened));
+  if (auto* reason = std::get_if<1>(&got)) *reason = Named(request, *reason);
+  return got;
+}
+
+// A data set made of what the module read, or the refusal naming the file;
+// the notes the data set carries (an index not followed) named so too.
+template <typename Read, typename Make>
+Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
+  auto got = ReadRun(request, read);
+  if (auto* reason = std::get_if<std::string>(&got)) return std::move(*reason);
   std::variant<LoadedSet, std::string> made = make(std::move(std::get<0>(got)));
   if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
   LoadedSet& loaded = std::get<LoadedSet>(made);
-  if (!loaded.note.empty()) loaded.note = Named(request, loaded.note);
+  for (std::string& note : loaded.notes) note = Named(request, note);
   return std::move(loaded);
 }
 
@@ -58,18 +68,12 @@ class MzmlSource final : public RunSource {
   bool Answers(RunQuery /*query*/) const override { return true; }
 
   Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const override {
-    TraceKind kind = TraceKind::TotalIon;
-    if (which) {
-      if (SameName(*which, "BPC")) {
-        kind = TraceKind::BasePeak;
-      } else if (!SameName(*which, "TIC")) {
-        return "the chromatogram of a run is \"TIC\" (total ion) or \"BPC\" (base peak), not " + QuotedField(*which);
-      }
-    }
+    auto choice = ParseChromatogramChoice(which);
+    if (auto* refusal = std::get_if<std::string>(&choice)) return std::move(*refusal);
     return ReadAndMake(
         request,
         [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-          return reader.readRunChromatogram(bytes, kind);
+          return reader.readRunChromatogram(bytes, std::get<ChromatogramChoice>(choice));
         },
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
   }
@@ -95,6 +99,16 @@ class MzmlSource final : public RunSource {
           return reader.readSpectrumNear(bytes, *minutes);
         },
         [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
+  }
+
+  std::variant<RunSummary, std::string> Summary(const RunRequest& request) const override {
+    auto got = ReadRun(request, [](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+      return reader.readRunSummary(bytes);
+    });
+    if (auto* summary = std::get_if<RunSummary>(&got)) {
+      for (std::string& note : summary->notes) note = Named(request, note);
+    }
+    return got;
   }
 };
 

@@ -14,9 +14,10 @@
 namespace host::runs::mzml {
 
 struct ReaderModule {
-  std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, TraceKind kind);
+  std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, const ChromatogramChoice& choice);
   std::variant<RunTrace, std::string> (*readIonChromatogram)(const RunBytes& bytes, double mz, double tolerance);
   std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
+  std::variant<RunSummary, std::string> (*readRunSummary)(const RunBytes& bytes);
 };
 
 // The module's file, opened beside the host's libpellimar.so

@@ -71,9 +71,27 @@ std::optional<std::string> ApplyToSpectrum(const CvParamView& param, SpectrumHea
 }
 
 void ApplyToChromatogram(const CvParamView& param, ChromatogramHeader& header) {
-  const Term term = LookUpTerm(param.accession);
-  if (term == Term::TotalIonChromatogram) header.kind = ChromatogramKind::TotalIon;
-  if (term == Term::BasePeakChromatogram) header.kind = ChromatogramKind::BasePeak;
+  switch (LookUpTerm(param.accession)) {
+    case Term::TotalIonChromatogram: header.kind = ChromatogramKind::TotalIon; break;
+    case Term::BasePeakChromatogram: header.kind = ChromatogramKind::BasePeak; break;
+    case Term::SelectedIonCurrentChromatogram: header.kind = ChromatogramKind::SelectedIonCurrent; break;
+    case Term::SelectedIonMonitoringChromatogram: header.kind = ChromatogramKind::SelectedIonMonitoring; break;
+    case Term::SelectedReactionMonitoringChromatogram:
+      header.kind = ChromatogramKind::SelectedReactionMonitoring;
+      break;
+    case Term::ConsecutiveReactionMonitoringChromatogram:
+      header.kind = ChromatogramKind::ConsecutiveReactionMonitoring;
+      break;
+    case Term::PrecursorIonCurrentChromatogram: header.kind = ChromatogramKind::PrecursorIonCurrent; break;
+    case Term::IonCurrentChromatogram: header.kind = ChromatogramKind::IonCurrent; break;
+    case Term::RadiationChromatogram: header.kind = ChromatogramKind::Radiation; break;
+    case Term::AbsorptionChromatogram: header.kind = ChromatogramKind::Absorption; break;
+    case Term::EmissionChromatogram: header.kind = ChromatogramKind::Emission; break;
+    case Term::TemperatureChromatogram: header.kind = ChromatogramKind::Temperature; break;
+    case Term::PressureChromatogram: header.kind = ChromatogramKind::Pressure; break;
+    case Term::FlowRateChromatogram: header.kind = ChromatogramKind::FlowRate; break;
+    default: break;
+  }
 }
 
 void ApplyToArray(const CvParamView& param, ArrayEncoding& encoding) {
@@ -85,6 +103,9 @@ void ApplyToArray(const CvParamView& param, ArrayEncoding& encoding) {
       encoding.timeToMinutes = MinutesPerUnit(param.unitAccession);
       encoding.timeUnit = param.unitAccession.empty() ? std::string("no unit") : QuotedField(param.unitAccession);
       break;
+    case Term::PressureArray: encoding.kind = ArrayKind::Pressure; break;
+    case Term::FlowRateArray: encoding.kind = ArrayKind::FlowRate; break;
+    case Term::TemperatureArray: encoding.kind = ArrayKind::Temperature; break;
     case Term::Float32: encoding.bits = 32; break;
     case Term::Float64: encoding.bits = 64; break;
     case Term::OtherDataType: encoding.unreadType = Shown(param); break;

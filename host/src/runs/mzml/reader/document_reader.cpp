@@ -46,6 +46,9 @@ unsigned WantBit(ArrayKind kind) {
     case ArrayKind::Mz: return kWantMz;
     case ArrayKind::Intensity: return kWantIntensity;
     case ArrayKind::Time: return kWantTime;
+    case ArrayKind::Pressure:
+    case ArrayKind::FlowRate:
+    case ArrayKind::Temperature: return kWantQuantity;
     case ArrayKind::Other: break;
   }
   return kWantNothing;

@@ -6,6 +6,6 @@
 extern "C" __attribute__((visibility("default"))) const host::runs::mzml::ReaderModule* QuilletMzmlReader() {
   namespace mzml = host::runs::mzml;
   static constexpr mzml::ReaderModule kReader = {&mzml::ReadRunChromatogram, &mzml::ReadIonChromatogram,
-                                                 &mzml::ReadSpectrumNear};
+                                                 &mzml::ReadSpectrumNear, &mzml::ReadRunSummary};
   return &kReader;
 }

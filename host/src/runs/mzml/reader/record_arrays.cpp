@@ -24,14 +24,6 @@ std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, A
   return std::nullopt;
 }
 
-std::optional<std::string> CheckScanTime(const SpectrumHeader& header) {
-  const std::string place = SpectrumPlace(header.id);
-  if (!header.scanTimeFault.empty()) return place + ": " + header.scanTimeFault;
-  if (!header.scanStartMinutes) return place + ": it has no scan start time";
-  if (*header.scanStartMinutes < 0) return place + ": its scan start time is negative";
-  return std::nullopt;
-}
-
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
                                        double value, const std::string& place) {
   if (time < 0) return place + ": its time " + FormatNumber(time) + " min is negative";

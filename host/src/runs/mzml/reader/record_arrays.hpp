@@ -16,10 +16,6 @@ std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, A
                                       std::size_t defaultLength, const std::string& place,
                                       std::vector<double>& values, DecodeScratch& scratch);
 
-// The scan start time of an MS1 spectrum, or the reason it has none that
-// places it in a chromatogram.
-std::optional<std::string> CheckScanTime(const SpectrumHeader& header);
-
 // Appends a chromatogram point, refusing a time before the last one.
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
                                        double value, const std::string& place);

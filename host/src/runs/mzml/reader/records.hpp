@@ -11,7 +11,9 @@
 
 namespace host::runs::mzml {
 
-enum class ArrayKind { Other, Mz, Intensity, Time };
+// The values a chromatogram of a quantity other than intensity holds
+// (pressure, flow rate, temperature) are its "values" here.
+enum class ArrayKind { Other, Mz, Intensity, Time, Pressure, FlowRate, Temperature };
 
 // The arrays a caller wants kept, as bits.
 enum ArrayWants : unsigned {
@@ -19,6 +21,8 @@ enum ArrayWants : unsigned {
   kWantMz = 1u << 0,
   kWantIntensity = 1u << 1,
   kWantTime = 1u << 2,
+  // A chromatogram's pressure, flow rate or temperature array.
+  kWantQuantity = 1u << 4,
   // Stop reading the document here (after the header, before the arrays).
   kStopReading = 1u << 3,
 };
@@ -56,7 +60,25 @@ struct SpectrumHeader {
   bool IsMs1() const { return msLevel == 1 || (msLevel == 0 && ms1Term); }
 };
 
-enum class ChromatogramKind { Other, TotalIon, BasePeak };
+// The kinds of chromatogram the vocabulary names (MS:1000626 chromatogram
+// type and its children); Other for one that names none of them.
+enum class ChromatogramKind {
+  Other,
+  TotalIon,
+  BasePeak,
+  SelectedIonCurrent,
+  SelectedIonMonitoring,
+  SelectedReactionMonitoring,
+  ConsecutiveReactionMonitoring,
+  PrecursorIonCurrent,
+  IonCurrent,
+  Radiation,
+  Absorption,
+  Emission,
+  Temperature,
+  Pressure,
+  FlowRate,
+};
 
 struct ChromatogramHeader {
   std::string id;

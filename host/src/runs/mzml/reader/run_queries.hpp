@@ -1,9 +1,11 @@
 #pragma once
 // What the mzML reader answers of a run, in the terms of the run model
-// (runs/run_model.hpp): a chromatogram (total-ion, base-peak or
-// extracted-ion) and the MS1 spectrum nearest a time. Each reads the
-// document as a stream, or follows its index where that is quicker, and
-// keeps no more than one spectrum's arrays at a time besides its result.
+// (runs/run_model.hpp): a chromatogram (total-ion, base-peak, stored or
+// extracted-ion), the MS1 spectrum nearest a time, and what the run holds.
+// Each reads the document as a stream, or follows its index where that is
+// quicker, and keeps no more than one spectrum's arrays at a time besides
+// its result. Spectra without a scan start time are passed over, and the
+// result's notes tell of them.
 #include <string>
 #include <variant>
 
@@ -12,15 +14,21 @@
 
 namespace host::runs::mzml {
 
-// The stored chromatogram of that kind, else one point per MS1 spectrum:
-// the sum (total ion) or the largest (base peak) of its intensities.
-std::variant<RunTrace, std::string> ReadRunChromatogram(const RunBytes& bytes, TraceKind kind);
+// The stored chromatogram the choice takes; for a total-ion or base-peak
+// chromatogram the run does not store, one point per MS1 spectrum: the sum
+// (total ion) or the largest (base peak) of its intensities.
+std::variant<RunTrace, std::string> ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice& choice);
 
-// The sum of each MS1 spectrum's intensities within mz ± tolerance.
+// The sum of each MS1 spectrum's intensities within mz ± tolerance; all
+// zeros, with a note, when the window meets no spectrum's m/z range.
 std::variant<RunTrace, std::string> ReadIonChromatogram(const RunBytes& bytes, double mz, double tolerance);
 
 // The MS1 spectrum whose scan start time is nearest `minutes` (the
 // earlier on a tie); `minutes` must lie within the run's MS1 spectra.
 std::variant<RunSpectrum, std::string> ReadSpectrumNear(const RunBytes& bytes, double minutes);
+
+// What the run holds: its spectra by MS level (their times, m/z and
+// forms) and its stored chromatograms, read in one pass.
+std::variant<RunSummary, std::string> ReadRunSummary(const RunBytes& bytes);
 
 }  // namespace host::runs::mzml

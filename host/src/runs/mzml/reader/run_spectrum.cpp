@@ -9,6 +9,7 @@
 #include "runs/mzml/reader/record_arrays.hpp"
 #include "runs/mzml/reader/run_index.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
+#include "runs/mzml/reader/spectrum_times.hpp"
 #include "text/number_format.hpp"
 
 namespace host::runs::mzml {
@@ -54,9 +55,13 @@ class NearestVisitor final : public RunVisitor {
 
   unsigned WantSpectrum(const SpectrumHeader& header) override {
     if (!header.IsMs1()) return kWantNothing;
-    if (auto fault = CheckScanTime(header)) {
+    if (auto fault = ScanTimeFault(header)) {
       error_ = *fault;
       return kStopReading;
+    }
+    if (LacksScanTime(header)) {
+      untimed_.Count(header);
+      return kWantNothing;
     }
     return nearest_.Offer(*header.scanStartMinutes) ? kWantMz | kWantIntensity : kWantNothing;
   }
@@ -67,11 +72,13 @@ class NearestVisitor final : public RunVisitor {
 
   const std::string& error() const { return error_; }
   const Nearest& nearest() const { return nearest_; }
+  const UntimedSpectra& untimed() const { return untimed_; }
   SpectrumRecord& best() { return best_; }
 
  private:
   Nearest nearest_;
   std::string error_;
+  UntimedSpectra untimed_;
   SpectrumRecord best_;
 };
 
@@ -85,6 +92,7 @@ class IndexedSearch {
   // (note() says why) or a header is wrong (error()).
   const IndexEntry* Search(const RunIndex& index);
   const Nearest& nearest() const { return nearest_; }
+  const UntimedSpectra& untimed() const { return untimed_; }
   const std::string& note() const { return note_; }
   const std::string& error() const { return error_; }
 
@@ -101,6 +109,7 @@ class IndexedSearch {
   const RunBytes& bytes_;
   const DocumentHead& head_;
   Nearest nearest_;
+  UntimedSpectra untimed_;
   std::string note_, error_;
 };
 
@@ -123,9 +132,13 @@ const IndexEntry* IndexedSearch::Search(const RunIndex& index) {
       return nullptr;
     }
     if (!headers.header.IsMs1()) continue;
-    if (auto fault = CheckScanTime(headers.header)) {
+    if (auto fault = ScanTimeFault(headers.header)) {
       error_ = *fault;
       return nullptr;
+    }
+    if (LacksScanTime(headers.header)) {
+      untimed_.Count(headers.header);
+      continue;
     }
     if (nearest_.Offer(*headers.header.scanStartMinutes)) best = &entry;
   }
@@ -143,14 +156,15 @@ class TakeOne final : public RunVisitor {
   SpectrumRecord taken;
 };
 
-std::optional<std::string> CheckInRun(const Nearest& nearest, double minutes) {
+std::optional<std::string> CheckInRun(const Nearest& nearest, const UntimedSpectra& untimed, double minutes) {
+  if (nearest.count() == 0 && untimed.count() > 0) return std::string("none of its MS1 spectra has a scan start time");
   if (nearest.count() == 0) return std::string("it has no MS1 spectra");
   if (minutes >= nearest.first() && minutes <= nearest.last()) return std::nullopt;
   return "rt " + FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
          FormatNumber(nearest.first()) + " to " + FormatNumber(nearest.last()) + " min";
 }
 
-SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::string note) {
+SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::vector<std::string> notes) {
   RunSpectrum spectrum;
   const std::string place = SpectrumPlace(record.header.id);
   DecodeScratch scratch;
@@ -166,7 +180,7 @@ SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::st
   spectrum.spectrumId = record.header.id;
   spectrum.scanMinutes = *record.header.scanStartMinutes;
   spectrum.form = record.header.form;
-  spectrum.indexNote = std::move(note);
+  spectrum.notes = std::move(notes);
   return spectrum;
 }
 
@@ -186,11 +200,13 @@ std::optional<SpectrumResult> ThroughIndex(const RunBytes& bytes, const Document
     note = search.note();
     return std::nullopt;
   }
-  if (auto fault = CheckInRun(search.nearest(), minutes)) return Refuse(*fault);
+  if (auto fault = CheckInRun(search.nearest(), search.untimed(), minutes)) return Refuse(*fault);
   TakeOne one;
   const ReadResult read = ReadElementAt(*bytes.FromOffset(best->offset), ElementKind::Spectrum, best->id, head, one);
   if (!read.error.empty()) return Refuse(read.error);
-  return Decoded(one.taken, head.runId, {});
+  std::vector<std::string> notes;
+  if (std::string untimed = search.untimed().Note(); !untimed.empty()) notes.push_back(std::move(untimed));
+  return Decoded(one.taken, head.runId, std::move(notes));
 }
 
 }  // namespace
@@ -207,8 +223,11 @@ SpectrumResult ReadSpectrumNear(const RunBytes& bytes, double minutes) {
   const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Document, visitor, whole);
   if (!visitor.error().empty()) return Refuse(visitor.error());
   if (!read.error.empty()) return Refuse(read.error);
-  if (auto fault = CheckInRun(visitor.nearest(), minutes)) return Refuse(*fault);
-  return Decoded(visitor.best(), whole.runId, std::move(note));
+  if (auto fault = CheckInRun(visitor.nearest(), visitor.untimed(), minutes)) return Refuse(*fault);
+  std::vector<std::string> notes;
+  if (!note.empty()) notes.push_back(std::move(note));
+  if (std::string untimed = visitor.untimed().Note(); !untimed.empty()) notes.push_back(std::move(untimed));
+  return Decoded(visitor.best(), whole.runId, std::move(notes));
 }
 
 }  // namespace host::runs::mzml
