@@ -1,7 +1,8 @@
 // Any bytes read as an mzML run give a chromatogram, a spectrum or a
 // refusal with a reason; what is given keeps the reader's promises (times
 // in order, one intensity per time, one per m/z), and integrating the
-// chromatogram gives peaks inside it. The first byte chooses what is asked.
+// chromatogram gives peaks inside it, and centroiding the spectrum peaks
+// above 0. The first byte chooses what is asked.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +10,8 @@
 #include <variant>
 
 #include "integration/chromatogram_integration.hpp"
-#include "integration/profile_centroids.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
+#include "spectra/profile_centroids.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
   const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
-  for (const auto& c : integration::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
+  for (const auto& c : host::spectra::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
 }
 
 void CheckSummary(const std::variant<runs::RunSummary, std::string>& result) {

@@ -284,5 +284,56 @@ TEST_F(MzmlCommands, SetIntegrationChangesTheRunsLoadedAfterIt) {
   }
 }
 
+// A full high-resolution scan: 1.2 million profile points holding 70,000
+// peaks. It loads; of its peaks the 65,535 most intense are kept, in m/z
+// order, each at its exact m/z, and the macro is told.
+TEST_F(MzmlCommands, AFullScanKeepsItsMostIntensePeaksWithAWarning) {
+  constexpr std::size_t kPoints = 1'200'000;
+  constexpr std::size_t kPeaks = 70'000;
+  const double step = 1800.0 / kPoints;
+  const double spacing = 1800.0 / kPeaks;
+  mzml_test::Spectrum scan;
+  scan.scanMinutes = 1;
+  scan.profile = true;
+  scan.mz.resize(kPoints);
+  scan.intensities.assign(kPoints, 0);
+  for (std::size_t i = 0; i < kPoints; ++i) scan.mz[i] = 200 + step * static_cast<double>(i);
+  // Peak k at 200.0123 + k spacing, 0.006 wide at half height; the heights
+  // 1000 to 70999 each once (7919 is prime to 70000), so which are kept is
+  // known.
+  std::vector<double> centres(kPeaks), heights(kPeaks);
+  for (std::size_t k = 0; k < kPeaks; ++k) {
+    centres[k] = 200.0123 + spacing * static_cast<double>(k);
+    heights[k] = 1000.0 + static_cast<double>((k * 7919) % kPeaks);
+    const auto first = static_cast<std::size_t>((centres[k] - 0.012 - 200) / step);
+    for (std::size_t i = first; i < first + 17 && i < kPoints; ++i) {
+      const double z = (scan.mz[i] - centres[k]) / (0.006 / 2.3548);
+      scan.intensities[i] += heights[k] * std::exp(-0.5 * z * z);
+    }
+  }
+  mzml_test::Run run;
+  run.spectra.push_back(scan);
+  Write("scan.mzML", run);
+  ASSERT_EQ(Run("LOADMS s, \"scan.mzML\", 1\nPRINT s.GETNUMPEAKS()\n"), 0) << err_;
+  EXPECT_EQ(out_, "65535\n");
+  EXPECT_EQ(err_,
+            "m.mac:1: warning: LOADMS: scan.mzML: spectrum 'scan=1': of its 70000 peaks the 65535 most intense "
+            "are kept (a spectrum holds at most 65535)\n");
+  const host::DataSet& set = Set("s");
+  ASSERT_EQ(set.spectrumPeaks.size(), 65535u);
+  // The 4465 least intense are left out: heights 1000 to 5464.
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < kPeaks; ++k) {
+    if (heights[k] < 1000 + 4465) continue;
+    ASSERT_LT(next, set.spectrumPeaks.size());
+    EXPECT_NEAR(set.spectrumPeaks[next].position, centres[k], 2e-6) << k;
+    EXPECT_NEAR(hostapi::PeakAbundance(set.peaks[next]), heights[k], 1e-6 * heights[k]) << k;
+    ++next;
+  }
+  EXPECT_EQ(next, 65535u);
+  ASSERT_TRUE(set.trace.has_value());
+  EXPECT_EQ(set.trace->times.size(), kPoints) << "the profile is kept for the plot";
+}
+
 }  // namespace
 }  // namespace quillet::test

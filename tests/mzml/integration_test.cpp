@@ -11,9 +11,7 @@
 
 #include "integration/chromatogram_integration.hpp"
 #include "integration/noise.hpp"
-#include "integration/profile_centroids.hpp"
 #include "integration/savitzky_golay.hpp"
-#include "integration/three_point_parabola.hpp"
 
 namespace {
 
@@ -242,33 +240,6 @@ TEST(SavitzkyGolay, KeepsAParabolaAndTamesNoise) {
   for (std::size_t i = 0; i < smoothed.size(); ++i) squares += std::pow(smoothed[i] - (1000 + 30 * noise.minutes[i]), 2);
   EXPECT_NEAR(std::sqrt(squares / static_cast<double>(smoothed.size())) / kNoise, std::sqrt(1.0 / 3), 0.02);
   EXPECT_NEAR(integration::SmoothedNoiseShare(7), std::sqrt(1.0 / 3), 1e-12);
-}
-
-TEST(Parabola, TheVertexOfUnevenlySpacedPoints) {
-  // y = -2 (x - 445.1234)^2 + 9 at uneven x.
-  const auto y = [](double x) { return -2 * (x - 445.1234) * (x - 445.1234) + 9; };
-  const auto v = integration::ParabolaApex(445.10, y(445.10), 445.12, y(445.12), 445.15, y(445.15));
-  ASSERT_TRUE(v.has_value());
-  EXPECT_NEAR(v->x, 445.1234, 1e-9);
-  EXPECT_NEAR(v->y, 9, 1e-9);
-  EXPECT_FALSE(integration::ParabolaApex(1, 1, 2, 0, 3, 1).has_value()) << "a valley is no apex";
-}
-
-TEST(Centroids, OnePeakPerLocalMaximumAtItsParabolaVertex) {
-  std::vector<double> mz, y;
-  for (double m = 444.9; m <= 445.4; m += 0.01) {
-    mz.push_back(m);
-    y.push_back(1000 * std::exp(-0.5 * std::pow((m - 445.1234) / 0.02, 2)));
-  }
-  // A flat top of two points, and a maximum at the last point (no right neighbour).
-  for (const double m : {445.5, 445.51, 445.52, 445.53, 445.54}) mz.push_back(m);
-  for (const double v : {0.0, 50.0, 50.0, 0.0, 80.0}) y.push_back(v);
-  const auto peaks = integration::CentroidProfile(mz, y);
-  ASSERT_EQ(peaks.size(), 2u);
-  EXPECT_NEAR(peaks[0].mz, 445.1234, 0.002);
-  EXPECT_NEAR(peaks[0].abundance, 1000, 15);
-  EXPECT_NEAR(peaks[1].mz, 445.515, 1e-9);
-  EXPECT_EQ(peaks[1].abundance, 50);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The host's methods that read a chromatogram's peaks and trace and every
 // peak of a spectrum: c.PEAKTIME(i), c.PEAKAREA(i), c.PEAKHEIGHT(i),
 // c.TRACEPOINTS(), c.TRACETIME(i), c.TRACEVALUE(i), s.PEAKMZ(i),
-// s.PEAKABUNDANCE(i). Numbers count from 1; a spectrum's peaks are all
-// reached, also those past the 16-bit numbers of the plug-in's calls.
+// s.PEAKABUNDANCE(i), s.PEAKCHARGELOW(i), s.PEAKCHARGEHIGH(i). Numbers count
+// from 1; a spectrum's peaks are all reached, also those past the 16-bit
+// numbers of the plug-in's calls. A spectrum's position is the exact one
+// the host keeps beside the record's twentieths, where it keeps one.
 #include <cmath>
 #include <string>
 
@@ -50,9 +52,33 @@ HostMethodOutcome PeakValue(CommandContext& context, hostapi::OBJ_BASECLASS* sel
 }
 
 double Minutes(const hostapi::PeakRecord& r) { return hostapi::PeakPosition(r) / kMillisecondsPerMinute; }
-double Mz(const hostapi::PeakRecord& r) { return hostapi::PeakPosition(r) / kPositionsPerMz; }
 double Area(const hostapi::PeakRecord& r) { return hostapi::PeakArea(r); }
 double Abundance(const hostapi::PeakRecord& r) { return hostapi::PeakAbundance(r); }
+
+// A spectrum's peak: its exact position (m/z, or a neutral mass) and the
+// charge states it was seen in, from the detail the host keeps; a spectrum
+// without details (made before they were kept) gives its record's
+// twentieths and no charges.
+double ExactPosition(const DataSet& set, std::size_t i) {
+  return i < set.spectrumPeaks.size() ? set.spectrumPeaks[i].position
+                                      : hostapi::PeakPosition(set.peaks[i]) / kPositionsPerMz;
+}
+double ChargeLow(const DataSet& set, std::size_t i) {
+  return i < set.spectrumPeaks.size() ? set.spectrumPeaks[i].chargeLow : 0;
+}
+double ChargeHigh(const DataSet& set, std::size_t i) {
+  return i < set.spectrumPeaks.size() ? set.spectrumPeaks[i].chargeHigh : 0;
+}
+
+template <double (*Read)(const DataSet&, std::size_t)>
+HostMethodOutcome SpectrumPeakValue(CommandContext& context, hostapi::OBJ_BASECLASS* self,
+                                    std::span<hostapi::OBJ_BASECLASS* const> args) {
+  const DataSet& set = context.processor().DataOf(self)->set();
+  std::size_t index = 0;
+  HostMethodOutcome refusal;
+  if (!Position(args, set.peaks.size(), "peak", "the spectrum has no peaks", index, refusal)) return refusal;
+  return HostMethodOutcome::Of(Read(set, index));
+}
 
 HostMethodOutcome TracePoints(CommandContext& context, hostapi::OBJ_BASECLASS* self,
                               std::span<hostapi::OBJ_BASECLASS* const>) {
@@ -82,8 +108,22 @@ void RegisterPeakMethods(HostCallTable& table) {
   table.AddMethod({"TRACEPOINTS", kCgramTypeId, {}, &TracePoints, "number of trace points (0 without a trace)"});
   table.AddMethod({"TRACETIME", kCgramTypeId, {point}, &TraceValue<true>, "time of a trace point, in minutes"});
   table.AddMethod({"TRACEVALUE", kCgramTypeId, {point}, &TraceValue<false>, "intensity of a trace point"});
-  table.AddMethod({"PEAKMZ", kMsTypeId, {peak}, &PeakValue<&Mz>, "m/z of a peak"});
+  table.AddMethod({"PEAKMZ",
+                   kMsTypeId,
+                   {peak},
+                   &SpectrumPeakValue<&ExactPosition>,
+                   "exact m/z of a peak (a neutral mass in Da after DECONVOLVE)"});
   table.AddMethod({"PEAKABUNDANCE", kMsTypeId, {peak}, &PeakValue<&Abundance>, "abundance of a peak"});
+  table.AddMethod({"PEAKCHARGELOW",
+                   kMsTypeId,
+                   {peak},
+                   &SpectrumPeakValue<&ChargeLow>,
+                   "lowest charge state a deconvoluted mass was seen in (0 for an m/z)"});
+  table.AddMethod({"PEAKCHARGEHIGH",
+                   kMsTypeId,
+                   {peak},
+                   &SpectrumPeakValue<&ChargeHigh>,
+                   "highest charge state a deconvoluted mass was seen in (0 for an m/z)"});
 }
 
 }  // namespace host::commands

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curve_fits/three_point_parabola.hpp"
 #include "integration/integration_steps.hpp"
 #include "integration/noise.hpp"
 #include "integration/savitzky_golay.hpp"
-#include "integration/three_point_parabola.hpp"
 
 namespace host::integration {
 namespace {
@@ -100,7 +100,7 @@ IntegratedPeak Measure(const Signal& g, const FoundPeak& p, std::size_t first, s
   h = std::min({h, c - first, last - c});
   double time = g.t[c], top = g.y[c];
   if (h >= 1) {
-    if (auto v = ParabolaApex(g.t[c - h], g.y[c - h], g.t[c], g.y[c], g.t[c + h], g.y[c + h])) {
+    if (auto v = curve_fits::ParabolaApex(g.t[c - h], g.y[c - h], g.t[c], g.y[c], g.t[c + h], g.y[c + h])) {
       time = v->x;
       top = v->y;
     }

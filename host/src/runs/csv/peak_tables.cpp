@@ -144,6 +144,7 @@ std::variant<DataSet, TableError> SpectrumFrom(const TableSource& table) {
   auto error = table(
       [&](const CsvHeader& header) {
         set.peaks.reserve(std::min(header.linesExpected, kMostPeaks));
+        set.spectrumPeaks.reserve(std::min(header.linesExpected, kMostPeaks));
         return FindColumns(header, {{"mz", true}, {"abundance", true}, {"area", false}}, columns);
       },
       [&](const CsvHeader& header, const TableRow& row) -> std::optional<TableError> {
@@ -157,6 +158,7 @@ std::variant<DataSet, TableError> SpectrumFrom(const TableSource& table) {
         }
         if (auto e = CheckPosition(row, "mz", *columns[0], values[0], 20.0)) return e;
         set.peaks.push_back(SpectrumPeak(values[0], values[1], values[2]));
+        set.spectrumPeaks.push_back({values[0], 0, 0});
         return std::nullopt;
       });
   if (error) return *error;

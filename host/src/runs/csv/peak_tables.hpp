@@ -2,7 +2,9 @@
 // Chromatograms, spectra and plot traces from CSV peak tables.
 //
 //   chromatogram: rt_min, area, abundance   (one peak a row, ascending time)
-//   spectrum:     mz, abundance [, area]    (one peak a row, in file order)
+//   spectrum:     mz, abundance [, area]    (one peak a row, in file order;
+//                                            the exact m/z kept beside the
+//                                            record's twentieths)
 //   trace:        time_min, intensity       (one point a row, ascending time)
 //
 // Columns may stand in any order; other columns are ignored. A chromatogram

@@ -4,7 +4,7 @@
 // m/z. The points may be spaced unevenly.
 #include <optional>
 
-namespace host::integration {
+namespace host::curve_fits {
 
 struct Vertex {
   double x;
@@ -16,4 +16,4 @@ struct Vertex {
 // middle point is no apex). The vertex is held between x0 and x2.
 std::optional<Vertex> ParabolaApex(double x0, double y0, double x1, double y1, double x2, double y2);
 
-}  // namespace host::integration
+}  // namespace host::curve_fits

@@ -1,8 +1,8 @@
-#include "integration/three_point_parabola.hpp"
+#include "curve_fits/three_point_parabola.hpp"
 
 #include <algorithm>
 
-namespace host::integration {
+namespace host::curve_fits {
 
 std::optional<Vertex> ParabolaApex(double x0, double y0, double x1, double y1, double x2, double y2) {
   // Centred on the middle point, so large positions (m/z 1000 sampled
@@ -19,4 +19,4 @@ std::optional<Vertex> ParabolaApex(double x0, double y0, double x1, double y1, d
   return Vertex{x1 + u, y1 + (a * u + b) * u};
 }
 
-}  // namespace host::integration
+}  // namespace host::curve_fits
