@@ -57,13 +57,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())); break;
     case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak())); break;
     case 2: CheckTrace(mzml::ReadIonChromatogram(*bytes, 250.5, 0.5)); break;
     case 3: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
-    case 4: CheckTrace(mzml::ReadRunChromatogram(*bytes, {runs::ChromatogramChoice::By::Position, {}, 2})); break;
-    default: CheckSummary(mzml::ReadRunSummary(*bytes)); break;
+    case 4: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::Position(2))); break;
+    case 5: CheckSummary(mzml::ReadRunSummary(*bytes)); break;
+    case 6: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::Ultraviolet(254, 4))); break;
+    default: {
+      const auto between = mzml::ReadSpectraBetween(*bytes, {1.0, 3.0});
+      if (const auto* reason = std::get_if<std::string>(&between)) {
+        Check(!reason->empty());
+      } else {
+        for (const runs::RunSpectrum& s : std::get<runs::RunSpectra>(between).spectra) {
+          Check(s.mz.size() == s.intensities.size() && s.scanMinutes >= 1.0 && s.scanMinutes <= 3.0);
+        }
+      }
+      break;
+    }
   }
   return 0;
 }

@@ -45,8 +45,9 @@ std::string SpectraLine(const runs::SpectraSummary& s) {
   if (s.timed && s.firstMinutes != s.lastMinutes) {
     line += ", " + Shown(s.firstMinutes) + " to " + Shown(s.lastMinutes) + " min";
   }
-  line += s.anyPoints ? ", m/z " + Shown(s.lowestMz) + " to " + Shown(s.highestMz) : ", no points";
-  return line + ", " + Forms(s);
+  if (!s.anyPoints) return line + ", no points";
+  if (s.wavelengths) return line + ", " + Shown(s.lowestMz) + " to " + Shown(s.highestMz) + " nm";
+  return line + ", m/z " + Shown(s.lowestMz) + " to " + Shown(s.highestMz) + ", " + Forms(s);
 }
 
 }  // namespace

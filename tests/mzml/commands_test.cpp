@@ -7,10 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/macro/run_macro.hpp"
+#include "mzml_commands_fixture.hpp"
 #include "mzml_writer.hpp"
-#include "quillet_fixture.hpp"
-#include "temp_folder.hpp"
 
 namespace quillet::test {
 namespace {
@@ -34,33 +32,6 @@ mzml_test::RunShape Shape(bool profile = false) {
   shape.seed = 4;
   return shape;
 }
-
-class MzmlCommands : public PluginTest {
- protected:
-  void Write(const std::string& name, const mzml_test::Run& run, const mzml_test::Style& style = {}) {
-    mzml_test::WriteMzmlFile(folder_.File(name), run, style);
-  }
-  void WriteText(const std::string& name, const std::string& text) { profile_test::WriteBytes(folder_.File(name), text); }
-
-  // Runs the macro in the fixture's folder: its exit status, output in out_ and err_.
-  int Run(const std::string& macro) {
-    std::ostringstream out, err;
-    const int status = host::macro::RunMacroText(processor(), macro, "m.mac", folder_.path(), out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return status;
-  }
-
-  const host::DataSet& Set(const char* variable) {
-    const host::DataContent* data = processor().DataOf(ObjectVar(variable));
-    EXPECT_NE(data, nullptr) << variable;
-    static const host::DataSet none;
-    return data != nullptr ? data->set() : none;
-  }
-
-  profile_test::TempFolder folder_;
-  std::string out_, err_;
-};
 
 TEST_F(MzmlCommands, LoadCgramIntegratesTheTicOfARun) {
   Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
@@ -96,7 +67,7 @@ TEST_F(MzmlCommands, TheStoredChromatogramsAndTheWordThatChoosesOne) {
   EXPECT_EQ(Run("LOADCGRAM a, \"run.mzML\", \"XIC\"\n"), 1);
   EXPECT_EQ(err_,
             "m.mac:1: error: LOADCGRAM: the chromatogram of a run is \"TIC\" (total ion), \"BPC\" (base peak), "
-            "\"id=ID\" (a stored one by its id) or \"#N\" (the N-th stored one), not 'XIC'\n");
+            "\"UV\", \"id=ID\" (a stored one by its id) or \"#N\" (the N-th stored one), not 'XIC'\n");
 }
 
 // Stored chromatograms of any kind by their id or place, integrated as the

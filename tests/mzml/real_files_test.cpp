@@ -147,8 +147,8 @@ mzml_test::Run StoringFour() {
   return run;
 }
 
-runs::ChromatogramChoice ById(const std::string& id) { return {runs::ChromatogramChoice::By::Id, id, 0}; }
-runs::ChromatogramChoice AtPlace(std::size_t n) { return {runs::ChromatogramChoice::By::Position, {}, n}; }
+runs::ChromatogramChoice ById(const std::string& id) { return runs::ChromatogramChoice::Id(id); }
+runs::ChromatogramChoice AtPlace(std::size_t n) { return runs::ChromatogramChoice::Position(n); }
 
 TEST_P(Layouts, AStoredChromatogramOfAnyKindIsTakenByItsIdOrItsPlace) {
   const std::string text = Written(StoringFour(), GetParam());

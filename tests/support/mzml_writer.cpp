@@ -202,7 +202,9 @@ void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
   spectrumOffsets_.emplace_back(id, Offset());
   out_ += "<spectrum index=\"" + std::to_string(index) + "\" id=\"" + id + "\" defaultArrayLength=\"" +
           std::to_string(s.mz.size()) + "\">\n";
-  if (style_.paramGroups && s.msLevel == 1) {
+  if (s.radiation) {
+    out_ += Param("MS:1000804", "electromagnetic radiation spectrum");
+  } else if (style_.paramGroups && s.msLevel == 1) {
     out_ += "<referenceableParamGroupRef ref=\"ms1\"/>";
   } else {
     out_ += Param("MS:1000511", "ms level", std::to_string(s.msLevel));
@@ -221,7 +223,11 @@ void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
             "</selectedIon></selectedIonList></precursor></precursorList>\n";
   }
   out_ += "<binaryDataArrayList count=\"2\">\n";
-  Array(s.mz, style_.mz, Param("MS:1000514", "m/z array", "", "MS:1000040", "m/z"));
+  if (s.radiation) {
+    Array(s.mz, style_.mz, Param("MS:1000617", "wavelength array", "", "UO:0000018", "nanometer"));
+  } else {
+    Array(s.mz, style_.mz, Param("MS:1000514", "m/z array", "", "MS:1000040", "m/z"));
+  }
   Array(s.intensities, style_.intensity, Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
   out_ += "</binaryDataArrayList>\n</spectrum>\n";
 }
@@ -407,7 +413,7 @@ Run MakeLcmsRun(const std::vector<Compound>& compounds, const RunShape& shape, i
 std::vector<double> SummedTic(const Run& run) {
   std::vector<double> tic;
   for (const Spectrum& s : run.spectra) {
-    if (s.msLevel != 1) continue;
+    if (s.msLevel != 1 || s.radiation) continue;
     double sum = 0;
     for (const double v : s.intensities) sum += v;
     tic.push_back(sum);

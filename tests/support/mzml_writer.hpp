@@ -29,6 +29,10 @@ struct Spectrum {
   int msLevel = 1;
   double scanMinutes = 0;
   bool profile = false;
+  // A diode array's UV spectrum (an electromagnetic radiation spectrum, of
+  // no MS level): `mz` holds its wavelengths in nm, written as a
+  // wavelength array.
+  bool radiation = false;
   std::vector<double> mz;
   std::vector<double> intensities;
 };

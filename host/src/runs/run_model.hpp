@@ -6,6 +6,7 @@
 // host's chromatograms and spectra, the same objects a CSV peak table
 // makes.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +16,31 @@
 namespace host::runs {
 
 // The chromatogram LOADCGRAM asks of a run: the total-ion or base-peak one
-// (stored, else made from the spectra), or one the run stores, named by
-// its id or by its place among them (from 1).
+// (stored, else made from the spectra), one the run stores, named by its id
+// or by its place among them (from 1), or its UV trace: the stored
+// absorption chromatogram, or at a wavelength, the chromatogram its
+// diode-array spectra give over the band nanometres ± bandwidth / 2.
 struct ChromatogramChoice {
-  enum class By { TotalIon, BasePeak, Id, Position };
+  enum class By { TotalIon, BasePeak, Id, Position, Ultraviolet };
   By by = By::TotalIon;
   std::string id;
   std::size_t position = 0;
+  std::optional<double> nanometres;
+  double bandwidth = 0;
 
   static ChromatogramChoice TotalIon() { return {}; }
-  static ChromatogramChoice BasePeak() { return {By::BasePeak, {}, 0}; }
+  static ChromatogramChoice BasePeak() { return {By::BasePeak, {}, 0, {}, 0}; }
+  static ChromatogramChoice Id(std::string id) { return {By::Id, std::move(id), 0, {}, 0}; }
+  static ChromatogramChoice Position(std::size_t n) { return {By::Position, {}, n, {}, 0}; }
+  static ChromatogramChoice Ultraviolet(std::optional<double> nm = {}, double bandwidth = 0) {
+    return {By::Ultraviolet, {}, 0, nm, bandwidth};
+  }
+};
+
+// Retention times from `from` to `to` minutes, both ends in.
+struct TimeRange {
+  double from = 0;
+  double to = 0;
 };
 
 struct RunTrace {
@@ -50,13 +66,21 @@ struct RunSpectrum {
   std::vector<std::string> notes;
 };
 
+// The MS1 spectra of a time range, in the order of the run.
+struct RunSpectra {
+  std::string runId;
+  std::vector<RunSpectrum> spectra;
+  std::vector<std::string> notes;
+};
+
 // What a run holds, as `quillet-host info` shows it.
 struct SpectraSummary {
-  std::string what;  // "MS1", "MS2", ..., or "MS (no level given)"
+  std::string what;          // "MS1", "MS2", ..., "MS (no level given)", "UV (diode array)"
+  bool wavelengths = false;  // spectra over wavelengths (nm), not m/z
   std::size_t count = 0;
   double firstMinutes = 0, lastMinutes = 0;  // of those with a scan start time
   bool timed = false;                        // some had one
-  double lowestMz = 0, highestMz = 0;        // of their arrays
+  double lowestMz = 0, highestMz = 0;        // of their arrays: m/z, or nm
   bool anyPoints = false;                    // some had points
   std::size_t profile = 0, centroid = 0, unstated = 0;
 };

@@ -59,6 +59,24 @@ struct RunRequest {
   integration::IntegrationSettings integration;
 };
 
+// What LOADCGRAM asks of a file: its third argument (`which`), and for a
+// run's UV trace a wavelength and a bandwidth.
+struct ChromatogramAsk {
+  std::optional<std::string_view> which;
+  std::optional<double> nanometres;
+  std::optional<double> bandwidth;
+};
+
+// What LOADMS asks of a run: the spectrum nearest a time; or the mean of
+// the MS1 spectra of a time range, less the mean of those of a background
+// range where one is given.
+struct SpectrumAsk {
+  std::optional<double> at;
+  std::optional<TimeRange> range;
+  std::optional<TimeRange> background;
+  bool given() const { return at || range; }
+};
+
 // A data set, or why the file gives none. Both are whole: the refusal and
 // the data set's note name the file.
 using Loaded = std::variant<LoadedSet, std::string>;
@@ -73,14 +91,14 @@ class RunSource {
   virtual bool Answers(RunQuery query) const = 0;
 
   // The chromatogram the file holds. `which`, when given (LOADCGRAM's third
-  // argument), picks it: for a run its kind ("TIC", "BPC") or a stored one
-  // ("id=ID", "#N": runs/chromatogram_choice.hpp), for a table the file of
-  // its trace.
-  virtual Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const;
+  // argument), picks it: for a run its kind ("TIC", "BPC", "UV") or a
+  // stored one ("id=ID", "#N": runs/chromatogram_choice.hpp), for a table
+  // the file of its trace.
+  virtual Loaded Chromatogram(const RunRequest& request, const ChromatogramAsk& ask) const;
   // The chromatogram of the intensities within mz ± tolerance.
   virtual Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const;
-  // A spectrum; `minutes`, when given, the time it is taken at.
-  virtual Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const;
+  // A spectrum; a table's is its peaks, and nothing is asked of it.
+  virtual Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const;
   // What the file holds, or why it cannot say.
   virtual std::variant<RunSummary, std::string> Summary(const RunRequest& request) const;
 };

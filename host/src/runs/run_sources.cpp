@@ -57,7 +57,7 @@ std::variant<RunSummary, std::string> DescribeRunFile(const std::filesystem::pat
   return SourceFor(RunQuery::Summary, std::get<FileHead>(head)).Summary(request);
 }
 
-Loaded RunSource::Chromatogram(const RunRequest& request, std::optional<std::string_view> /*which*/) const {
+Loaded RunSource::Chromatogram(const RunRequest& request, const ChromatogramAsk& /*ask*/) const {
   return std::string(request.fileName) + ": it holds no chromatogram";
 }
 
@@ -65,7 +65,7 @@ Loaded RunSource::IonChromatogram(const RunRequest& request, double /*mz*/, doub
   return std::string(request.fileName) + ": it holds no spectra to extract an ion's chromatogram from";
 }
 
-Loaded RunSource::Spectrum(const RunRequest& request, std::optional<double> /*minutes*/) const {
+Loaded RunSource::Spectrum(const RunRequest& request, const SpectrumAsk& /*ask*/) const {
   return std::string(request.fileName) + ": it holds no spectrum";
 }
 

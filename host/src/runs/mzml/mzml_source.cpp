@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "runs/averaged_spectra.hpp"
 #include "runs/chromatogram_choice.hpp"
 #include "runs/data_sets.hpp"
 #include "runs/mzml/reader_module_loader.hpp"
@@ -52,6 +53,38 @@ Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
   return std::move(loaded);
 }
 
+// The MS1 spectra of `range` as the module reads them; a refusal of the
+// background's says it is the background's.
+std::variant<RunSpectra, std::string> SpectraOf(const RunRequest& request, const TimeRange& range, bool background) {
+  return ReadRun(request, [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+    auto read = reader.readSpectraBetween(bytes, range);
+    if (auto* reason = std::get_if<std::string>(&read); reason != nullptr && background) {
+      *reason = "the background: " + *reason;
+    }
+    return read;
+  });
+}
+
+// The mean spectrum of `range`, less that of `background` where given.
+Loaded Averaged(const RunRequest& request, const TimeRange& range, const std::optional<TimeRange>& background) {
+  auto signal = SpectraOf(request, range, false);
+  if (auto* reason = std::get_if<std::string>(&signal)) return std::move(*reason);
+  std::optional<RunSpectra> less;
+  if (background) {
+    auto read = SpectraOf(request, *background, true);
+    if (auto* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+    less = std::move(std::get<RunSpectra>(read));
+  }
+  auto averaged = AverageRunSpectra(std::get<RunSpectra>(signal), range, less ? &*less : nullptr);
+  if (auto* reason = std::get_if<std::string>(&averaged)) return Named(request, *reason);
+  std::variant<LoadedSet, std::string> made =
+      SpectrumFromRun(std::move(std::get<RunSpectrum>(averaged)), request.fileName);
+  if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
+  LoadedSet& loaded = std::get<LoadedSet>(made);
+  for (std::string& note : loaded.notes) note = Named(request, note);
+  return std::move(loaded);
+}
+
 class MzmlSource final : public RunSource {
  public:
   FileClaim Claim(const FileHead& head) const override {
@@ -67,8 +100,8 @@ class MzmlSource final : public RunSource {
 
   bool Answers(RunQuery /*query*/) const override { return true; }
 
-  Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const override {
-    auto choice = ParseChromatogramChoice(which);
+  Loaded Chromatogram(const RunRequest& request, const ChromatogramAsk& ask) const override {
+    auto choice = ParseChromatogramChoice(ask.which, ask.nanometres, ask.bandwidth);
     if (auto* refusal = std::get_if<std::string>(&choice)) return std::move(*refusal);
     return ReadAndMake(
         request,
@@ -87,18 +120,21 @@ class MzmlSource final : public RunSource {
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
   }
 
-  Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const override {
-    if (!minutes) {
+  Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const override {
+    if (!ask.given()) {
       const std::string name(request.fileName);
       return name + ": a spectrum of a run is taken at a retention time: " + std::string(request.command) + " " +
              std::string(request.variable) + ", \"" + name + "\", rt";
     }
-    return ReadAndMake(
-        request,
-        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-          return reader.readSpectrumNear(bytes, *minutes);
-        },
-        [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
+    if (ask.at) {
+      return ReadAndMake(
+          request,
+          [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
+            return reader.readSpectrumNear(bytes, *ask.at);
+          },
+          [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
+    }
+    return Averaged(request, *ask.range, ask.background);
   }
 
   std::variant<RunSummary, std::string> Summary(const RunRequest& request) const override {

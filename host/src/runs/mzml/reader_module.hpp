@@ -18,6 +18,7 @@ struct ReaderModule {
   std::variant<RunTrace, std::string> (*readIonChromatogram)(const RunBytes& bytes, double mz, double tolerance);
   std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
   std::variant<RunSummary, std::string> (*readRunSummary)(const RunBytes& bytes);
+  std::variant<RunSpectra, std::string> (*readSpectraBetween)(const RunBytes& bytes, TimeRange range);
 };
 
 // The module's file, opened beside the host's libpellimar.so

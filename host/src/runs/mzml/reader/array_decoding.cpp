@@ -128,6 +128,7 @@ const char* ArrayName(ArrayKind kind) {
     case ArrayKind::Pressure: return "pressure array";
     case ArrayKind::FlowRate: return "flow rate array";
     case ArrayKind::Temperature: return "temperature array";
+    case ArrayKind::Wavelength: return "wavelength array";
     case ArrayKind::Other: break;
   }
   return "array";

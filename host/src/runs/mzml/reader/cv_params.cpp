@@ -65,6 +65,8 @@ std::optional<std::string> ApplyToSpectrum(const CvParamView& param, SpectrumHea
     case Term::CentroidSpectrum: header.form = SpectrumForm::Centroid; break;
     case Term::ProfileSpectrum: header.form = SpectrumForm::Profile; break;
     case Term::ScanStartTime: ReadScanTime(param, header); break;
+    case Term::RadiationSpectrum:
+    case Term::AbsorptionSpectrum: header.radiation = true; break;
     default: break;
   }
   return std::nullopt;
@@ -106,6 +108,7 @@ void ApplyToArray(const CvParamView& param, ArrayEncoding& encoding) {
     case Term::PressureArray: encoding.kind = ArrayKind::Pressure; break;
     case Term::FlowRateArray: encoding.kind = ArrayKind::FlowRate; break;
     case Term::TemperatureArray: encoding.kind = ArrayKind::Temperature; break;
+    case Term::WavelengthArray: encoding.kind = ArrayKind::Wavelength; break;
     case Term::Float32: encoding.bits = 32; break;
     case Term::Float64: encoding.bits = 64; break;
     case Term::OtherDataType: encoding.unreadType = Shown(param); break;

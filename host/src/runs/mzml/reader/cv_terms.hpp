@@ -7,11 +7,13 @@ namespace host::runs::mzml {
 
 enum class Term {
   Unknown,
-  MsLevel,           // MS:1000511
-  Ms1Spectrum,       // MS:1000579
-  CentroidSpectrum,  // MS:1000127
-  ProfileSpectrum,   // MS:1000128
-  ScanStartTime,     // MS:1000016
+  MsLevel,             // MS:1000511
+  Ms1Spectrum,         // MS:1000579
+  CentroidSpectrum,    // MS:1000127
+  ProfileSpectrum,     // MS:1000128
+  ScanStartTime,       // MS:1000016
+  RadiationSpectrum,   // MS:1000804 electromagnetic radiation spectrum
+  AbsorptionSpectrum,  // MS:1000806
   // The kinds of chromatogram (children of MS:1000626 chromatogram type).
   TotalIonChromatogram,                       // MS:1000235
   BasePeakChromatogram,                       // MS:1000628
@@ -33,6 +35,7 @@ enum class Term {
   PressureArray,                              // MS:1000821
   FlowRateArray,                              // MS:1000820
   TemperatureArray,                           // MS:1000822
+  WavelengthArray,                            // MS:1000617
   Float32,                                    // MS:1000521
   Float64,                                    // MS:1000523
   OtherDataType,                              // 16-bit float, 32- and 64-bit integers, null-terminated text

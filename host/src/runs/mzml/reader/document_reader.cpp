@@ -49,6 +49,7 @@ unsigned WantBit(ArrayKind kind) {
     case ArrayKind::Pressure:
     case ArrayKind::FlowRate:
     case ArrayKind::Temperature: return kWantQuantity;
+    case ArrayKind::Wavelength: return kWantWavelength;
     case ArrayKind::Other: break;
   }
   return kWantNothing;

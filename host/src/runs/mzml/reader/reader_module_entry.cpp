@@ -6,6 +6,7 @@
 extern "C" __attribute__((visibility("default"))) const host::runs::mzml::ReaderModule* QuilletMzmlReader() {
   namespace mzml = host::runs::mzml;
   static constexpr mzml::ReaderModule kReader = {&mzml::ReadRunChromatogram, &mzml::ReadIonChromatogram,
-                                                 &mzml::ReadSpectrumNear, &mzml::ReadRunSummary};
+                                                 &mzml::ReadSpectrumNear, &mzml::ReadRunSummary,
+                                                 &mzml::ReadSpectraBetween};
   return &kReader;
 }

@@ -24,6 +24,27 @@ std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, A
   return std::nullopt;
 }
 
+std::variant<RunSpectrum, std::string> DecodeSpectrum(const SpectrumRecord& record) {
+  using Result = std::variant<RunSpectrum, std::string>;
+  RunSpectrum spectrum;
+  const std::string place = SpectrumPlace(record.header.id);
+  DecodeScratch scratch;
+  const std::size_t length = record.header.defaultArrayLength;
+  if (auto fault = DecodeKind(record.arrays, ArrayKind::Mz, length, place, spectrum.mz, scratch)) {
+    return Result(std::in_place_index<1>, *fault);
+  }
+  if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, spectrum.intensities, scratch)) {
+    return Result(std::in_place_index<1>, *fault);
+  }
+  if (spectrum.mz.size() != spectrum.intensities.size()) {
+    return Result(std::in_place_index<1>, place + ": its m/z and intensity arrays differ in length");
+  }
+  spectrum.spectrumId = record.header.id;
+  spectrum.scanMinutes = record.header.scanStartMinutes.value_or(0);
+  spectrum.form = record.header.form;
+  return spectrum;
+}
+
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,
                                        double value, const std::string& place) {
   if (time < 0) return place + ": its time " + FormatNumber(time) + " min is negative";

@@ -2,6 +2,7 @@
 // The arrays of one spectrum or chromatogram record, decoded on request.
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "runs/mzml/reader/array_decoding.hpp"
@@ -15,6 +16,10 @@ namespace host::runs::mzml {
 std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, ArrayKind kind,
                                       std::size_t defaultLength, const std::string& place,
                                       std::vector<double>& values, DecodeScratch& scratch);
+
+// The spectrum of a record with its m/z and intensity arrays and a scan
+// start time, decoded; or why its arrays cannot be read.
+std::variant<RunSpectrum, std::string> DecodeSpectrum(const SpectrumRecord& record);
 
 // Appends a chromatogram point, refusing a time before the last one.
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,

@@ -13,7 +13,7 @@ namespace host::runs::mzml {
 
 // The values a chromatogram of a quantity other than intensity holds
 // (pressure, flow rate, temperature) are its "values" here.
-enum class ArrayKind { Other, Mz, Intensity, Time, Pressure, FlowRate, Temperature };
+enum class ArrayKind { Other, Mz, Intensity, Time, Pressure, FlowRate, Temperature, Wavelength };
 
 // The arrays a caller wants kept, as bits.
 enum ArrayWants : unsigned {
@@ -23,6 +23,8 @@ enum ArrayWants : unsigned {
   kWantTime = 1u << 2,
   // A chromatogram's pressure, flow rate or temperature array.
   kWantQuantity = 1u << 4,
+  // A diode-array spectrum's wavelengths.
+  kWantWavelength = 1u << 5,
   // Stop reading the document here (after the header, before the arrays).
   kStopReading = 1u << 3,
 };
@@ -54,10 +56,13 @@ struct SpectrumHeader {
   int msLevel = 0;  // 0 when not given
   bool ms1Term = false;
   SpectrumForm form = SpectrumForm::Unstated;
+  // An absorption or electromagnetic radiation spectrum (a diode array's
+  // UV spectrum), over wavelengths, not m/z.
+  bool radiation = false;
   std::optional<double> scanStartMinutes;
   std::string scanTimeFault;  // why the scan start time could not be read, if it was given
 
-  bool IsMs1() const { return msLevel == 1 || (msLevel == 0 && ms1Term); }
+  bool IsMs1() const { return !radiation && (msLevel == 1 || (msLevel == 0 && ms1Term)); }
 };
 
 // The kinds of chromatogram the vocabulary names (MS:1000626 chromatogram

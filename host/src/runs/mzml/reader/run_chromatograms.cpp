@@ -12,6 +12,7 @@
 #include "runs/mzml/reader/spectrum_times.hpp"
 #include "runs/mzml/reader/stored_choice.hpp"
 #include "text/number_format.hpp"
+#include "text/shown_field.hpp"
 
 namespace host::runs::mzml {
 namespace {
@@ -59,19 +60,49 @@ std::optional<std::string> StoredTrace(const ChromatogramRecord& record, RunTrac
   return std::nullopt;
 }
 
-// What each MS1 spectrum gives the chromatogram made of them: nothing (a
-// stored chromatogram is sought alone), the sum or the largest of its
-// intensities, or the sum within an m/z window.
-enum class Reduce { None, Sum, Largest, Window };
+// What each spectrum gives the chromatogram made of them: nothing (a
+// stored chromatogram is sought alone); of an MS1 spectrum the sum or the
+// largest of its intensities, or the sum within an m/z window; of a
+// diode-array spectrum the mean within a band of wavelengths.
+enum class Reduce { None, Sum, Largest, Window, Band };
 
 Reduce ReduceFor(const ChromatogramChoice& choice) {
   switch (choice.by) {
     case ChromatogramChoice::By::TotalIon: return Reduce::Sum;
     case ChromatogramChoice::By::BasePeak: return Reduce::Largest;
+    case ChromatogramChoice::By::Ultraviolet: return choice.nanometres ? Reduce::Band : Reduce::None;
     case ChromatogramChoice::By::Id:
     case ChromatogramChoice::By::Position: break;
   }
   return Reduce::None;
+}
+
+// The UV absorbance a diode-array spectrum gives at `nm`: the mean of its
+// intensities at the wavelengths within nm ± bandwidth / 2; where none lies
+// within the band, the straight line between the wavelengths on either
+// side of nm. A spectrum whose wavelengths do not reach nm gives none.
+std::optional<double> BandMean(const std::vector<double>& wavelengths, const std::vector<double>& values, double nm,
+                               double bandwidth) {
+  const double low = nm - bandwidth / 2, high = nm + bandwidth / 2;
+  double sum = 0;
+  std::size_t count = 0;
+  // The nearest wavelengths below and above nm, for a band that holds none.
+  std::size_t below = wavelengths.size(), above = wavelengths.size();
+  for (std::size_t i = 0; i < wavelengths.size(); ++i) {
+    const double w = wavelengths[i];
+    if (w >= low && w <= high) {
+      sum += values[i];
+      ++count;
+    }
+    if (w <= nm && (below == wavelengths.size() || w > wavelengths[below])) below = i;
+    if (w >= nm && (above == wavelengths.size() || w < wavelengths[above])) above = i;
+  }
+  if (count > 0) return sum / static_cast<double>(count);
+  if (below == wavelengths.size() || above == wavelengths.size()) return std::nullopt;
+  const double span = wavelengths[above] - wavelengths[below];
+  if (span == 0) return values[below];
+  const double share = (nm - wavelengths[below]) / span;
+  return values[below] + share * (values[above] - values[below]);
 }
 
 // One point per MS1 spectrum with a scan start time; the stored
@@ -85,7 +116,9 @@ class TraceVisitor final : public RunVisitor {
   }
 
   unsigned WantSpectrum(const SpectrumHeader& header) override {
-    if (haveStored_ || reduce_ == Reduce::None || !header.IsMs1()) return kWantNothing;
+    if (header.radiation) ++radiationSpectra_;
+    const bool counted = reduce_ == Reduce::Band ? header.radiation : header.IsMs1();
+    if (choice_.Settled() || reduce_ == Reduce::None || !counted) return kWantNothing;
     if (auto fault = ScanTimeFault(header)) {
       error_ = *fault;
       return kStopReading;
@@ -94,17 +127,25 @@ class TraceVisitor final : public RunVisitor {
       untimed_.Count(header);
       return kWantNothing;
     }
+    if (reduce_ == Reduce::Band) return kWantWavelength | kWantIntensity;
     return kWantIntensity | (reduce_ == Reduce::Window ? kWantMz : 0u);
   }
   unsigned WantChromatogram(const ChromatogramHeader& header) override {
-    if (reduce_ == Reduce::Window) return kWantNothing;
+    if (header.kind == ChromatogramKind::Absorption || header.kind == ChromatogramKind::Radiation) {
+      if (storedUv_.empty()) storedUv_ = header.id;
+    }
+    if (reduce_ == Reduce::Window || reduce_ == Reduce::Band) return kWantNothing;
     return choice_.Offer(header) ? kWantTime | kWantIntensity | kWantQuantity : kWantNothing;
   }
   Verdict TakeSpectrum(SpectrumRecord& record) override;
   Verdict TakeChromatogram(ChromatogramRecord& record) override {
     if (auto fault = StoredTrace(record, stored_, scratch_)) return Verdict::Fail(*fault);
     haveStored_ = true;
-    return Verdict::Stop();
+    return choice_.Settled() ? Verdict::Stop() : Verdict::Go();
+  }
+  void SetBand(double nm, double bandwidth) {
+    nm_ = nm;
+    bandwidth_ = bandwidth;
   }
 
   const std::string& error() const { return error_; }
@@ -112,6 +153,9 @@ class TraceVisitor final : public RunVisitor {
   bool haveStored() const { return haveStored_; }
   const StoredChoice& choice() const { return choice_; }
   const UntimedSpectra& untimed() const { return untimed_; }
+  // The diode-array spectra seen, and the first stored UV chromatogram's id.
+  std::size_t radiationSpectra() const { return radiationSpectra_; }
+  const std::string& storedUv() const { return storedUv_; }
   std::size_t spectra() const { return spectra_; }
   // Whether some spectrum's m/z range met the window, and the range of all.
   bool windowMet() const { return windowMet_; }
@@ -124,6 +168,9 @@ class TraceVisitor final : public RunVisitor {
   Reduce reduce_;
   StoredChoice choice_;
   double low_ = 0, high_ = 0;
+  double nm_ = 0, bandwidth_ = 0;
+  std::size_t radiationSpectra_ = 0;
+  std::string storedUv_;
   bool haveStored_ = false;
   RunTrace summed_, stored_;
   std::string error_;
@@ -143,12 +190,29 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, values_, scratch_)) {
     return Verdict::Fail(*fault);
   }
-  if (reduce_ == Reduce::Window) {
-    if (auto fault = DecodeKind(record.arrays, ArrayKind::Mz, length, place, mz_, scratch_)) return Verdict::Fail(*fault);
-    if (mz_.size() != values_.size()) return Verdict::Fail(place + ": its m/z and intensity arrays differ in length");
+  if (reduce_ == Reduce::Window || reduce_ == Reduce::Band) {
+    const ArrayKind kind = reduce_ == Reduce::Band ? ArrayKind::Wavelength : ArrayKind::Mz;
+    if (auto fault = DecodeKind(record.arrays, kind, length, place, mz_, scratch_)) return Verdict::Fail(*fault);
+    if (mz_.size() != values_.size()) {
+      return Verdict::Fail(place + ": its " + ArrayName(kind) + " and intensity array differ in length");
+    }
   }
   ++spectra_;
-  const double value = Reduced(mz_, values_);
+  double value = 0;
+  if (reduce_ == Reduce::Band) {
+    const std::optional<double> mean = BandMean(mz_, values_, nm_, bandwidth_);
+    if (!mean) {
+      std::string reason = place + ": it holds no absorbance at " + FormatNumber(nm_) + " nm";
+      if (!mz_.empty()) {
+        const auto [low, high] = std::minmax_element(mz_.begin(), mz_.end());
+        reason += " (its wavelengths run from " + FormatNumber(*low) + " to " + FormatNumber(*high) + " nm)";
+      }
+      return Verdict::Fail(reason);
+    }
+    value = *mean;
+  } else {
+    value = Reduced(mz_, values_);
+  }
   if (auto fault = AppendPoint(summed_.minutes, summed_.intensities, *header.scanStartMinutes, value, place)) {
     return Verdict::Fail(*fault);
   }
@@ -158,7 +222,8 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
 double TraceVisitor::Reduced(const std::vector<double>& mz, const std::vector<double>& values) {
   double value = 0;
   switch (reduce_) {
-    case Reduce::None: break;
+    case Reduce::None:
+    case Reduce::Band: break;
     case Reduce::Sum:
       for (const double v : values) value += v;
       break;
@@ -219,7 +284,9 @@ enum class IndexLookup { Found, Absent, Misfit };
 
 IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const RunIndex& index, StoredChoice& choice,
                        RunTrace& trace, std::string& error) {
+  const IndexEntry* best = nullptr;
   for (const IndexEntry& entry : index.chromatograms) {
+    if (choice.Settled()) break;
     HeaderVisitor headers;
     const ReadResult header = ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id,
                                             head, headers);
@@ -231,15 +298,37 @@ IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const Ru
       error = header.error;
       return IndexLookup::Found;
     }
-    if (!choice.Offer(headers.chromatogram)) continue;
-    TakeStored whole;
-    const ReadResult read =
-        ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, head, whole);
-    error = read.error;
-    if (read.error.empty()) trace = std::move(whole.trace);
-    return IndexLookup::Found;
+    if (choice.Offer(headers.chromatogram)) best = &entry;
   }
-  return IndexLookup::Absent;
+  if (best == nullptr) return IndexLookup::Absent;
+  TakeStored whole;
+  const ReadResult read =
+      ReadElementAt(*bytes.FromOffset(best->offset), ElementKind::Chromatogram, best->id, head, whole);
+  error = read.error;
+  if (read.error.empty()) trace = std::move(whole.trace);
+  return IndexLookup::Found;
+}
+
+// Why a UV trace cannot be made: the run stores none, or has no diode-array
+// spectra to make it at a wavelength; each says what the run has instead.
+std::string NoUvReason(const ChromatogramChoice& choice, const TraceVisitor& visitor) {
+  if (!choice.nanometres) {
+    std::string reason = visitor.choice().Refusal();
+    if (visitor.radiationSpectra() > 0) {
+      reason += "; its " + std::to_string(visitor.radiationSpectra()) +
+                " diode-array spectra give one at a wavelength: \"UV\", nm [, bandwidth]";
+    }
+    return reason;
+  }
+  if (visitor.radiationSpectra() > 0) return "none of its diode-array spectra has a scan start time";
+  std::string reason =
+      "it holds no diode-array spectra (absorption or electromagnetic radiation spectra) to make "
+      "the UV trace at " +
+      FormatNumber(*choice.nanometres) + " nm of";
+  if (!visitor.storedUv().empty()) {
+    reason += "; it stores the UV chromatogram " + QuotedField(visitor.storedUv()) + ", which \"UV\" alone loads";
+  }
+  return reason;
 }
 
 std::string NoSpectraReason(const ChromatogramChoice& choice, const UntimedSpectra& untimed) {
@@ -277,16 +366,22 @@ TraceResult ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice&
         found.runId = head.runId;
         return found;
       }
-      if (lookup == IndexLookup::Absent && indexed.StoredOnly()) return Refuse(indexed.Refusal());
+      // A UV trace the index does not find is read in order, to tell what
+      // the run holds instead.
+      const bool uv = choice.by == ChromatogramChoice::By::Ultraviolet;
+      if (lookup == IndexLookup::Absent && indexed.StoredOnly() && !uv) return Refuse(indexed.Refusal());
       notes = std::move(found.notes);
     }
   }
   TraceVisitor visitor(ReduceFor(choice), choice);
+  if (choice.nanometres) visitor.SetBand(*choice.nanometres, choice.bandwidth);
   DocumentHead whole;
   const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Document, visitor, whole);
   if (!visitor.error().empty()) return Refuse(visitor.error());
   if (!read.error.empty()) return Refuse(read.error);
   if (!visitor.haveStored()) {
+    const bool uv = choice.by == ChromatogramChoice::By::Ultraviolet;
+    if (uv && (!choice.nanometres || visitor.spectra() == 0)) return Refuse(NoUvReason(choice, visitor));
     if (visitor.choice().StoredOnly()) return Refuse(visitor.choice().Refusal());
     if (visitor.spectra() == 0) return Refuse(NoSpectraReason(choice, visitor.untimed()));
   }

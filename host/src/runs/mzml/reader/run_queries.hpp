@@ -27,6 +27,10 @@ std::variant<RunTrace, std::string> ReadIonChromatogram(const RunBytes& bytes, d
 // earlier on a tie); `minutes` must lie within the run's MS1 spectra.
 std::variant<RunSpectrum, std::string> ReadSpectrumNear(const RunBytes& bytes, double minutes);
 
+// The MS1 spectra whose scan start times lie within `range`, decoded, in
+// the run's order; refused when the range holds none.
+std::variant<RunSpectra, std::string> ReadSpectraBetween(const RunBytes& bytes, TimeRange range);
+
 // What the run holds: its spectra by MS level (their times, m/z and
 // forms) and its stored chromatograms, read in one pass.
 std::variant<RunSummary, std::string> ReadRunSummary(const RunBytes& bytes);

@@ -165,23 +165,12 @@ std::optional<std::string> CheckInRun(const Nearest& nearest, const UntimedSpect
 }
 
 SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::vector<std::string> notes) {
-  RunSpectrum spectrum;
-  const std::string place = SpectrumPlace(record.header.id);
-  DecodeScratch scratch;
-  const std::size_t length = record.header.defaultArrayLength;
-  if (auto fault = DecodeKind(record.arrays, ArrayKind::Mz, length, place, spectrum.mz, scratch)) return Refuse(*fault);
-  if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, spectrum.intensities, scratch)) {
-    return Refuse(*fault);
+  SpectrumResult decoded = DecodeSpectrum(record);
+  if (auto* spectrum = std::get_if<RunSpectrum>(&decoded)) {
+    spectrum->runId = runId;
+    spectrum->notes = std::move(notes);
   }
-  if (spectrum.mz.size() != spectrum.intensities.size()) {
-    return Refuse(place + ": its m/z and intensity arrays differ in length");
-  }
-  spectrum.runId = runId;
-  spectrum.spectrumId = record.header.id;
-  spectrum.scanMinutes = *record.header.scanStartMinutes;
-  spectrum.form = record.header.form;
-  spectrum.notes = std::move(notes);
-  return spectrum;
+  return decoded;
 }
 
 // Through the index: the result, or nothing when the index does not fit

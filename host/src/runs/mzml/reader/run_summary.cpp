@@ -2,6 +2,7 @@
 // order, each spectrum's header and m/z array (for the m/z it spans), each
 // stored chromatogram's header.
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "runs/mzml/reader/document_reader.hpp"
@@ -13,6 +14,11 @@
 namespace host::runs::mzml {
 namespace {
 
+// The groups of spectra, by MS level from 1; those of no level given and
+// the diode array's after them.
+constexpr int kNoLevel = std::numeric_limits<int>::max() - 1;
+constexpr int kUv = std::numeric_limits<int>::max();
+
 class SummaryVisitor final : public RunVisitor {
  public:
   unsigned WantSpectrum(const SpectrumHeader& header) override {
@@ -20,9 +26,15 @@ class SummaryVisitor final : public RunVisitor {
       error_ = *fault;
       return kStopReading;
     }
-    const int level = header.IsMs1() ? 1 : header.msLevel;
+    // Diode-array spectra come last, after those of no level given.
+    const int level = header.radiation ? kUv : header.IsMs1() ? 1 : header.msLevel > 0 ? header.msLevel : kNoLevel;
     SpectraSummary& group = levels_[level];
-    if (group.count++ == 0) group.what = level > 0 ? "MS" + std::to_string(level) : "MS (no level given)";
+    if (group.count++ == 0) {
+      group.what = level == kUv        ? "UV (diode array)"
+                   : level == kNoLevel ? "MS (no level given)"
+                                       : "MS" + std::to_string(level);
+      group.wavelengths = level == kUv;
+    }
     switch (header.form) {
       case SpectrumForm::Profile: ++group.profile; break;
       case SpectrumForm::Centroid: ++group.centroid; break;
@@ -37,11 +49,12 @@ class SummaryVisitor final : public RunVisitor {
       group.timed = true;
     }
     current_ = &group;
-    return kWantMz;
+    return group.wavelengths ? kWantWavelength : kWantMz;
   }
   Verdict TakeSpectrum(SpectrumRecord& record) override {
     const std::string place = SpectrumPlace(record.header.id);
-    if (auto fault = DecodeKind(record.arrays, ArrayKind::Mz, record.header.defaultArrayLength, place, mz_, scratch_)) {
+    const ArrayKind kind = current_->wavelengths ? ArrayKind::Wavelength : ArrayKind::Mz;
+    if (auto fault = DecodeKind(record.arrays, kind, record.header.defaultArrayLength, place, mz_, scratch_)) {
       return Verdict::Fail(*fault);
     }
     if (mz_.empty()) return Verdict::Go();
@@ -60,11 +73,7 @@ class SummaryVisitor final : public RunVisitor {
   const std::string& error() const { return error_; }
   RunSummary Summary() {
     RunSummary summary;
-    for (auto& [level, group] : levels_) {
-      // Spectra of no level given come last.
-      if (level > 0) summary.spectra.push_back(std::move(group));
-    }
-    if (auto none = levels_.find(0); none != levels_.end()) summary.spectra.push_back(std::move(none->second));
+    for (auto& [level, group] : levels_) summary.spectra.push_back(std::move(group));
     summary.untimedSpectra = untimed_;
     summary.chromatograms = std::move(chromatograms_);
     return summary;

@@ -10,30 +10,40 @@ constexpr std::size_t kIdsNamed = 10;
 
 }  // namespace
 
-bool StoredChoice::Fits(const ChromatogramHeader& header) const {
+int StoredChoice::Fit(const ChromatogramHeader& header) const {
   using By = ChromatogramChoice::By;
   switch (choice_.by) {
-    case By::TotalIon: return header.kind == ChromatogramKind::TotalIon;
-    case By::BasePeak: return header.kind == ChromatogramKind::BasePeak;
-    case By::Id: return header.id == choice_.id;
-    case By::Position: return seen_ == choice_.position;
+    case By::TotalIon: return header.kind == ChromatogramKind::TotalIon ? 1 : 0;
+    case By::BasePeak: return header.kind == ChromatogramKind::BasePeak ? 1 : 0;
+    case By::Id: return header.id == choice_.id ? 1 : 0;
+    case By::Position: return seen_ == choice_.position ? 1 : 0;
+    case By::Ultraviolet:
+      // At a wavelength the trace is made of the diode-array spectra.
+      if (choice_.nanometres) return 0;
+      if (header.kind == ChromatogramKind::Absorption) return 2;
+      return header.kind == ChromatogramKind::Radiation ? 1 : 0;
   }
-  return false;
+  return 0;
 }
 
 bool StoredChoice::Offer(const ChromatogramHeader& header) {
   ++seen_;
   if (firstIds_.size() < kIdsNamed) firstIds_.push_back(header.id);
-  if (taken_ || !Fits(header)) return false;
-  taken_ = true;
+  const int fit = Fit(header);
+  if (fit <= best_) return false;
+  best_ = fit;
   return true;
 }
 
 bool StoredChoice::StoredOnly() const {
-  return choice_.by == ChromatogramChoice::By::Id || choice_.by == ChromatogramChoice::By::Position;
+  using By = ChromatogramChoice::By;
+  return choice_.by == By::Id || choice_.by == By::Position || (choice_.by == By::Ultraviolet && !choice_.nanometres);
 }
 
 std::string StoredChoice::Refusal() const {
+  if (choice_.by == ChromatogramChoice::By::Ultraviolet) {
+    return "it stores no absorption or electromagnetic radiation chromatogram for \"UV\"";
+  }
   if (choice_.by == ChromatogramChoice::By::Position) {
     const std::string asked = "#" + std::to_string(choice_.position);
     if (seen_ == 0) return "it stores no chromatograms, so there is no " + asked;

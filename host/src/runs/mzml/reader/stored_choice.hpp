@@ -1,9 +1,10 @@
 #pragma once
 // Which of a run's stored chromatograms a choice (runs/run_model.hpp)
 // takes, offered their headers one at a time in document order: the first
-// of the kind asked for, or the one of that id, or the one at that place.
-// It remembers enough of the others (how many, the first ids) to say why
-// none was taken.
+// of the kind asked for, or the one of that id, or the one at that place;
+// for the UV trace, the first absorption chromatogram, else the first
+// electromagnetic radiation one. It remembers enough of the others (how
+// many, the first ids) to say why none was taken.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@ class StoredChoice {
  public:
   explicit StoredChoice(const ChromatogramChoice& choice) : choice_(choice) {}
 
-  // Whether this chromatogram, the next of the document, is taken (the
-  // first fit wins, so later ones are not).
+  // Whether this chromatogram, the next of the document, is the best taken
+  // so far (the first of the best fit wins).
   bool Offer(const ChromatogramHeader& header);
-  bool taken() const { return taken_; }
+  bool taken() const { return best_ > 0; }
+  // Whether no later chromatogram can be a better one.
+  bool Settled() const { return best_ == Highest(); }
   // Whether the choice can only be a stored chromatogram (by id or place),
   // not one made from the spectra.
   bool StoredOnly() const;
@@ -28,10 +31,12 @@ class StoredChoice {
   std::string Refusal() const;
 
  private:
-  bool Fits(const ChromatogramHeader& header) const;
+  // How well the chromatogram fits: 0 not at all, up to Highest().
+  int Fit(const ChromatogramHeader& header) const;
+  int Highest() const { return choice_.by == ChromatogramChoice::By::Ultraviolet ? 2 : 1; }
 
   ChromatogramChoice choice_;
-  bool taken_ = false;
+  int best_ = 0;
   std::size_t seen_ = 0;
   std::vector<std::string> firstIds_;
 };
