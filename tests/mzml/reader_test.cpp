@@ -206,19 +206,23 @@ std::string MoveOffset(std::string text, const std::string& id, const std::strin
   return text.replace(at, text.find('<', at) - at, offset);
 }
 
-// Through the index, a stored chromatogram and a spectrum are read without
-// reading the other spectra: a spectrum spoilt after its header (its length
-// kept, so the offsets stay right) is never met.
-TEST(RunIndex, IsFollowedWhereItFits) {
-  const std::string file = Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
-  const auto bytes = mzml::RunBytes::FromMemory(file);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored);
-  EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5");
-
-  mzml_test::Style plain;
-  plain.indexed = false;
-  const std::string unindexed = Spoil(mzml_test::WriteMzml(SmallRun(), plain), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
-  const auto inOrder = mzml::RunBytes::FromMemory(unindexed);
+// A stored chromatogram and a spectrum are read from where they begin,
+// without reading the other spectra's arrays, indexed or not: a spectrum
+// spoilt after its header is never met. A gzip-compressed run is read in
+// order, and meets it.
+TEST(RunOutline, ElementsAreReadFromWhereTheyBegin) {
+  for (const bool indexed : {true, false}) {
+    mzml_test::Style style;
+    style.indexed = indexed;
+    const std::string file = Spoil(mzml_test::WriteMzml(SmallRun(), style), "id=\"scan=2\"", "</binaryDataArrayList>",
+                                   "</binaryDataArrayLisX>");
+    const auto bytes = mzml::RunBytes::FromMemory(file);
+    EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored) << indexed;
+    EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5") << indexed;
+  }
+  const std::string gzip = mzml_test::Gzipped(
+      Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>"));
+  const auto inOrder = mzml::RunBytes::FromMemory(gzip);
   EXPECT_TRUE(
       std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::ChromatogramChoice::TotalIon())));
 }
@@ -242,7 +246,7 @@ const WrongIndex kWrongIndexes[] = {
        const std::size_t at = t.find(entry) + entry.size();
        return MoveOffset(t, "scan=2", t.substr(at, t.find('<', at) - at));
      },
-     "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read in order"},
+     "its index gives spectrum 'scan=2' and spectrum 'scan=3' the same offset, so it was read in order"},
     {"ASpectrumLeftOut",
      [](std::string t) {
        const std::size_t at = t.find("<offset idRef=\"scan=4\">");

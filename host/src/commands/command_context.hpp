@@ -2,7 +2,7 @@
 // What a host command's or method's handler can reach while a macro runs:
 // the command processor, the macro's output and folder, and what the
 // commands keep from one call to the next for the rest of the run (how
-// runs are integrated, which notices were given).
+// runs are integrated, which notices were given, what was read of the runs).
 #include <filesystem>
 #include <iosfwd>
 #include <set>
@@ -12,6 +12,7 @@
 #include "files/macro_file_paths.hpp"
 #include "host/processor.hpp"
 #include "integration/chromatogram_integration.hpp"
+#include "runs/run_memory.hpp"
 
 namespace host::commands {
 
@@ -35,6 +36,8 @@ class CommandContext {
   // How chromatograms loaded from runs are integrated: SETINTEGRATION
   // changes it for the rest of the run.
   integration::IntegrationSettings& integration() { return integration_; }
+  // What the run sources keep of the files read, for the rest of the run.
+  runs::RunMemory& runs() { return runs_; }
 
  private:
   CommandProcessor& processor_;
@@ -42,6 +45,7 @@ class CommandContext {
   std::ostream& out_;
   std::set<std::string, std::less<>> notedKeys_;
   integration::IntegrationSettings integration_;
+  runs::RunMemory runs_;
 };
 
 }  // namespace host::commands

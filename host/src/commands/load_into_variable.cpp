@@ -1,6 +1,5 @@
 #include "commands/load_into_variable.hpp"
 
-#include <filesystem>
 #include <variant>
 #include <vector>
 
@@ -33,20 +32,15 @@ std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::s
   run.request.fileName = name;
   run.request.resolve = [&context](std::string_view other) { return context.ResolvePath(other); };
   run.request.integration = context.integration();
+  run.request.memory = &context.runs();
   return run;
 }
 
-// The notes of what was read from the file at `path` that the run has not
-// been told yet, one a line: a note holds for the file, so a macro that
-// reads it again is told once.
-std::string NotesNotYetTold(CommandContext& context, const std::filesystem::path& path,
-                            const std::vector<std::string>& notes) {
-  std::string told;
-  for (const std::string& note : notes) {
-    if (!context.FirstTime("run note\n" + path.string() + "\n" + note)) continue;
-    told += (told.empty() ? "" : "\n") + note;
-  }
-  return told;
+// The notes of a load, one a line (the source tells each of a file once).
+std::string Lines(const std::vector<std::string>& notes) {
+  std::string lines;
+  for (const std::string& note : notes) lines += (lines.empty() ? "" : "\n") + note;
+  return lines;
 }
 
 HostOutcome StoreLoaded(CommandContext& context, const NamedRun& file, runs::Loaded loaded, LoadedKind kind) {
@@ -57,9 +51,7 @@ HostOutcome StoreLoaded(CommandContext& context, const NamedRun& file, runs::Loa
                                                       : processor.MakeSpectrum(std::move(set.set));
   HostOutcome outcome = StoreInVariable(context, file.request.variable, std::move(object));
   if (outcome.failed()) return outcome;
-  if (std::string notes = NotesNotYetTold(context, file.request.path, set.notes); !notes.empty()) {
-    return HostOutcome::Warn(std::move(notes));
-  }
+  if (std::string notes = Lines(set.notes); !notes.empty()) return HostOutcome::Warn(std::move(notes));
   return outcome;
 }
 

@@ -17,6 +17,7 @@
 
 #include "integration/chromatogram_integration.hpp"
 #include "runs/data_sets.hpp"
+#include "runs/run_memory.hpp"
 
 namespace host::runs {
 
@@ -57,6 +58,9 @@ struct RunRequest {
   std::function<std::filesystem::path(std::string_view)> resolve;
   // How a chromatogram made from a run is integrated.
   integration::IntegrationSettings integration;
+  // What the host keeps of the runs read while the macro runs; null when
+  // nothing is kept from one read to the next.
+  RunMemory* memory = nullptr;
 };
 
 // What LOADCGRAM asks of a file: its third argument (`which`), and for a

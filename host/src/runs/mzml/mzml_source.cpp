@@ -1,13 +1,16 @@
 // mzML runs as a source of runs (runs/run_source.hpp): a document whose
 // root element is mzML or indexedmzML, plain or gzip-compressed, read by
 // the reader's module (reader_module.hpp) and made into data sets as every
-// run is.
+// run is. The run's catalog, which the module reads once for a file, is kept
+// in the host's memory of the macro's runs against the file's identity, and
+// each note about a file is told once.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "runs/averaged_spectra.hpp"
 #include "runs/chromatogram_choice.hpp"
@@ -25,54 +28,79 @@ std::string Named(const RunRequest& request, const std::string& reason) {
   return std::string(request.fileName) + ": " + reason;
 }
 
-// What the module reads of the file, or the refusal naming the file.
-template <typename Read>
-auto ReadRun(const RunRequest& request, Read read)
-    -> decltype(read(std::declval<const mzml::ReaderModule&>(), std::declval<const mzml::RunBytes&>())) {
-  using Result = decltype(read(std::declval<const mzml::ReaderModule&>(), std::declval<const mzml::RunBytes&>()));
-  auto opened = mzml::RunBytes::OpenFile(request.path);
-  if (auto* reason = std::get_if<std::string>(&opened)) return Result(std::in_place_index<1>, Named(request, *reason));
-  std::string why;
-  const mzml::ReaderModule* reader = mzml::Reader(why);
-  if (reader == nullptr) return Result(std::in_place_index<1>, Named(request, why));
-  Result got = read(*reader, *std::get<std::unique_ptr<mzml::RunBytes>>(opened));
-  if (auto* reason = std::get_if<1>(&got)) *reason = Named(request, *reason);
-  return got;
-}
+// The file a request reads, opened, with the module that reads it and the
+// slot where the run's catalog is kept.
+class OpenedRun {
+ public:
+  // The run, or the refusal naming the file.
+  static std::variant<OpenedRun, std::string> Open(const RunRequest& request) {
+    auto opened = mzml::RunBytes::OpenFile(request.path);
+    if (auto* reason = std::get_if<std::string>(&opened)) return Named(request, *reason);
+    std::string why;
+    const mzml::ReaderModule* reader = mzml::Reader(why);
+    if (reader == nullptr) return Named(request, why);
+    return OpenedRun(request, std::move(std::get<std::unique_ptr<mzml::RunBytes>>(opened)), *reader);
+  }
 
-// A data set made of what the module read, or the refusal naming the file;
-// the notes the data set carries (an index not followed) named so too.
+  const mzml::ReaderModule& reader() const { return reader_; }
+  const mzml::RunBytes& bytes() const { return *bytes_; }
+  // Where the run's catalog is kept between commands; null when nothing is.
+  mzml::CatalogSlot* slot() const {
+    if (request_->memory == nullptr || !bytes_->identity()) return nullptr;
+    return &request_->memory->Slot("mzML", *bytes_->identity());
+  }
+  // The notes the macro has not been told of this file yet, each naming it.
+  std::vector<std::string> Untold(const std::vector<std::string>& notes) const {
+    std::vector<std::string> untold;
+    for (const std::string& note : notes) {
+      const bool told =
+          request_->memory != nullptr && bytes_->identity() && !request_->memory->FirstTold(*bytes_->identity(), note);
+      if (!told) untold.push_back(Named(*request_, note));
+    }
+    return untold;
+  }
+  // A refusal of what the module read, naming the file.
+  template <typename Result>
+  Result NamingTheFile(Result result) const {
+    if (auto* reason = std::get_if<std::string>(&result)) *reason = Named(*request_, *reason);
+    return result;
+  }
+
+ private:
+  OpenedRun(const RunRequest& request, std::unique_ptr<mzml::RunBytes> bytes, const mzml::ReaderModule& reader)
+      : request_(&request), bytes_(std::move(bytes)), reader_(reader) {}
+  const RunRequest* request_;
+  std::unique_ptr<mzml::RunBytes> bytes_;
+  const mzml::ReaderModule& reader_;
+};
+
+// A data set made by `make` of what `read` reads of the run, or the
+// refusal naming the file; its notes those not yet told.
 template <typename Read, typename Make>
 Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
-  auto got = ReadRun(request, read);
+  auto opened = OpenedRun::Open(request);
+  if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+  const OpenedRun& run = std::get<OpenedRun>(opened);
+  auto got = run.NamingTheFile(read(run));
   if (auto* reason = std::get_if<std::string>(&got)) return std::move(*reason);
   std::variant<LoadedSet, std::string> made = make(std::move(std::get<0>(got)));
   if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
   LoadedSet& loaded = std::get<LoadedSet>(made);
-  for (std::string& note : loaded.notes) note = Named(request, note);
+  loaded.notes = run.Untold(loaded.notes);
   return std::move(loaded);
-}
-
-// The MS1 spectra of `range` as the module reads them; a refusal of the
-// background's says it is the background's.
-std::variant<RunSpectra, std::string> SpectraOf(const RunRequest& request, const TimeRange& range, bool background) {
-  return ReadRun(request, [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-    auto read = reader.readSpectraBetween(bytes, range);
-    if (auto* reason = std::get_if<std::string>(&read); reason != nullptr && background) {
-      *reason = "the background: " + *reason;
-    }
-    return read;
-  });
 }
 
 // The mean spectrum of `range`, less that of `background` where given.
 Loaded Averaged(const RunRequest& request, const TimeRange& range, const std::optional<TimeRange>& background) {
-  auto signal = SpectraOf(request, range, false);
+  auto opened = OpenedRun::Open(request);
+  if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+  const OpenedRun& run = std::get<OpenedRun>(opened);
+  auto signal = run.NamingTheFile(run.reader().readSpectraBetween(run.bytes(), range, run.slot()));
   if (auto* reason = std::get_if<std::string>(&signal)) return std::move(*reason);
   std::optional<RunSpectra> less;
   if (background) {
-    auto read = SpectraOf(request, *background, true);
-    if (auto* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+    auto read = run.reader().readSpectraBetween(run.bytes(), *background, run.slot());
+    if (auto* reason = std::get_if<std::string>(&read)) return Named(request, "the background: " + *reason);
     less = std::move(std::get<RunSpectra>(read));
   }
   auto averaged = AverageRunSpectra(std::get<RunSpectra>(signal), range, less ? &*less : nullptr);
@@ -81,7 +109,7 @@ Loaded Averaged(const RunRequest& request, const TimeRange& range, const std::op
       SpectrumFromRun(std::move(std::get<RunSpectrum>(averaged)), request.fileName);
   if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
   LoadedSet& loaded = std::get<LoadedSet>(made);
-  for (std::string& note : loaded.notes) note = Named(request, note);
+  loaded.notes = run.Untold(loaded.notes);
   return std::move(loaded);
 }
 
@@ -105,18 +133,15 @@ class MzmlSource final : public RunSource {
     if (auto* refusal = std::get_if<std::string>(&choice)) return std::move(*refusal);
     return ReadAndMake(
         request,
-        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-          return reader.readRunChromatogram(bytes, std::get<ChromatogramChoice>(choice));
+        [&](const OpenedRun& run) {
+          return run.reader().readRunChromatogram(run.bytes(), std::get<ChromatogramChoice>(choice), run.slot());
         },
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
   }
 
   Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const override {
     return ReadAndMake(
-        request,
-        [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-          return reader.readIonChromatogram(bytes, mz, tolerance);
-        },
+        request, [&](const OpenedRun& run) { return run.reader().readIonChromatogram(run.bytes(), mz, tolerance); },
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
   }
 
@@ -126,24 +151,18 @@ class MzmlSource final : public RunSource {
       return name + ": a spectrum of a run is taken at a retention time: " + std::string(request.command) + " " +
              std::string(request.variable) + ", \"" + name + "\", rt";
     }
-    if (ask.at) {
-      return ReadAndMake(
-          request,
-          [&](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-            return reader.readSpectrumNear(bytes, *ask.at);
-          },
-          [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
-    }
-    return Averaged(request, *ask.range, ask.background);
+    if (!ask.at) return Averaged(request, *ask.range, ask.background);
+    return ReadAndMake(
+        request, [&](const OpenedRun& run) { return run.reader().readSpectrumNear(run.bytes(), *ask.at, run.slot()); },
+        [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
   }
 
   std::variant<RunSummary, std::string> Summary(const RunRequest& request) const override {
-    auto got = ReadRun(request, [](const mzml::ReaderModule& reader, const mzml::RunBytes& bytes) {
-      return reader.readRunSummary(bytes);
-    });
-    if (auto* summary = std::get_if<RunSummary>(&got)) {
-      for (std::string& note : summary->notes) note = Named(request, note);
-    }
+    auto opened = OpenedRun::Open(request);
+    if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+    const OpenedRun& run = std::get<OpenedRun>(opened);
+    auto got = run.NamingTheFile(run.reader().readRunSummary(run.bytes()));
+    if (auto* summary = std::get_if<RunSummary>(&got)) summary->notes = run.Untold(summary->notes);
     return got;
   }
 };

@@ -36,6 +36,8 @@ constexpr std::size_t kMostGroupParams = 100000;
 
 enum class Mode { Document, Head, Fragment };
 
+const char* EncodingOf(const DocumentHead& head) { return head.encoding.empty() ? nullptr : head.encoding.c_str(); }
+
 std::string_view Text(const XML_Char** attributes, std::string_view name) {
   const XML_Char* value = FindAttribute(attributes, name);
   return value != nullptr ? std::string_view(value) : std::string_view();
@@ -83,12 +85,14 @@ std::optional<std::string> CheckVersion(const XML_Char** attributes) {
 class Parser {
  public:
   // `fill` is the head the read fills (null for a read from an offset,
-  // which only reads the groups of `head`).
-  Parser(Mode mode, RunVisitor& visitor, const DocumentHead& head, DocumentHead* fill, const char* encoding)
-      : mode_(mode), visitor_(visitor), head_(head), fill_(fill), expat_(encoding) {}
+  // which only reads the groups of `head`); `expat` parses it, fresh or
+  // reset.
+  Parser(Mode mode, RunVisitor& visitor, const DocumentHead& head, DocumentHead* fill, ExpatParser& expat)
+      : mode_(mode), visitor_(visitor), head_(head), fill_(fill), expat_(expat) {}
 
-  // The element that must stand first, for a read from an offset.
-  void ExpectFirst(ElementKind kind, std::string_view id) {
+  // The element that must stand first, for a read from an offset (of any
+  // id when none is given).
+  void ExpectFirst(ElementKind kind, std::optional<std::string_view> id) {
     fragmentKind_ = kind;
     fragmentId_ = id;
   }
@@ -151,7 +155,7 @@ class Parser {
   RunVisitor& visitor_;
   const DocumentHead& head_;
   DocumentHead* fill_;
-  ExpatParser expat_;
+  ExpatParser& expat_;
   ReadResult result_;
   bool halted_ = false;
   std::vector<Elem> stack_;
@@ -160,7 +164,7 @@ class Parser {
   std::vector<CvParam>* group_ = nullptr;
 
   ElementKind fragmentKind_ = ElementKind::Spectrum;
-  std::string_view fragmentId_;
+  std::optional<std::string_view> fragmentId_;
 
   bool inItem_ = false;
   bool inChromatogram_ = false;
@@ -208,7 +212,10 @@ void Parser::Start(std::string_view name, const XML_Char** attributes) {
     case Elem::Run:
       if (name == "spectrumList" || name == "chromatogramList") {
         if (name == "spectrumList") fill_->spectrumCount = ParseCount(FindAttribute(attributes, "count"));
-        if (mode_ == Mode::Head) return StopHere();
+        if (mode_ == Mode::Head) {
+          fill_->listsOffset = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(expat_.get()));
+          return StopHere();
+        }
         elem = name == "spectrumList" ? Elem::SpectrumList : Elem::ChromatogramList;
       }
       break;
@@ -252,7 +259,7 @@ void Parser::StartRoot(std::string_view name, const XML_Char** attributes) {
 void Parser::StartFirstOfFragment(std::string_view name, const XML_Char** attributes) {
   const bool chromatogram = fragmentKind_ == ElementKind::Chromatogram;
   const XML_Char* id = FindAttribute(attributes, "id");
-  if (name != (chromatogram ? "chromatogram" : "spectrum") || id == nullptr || fragmentId_ != id) {
+  if (name != (chromatogram ? "chromatogram" : "spectrum") || id == nullptr || (fragmentId_ && *fragmentId_ != id)) {
     result_.fits = false;
     return StopHere();
   }
@@ -448,7 +455,8 @@ ReadResult Parser::Read(ByteSource& source) {
 }  // namespace
 
 ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor, DocumentHead& head) {
-  Parser parser(scope == ReadScope::Head ? Mode::Head : Mode::Document, visitor, head, &head, nullptr);
+  ExpatParser expat(nullptr);
+  Parser parser(scope == ReadScope::Head ? Mode::Head : Mode::Document, visitor, head, &head, expat);
   return parser.Read(source);
 }
 
@@ -459,11 +467,27 @@ std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head) {
   return std::move(read.error);
 }
 
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
-                         RunVisitor& visitor) {
-  Parser parser(Mode::Fragment, visitor, head, nullptr, head.encoding.empty() ? nullptr : head.encoding.c_str());
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                         const DocumentHead& head, RunVisitor& visitor) {
+  ExpatParser expat(head.encoding.empty() ? nullptr : head.encoding.c_str());
+  Parser parser(Mode::Fragment, visitor, head, nullptr, expat);
   parser.ExpectFirst(kind, id);
   return parser.Read(source);
+}
+
+ElementReader::ElementReader(const RunBytes& bytes, const DocumentHead& head)
+    : bytes_(bytes), head_(head), expat_(std::make_unique<ExpatParser>(EncodingOf(head))) {}
+
+ElementReader::~ElementReader() = default;
+
+ReadResult ElementReader::Read(std::uint64_t offset, ElementKind kind, RunVisitor& visitor) {
+  // One parser for every element; each read starts it afresh.
+  if (used_ && !expat_->Reset(EncodingOf(head_))) return {"not enough memory to read it", false, true};
+  used_ = true;
+  auto source = bytes_.FromOffset(offset);
+  Parser parser(Mode::Fragment, visitor, head_, nullptr, *expat_);
+  parser.ExpectFirst(kind, std::nullopt);
+  return parser.Read(*source);
 }
 
 }  // namespace host::runs::mzml

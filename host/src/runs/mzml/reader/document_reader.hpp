@@ -5,11 +5,14 @@
 // sees first, to say which of its arrays it wants kept.
 //
 // A document is read whole, or only its head (up to its spectrum or
-// chromatogram list), or one element from an offset its index gives: that
-// element must be the spectrum or chromatogram the index names, or the
-// read says it does not fit, so that a wrong index is never taken on trust.
+// chromatogram list), or one element from an offset where the run's
+// catalog (run_catalog.hpp) found one: that element must be a spectrum or
+// chromatogram (of the id asked for, where one is), or the read says it
+// does not fit.
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +34,9 @@ struct DocumentHead {
   bool indexedRoot = false;  // the root element is indexedmzML
   std::string runId;
   std::optional<std::size_t> spectrumCount;  // as the spectrum list says
+  // Where the run's first list (of spectra or chromatograms) begins: the
+  // byte of its start tag's '<' (a read of the head only).
+  std::optional<std::uint64_t> listsOffset;
   std::string encoding;                      // as the XML declaration says
   std::map<std::string, std::vector<CvParam>, std::less<>> groups;
 };
@@ -71,18 +77,37 @@ enum class ReadScope { Document, Head };
 ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor, DocumentHead& head);
 
 // Reads the head of the document in `bytes` into `head`; gives why the
-// document cannot be read, if it cannot. The index may be followed when the
-// root is indexedmzML and the bytes are not gzip-compressed.
+// document cannot be read, if it cannot.
 std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head);
-inline bool MayFollowIndex(const RunBytes& bytes, const DocumentHead& head) {
-  return head.indexedRoot && !bytes.compressed();
-}
 
 enum class ElementKind { Spectrum, Chromatogram };
 
 // Reads the element that begins at the position of `source`, which must be
-// the `kind` of id `id`.
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
-                         RunVisitor& visitor);
+// the `kind` of id `id` (of any id when none is given).
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                         const DocumentHead& head, RunVisitor& visitor);
+
+class ExpatParser;
+
+// Reads elements of the uncompressed document in `bytes` one after another,
+// each from an offset where a spectrum or chromatogram begins, all with one
+// expat parser (reset between them, its hash salt drawn once): reading the
+// headers of a run's spectra costs no parser, and no random seed, for each.
+class ElementReader {
+ public:
+  ElementReader(const RunBytes& bytes, const DocumentHead& head);
+  ~ElementReader();
+  ElementReader(const ElementReader&) = delete;
+  ElementReader& operator=(const ElementReader&) = delete;
+
+  // The `kind` of any id that begins at `offset`, given to `visitor`.
+  ReadResult Read(std::uint64_t offset, ElementKind kind, RunVisitor& visitor);
+
+ private:
+  const RunBytes& bytes_;
+  const DocumentHead& head_;
+  std::unique_ptr<ExpatParser> expat_;
+  bool used_ = false;
+};
 
 }  // namespace host::runs::mzml

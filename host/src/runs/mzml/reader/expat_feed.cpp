@@ -1,11 +1,41 @@
 #include "runs/mzml/reader/expat_feed.hpp"
 
+#include <sys/random.h>
 #include <algorithm>
+
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace host::runs::mzml {
 
-ExpatParser::ExpatParser(const char* encoding) : parser_(XML_ParserCreate(encoding)) {}
+namespace {
+
+// A hash salt for the parsers of this process, drawn from the system once
+// (expat would draw one for each parser); 0 would have expat draw its own.
+unsigned long ProcessSalt() {
+  static const unsigned long salt = [] {
+    unsigned long drawn = 0;
+    if (getrandom(&drawn, sizeof drawn, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof drawn)) {
+      drawn = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              reinterpret_cast<std::uintptr_t>(&drawn);
+    }
+    return drawn != 0 ? drawn : 1;
+  }();
+  return salt;
+}
+
+}  // namespace
+
+ExpatParser::ExpatParser(const char* encoding) : parser_(XML_ParserCreate(encoding)), salt_(ProcessSalt()) {
+  if (parser_ != nullptr) XML_SetHashSalt(parser_, salt_);
+}
+
+bool ExpatParser::Reset(const char* encoding) {
+  if (parser_ == nullptr || XML_ParserReset(parser_, encoding) != XML_TRUE) return false;
+  XML_SetHashSalt(parser_, salt_);
+  return true;
+}
 
 ExpatParser::~ExpatParser() {
   if (parser_ != nullptr) XML_ParserFree(parser_);

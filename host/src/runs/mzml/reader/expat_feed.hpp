@@ -29,6 +29,11 @@ class ExpatParser {
   XML_Parser get() const { return parser_; }
   bool ready() const { return parser_ != nullptr; }
 
+  // Ready for a new document, its handlers and state cleared, with the hash
+  // salt it had (a reset would draw another from the system each time).
+  // False when it cannot be made ready.
+  bool Reset(const char* encoding);
+
   // Feeds the bytes of `source` until the document ends, a handler stops
   // the parser (XML_StopParser), the source fails, or the XML is wrong.
   // Reads start small and grow, so a read of one element from an offset
@@ -37,6 +42,7 @@ class ExpatParser {
 
  private:
   XML_Parser parser_;
+  unsigned long salt_;
 };
 
 // The local part of an element name ("mzml:spectrum" is "spectrum").

@@ -1,13 +1,14 @@
-// Chromatograms of a run: a stored one found through the index where it
-// fits, else the whole document read in order; a total-ion or base-peak
-// chromatogram the run does not store is made from its MS1 spectra, and an
-// extracted-ion one always is.
+// Chromatograms of a run: a stored one found among the run's catalog
+// (run_catalog.hpp) and read alone, else the whole document read in order;
+// a total-ion or base-peak chromatogram the run does not store is made from
+// its MS1 spectra, a UV trace at a wavelength from its diode-array spectra,
+// and an extracted-ion one always from its MS1 spectra.
 #include <algorithm>
 #include <limits>
 
 #include "runs/mzml/reader/document_reader.hpp"
 #include "runs/mzml/reader/record_arrays.hpp"
-#include "runs/mzml/reader/run_index.hpp"
+#include "runs/mzml/reader/run_catalog.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 #include "runs/mzml/reader/spectrum_times.hpp"
 #include "runs/mzml/reader/stored_choice.hpp"
@@ -75,6 +76,21 @@ Reduce ReduceFor(const ChromatogramChoice& choice) {
     case ChromatogramChoice::By::Position: break;
   }
   return Reduce::None;
+}
+
+// A spectrum's intensities summed, in order, and their largest: the TIC's
+// and the BPC's point. Kept out of line: inlined into the visitor, the
+// compiler kept the sum in memory across the loop, a fifth of a TIC's time.
+[[gnu::noinline]] double Sum(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double v : values) sum += v;
+  return sum;
+}
+
+[[gnu::noinline]] double Largest(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double v : values) largest = std::max(largest, v);
+  return largest;
 }
 
 // The UV absorbance a diode-array spectrum gives at `nm`: the mean of its
@@ -224,12 +240,8 @@ double TraceVisitor::Reduced(const std::vector<double>& mz, const std::vector<do
   switch (reduce_) {
     case Reduce::None:
     case Reduce::Band: break;
-    case Reduce::Sum:
-      for (const double v : values) value += v;
-      break;
-    case Reduce::Largest:
-      for (const double v : values) value = std::max(value, v);
-      break;
+    case Reduce::Sum: value = Sum(values); break;
+    case Reduce::Largest: value = Largest(values); break;
     case Reduce::Window: {
       double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
       for (std::size_t i = 0; i < mz.size(); ++i) {
@@ -244,69 +256,6 @@ double TraceVisitor::Reduced(const std::vector<double>& mz, const std::vector<do
     }
   }
   return value;
-}
-
-// Keeps the one chromatogram read from an offset.
-class TakeStored final : public RunVisitor {
- public:
-  unsigned WantChromatogram(const ChromatogramHeader& /*header*/) override {
-    return kWantTime | kWantIntensity | kWantQuantity;
-  }
-  Verdict TakeChromatogram(ChromatogramRecord& record) override {
-    if (auto fault = StoredTrace(record, trace, scratch_)) return Verdict::Fail(*fault);
-    return Verdict::Stop();
-  }
-  RunTrace trace;
-
- private:
-  DecodeScratch scratch_;
-};
-
-// Reads only the header of an element from an offset.
-class HeaderVisitor final : public RunVisitor {
- public:
-  unsigned WantSpectrum(const SpectrumHeader& header) override {
-    spectrum = header;
-    return kStopReading;
-  }
-  unsigned WantChromatogram(const ChromatogramHeader& header) override {
-    chromatogram = header;
-    return kStopReading;
-  }
-  SpectrumHeader spectrum;
-  ChromatogramHeader chromatogram;
-};
-
-// The stored chromatogram a choice takes, through the index: found (in
-// `trace`), not in the index, or the index does not fit (the note says
-// why).
-enum class IndexLookup { Found, Absent, Misfit };
-
-IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const RunIndex& index, StoredChoice& choice,
-                       RunTrace& trace, std::string& error) {
-  const IndexEntry* best = nullptr;
-  for (const IndexEntry& entry : index.chromatograms) {
-    if (choice.Settled()) break;
-    HeaderVisitor headers;
-    const ReadResult header = ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id,
-                                            head, headers);
-    if (!header.fits) {
-      trace.notes.push_back(MisfitIndexNote(ChromatogramPlace(entry.id)));
-      return IndexLookup::Misfit;
-    }
-    if (!header.error.empty()) {
-      error = header.error;
-      return IndexLookup::Found;
-    }
-    if (choice.Offer(headers.chromatogram)) best = &entry;
-  }
-  if (best == nullptr) return IndexLookup::Absent;
-  TakeStored whole;
-  const ReadResult read =
-      ReadElementAt(*bytes.FromOffset(best->offset), ElementKind::Chromatogram, best->id, head, whole);
-  error = read.error;
-  if (read.error.empty()) trace = std::move(whole.trace);
-  return IndexLookup::Found;
 }
 
 // Why a UV trace cannot be made: the run stores none, or has no diode-array
@@ -346,32 +295,51 @@ void AddNotes(RunTrace& trace, const std::vector<std::string>& before, const Unt
   if (std::string note = untimed.Note(); !note.empty()) trace.notes.push_back(std::move(note));
 }
 
+// The stored chromatogram the choice takes, found among the catalog's:
+// the trace, nothing when none fits, or why it cannot be read.
+std::variant<std::optional<RunTrace>, std::string> StoredThroughCatalog(const RunBytes& bytes,
+                                                                        const RunCatalog& catalog,
+                                                                        StoredChoice& choice) {
+  using Result = std::variant<std::optional<RunTrace>, std::string>;
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < catalog.chromatograms.size(); ++i) {
+    if (choice.Offer(catalog.chromatograms[i].header)) best = i;
+  }
+  if (!best) return std::optional<RunTrace>();
+  RunTrace trace;
+  DecodeScratch scratch;
+  const auto take = [&](ChromatogramRecord& record) {
+    if (auto fault = StoredTrace(record, trace, scratch)) return Verdict::Fail(*fault);
+    return Verdict::Stop();
+  };
+  if (auto fault = ReadCatalogChromatogram(bytes, catalog, *best, kWantTime | kWantIntensity | kWantQuantity, take)) {
+    return Result(std::in_place_index<1>, *fault);
+  }
+  trace.runId = catalog.head.runId;
+  trace.notes = catalog.notes;
+  return std::optional(std::move(trace));
+}
+
 }  // namespace
 
-TraceResult ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice& choice) {
-  DocumentHead head;
-  if (auto fault = ReadHead(bytes, head)) return Refuse(*fault);
+TraceResult ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice& choice, CatalogSlot* slot) {
   std::vector<std::string> notes;
-  if (MayFollowIndex(bytes, head)) {
-    auto index = ReadRunIndex(bytes);
-    if (auto* reason = std::get_if<std::string>(&index)) {
-      notes.push_back(UnreadIndexNote(*reason));
-    } else {
-      RunTrace found;
-      std::string error;
-      StoredChoice indexed(choice);
-      const IndexLookup lookup = FindStored(bytes, head, std::get<RunIndex>(index), indexed, found, error);
-      if (!error.empty()) return Refuse(error);
-      if (lookup == IndexLookup::Found) {
-        found.runId = head.runId;
-        return found;
-      }
-      // A UV trace the index does not find is read in order, to tell what
-      // the run holds instead.
-      const bool uv = choice.by == ChromatogramChoice::By::Ultraviolet;
-      if (lookup == IndexLookup::Absent && indexed.StoredOnly() && !uv) return Refuse(indexed.Refusal());
-      notes = std::move(found.notes);
-    }
+  // The catalog says where a stored chromatogram begins. Of a gzip file it
+  // is worth a whole read, which a chromatogram made of the spectra makes
+  // anyway, so that read looks for the stored one as it goes instead.
+  const bool uv = choice.by == ChromatogramChoice::By::Ultraviolet;
+  if (!bytes.compressed() || (slot != nullptr && *slot)) {
+    auto got = CatalogOf(bytes, slot, CatalogNeed::Chromatograms);
+    if (auto* fault = std::get_if<std::string>(&got)) return Refuse(*fault);
+    const RunCatalog& catalog = *std::get<std::shared_ptr<RunCatalog>>(got);
+    StoredChoice stored(choice);
+    auto found = StoredThroughCatalog(bytes, catalog, stored);
+    if (auto* fault = std::get_if<std::string>(&found)) return Refuse(*fault);
+    if (auto& trace = std::get<std::optional<RunTrace>>(found)) return std::move(*trace);
+    // A UV trace not stored is made of the diode-array spectra, or the read
+    // in order tells what the run has instead.
+    if (stored.StoredOnly() && !uv) return Refuse(stored.Refusal());
+    notes = catalog.notes;
   }
   TraceVisitor visitor(ReduceFor(choice), choice);
   if (choice.nanometres) visitor.SetBand(*choice.nanometres, choice.bandwidth);
@@ -380,7 +348,6 @@ TraceResult ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice&
   if (!visitor.error().empty()) return Refuse(visitor.error());
   if (!read.error.empty()) return Refuse(read.error);
   if (!visitor.haveStored()) {
-    const bool uv = choice.by == ChromatogramChoice::By::Ultraviolet;
     if (uv && (!choice.nanometres || visitor.spectra() == 0)) return Refuse(NoUvReason(choice, visitor));
     if (visitor.choice().StoredOnly()) return Refuse(visitor.choice().Refusal());
     if (visitor.spectra() == 0) return Refuse(NoSpectraReason(choice, visitor.untimed()));

@@ -1,82 +1,56 @@
-// The MS1 spectra of a time range, for an averaged spectrum: the document
-// read in order, each spectrum of the range decoded as it is met, the
-// others passed over without their arrays.
+// The MS1 spectra of a time range, for an averaged spectrum: found among
+// the run's catalog (run_catalog.hpp), then each read alone and decoded;
+// the run's other spectra are not read.
 #include <algorithm>
 #include <limits>
 
-#include "runs/mzml/reader/document_reader.hpp"
 #include "runs/mzml/reader/record_arrays.hpp"
+#include "runs/mzml/reader/run_catalog.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
-#include "runs/mzml/reader/spectrum_times.hpp"
 #include "text/number_format.hpp"
 
 namespace host::runs::mzml {
-namespace {
 
-class RangeVisitor final : public RunVisitor {
- public:
-  explicit RangeVisitor(TimeRange range) : range_(range) {}
-
-  unsigned WantSpectrum(const SpectrumHeader& header) override {
-    if (!header.IsMs1()) return kWantNothing;
-    if (auto fault = ScanTimeFault(header)) {
-      error_ = *fault;
-      return kStopReading;
-    }
-    if (LacksScanTime(header)) {
-      untimed_.Count(header);
-      return kWantNothing;
-    }
-    const double t = *header.scanStartMinutes;
-    first_ = std::min(first_, t);
-    last_ = std::max(last_, t);
-    ++timed_;
-    return t >= range_.from && t <= range_.to ? kWantMz | kWantIntensity : kWantNothing;
+std::variant<RunSpectra, std::string> ReadSpectraBetween(const RunBytes& bytes, TimeRange range, CatalogSlot* slot) {
+  using Result = std::variant<RunSpectra, std::string>;
+  auto got = CatalogOf(bytes, slot, CatalogNeed::Spectra);
+  if (auto* fault = std::get_if<std::string>(&got)) return Result(std::in_place_index<1>, *fault);
+  const RunCatalog& catalog = *std::get<std::shared_ptr<RunCatalog>>(got);
+  std::vector<std::size_t> within;
+  std::size_t timed = 0;
+  double first = std::numeric_limits<double>::infinity(), last = -first;
+  for (std::size_t i = 0; i < catalog.spectra.size(); ++i) {
+    const CatalogSpectrum& s = catalog.spectra[i];
+    if (!s.ms1 || !s.timed) continue;
+    ++timed;
+    first = std::min(first, s.minutes);
+    last = std::max(last, s.minutes);
+    if (s.minutes >= range.from && s.minutes <= range.to) within.push_back(i);
   }
-  Verdict TakeSpectrum(SpectrumRecord& record) override {
+  if (within.empty()) {
+    if (timed == 0) {
+      return Result(std::in_place_index<1>,
+                    std::string(catalog.untimedMs1.count() > 0 ? "none of its MS1 spectra has a scan start time"
+                                                               : "it has no MS1 spectra"));
+    }
+    return Result(std::in_place_index<1>, "no MS1 spectrum lies from " + FormatNumber(range.from) + " to " +
+                                              FormatNumber(range.to) + " min: its MS1 spectra run from " +
+                                              FormatNumber(first) + " to " + FormatNumber(last) + " min");
+  }
+  RunSpectra spectra;
+  spectra.runId = catalog.head.runId;
+  std::string error;
+  const auto take = [&](SpectrumRecord& record) {
     auto decoded = DecodeSpectrum(record);
     if (auto* fault = std::get_if<std::string>(&decoded)) return Verdict::Fail(*fault);
-    spectra_.push_back(std::move(std::get<RunSpectrum>(decoded)));
+    spectra.spectra.push_back(std::move(std::get<RunSpectrum>(decoded)));
+    spectra.spectra.back().runId = catalog.head.runId;
     return Verdict::Go();
+  };
+  if (auto fault = ReadCatalogSpectra(bytes, catalog, within, kWantMz | kWantIntensity, take)) {
+    return Result(std::in_place_index<1>, *fault);
   }
-
-  const std::string& error() const { return error_; }
-  std::vector<RunSpectrum>& spectra() { return spectra_; }
-  const UntimedSpectra& untimed() const { return untimed_; }
-  // Why the range holds no spectrum.
-  std::string Empty() const {
-    if (timed_ == 0) {
-      return untimed_.count() > 0 ? "none of its MS1 spectra has a scan start time" : "it has no MS1 spectra";
-    }
-    return "no MS1 spectrum lies from " + FormatNumber(range_.from) + " to " + FormatNumber(range_.to) +
-           " min: its MS1 spectra run from " + FormatNumber(first_) + " to " + FormatNumber(last_) + " min";
-  }
-
- private:
-  TimeRange range_;
-  std::string error_;
-  UntimedSpectra untimed_;
-  std::vector<RunSpectrum> spectra_;
-  std::size_t timed_ = 0;
-  double first_ = std::numeric_limits<double>::infinity();
-  double last_ = -std::numeric_limits<double>::infinity();
-};
-
-}  // namespace
-
-std::variant<RunSpectra, std::string> ReadSpectraBetween(const RunBytes& bytes, TimeRange range) {
-  using Result = std::variant<RunSpectra, std::string>;
-  RangeVisitor visitor(range);
-  DocumentHead head;
-  const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Document, visitor, head);
-  if (!visitor.error().empty()) return Result(std::in_place_index<1>, visitor.error());
-  if (!read.error.empty()) return Result(std::in_place_index<1>, read.error);
-  if (visitor.spectra().empty()) return Result(std::in_place_index<1>, visitor.Empty());
-  RunSpectra spectra;
-  spectra.runId = head.runId;
-  spectra.spectra = std::move(visitor.spectra());
-  for (RunSpectrum& s : spectra.spectra) s.runId = head.runId;
-  if (std::string note = visitor.untimed().Note(); !note.empty()) spectra.notes.push_back(std::move(note));
+  spectra.notes = CatalogNotes(catalog);
   return spectra;
 }
 

@@ -1,12 +1,14 @@
 // What a run holds, for `quillet-host info`: the document read once in
 // order, each spectrum's header and m/z array (for the m/z it spans), each
-// stored chromatogram's header.
+// stored chromatogram's header; and the run's catalog, for what its index
+// does not fit.
 #include <algorithm>
 #include <limits>
 #include <map>
 
 #include "runs/mzml/reader/document_reader.hpp"
 #include "runs/mzml/reader/record_arrays.hpp"
+#include "runs/mzml/reader/run_catalog.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 #include "runs/mzml/reader/spectrum_times.hpp"
 #include "runs/mzml/reader/stored_choice.hpp"
@@ -100,6 +102,11 @@ std::variant<RunSummary, std::string> ReadRunSummary(const RunBytes& bytes) {
   if (!read.error.empty()) return Result(std::in_place_index<1>, read.error);
   RunSummary summary = visitor.Summary();
   summary.runId = head.runId;
+  // What the catalog finds of the index, which the commands would warn of.
+  if (!bytes.compressed()) {
+    auto catalog = CatalogOf(bytes, nullptr, CatalogNeed::Spectra);
+    if (auto* found = std::get_if<std::shared_ptr<RunCatalog>>(&catalog)) summary.notes = (*found)->notes;
+  }
   summary.format =
       std::string("mzML") + (head.indexedRoot ? ", indexed" : "") + (bytes.compressed() ? ", gzip-compressed" : "");
   return summary;
