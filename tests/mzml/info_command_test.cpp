@@ -88,7 +88,8 @@ TEST(InfoCommand, AFileThatIsNoRunIsRefused) {
             "column 1)\n");
   const Told missing = Info(folder, "none.mzML");
   EXPECT_EQ(missing.exit, 2);
-  EXPECT_EQ(missing.err, "quillet-host: none.mzML: no such file\n");
+  EXPECT_EQ(missing.err, "quillet-host: none.mzML: no such file (tried " + folder.File("none.mzML") +
+                             "; names on the command line are taken from the current folder)\n");
 }
 
 }  // namespace

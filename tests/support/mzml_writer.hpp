@@ -29,12 +29,12 @@ struct Spectrum {
   int msLevel = 1;
   double scanMinutes = 0;
   bool profile = false;
+  std::vector<double> mz;
+  std::vector<double> intensities;
   // A diode array's UV spectrum (an electromagnetic radiation spectrum, of
   // no MS level): `mz` holds its wavelengths in nm, written as a
   // wavelength array.
   bool radiation = false;
-  std::vector<double> mz;
-  std::vector<double> intensities;
 };
 
 // The kinds of stored chromatogram the fixtures write: a pressure

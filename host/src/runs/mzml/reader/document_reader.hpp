@@ -18,17 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runs/mzml/reader/cv_params.hpp"
 #include "runs/mzml/reader/records.hpp"
 #include "runs/mzml/run_bytes.hpp"
 
 namespace host::runs::mzml {
-
-struct CvParam {
-  std::string accession;
-  std::string name;
-  std::string value;
-  std::string unitAccession;
-};
 
 struct DocumentHead {
   bool indexedRoot = false;  // the root element is indexedmzML
@@ -82,32 +76,28 @@ std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head);
 
 enum class ElementKind { Spectrum, Chromatogram };
 
-// Reads the element that begins at the position of `source`, which must be
-// the `kind` of id `id` (of any id when none is given).
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
-                         const DocumentHead& head, RunVisitor& visitor);
-
 class ExpatParser;
 
-// Reads elements of the uncompressed document in `bytes` one after another,
-// each from an offset where a spectrum or chromatogram begins, all with one
-// expat parser (reset between them, its hash salt drawn once): reading the
-// headers of a run's spectra costs no parser, and no random seed, for each.
+// Reads elements of one document from their offsets, one after another,
+// with one expat parser for all of them.
 class ElementReader {
  public:
-  ElementReader(const RunBytes& bytes, const DocumentHead& head);
+  explicit ElementReader(const DocumentHead& head);
   ~ElementReader();
   ElementReader(const ElementReader&) = delete;
   ElementReader& operator=(const ElementReader&) = delete;
 
-  // The `kind` of any id that begins at `offset`, given to `visitor`.
-  ReadResult Read(std::uint64_t offset, ElementKind kind, RunVisitor& visitor);
+  // Reads the element that begins at the position of `source`, which must
+  // be the `kind` of id `id` (of any id when none is given).
+  ReadResult Read(ByteSource& source, ElementKind kind, std::optional<std::string_view> id, RunVisitor& visitor);
 
  private:
-  const RunBytes& bytes_;
   const DocumentHead& head_;
   std::unique_ptr<ExpatParser> expat_;
-  bool used_ = false;
 };
+
+// One element read as ElementReader reads it, for a single read.
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                         const DocumentHead& head, RunVisitor& visitor);
 
 }  // namespace host::runs::mzml

@@ -164,10 +164,10 @@ std::optional<std::string> ReadOutline(const RunBytes& bytes, RunCatalog& catalo
   }
   catalog.offsets = true;
   catalog.spectrumOffsets = std::move(outline.spectra);
-  ElementReader reader(bytes, catalog.head);
+  ElementReader reader(catalog.head);
   for (const std::uint64_t offset : outline.chromatograms) {
     HeaderOnly header;
-    const ReadResult read = reader.Read(offset, ElementKind::Chromatogram, header);
+    const ReadResult read = reader.Read(*bytes.FromOffset(offset), ElementKind::Chromatogram, std::nullopt, header);
     if (!read.error.empty()) return read.error;
     if (!read.fits || !header.seen) return Changed(offset);
     catalog.chromatograms.push_back({offset, header.chromatogram});
@@ -177,13 +177,13 @@ std::optional<std::string> ReadOutline(const RunBytes& bytes, RunCatalog& catalo
 }
 
 std::optional<std::string> ReadSpectrumHeaders(const RunBytes& bytes, RunCatalog& catalog) {
-  ElementReader reader(bytes, catalog.head);
+  ElementReader reader(catalog.head);
   std::vector<std::string> ids;
   ids.reserve(catalog.spectrumOffsets.size());
   catalog.spectra.reserve(catalog.spectrumOffsets.size());
   for (const std::uint64_t offset : catalog.spectrumOffsets) {
     HeaderOnly header;
-    const ReadResult read = reader.Read(offset, ElementKind::Spectrum, header);
+    const ReadResult read = reader.Read(*bytes.FromOffset(offset), ElementKind::Spectrum, std::nullopt, header);
     if (!read.error.empty()) return read.error;
     if (!read.fits || !header.seen) return Changed(offset);
     if (auto fault = Add(catalog, header.spectrum, offset)) return fault;
@@ -293,11 +293,11 @@ std::optional<std::string> ReadCatalogSpectra(const RunBytes& bytes, const RunCa
     visitor.spectrum = take;
     return ReadByPlace(bytes, visitor);
   }
-  ElementReader reader(bytes, catalog.head);
+  ElementReader reader(catalog.head);
   for (const std::size_t position : positions) {
     const CatalogSpectrum& entry = catalog.spectra[position];
     Take one(wants);
-    const ReadResult read = reader.Read(entry.offset, ElementKind::Spectrum, one);
+    const ReadResult read = reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Spectrum, std::nullopt, one);
     if (!read.error.empty()) return read.error;
     if (!read.fits || !one.taken || !Matches(one.spectrum.header, entry)) return Changed(entry.offset);
     const Verdict verdict = take(one.spectrum);
@@ -317,9 +317,9 @@ std::optional<std::string> ReadCatalogChromatogram(const RunBytes& bytes, const 
     return ReadByPlace(bytes, visitor);
   }
   const CatalogChromatogram& entry = catalog.chromatograms[position];
-  ElementReader reader(bytes, catalog.head);
+  ElementReader reader(catalog.head);
   Take one(wants);
-  const ReadResult read = reader.Read(entry.offset, ElementKind::Chromatogram, one);
+  const ReadResult read = reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, std::nullopt, one);
   if (!read.error.empty()) return read.error;
   if (!read.fits || !one.taken || one.chromatogram.header.id != entry.header.id) return Changed(entry.offset);
   const Verdict verdict = take(one.chromatogram);

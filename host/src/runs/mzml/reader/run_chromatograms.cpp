@@ -4,6 +4,7 @@
 // its MS1 spectra, a UV trace at a wavelength from its diode-array spectra,
 // and an extracted-ion one always from its MS1 spectra.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runs/mzml/reader/document_reader.hpp"
@@ -229,6 +230,8 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   } else {
     value = Reduced(mz_, values_);
   }
+  // Each intensity is finite, but their sum may pass the largest number.
+  if (!std::isfinite(value)) return Verdict::Fail(place + ": its intensities sum past the largest number (1.8e308)");
   if (auto fault = AppendPoint(summed_.minutes, summed_.intensities, *header.scanStartMinutes, value, place)) {
     return Verdict::Fail(*fault);
   }
@@ -378,8 +381,8 @@ TraceResult ReadIonChromatogram(const RunBytes& bytes, double mz, double toleran
     std::string note =
         "m/z " + FormatNumber(mz) + " \u00B1 " + FormatNumber(tolerance) + " lies outside every MS1 spectrum";
     if (visitor.lowestMz() <= visitor.highestMz()) {
-      note += " (their m/z runs from " + FormatNumber(visitor.lowestMz()) + " to " + FormatNumber(visitor.highestMz()) +
-              ")";
+      note += " (their m/z runs from " + ShownNumber(visitor.lowestMz(), mz + tolerance) + " to " +
+              ShownNumber(visitor.highestMz(), mz - tolerance) + ")";
     }
     trace.notes.push_back(note + ": its chromatogram is all zeros");
   }

@@ -50,7 +50,7 @@ std::optional<std::string> CheckInRun(const Nearest& nearest, const UntimedSpect
   if (nearest.count() == 0) return std::string("it has no MS1 spectra");
   if (minutes >= nearest.first() && minutes <= nearest.last()) return std::nullopt;
   return "rt " + FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
-         FormatNumber(nearest.first()) + " to " + FormatNumber(nearest.last()) + " min";
+         ShownNumber(nearest.first(), minutes) + " to " + ShownNumber(nearest.last(), minutes) + " min";
 }
 
 }  // namespace
