@@ -76,4 +76,29 @@ HostOutcome LoadFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BA
   return StoreLoaded(context, file, ask(*file.source, file.request), kind);
 }
 
+HostOutcome LoadManyFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args,
+                                  std::string_view command, runs::RunQuery query,
+                                  const std::vector<std::string>& variables, const AskSourceForMany& ask) {
+  const std::string_view variable = *TextOf(args[0]);
+  const std::string_view name = *TextOf(args[1]);
+  auto run = FindNamedRun(context, command, variable, name, query);
+  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
+  const NamedRun& file = std::get<NamedRun>(run);
+  auto loaded = ask(*file.source, file.request);
+  if (auto* refusal = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(std::move(*refusal));
+  std::vector<runs::LoadedSet>& sets = std::get<std::vector<runs::LoadedSet>>(loaded);
+  std::vector<ObjectRef> made;
+  std::vector<std::string> notes;
+  for (runs::LoadedSet& set : sets) {
+    made.push_back(context.processor().MakeChromatogram(std::move(set.set)));
+    notes.insert(notes.end(), set.notes.begin(), set.notes.end());
+  }
+  for (std::size_t i = 0; i < variables.size() && i < made.size(); ++i) {
+    HostOutcome outcome = StoreInVariable(context, variables[i], std::move(made[i]));
+    if (outcome.failed()) return outcome;
+  }
+  if (std::string lines = Lines(notes); !lines.empty()) return HostOutcome::Warn(std::move(lines));
+  return HostOutcome::Ok();
+}
+
 }  // namespace host::commands

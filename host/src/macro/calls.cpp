@@ -173,10 +173,18 @@ ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, 
     case ParamKind::Text: return ArgumentForCode(hostapi::kParamString, expr, who, position);
     case ParamKind::VariableName: return ArgumentForCode(hostapi::kParamVarName, expr, who, position);
     case ParamKind::Object: return ArgumentForCode(decl.typeId, expr, who, position);
-    case ParamKind::DataObject: break;
+    case ParamKind::DataObject:
+    case ParamKind::NumberOrArray: break;
   }
   Value value = Evaluate(expr);
-  if (value.kind == Value::Kind::Object && processor_.DataOf(value.object.get()) != nullptr) {
+  if (decl.kind == ParamKind::NumberOrArray) {
+    if (value.kind == Value::Kind::Number) {
+      // However a number was made, one that is not finite is never handed to a command.
+      if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
+      return processor_.MakeNumber(value.number);
+    }
+    if (value.kind == Value::Kind::Object && value.object.typeId() == kArrayTypeId) return std::move(value.object);
+  } else if (value.kind == Value::Kind::Object && processor_.DataOf(value.object.get()) != nullptr) {
     return std::move(value.object);
   }
   FailArgument(who, position, DescribeDecl(decl), Describe(value));

@@ -37,6 +37,12 @@ struct ChromatogramChoice {
   }
 };
 
+// An extracted-ion chromatogram's window: the m/z within mz ± tolerance.
+struct IonWindow {
+  double mz = 0;
+  double tolerance = 0;
+};
+
 // Retention times from `from` to `to` minutes, both ends in.
 struct TimeRange {
   double from = 0;
@@ -107,5 +113,7 @@ inline std::string ChromatogramPlace(std::string_view id) { return "chromatogram
 // plug-in's calls) and the points of a trace.
 inline constexpr std::size_t kMostPeaks = 65535;
 inline constexpr std::size_t kMostTracePoints = 10'000'000;
+// The most points the extracted-ion chromatograms of one read hold together.
+inline constexpr std::size_t kMostIonTracePoints = 50'000'000;
 
 }  // namespace host::runs

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "integration/chromatogram_integration.hpp"
 #include "runs/data_sets.hpp"
@@ -99,8 +101,10 @@ class RunSource {
   // stored one ("id=ID", "#N": runs/chromatogram_choice.hpp), for a table
   // the file of its trace.
   virtual Loaded Chromatogram(const RunRequest& request, const ChromatogramAsk& ask) const;
-  // The chromatogram of the intensities within mz ± tolerance.
-  virtual Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const;
+  // For each window, the chromatogram of the intensities within it, all
+  // read at once.
+  virtual std::variant<std::vector<LoadedSet>, std::string> IonChromatograms(const RunRequest& request,
+                                                                             std::span<const IonWindow> windows) const;
   // A spectrum; a table's is its peaks, and nothing is asked of it.
   virtual Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const;
   // What the file holds, or why it cannot say.

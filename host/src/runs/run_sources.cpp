@@ -63,7 +63,8 @@ Loaded RunSource::Chromatogram(const RunRequest& request, const ChromatogramAsk&
   return std::string(request.fileName) + ": it holds no chromatogram";
 }
 
-Loaded RunSource::IonChromatogram(const RunRequest& request, double /*mz*/, double /*tolerance*/) const {
+std::variant<std::vector<LoadedSet>, std::string> RunSource::IonChromatograms(
+    const RunRequest& request, std::span<const IonWindow> /*windows*/) const {
   return std::string(request.fileName) + ": it holds no spectra to extract an ion's chromatogram from";
 }
 

@@ -6,6 +6,7 @@
 // each note about a file is told once.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,10 +140,23 @@ class MzmlSource final : public RunSource {
         [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
   }
 
-  Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const override {
-    return ReadAndMake(
-        request, [&](const OpenedRun& run) { return run.reader().readIonChromatogram(run.bytes(), mz, tolerance); },
-        [&](RunTrace trace) { return ChromatogramFromRun(std::move(trace), request.fileName, request.integration); });
+  std::variant<std::vector<LoadedSet>, std::string> IonChromatograms(
+      const RunRequest& request, std::span<const IonWindow> windows) const override {
+    using Result = std::variant<std::vector<LoadedSet>, std::string>;
+    auto opened = OpenedRun::Open(request);
+    if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+    const OpenedRun& run = std::get<OpenedRun>(opened);
+    auto read = run.NamingTheFile(run.reader().readIonChromatograms(run.bytes(), windows));
+    if (auto* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+    std::vector<LoadedSet> sets;
+    for (RunTrace& trace : std::get<std::vector<RunTrace>>(read)) {
+      auto made = ChromatogramFromRun(std::move(trace), request.fileName, request.integration);
+      if (auto* reason = std::get_if<std::string>(&made))
+        return Result(std::in_place_index<1>, Named(request, *reason));
+      sets.push_back(std::move(std::get<LoadedSet>(made)));
+      sets.back().notes = run.Untold(sets.back().notes);
+    }
+    return sets;
   }
 
   Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const override {

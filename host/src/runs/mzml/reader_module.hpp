@@ -19,7 +19,8 @@ namespace host::runs::mzml {
 struct ReaderModule {
   std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, const ChromatogramChoice& choice,
                                                              CatalogSlot* slot);
-  std::variant<RunTrace, std::string> (*readIonChromatogram)(const RunBytes& bytes, double mz, double tolerance);
+  std::variant<std::vector<RunTrace>, std::string> (*readIonChromatograms)(const RunBytes& bytes,
+                                                                           std::span<const IonWindow> windows);
   std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes, CatalogSlot* slot);
   std::variant<RunSummary, std::string> (*readRunSummary)(const RunBytes& bytes);
   std::variant<RunSpectra, std::string> (*readSpectraBetween)(const RunBytes& bytes, TimeRange range,

@@ -64,9 +64,9 @@ std::optional<std::string> StoredTrace(const ChromatogramRecord& record, RunTrac
 
 // What each spectrum gives the chromatogram made of them: nothing (a
 // stored chromatogram is sought alone); of an MS1 spectrum the sum or the
-// largest of its intensities, or the sum within an m/z window; of a
-// diode-array spectrum the mean within a band of wavelengths.
-enum class Reduce { None, Sum, Largest, Window, Band };
+// largest of its intensities; of a diode-array spectrum the mean within a
+// band of wavelengths. (Extracted ions: run_ion_chromatograms.cpp.)
+enum class Reduce { None, Sum, Largest, Band };
 
 Reduce ReduceFor(const ChromatogramChoice& choice) {
   switch (choice.by) {
@@ -127,10 +127,6 @@ std::optional<double> BandMean(const std::vector<double>& wavelengths, const std
 class TraceVisitor final : public RunVisitor {
  public:
   TraceVisitor(Reduce reduce, const ChromatogramChoice& choice) : reduce_(reduce), choice_(choice) {}
-  void SetWindow(double low, double high) {
-    low_ = low;
-    high_ = high;
-  }
 
   unsigned WantSpectrum(const SpectrumHeader& header) override {
     if (header.radiation) ++radiationSpectra_;
@@ -145,13 +141,13 @@ class TraceVisitor final : public RunVisitor {
       return kWantNothing;
     }
     if (reduce_ == Reduce::Band) return kWantWavelength | kWantIntensity;
-    return kWantIntensity | (reduce_ == Reduce::Window ? kWantMz : 0u);
+    return kWantIntensity;
   }
   unsigned WantChromatogram(const ChromatogramHeader& header) override {
     if (header.kind == ChromatogramKind::Absorption || header.kind == ChromatogramKind::Radiation) {
       if (storedUv_.empty()) storedUv_ = header.id;
     }
-    if (reduce_ == Reduce::Window || reduce_ == Reduce::Band) return kWantNothing;
+    if (reduce_ == Reduce::Band) return kWantNothing;
     return choice_.Offer(header) ? kWantTime | kWantIntensity | kWantQuantity : kWantNothing;
   }
   Verdict TakeSpectrum(SpectrumRecord& record) override;
@@ -174,17 +170,12 @@ class TraceVisitor final : public RunVisitor {
   std::size_t radiationSpectra() const { return radiationSpectra_; }
   const std::string& storedUv() const { return storedUv_; }
   std::size_t spectra() const { return spectra_; }
-  // Whether some spectrum's m/z range met the window, and the range of all.
-  bool windowMet() const { return windowMet_; }
-  double lowestMz() const { return lowestMz_; }
-  double highestMz() const { return highestMz_; }
 
  private:
-  double Reduced(const std::vector<double>& mz, const std::vector<double>& values);
+  double Reduced(const std::vector<double>& values) const;
 
   Reduce reduce_;
   StoredChoice choice_;
-  double low_ = 0, high_ = 0;
   double nm_ = 0, bandwidth_ = 0;
   std::size_t radiationSpectra_ = 0;
   std::string storedUv_;
@@ -193,10 +184,7 @@ class TraceVisitor final : public RunVisitor {
   std::string error_;
   UntimedSpectra untimed_;
   std::size_t spectra_ = 0;
-  bool windowMet_ = false;
-  double lowestMz_ = std::numeric_limits<double>::infinity();
-  double highestMz_ = -std::numeric_limits<double>::infinity();
-  std::vector<double> mz_, values_;
+  std::vector<double> wavelengths_, values_;
   DecodeScratch scratch_;
 };
 
@@ -207,28 +195,30 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, values_, scratch_)) {
     return Verdict::Fail(*fault);
   }
-  if (reduce_ == Reduce::Window || reduce_ == Reduce::Band) {
-    const ArrayKind kind = reduce_ == Reduce::Band ? ArrayKind::Wavelength : ArrayKind::Mz;
-    if (auto fault = DecodeKind(record.arrays, kind, length, place, mz_, scratch_)) return Verdict::Fail(*fault);
-    if (mz_.size() != values_.size()) {
+  if (reduce_ == Reduce::Band) {
+    const ArrayKind kind = ArrayKind::Wavelength;
+    if (auto fault = DecodeKind(record.arrays, kind, length, place, wavelengths_, scratch_)) {
+      return Verdict::Fail(*fault);
+    }
+    if (wavelengths_.size() != values_.size()) {
       return Verdict::Fail(place + ": its " + ArrayName(kind) + " and intensity array differ in length");
     }
   }
   ++spectra_;
   double value = 0;
   if (reduce_ == Reduce::Band) {
-    const std::optional<double> mean = BandMean(mz_, values_, nm_, bandwidth_);
+    const std::optional<double> mean = BandMean(wavelengths_, values_, nm_, bandwidth_);
     if (!mean) {
       std::string reason = place + ": it holds no absorbance at " + FormatNumber(nm_) + " nm";
-      if (!mz_.empty()) {
-        const auto [low, high] = std::minmax_element(mz_.begin(), mz_.end());
+      if (!wavelengths_.empty()) {
+        const auto [low, high] = std::minmax_element(wavelengths_.begin(), wavelengths_.end());
         reason += " (its wavelengths run from " + FormatNumber(*low) + " to " + FormatNumber(*high) + " nm)";
       }
       return Verdict::Fail(reason);
     }
     value = *mean;
   } else {
-    value = Reduced(mz_, values_);
+    value = Reduced(values_);
   }
   // Each intensity is finite, but their sum may pass the largest number.
   if (!std::isfinite(value)) return Verdict::Fail(place + ": its intensities sum past the largest number (1.8e308)");
@@ -238,27 +228,14 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   return Verdict::Go();
 }
 
-double TraceVisitor::Reduced(const std::vector<double>& mz, const std::vector<double>& values) {
-  double value = 0;
+double TraceVisitor::Reduced(const std::vector<double>& values) const {
   switch (reduce_) {
+    case Reduce::Sum: return Sum(values);
+    case Reduce::Largest: return Largest(values);
     case Reduce::None:
     case Reduce::Band: break;
-    case Reduce::Sum: value = Sum(values); break;
-    case Reduce::Largest: value = Largest(values); break;
-    case Reduce::Window: {
-      double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
-      for (std::size_t i = 0; i < mz.size(); ++i) {
-        lowest = std::min(lowest, mz[i]);
-        highest = std::max(highest, mz[i]);
-        if (mz[i] >= low_ && mz[i] <= high_) value += values[i];
-      }
-      windowMet_ = windowMet_ || (!mz.empty() && lowest <= high_ && highest >= low_);
-      lowestMz_ = std::min(lowestMz_, lowest);
-      highestMz_ = std::max(highestMz_, highest);
-      break;
-    }
   }
-  return value;
+  return 0;
 }
 
 // Why a UV trace cannot be made: the run stores none, or has no diode-array
@@ -358,34 +335,6 @@ TraceResult ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice&
   RunTrace trace = std::move(visitor.result());
   trace.runId = whole.runId;
   AddNotes(trace, notes, visitor.haveStored() ? UntimedSpectra() : visitor.untimed());
-  return trace;
-}
-
-TraceResult ReadIonChromatogram(const RunBytes& bytes, double mz, double tolerance) {
-  TraceVisitor visitor(Reduce::Window, ChromatogramChoice{});
-  visitor.SetWindow(mz - tolerance, mz + tolerance);
-  DocumentHead head;
-  const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Document, visitor, head);
-  if (!visitor.error().empty()) return Refuse(visitor.error());
-  if (!read.error.empty()) return Refuse(read.error);
-  if (visitor.spectra() == 0) {
-    if (visitor.untimed().count() > 0) return Refuse("none of its MS1 spectra has a scan start time");
-    return Refuse("it has no MS1 spectra");
-  }
-  RunTrace trace = std::move(visitor.result());
-  trace.runId = head.runId;
-  AddNotes(trace, {}, visitor.untimed());
-  if (!visitor.windowMet()) {
-    // A target the run does not reach is a chromatogram of zeros, so that a
-    // macro walking a list of targets finds no peak in it and goes on.
-    std::string note =
-        "m/z " + FormatNumber(mz) + " \u00B1 " + FormatNumber(tolerance) + " lies outside every MS1 spectrum";
-    if (visitor.lowestMz() <= visitor.highestMz()) {
-      note += " (their m/z runs from " + ShownNumber(visitor.lowestMz(), mz + tolerance) + " to " +
-              ShownNumber(visitor.highestMz(), mz - tolerance) + ")";
-    }
-    trace.notes.push_back(note + ": its chromatogram is all zeros");
-  }
   return trace;
 }
 

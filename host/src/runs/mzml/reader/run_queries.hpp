@@ -8,6 +8,7 @@
 // more than one spectrum's arrays at a time besides its result. Spectra
 // without a scan start time are passed over, and the result's notes tell of
 // them, and of an index that does not fit the document.
+#include <span>
 #include <string>
 #include <variant>
 
@@ -23,8 +24,12 @@ namespace host::runs::mzml {
 std::variant<RunTrace, std::string> ReadRunChromatogram(const RunBytes& bytes, const ChromatogramChoice& choice,
                                                         CatalogSlot* slot = nullptr);
 
-// The sum of each MS1 spectrum's intensities within mz ± tolerance; all
-// zeros, with a note, when the window meets no spectrum's m/z range.
+// For each window, the sum of each MS1 spectrum's intensities within it,
+// all in one read of the run; all zeros, with a note, for a window that
+// meets no spectrum's m/z range.
+std::variant<std::vector<RunTrace>, std::string> ReadIonChromatograms(const RunBytes& bytes,
+                                                                      std::span<const IonWindow> windows);
+// The same for one window.
 std::variant<RunTrace, std::string> ReadIonChromatogram(const RunBytes& bytes, double mz, double tolerance);
 
 // The MS1 spectrum whose scan start time is nearest `minutes` (the
