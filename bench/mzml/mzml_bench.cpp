@@ -18,17 +18,15 @@ namespace fs = std::filesystem;
 using namespace mzml_bench;
 
 constexpr int kRounds = 3;
-constexpr double kTargetMegabytes = 250;
-constexpr std::size_t kProfilePoints = 24000;
 
 }  // namespace
 
 int main() {
-  const std::size_t scans = ScansFor(kTargetMegabytes, kProfilePoints);
-  const fs::path one = Prepare(scans, kProfilePoints);
-  const fs::path four = Prepare(4 * scans, kProfilePoints);
+  const std::size_t scans = ScansFor(kLargeRunMegabytes, kLargeRunPoints);
+  const fs::path one = Prepare(scans, kLargeRunPoints);
+  const fs::path four = Prepare(4 * scans, kLargeRunPoints);
   std::printf("   run: %s, %.0f MB, %zu profile spectra of %zu points (64-bit m/z, 32-bit intensities, zlib)\n",
-              one.filename().c_str(), static_cast<double>(fs::file_size(one)) / kMegabyte, scans, kProfilePoints);
+              one.filename().c_str(), static_cast<double>(fs::file_size(one)) / kMegabyte, scans, kLargeRunPoints);
 
   Series ours, peer, oursFour;
 #ifdef MZML_BENCH_PEER

@@ -9,7 +9,7 @@
 #include <numeric>
 #include <variant>
 
-#include "runs/run_memory.hpp"
+#include "run_request.hpp"
 #include "runs/run_sources.hpp"
 
 int main(int argc, char** argv) {
@@ -20,12 +20,7 @@ int main(int argc, char** argv) {
   namespace runs = host::runs;
   const auto start = std::chrono::steady_clock::now();
   runs::RunMemory memory;
-  runs::RunRequest request;
-  request.command = "LOADMS";
-  request.variable = "s";
-  request.fileName = argv[1];
-  request.path = argv[1];
-  request.memory = &memory;
+  const runs::RunRequest request = mzml_bench::RequestFor(argv[1], "LOADMS", memory);
   std::size_t count = 0;
   double sum = 0;
   for (int i = 2; i < argc; ++i) {

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 using namespace mzml_bench;
 
 constexpr int kRounds = 3;
-constexpr double kTargetMegabytes = 250;
-constexpr std::size_t kProfilePoints = 24000;
 constexpr int kTargets = 20;
 constexpr const char* kTolerance = "0.01";
 
@@ -35,9 +33,9 @@ std::vector<std::string> Command(const char* program, const fs::path& run, const
 }  // namespace
 
 int main() {
-  const fs::path run = Prepare(ScansFor(kTargetMegabytes, kProfilePoints), kProfilePoints);
+  const fs::path run = Prepare(ScansFor(kLargeRunMegabytes, kLargeRunPoints), kLargeRunPoints);
   std::printf("   run: %s, %.0f MB, profile spectra of %zu points; %d targets, m/z 183.75 to 1466.25 +- %s\n",
-              run.filename().c_str(), static_cast<double>(fs::file_size(run)) / kMegabyte, kProfilePoints, kTargets,
+              run.filename().c_str(), static_cast<double>(fs::file_size(run)) / kMegabyte, kLargeRunPoints, kTargets,
               kTolerance);
   std::vector<std::string> twenty;
   for (int k = 0; k < kTargets; ++k) twenty.push_back(std::to_string(150 + (k + 0.5) * 1350.0 / kTargets));

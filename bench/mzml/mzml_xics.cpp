@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "runs/run_memory.hpp"
+#include "run_request.hpp"
 #include "runs/run_sources.hpp"
 
 int main(int argc, char** argv) {
@@ -22,12 +22,7 @@ int main(int argc, char** argv) {
   std::vector<runs::IonWindow> windows;
   for (int i = 3; i < argc; ++i) windows.push_back({std::strtod(argv[i], nullptr), tolerance});
   runs::RunMemory memory;
-  runs::RunRequest request;
-  request.command = "LOADXIC";
-  request.variable = "x";
-  request.fileName = argv[1];
-  request.path = argv[1];
-  request.memory = &memory;
+  const runs::RunRequest request = mzml_bench::RequestFor(argv[1], "LOADXIC", memory);
   auto read = runs::MzmlRuns().IonChromatograms(request, windows);
   if (auto* refusal = std::get_if<std::string>(&read)) {
     std::fprintf(stderr, "%s\n", refusal->c_str());

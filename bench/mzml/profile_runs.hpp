@@ -65,5 +65,8 @@ const char* Verdict(bool ok);
 bool Same(const Measured& a, const Measured& b);
 
 inline constexpr double kMegabyte = 1024.0 * 1024.0;
+// The 250 MB run of 24,000-point spectra the TIC and the XICs are timed on.
+inline constexpr double kLargeRunMegabytes = 250;
+inline constexpr std::size_t kLargeRunPoints = 24000;
 
 }  // namespace mzml_bench

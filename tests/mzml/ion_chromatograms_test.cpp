@@ -10,21 +10,14 @@
 #include <vector>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
 
 namespace mzml = host::runs::mzml;
 namespace runs = host::runs;
-
-template <typename T>
-T Ok(std::variant<T, std::string> result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << *error;
-    return T{};
-  }
-  return std::move(std::get<T>(result));
-}
+using mzml_test::Ok;
 
 TEST(IonChromatograms, ManyInOneReadAreEachTheOneOfItsOwnRead) {
   mzml_test::RunShape shape;

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ namespace mzml = host::runs::mzml;
 namespace runs = host::runs;
 using mzml_test::ArrayStyle;
 using mzml_test::Compression;
+using mzml_test::Ok;
 using mzml_test::Precision;
 using mzml_test::TimeUnit;
 
@@ -45,16 +47,6 @@ mzml_test::Run SmallRun(bool storedChromatograms = true) {
     run.chromatograms.push_back({"BPC", mzml_test::ChromatogramKind::BasePeak, {1, 2, 3}, {5, 8, 6}});
   }
   return run;
-}
-
-// The result, or an empty one after failing the test with the reason.
-template <typename T>
-T Ok(std::variant<T, std::string> result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << *error;
-    return T{};
-  }
-  return std::move(std::get<T>(result));
 }
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, double relative,

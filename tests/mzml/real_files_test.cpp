@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
@@ -17,42 +18,10 @@ namespace {
 namespace mzml = host::runs::mzml;
 namespace runs = host::runs;
 using mzml_test::ChromatogramKind;
+using mzml_test::Ok;
+using mzml_test::Refusal;
 
-// The result, or an empty one after failing the test with the reason.
-template <typename T>
-T Ok(std::variant<T, std::string> result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << *error;
-    return T{};
-  }
-  return std::move(std::get<T>(result));
-}
-
-template <typename T>
-std::string Refusal(const std::variant<T, std::string>& result) {
-  if (const auto* error = std::get_if<std::string>(&result)) return *error;
-  ADD_FAILURE() << "not refused";
-  return {};
-}
-
-// Five MS1 spectra a minute apart with an MS2 spectrum after the third.
-mzml_test::Run FiveSpectra() {
-  mzml_test::Run run;
-  for (int i = 0; i < 5; ++i) {
-    mzml_test::Spectrum s;
-    s.scanMinutes = 1.0 + i;
-    s.mz = {100.25 + i, 250.5, 612.125};
-    s.intensities = {1000.0 + i, 52.5 * (i + 1), 7.0};
-    run.spectra.push_back(s);
-    if (i == 2) {
-      mzml_test::Spectrum ms2 = s;
-      ms2.msLevel = 2;
-      ms2.scanMinutes = 3.5;
-      run.spectra.push_back(ms2);
-    }
-  }
-  return run;
-}
+using mzml_test::FiveSpectra;
 
 // The ways a file is written: indexed, not indexed, gzip-compressed.
 struct Layout {

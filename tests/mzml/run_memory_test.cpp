@@ -21,7 +21,7 @@ namespace {
 
 namespace runs = host::runs;
 
-mzml_test::Run FiveSpectra() {
+mzml_test::Run FiveMs1Spectra() {
   mzml_test::Run run;
   for (int i = 0; i < 5; ++i) {
     mzml_test::Spectrum s;
@@ -56,7 +56,7 @@ std::string Nearest(const std::string& path, runs::RunMemory& memory, double min
 TEST(RunMemory, TheCatalogIsKeptAgainstTheFilesIdentity) {
   profile_test::TempFolder folder;
   const std::string path = folder.File("run.mzML");
-  const std::string original = mzml_test::WriteMzml(FiveSpectra());
+  const std::string original = mzml_test::WriteMzml(FiveMs1Spectra());
   WriteText(path, original);
   struct stat first {};
   ASSERT_EQ(::stat(path.c_str(), &first), 0);
@@ -111,7 +111,7 @@ TEST(RunMemory, KeepsTheFilesLastReadAndGivesEachNoteOnce) {
 // A run whose index does not fit, read by twelve commands under two names:
 // one warning, with the document's true count.
 TEST_F(MzmlCommands, AnIndexWarningIsGivenOncePerFile) {
-  std::string text = mzml_test::WriteMzml(FiveSpectra());
+  std::string text = mzml_test::WriteMzml(FiveMs1Spectra());
   const std::size_t at = text.find("<offset idRef=\"scan=4\">");
   text.erase(at, text.find('\n', at) + 1 - at);
   WriteText("run.mzML", text);

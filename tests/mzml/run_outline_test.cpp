@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/document_outline.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
@@ -92,24 +93,7 @@ TEST(Outline, ReadsAcrossTheChunksItReads) {
   EXPECT_EQ(std::get<mzml::DocumentOutline>(outline).spectra, expected);
 }
 
-// Five MS1 spectra a minute apart, an MS2 spectrum after the third.
-mzml_test::Run FiveSpectra() {
-  mzml_test::Run run;
-  for (int i = 0; i < 5; ++i) {
-    mzml_test::Spectrum s;
-    s.scanMinutes = 1.0 + i;
-    s.mz = {100.25 + i, 250.5, 612.125};
-    s.intensities = {1000.0, 52.5, 7.0};
-    run.spectra.push_back(s);
-    if (i == 2) {
-      mzml_test::Spectrum ms2 = s;
-      ms2.msLevel = 2;
-      ms2.scanMinutes = 3.5;
-      run.spectra.push_back(ms2);
-    }
-  }
-  return run;
-}
+using mzml_test::FiveSpectra;
 
 // The index's offset of `id` replaced by `offset`.
 std::string MoveOffset(std::string text, const std::string& id, std::size_t offset) {

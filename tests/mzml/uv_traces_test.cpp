@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
@@ -17,21 +18,8 @@ namespace {
 namespace mzml = host::runs::mzml;
 namespace runs = host::runs;
 using mzml_test::ChromatogramKind;
-
-template <typename T>
-T Ok(std::variant<T, std::string> result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << *error;
-    return T{};
-  }
-  return std::move(std::get<T>(result));
-}
-
-std::string Refusal(const std::variant<runs::RunTrace, std::string>& result) {
-  if (const auto* error = std::get_if<std::string>(&result)) return *error;
-  ADD_FAILURE() << "not refused";
-  return {};
-}
+using mzml_test::Ok;
+using mzml_test::Refusal;
 
 // A diode array's absorbance at time step k and wavelength w: a band at
 // 260 nm whose height rises with k.

@@ -17,6 +17,12 @@ std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, A
                                       std::size_t defaultLength, const std::string& place,
                                       std::vector<double>& values, DecodeScratch& scratch);
 
+// Decodes the record's intensities and its array of `other` (m/z,
+// wavelengths), which must be as long; or the reason.
+std::optional<std::string> DecodeWithIntensities(const SpectrumRecord& record, ArrayKind other,
+                                                 std::vector<double>& values, std::vector<double>& intensities,
+                                                 DecodeScratch& scratch);
+
 // The spectrum of a record with its m/z and intensity arrays and a scan
 // start time, decoded; or why its arrays cannot be read.
 std::variant<RunSpectrum, std::string> DecodeSpectrum(const SpectrumRecord& record);

@@ -132,14 +132,7 @@ class TraceVisitor final : public RunVisitor {
     if (header.radiation) ++radiationSpectra_;
     const bool counted = reduce_ == Reduce::Band ? header.radiation : header.IsMs1();
     if (choice_.Settled() || reduce_ == Reduce::None || !counted) return kWantNothing;
-    if (auto fault = ScanTimeFault(header)) {
-      error_ = *fault;
-      return kStopReading;
-    }
-    if (LacksScanTime(header)) {
-      untimed_.Count(header);
-      return kWantNothing;
-    }
+    if (!Placed(header, untimed_, error_)) return error_.empty() ? kWantNothing : kStopReading;
     if (reduce_ == Reduce::Band) return kWantWavelength | kWantIntensity;
     return kWantIntensity;
   }
@@ -191,18 +184,13 @@ class TraceVisitor final : public RunVisitor {
 Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   const SpectrumHeader& header = record.header;
   const std::string place = SpectrumPlace(header.id);
-  const std::size_t length = header.defaultArrayLength;
-  if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, values_, scratch_)) {
-    return Verdict::Fail(*fault);
-  }
   if (reduce_ == Reduce::Band) {
-    const ArrayKind kind = ArrayKind::Wavelength;
-    if (auto fault = DecodeKind(record.arrays, kind, length, place, wavelengths_, scratch_)) {
+    if (auto fault = DecodeWithIntensities(record, ArrayKind::Wavelength, wavelengths_, values_, scratch_)) {
       return Verdict::Fail(*fault);
     }
-    if (wavelengths_.size() != values_.size()) {
-      return Verdict::Fail(place + ": its " + ArrayName(kind) + " and intensity array differ in length");
-    }
+  } else if (auto fault =
+                 DecodeKind(record.arrays, ArrayKind::Intensity, header.defaultArrayLength, place, values_, scratch_)) {
+    return Verdict::Fail(*fault);
   }
   ++spectra_;
   double value = 0;

@@ -51,14 +51,7 @@ class IonVisitor final : public RunVisitor {
 
   unsigned WantSpectrum(const SpectrumHeader& header) override {
     if (!header.IsMs1()) return kWantNothing;
-    if (auto fault = ScanTimeFault(header)) {
-      error_ = *fault;
-      return kStopReading;
-    }
-    if (LacksScanTime(header)) {
-      untimed_.Count(header);
-      return kWantNothing;
-    }
+    if (!Placed(header, untimed_, error_)) return error_.empty() ? kWantNothing : kStopReading;
     return kWantMz | kWantIntensity;
   }
   Verdict TakeSpectrum(SpectrumRecord& record) override;
@@ -87,12 +80,7 @@ class IonVisitor final : public RunVisitor {
 Verdict IonVisitor::TakeSpectrum(SpectrumRecord& record) {
   const SpectrumHeader& header = record.header;
   const std::string place = SpectrumPlace(header.id);
-  const std::size_t length = header.defaultArrayLength;
-  if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, values_, scratch_)) {
-    return Verdict::Fail(*fault);
-  }
-  if (auto fault = DecodeKind(record.arrays, ArrayKind::Mz, length, place, mz_, scratch_)) return Verdict::Fail(*fault);
-  if (mz_.size() != values_.size()) return Verdict::Fail(place + ": its m/z and intensity arrays differ in length");
+  if (auto fault = DecodeWithIntensities(record, ArrayKind::Mz, mz_, values_, scratch_)) return Verdict::Fail(*fault);
   points_ += traces_.size();
   if (points_ > kMostIonTracePoints) {
     return Verdict::Fail("the chromatograms would hold more than " + std::to_string(kMostIonTracePoints) +

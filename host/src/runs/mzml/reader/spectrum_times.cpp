@@ -11,6 +11,18 @@ std::optional<std::string> ScanTimeFault(const SpectrumHeader& header) {
   return std::nullopt;
 }
 
+bool Placed(const SpectrumHeader& header, UntimedSpectra& untimed, std::string& fault) {
+  if (auto wrong = ScanTimeFault(header)) {
+    fault = std::move(*wrong);
+    return false;
+  }
+  if (LacksScanTime(header)) {
+    untimed.Count(header);
+    return false;
+  }
+  return true;
+}
+
 std::string UntimedSpectra::Note() const {
   if (count_ == 0) return {};
   if (count_ == 1) return SpectrumPlace(first_) + " has no scan start time and was passed over";

@@ -37,4 +37,9 @@ class UntimedSpectra {
   std::string first_;
 };
 
+// Whether a read takes the spectrum for its time: not when its time is a
+// fault (kept in `fault`, which ends the read) or when it has none (counted
+// in `untimed`).
+bool Placed(const SpectrumHeader& header, UntimedSpectra& untimed, std::string& fault);
+
 }  // namespace host::runs::mzml
