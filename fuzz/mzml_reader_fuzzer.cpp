@@ -38,7 +38,9 @@ void CheckRefusal(const std::string& reason) {
   Check(!std::string_view(reason).ends_with(kUnpacked));
 }
 
-void CheckNote(const std::string& note) { Check(note != mzml::UnreadIndexNote("not enough memory to read it")); }
+void CheckNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) Check(note != mzml::UnreadIndexNote("not enough memory to read it"));
+}
 
 void CheckFinite(const std::vector<double>& values) {
   for (const double v : values) Check(std::isfinite(v));
@@ -48,7 +50,7 @@ void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunTrace& trace = std::get<runs::RunTrace>(result);
   Check(trace.minutes.size() == trace.intensities.size());
-  CheckNote(trace.indexNote);
+  CheckNotes(trace.notes);
   CheckFinite(trace.minutes);
   CheckFinite(trace.intensities);
   for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
@@ -63,7 +65,7 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
-  CheckNote(spectrum.indexNote);
+  CheckNotes(spectrum.notes);
   CheckFinite(spectrum.mz);
   CheckFinite(spectrum.intensities);
   Check(std::isfinite(spectrum.scanMinutes));
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
       const auto between = mzml::ReadSpectraBetween(*bytes, {1.0, 3.0});
       if (const auto* reason = std::get_if<std::string>(&between)) {
-        Check(!reason->empty());
+        CheckRefusal(*reason);
       } else {
         for (const runs::RunSpectrum& s : std::get<runs::RunSpectra>(between).spectra) {
           Check(s.mz.size() == s.intensities.size() && s.scanMinutes >= 1.0 && s.scanMinutes <= 3.0);
