@@ -38,7 +38,9 @@ void CheckRefusal(const std::string& reason) {
   Check(!std::string_view(reason).ends_with(kUnpacked));
 }
 
-void CheckNote(const std::string& note) { Check(note != mzml::UnreadIndexNote("not enough memory to read it")); }
+void CheckNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) Check(note != mzml::UnreadIndexNote("not enough memory to read it"));
+}
 
 void CheckFinite(const std::vector<double>& values) {
   for (const double v : values) Check(std::isfinite(v));
@@ -48,7 +50,7 @@ void CheckTrace(const std::variant<runs::RunTrace, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunTrace& trace = std::get<runs::RunTrace>(result);
   Check(trace.minutes.size() == trace.intensities.size());
-  CheckNote(trace.indexNote);
+  CheckNotes(trace.notes);
   CheckFinite(trace.minutes);
   CheckFinite(trace.intensities);
   for (std::size_t i = 1; i < trace.minutes.size(); ++i) Check(trace.minutes[i] >= trace.minutes[i - 1]);
@@ -63,11 +65,20 @@ void CheckSpectrum(const std::variant<runs::RunSpectrum, std::string>& result) {
   if (const auto* reason = std::get_if<std::string>(&result)) return CheckRefusal(*reason);
   const runs::RunSpectrum& spectrum = std::get<runs::RunSpectrum>(result);
   Check(spectrum.mz.size() == spectrum.intensities.size());
-  CheckNote(spectrum.indexNote);
+  CheckNotes(spectrum.notes);
   CheckFinite(spectrum.mz);
   CheckFinite(spectrum.intensities);
   Check(std::isfinite(spectrum.scanMinutes));
   for (const auto& c : host::spectra::CentroidProfile(spectrum.mz, spectrum.intensities)) Check(c.abundance > 0);
+}
+
+void CheckSummary(const std::variant<runs::RunSummary, std::string>& result) {
+  if (const auto* reason = std::get_if<std::string>(&result)) return Check(!reason->empty());
+  for (const runs::SpectraSummary& s : std::get<runs::RunSummary>(result).spectra) {
+    Check(s.count == s.profile + s.centroid + s.unstated);
+    Check(!s.timed || s.firstMinutes <= s.lastMinutes);
+    Check(!s.anyPoints || s.lowestMz <= s.highestMz);
+  }
 }
 
 }  // namespace
@@ -76,11 +87,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  switch (data[0] % 4) {
-    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)); break;
-    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak)); break;
+  switch (data[0] % 8) {
+    case 0: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())); break;
+    case 1: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak())); break;
     case 2: CheckTrace(mzml::ReadIonChromatogram(*bytes, 250.5, 0.5)); break;
-    default: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
+    case 3: CheckSpectrum(mzml::ReadSpectrumNear(*bytes, 2.0)); break;
+    case 4: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::Position(2))); break;
+    case 5: CheckSummary(mzml::ReadRunSummary(*bytes)); break;
+    case 6: CheckTrace(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::Ultraviolet(254, 4))); break;
+    default: {
+      const auto between = mzml::ReadSpectraBetween(*bytes, {1.0, 3.0});
+      if (const auto* reason = std::get_if<std::string>(&between)) {
+        CheckRefusal(*reason);
+      } else {
+        for (const runs::RunSpectrum& s : std::get<runs::RunSpectra>(between).spectra) {
+          Check(s.mz.size() == s.intensities.size() && s.scanMinutes >= 1.0 && s.scanMinutes <= 3.0);
+        }
+      }
+      break;
+    }
   }
   return 0;
 }

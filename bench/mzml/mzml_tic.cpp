@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason->c_str());
     return 1;
   }
-  auto tic = mzml::ReadRunChromatogram(*std::get<std::unique_ptr<mzml::RunBytes>>(opened), runs::TraceKind::TotalIon);
+  auto tic = mzml::ReadRunChromatogram(*std::get<std::unique_ptr<mzml::RunBytes>>(opened),
+                                       runs::ChromatogramChoice::TotalIon());
   if (auto* reason = std::get_if<std::string>(&tic)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason->c_str());
     return 1;

@@ -73,7 +73,7 @@ double Time(const std::string& file, bool& read) {
   for (int round = 0; round < kRounds; ++round) {
     const auto bytes = mzml::RunBytes::FromMemory(file);
     const auto start = Clock::now();
-    const auto tic = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
+    const auto tic = mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon());
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     read = std::holds_alternative<runs::RunTrace>(tic);
   }

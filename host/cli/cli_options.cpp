@@ -15,6 +15,7 @@ const char* const kUsageText =
     "       quillet-host batch MACRO RUN... [batch options] [options]   (below)\n"
     "       quillet-host commands [--plugin PATH] [--interface REV] [--lang en|zh-CN]\n"
     "       quillet-host results FILE [--csv | --lc-name NAME]\n"
+    "       quillet-host info RUN\n"
     "       quillet-host --help | --version\n"
     "\n"
     "  run MACRO          load the plug-in, run the macro file, unload the plug-in\n"
@@ -24,6 +25,9 @@ const char* const kUsageText =
     "                     table, one row per peak; --csv writes the rows as CSV;\n"
     "                     --lc-name NAME titles the LC columns with what the LC\n"
     "                     chromatogram was (--lc-name BPC: 'BPC time', 'BPC area')\n"
+    "  info RUN           tell what an mzML run holds: its spectra by MS level (their\n"
+    "                     times, m/z and forms) and its stored chromatograms (their\n"
+    "                     ids, kinds and points)\n"
     "\n"
     "options:\n"
     "  --plugin PATH      the plug-in library (default: libquillet.so beside quillet-host,\n"
@@ -144,7 +148,9 @@ bool TakesValue(const std::string& name) {
 
 // The words that are not options: what to do, and its file.
 std::optional<UsageError> ApplyAction(const std::vector<std::string>& positional, CliOptions& options) {
-  if (positional.empty()) return UsageError{"nothing to do: give 'run MACRO', 'commands' or 'results FILE'"};
+  if (positional.empty()) {
+    return UsageError{"nothing to do: give 'run MACRO', 'commands', 'results FILE' or 'info RUN'"};
+  }
   if (positional[0] == "run") {
     if (positional.size() != 2) return UsageError{"'run' takes one macro file"};
     options.action = Action::Run;
@@ -153,13 +159,17 @@ std::optional<UsageError> ApplyAction(const std::vector<std::string>& positional
     if (positional.size() != 2) return UsageError{"'results' takes one results file"};
     options.action = Action::ShowResults;
     options.resultsFile = positional[1];
+  } else if (positional[0] == "info") {
+    if (positional.size() != 2) return UsageError{"'info' takes one run file"};
+    options.action = Action::ShowRun;
+    options.runFile = positional[1];
   } else if (positional[0] == "commands") {
     if (positional.size() != 1) return UsageError{"'commands' takes no file"};
     options.action = Action::ListCommands;
   } else if (positional[0] == "batch") {
     return UsageError{"'batch' comes first: quillet-host batch MACRO RUN... [options]"};
   } else {
-    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'batch', 'commands' or 'results')"};
+    return UsageError{"unknown command '" + positional[0] + "' (use 'run', 'batch', 'commands', 'results' or 'info')"};
   }
   if (options.csv && options.action != Action::ShowResults) return UsageError{"--csv goes with 'results' only"};
   if (options.lcName && options.action != Action::ShowResults) return UsageError{"--lc-name goes with 'results' only"};

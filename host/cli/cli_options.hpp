@@ -7,7 +7,7 @@
 
 namespace quillet_host {
 
-enum class Action { Run, ListCommands, ShowResults, Help, Version };
+enum class Action { Run, ListCommands, ShowResults, ShowRun, Help, Version };
 
 // How a modal dialog is answered: by a real window, by pressing OK or
 // Cancel at once, or by a script of clicks and keys.
@@ -29,6 +29,7 @@ struct CliOptions {
   Action action = Action::Help;
   std::string macroFile;                // Action::Run
   std::string resultsFile;              // Action::ShowResults
+  std::string runFile;                  // Action::ShowRun
   bool csv = false;                     // --csv: the results as CSV
   std::optional<std::string> lcName;    // --lc-name NAME: what the table's LC columns hold
   std::optional<std::string> plugin;    // --plugin PATH

@@ -28,6 +28,7 @@
 #include "plugin_location.hpp"
 #include "results_file_rows.hpp"
 #include "results_table.hpp"
+#include "run_info.hpp"
 #include "signal_names.hpp"
 #include "window_front_ends.hpp"
 #include "window_module_loader.hpp"
@@ -299,6 +300,7 @@ int Main(int argc, char** argv) {
     case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
     default: break;
   }
+  if (options.action == Action::ShowRun) return ShowRun(options.runFile, std::cout, std::cerr);
   return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
 }
 

@@ -8,10 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/macro/run_macro.hpp"
+#include "mzml_commands_fixture.hpp"
 #include "mzml_writer.hpp"
-#include "quillet_fixture.hpp"
-#include "temp_folder.hpp"
 
 namespace quillet::test {
 namespace {
@@ -35,33 +33,6 @@ mzml_test::RunShape Shape(bool profile = false) {
   shape.seed = 4;
   return shape;
 }
-
-class MzmlCommands : public PluginTest {
- protected:
-  void Write(const std::string& name, const mzml_test::Run& run, const mzml_test::Style& style = {}) {
-    mzml_test::WriteMzmlFile(folder_.File(name), run, style);
-  }
-  void WriteText(const std::string& name, const std::string& text) { profile_test::WriteBytes(folder_.File(name), text); }
-
-  // Runs the macro in the fixture's folder: its exit status, output in out_ and err_.
-  int Run(const std::string& macro) {
-    std::ostringstream out, err;
-    const int status = host::macro::RunMacroText(processor(), macro, "m.mac", folder_.path(), out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return status;
-  }
-
-  const host::DataSet& Set(const char* variable) {
-    const host::DataContent* data = processor().DataOf(ObjectVar(variable));
-    EXPECT_NE(data, nullptr) << variable;
-    static const host::DataSet none;
-    return data != nullptr ? data->set() : none;
-  }
-
-  profile_test::TempFolder folder_;
-  std::string out_, err_;
-};
 
 TEST_F(MzmlCommands, LoadCgramIntegratesTheTicOfARun) {
   Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape()));
@@ -96,8 +67,61 @@ TEST_F(MzmlCommands, TheStoredChromatogramsAndTheWordThatChoosesOne) {
   EXPECT_EQ(out_, "<CGRAM \"run-1\", 0 peaks, trace of 4 points>\n<CGRAM \"run-1\", 0 peaks, trace of 3 points>\n");
   EXPECT_EQ(Run("LOADCGRAM a, \"run.mzML\", \"XIC\"\n"), 1);
   EXPECT_EQ(err_,
-            "m.mac:1: error: LOADCGRAM: the chromatogram of a run is \"TIC\" (total ion) or \"BPC\" (base peak), "
-            "not 'XIC'\n");
+            "m.mac:1: error: LOADCGRAM: the chromatogram of a run is \"TIC\" (total ion), \"BPC\" (base peak), "
+            "\"UV\", \"id=ID\" (a stored one by its id) or \"#N\" (the N-th stored one), not 'XIC'\n");
+}
+
+// Stored chromatograms of any kind by their id or place, integrated as the
+// TIC is; the word's faults and an unknown id are refused.
+TEST_F(MzmlCommands, AStoredChromatogramIsLoadedByItsIdOrItsPlace) {
+  mzml_test::Run run = mzml_test::MakeLcmsRun(kCompounds, Shape());
+  std::vector<double> minutes, counts;
+  for (int i = 0; i <= 300; ++i) {
+    minutes.push_back(0.5 + i / 60.0);
+    counts.push_back(100 + 50000 * std::exp(-0.5 * std::pow((minutes.back() - 3.0) * 60 / 3, 2)));
+  }
+  run.chromatograms.push_back({"TIC", mzml_test::ChromatogramKind::TotalIon, {1, 2, 3}, {5, 6, 7}});
+  run.chromatograms.push_back(
+      {"SRM SIC Q1=445.3 Q3=112.1", mzml_test::ChromatogramKind::SelectedReaction, minutes, counts});
+  Write("run.mzML", run);
+  ASSERT_EQ(Run("LOADCGRAM a, \"run.mzML\", \"id=SRM SIC Q1=445.3 Q3=112.1\"\nLOADCGRAM b, \"run.mzML\", \"#2\"\n"
+                "PRINT a\nPRINT a.PEAKTIME(1)\nPRINT b.GETNUMPEAKS()\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "<CGRAM \"run-1\", 1 peak, trace of 301 points>\n3\n1\n");
+  struct Refusal {
+    const char* word;
+    const char* reason;
+  };
+  for (const Refusal& r :
+       {Refusal{"id=SRM",
+                "run.mzML: it stores no chromatogram of the id 'SRM'; it stores 2: 'TIC', 'SRM SIC "
+                "Q1=445.3 Q3=112.1'"},
+        Refusal{"#3", "run.mzML: it stores 2 chromatograms, so there is no #3"},
+        Refusal{"#0", "'#0' is not a stored chromatogram's place: they are numbered from \"#1\""},
+        Refusal{"#two", "'#two' is not a stored chromatogram's place: they are numbered from \"#1\""},
+        Refusal{"id=", "\"id=\" names no chromatogram: give its id after it, as \"id=TIC\""}}) {
+    EXPECT_EQ(Run(std::string("LOADCGRAM a, \"run.mzML\", \"") + r.word + "\"\n"), 1) << r.word;
+    EXPECT_EQ(err_, std::string("m.mac:1: error: LOADCGRAM: ") + r.reason + "\n");
+  }
+}
+
+// A real run's spectra without a scan start time are passed over: the run
+// loads, and the macro is told once however often it reads the file.
+TEST_F(MzmlCommands, SpectraWithoutAScanStartTimeAreToldOncePerFile) {
+  std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  const std::size_t at = text.find("accession=\"MS:1000016\"", text.find("id=\"scan=7\""));
+  text.replace(at, 22, "accession=\"MS:1000017\"");
+  WriteText("run.mzML", text);
+  WriteText("copy.mzML", text);
+  ASSERT_EQ(Run("LOADCGRAM tic, \"run.mzML\"\nLOADXIC x, \"run.mzML\", 445.12\nLOADMS s, \"run.mzML\", 3\n"
+                "LOADCGRAM other, \"copy.mzML\"\nPRINT tic\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "<CGRAM \"run-1\", 3 peaks, trace of 300 points>\n");
+  EXPECT_EQ(err_,
+            "m.mac:1: warning: LOADCGRAM: run.mzML: spectrum 'scan=7' has no scan start time and was passed over\n"
+            "m.mac:4: warning: LOADCGRAM: copy.mzML: spectrum 'scan=7' has no scan start time and was passed over\n");
 }
 
 // Known by its content, not its name: gzip-compressed, and without .mzML.
@@ -122,10 +146,14 @@ TEST_F(MzmlCommands, LoadXicTakesTheIonsWithinTheTolerance) {
   EXPECT_EQ(out_, "1 0 1\n");
   EXPECT_NEAR(hostapi::PeakPosition(Set("x").peaks[0]) / 60000.0, 3.0, 0.2 / 60);
 
-  EXPECT_EQ(Run("LOADXIC x, \"run.mzML\", 2000\n"), 1);
+  // A target the run does not reach: zeros, no peak, and a warning, so a
+  // macro walking a target list can say it was not found.
+  ASSERT_EQ(Run("LOADXIC x, \"run.mzML\", 2000\nIF x.GETNUMPEAKS() = 0 THEN\nPRINT \"not found\", x\nENDIF\n"), 0)
+      << err_;
+  EXPECT_EQ(out_, "not found <CGRAM \"run-1\", 0 peaks, trace of 301 points>\n");
   EXPECT_EQ(err_,
-            "m.mac:1: error: LOADXIC: run.mzML: m/z 2000 \u00B1 0.01 lies outside every MS1 spectrum (their m/z runs "
-            "from 301.141 to 612.305)\n");
+            "m.mac:1: warning: LOADXIC: run.mzML: m/z 2000 \u00B1 0.01 lies outside every MS1 spectrum (their m/z runs "
+            "from 301.141 to 612.305): its chromatogram is all zeros\n");
   EXPECT_EQ(Run("LOADXIC x, \"run.mzML\", 0\n"), 1);
   EXPECT_EQ(err_, "m.mac:1: error: LOADXIC: the m/z must be above 0\n");
   EXPECT_EQ(Run("LOADXIC x, \"run.mzML\", 445, -1\n"), 1);

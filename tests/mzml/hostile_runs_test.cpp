@@ -140,7 +140,7 @@ std::string Answer(const std::string& file, Ask ask) {
   const auto bytes = mzml::RunBytes::FromMemory(file);
   switch (ask) {
     case Ask::Tic: {
-      auto r = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
+      auto r = mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon());
       if (auto* reason = std::get_if<std::string>(&r)) return *reason;
       return "read " + std::to_string(std::get<runs::RunTrace>(r).minutes.size()) + " points";
     }
@@ -275,7 +275,7 @@ TEST(LongBinary, ReadsWhole) {
   for (std::size_t i = 0; i < mz.size(); ++i) mz[i] = 100 + 1e-4 * static_cast<double>(i);
   const std::string file = RunOf(Spectrum("scan=1", mz.size(), Arrays(mz, intensities)));
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const auto tic = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
+  const auto tic = mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon());
   ASSERT_TRUE(std::holds_alternative<runs::RunTrace>(tic)) << std::get<std::string>(tic);
   EXPECT_EQ(std::get<runs::RunTrace>(tic).intensities, std::vector<double>{6e6});
 }
@@ -356,8 +356,14 @@ TEST(DocumentTypes, TheIndexAfterOneIsRefused) {
   const auto index = mzml::ReadRunIndex(*bytes);
   ASSERT_TRUE(std::holds_alternative<std::string>(index));
   EXPECT_EQ(std::get<std::string>(index), "it has a document type declaration, which mzML does not use");
-  // Nor is the spectrum taken through it; read in order, the file is no XML.
-  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadSpectrumNear(*bytes, 1)));
+  // The spectrum is taken from the document itself, which the declaration
+  // after its run does not reach, and the index's refusal is its note.
+  const auto spectrum = mzml::ReadSpectrumNear(*bytes, 1);
+  ASSERT_TRUE(std::holds_alternative<runs::RunSpectrum>(spectrum)) << std::get<std::string>(spectrum);
+  EXPECT_EQ(std::get<runs::RunSpectrum>(spectrum).intensities, std::vector<double>{5});
+  EXPECT_EQ(std::get<runs::RunSpectrum>(spectrum).notes,
+            std::vector<std::string>{"its index cannot be read (it has a document type declaration, which mzML does "
+                                     "not use), so it was read in order"});
 }
 
 // An offset of the index that lands on a declaration (here in a comment)
@@ -384,9 +390,9 @@ TEST(DocumentTypes, AnOffsetOnOneDoesNotFit) {
   const auto spectrum = mzml::ReadSpectrumNear(*bytes, 2);
   ASSERT_TRUE(std::holds_alternative<runs::RunSpectrum>(spectrum)) << std::get<std::string>(spectrum);
   EXPECT_EQ(std::get<runs::RunSpectrum>(spectrum).intensities, std::vector<double>{6});
-  EXPECT_EQ(std::get<runs::RunSpectrum>(spectrum).indexNote,
-            "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read "
-            "in order");
+  EXPECT_EQ(std::get<runs::RunSpectrum>(spectrum).notes,
+            std::vector<std::string>{"its index does not fit the document (the offset of spectrum 'scan=2' points "
+                                     "elsewhere), so it was read in order"});
 }
 
 // --- One parser for the elements of a file ----------------------------------

@@ -79,7 +79,7 @@ TEST_P(PymzmlCrossCheck, AgreesOnSpectraTicAndTheSpectrumAtATime) {
   auto opened = mzml::RunBytes::OpenFile(file);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<mzml::RunBytes>>(opened));
   const auto& bytes = *std::get<std::unique_ptr<mzml::RunBytes>>(opened);
-  auto tic = mzml::ReadRunChromatogram(bytes, runs::TraceKind::TotalIon);
+  auto tic = mzml::ReadRunChromatogram(bytes, runs::ChromatogramChoice::TotalIon());
   ASSERT_TRUE(std::holds_alternative<runs::RunTrace>(tic)) << std::get<std::string>(tic);
   const auto& trace = std::get<runs::RunTrace>(tic);
   double sum = 0;

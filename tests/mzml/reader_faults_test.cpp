@@ -147,8 +147,6 @@ const Fault kFaults[] = {
      "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
     {"DamagedZlib", [] { return Spoil(Written(Zlib()), kScan2, "<binary>eJ", "<binary>eX"); }, Ask::Tic,
      "spectrum 'scan=2': the intensity array has damaged zlib data (incorrect header check)"},
-    {"NoScanTime", [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); },
-     Ask::Tic, "spectrum 'scan=2': it has no scan start time"},
     // NaN would pass every comparison of times; a run of them is no
     // chromatogram. Of the length written, so the index still fits.
     {"ScanTimeNotANumber", [] { return Spoil(ScanAt("2.5"), kScan2, "value=\"2.5\"", "value=\"nan\""); }, Ask::Tic,
@@ -197,7 +195,7 @@ TEST_P(FaultTest, IsRefusedWithItsReason) {
   std::string reason;
   switch (fault.ask) {
     case Ask::Tic: {
-      auto r = mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon);
+      auto r = mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon());
       ASSERT_TRUE(std::holds_alternative<std::string>(r)) << "read without an error";
       reason = std::get<std::string>(r);
       break;
@@ -220,15 +218,5 @@ TEST_P(FaultTest, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& param) { return std::string(param.param.name); });
-
-// An m/z window that meets no spectrum is no chromatogram of zeros.
-TEST(IonChromatogram, AnMzOutsideEverySpectrumIsRefused) {
-  const std::string file = Written();
-  const auto bytes = mzml::RunBytes::FromMemory(file);
-  auto r = mzml::ReadIonChromatogram(*bytes, 2000, 0.01);
-  ASSERT_TRUE(std::holds_alternative<std::string>(r));
-  EXPECT_EQ(std::get<std::string>(r),
-            "m/z 2000 \u00B1 0.01 lies outside every MS1 spectrum (their m/z runs from 100.25 to 614.125)");
-}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "mzml_writer.hpp"
+#include "read_results.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ namespace mzml = host::runs::mzml;
 namespace runs = host::runs;
 using mzml_test::ArrayStyle;
 using mzml_test::Compression;
+using mzml_test::Ok;
 using mzml_test::Precision;
 using mzml_test::TimeUnit;
 
@@ -45,16 +47,6 @@ mzml_test::Run SmallRun(bool storedChromatograms = true) {
     run.chromatograms.push_back({"BPC", mzml_test::ChromatogramKind::BasePeak, {1, 2, 3}, {5, 8, 6}});
   }
   return run;
-}
-
-// The result, or an empty one after failing the test with the reason.
-template <typename T>
-T Ok(std::variant<T, std::string> result) {
-  if (const auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << *error;
-    return T{};
-  }
-  return std::move(std::get<T>(result));
 }
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, double relative,
@@ -135,13 +127,13 @@ TEST_P(EncodingTest, StoredChromatogramsComeBackAsWritten) {
   const mzml_test::Run run = SmallRun();
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.runId, "run-1");
-  EXPECT_EQ(tic.indexNote, "");
+  EXPECT_EQ(tic.notes, std::vector<std::string>{});
   ExpectNear(tic.minutes, {1, 2, 3}, 1e-6, "TIC times");
   ExpectNear(tic.intensities, mzml_test::AsStored({10, 20, 15}, style.intensity), Tolerance(style.intensity), "TIC");
-  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak()));
   ExpectNear(bpc.intensities, mzml_test::AsStored({5, 8, 6}, style.intensity), Tolerance(style.intensity), "BPC");
 }
 
@@ -150,7 +142,7 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
   const mzml_test::Run run = SmallRun(false);
   const std::string file = mzml_test::WriteMzml(run, style);
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_FALSE(tic.stored);
   ExpectNear(tic.minutes, {1, 2, 3, 4, 5}, 1e-9, "TIC times");
   std::vector<double> sums, largest;
@@ -165,7 +157,7 @@ TEST_P(EncodingTest, ChromatogramsSummedFromTheMs1Spectra) {
     largest.push_back(top);
   }
   ExpectNear(tic.intensities, sums, Tolerance(style.intensity), "summed TIC");
-  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::BasePeak));
+  const runs::RunTrace bpc = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::BasePeak()));
   ExpectNear(bpc.intensities, largest, Tolerance(style.intensity), "BPC");
   // m/z 250.5 stands in every spectrum; nothing else lies within 0.01 of it.
   const runs::RunTrace xic = Ok(mzml::ReadIonChromatogram(*bytes, 250.5, 0.01));
@@ -186,7 +178,7 @@ TEST_P(EncodingTest, TheSpectrumNearestATime) {
   ExpectNear(spectrum.mz, mzml_test::AsStored(run.spectra[2].mz, style.mz), 1e-6, "m/z");
   ExpectNear(spectrum.intensities, mzml_test::AsStored(run.spectra[2].intensities, style.intensity),
              Tolerance(style.intensity), "intensities");
-  EXPECT_EQ(spectrum.indexNote, "");
+  EXPECT_EQ(spectrum.notes, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest, ::testing::ValuesIn(kEncodings),
@@ -206,20 +198,25 @@ std::string MoveOffset(std::string text, const std::string& id, const std::strin
   return text.replace(at, text.find('<', at) - at, offset);
 }
 
-// Through the index, a stored chromatogram and a spectrum are read without
-// reading the other spectra: a spectrum spoilt after its header (its length
-// kept, so the offsets stay right) is never met.
-TEST(RunIndex, IsFollowedWhereItFits) {
-  const std::string file = Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
-  const auto bytes = mzml::RunBytes::FromMemory(file);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
-  EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5");
-
-  mzml_test::Style plain;
-  plain.indexed = false;
-  const std::string unindexed = Spoil(mzml_test::WriteMzml(SmallRun(), plain), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>");
-  const auto inOrder = mzml::RunBytes::FromMemory(unindexed);
-  EXPECT_TRUE(std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::TraceKind::TotalIon)));
+// A stored chromatogram and a spectrum are read from where they begin,
+// without reading the other spectra's arrays, indexed or not: a spectrum
+// spoilt after its header is never met. A gzip-compressed run is read in
+// order, and meets it.
+TEST(RunOutline, ElementsAreReadFromWhereTheyBegin) {
+  for (const bool indexed : {true, false}) {
+    mzml_test::Style style;
+    style.indexed = indexed;
+    const std::string file = Spoil(mzml_test::WriteMzml(SmallRun(), style), "id=\"scan=2\"", "</binaryDataArrayList>",
+                                   "</binaryDataArrayLisX>");
+    const auto bytes = mzml::RunBytes::FromMemory(file);
+    EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored) << indexed;
+    EXPECT_EQ(Ok(mzml::ReadSpectrumNear(*bytes, 4.2)).spectrumId, "scan=5") << indexed;
+  }
+  const std::string gzip = mzml_test::Gzipped(
+      Spoil(mzml_test::WriteMzml(SmallRun()), "id=\"scan=2\"", "</binaryDataArrayList>", "</binaryDataArrayLisX>"));
+  const auto inOrder = mzml::RunBytes::FromMemory(gzip);
+  EXPECT_TRUE(
+      std::holds_alternative<std::string>(mzml::ReadRunChromatogram(*inOrder, runs::ChromatogramChoice::TotalIon())));
 }
 
 struct WrongIndex {
@@ -241,7 +238,7 @@ const WrongIndex kWrongIndexes[] = {
        const std::size_t at = t.find(entry) + entry.size();
        return MoveOffset(t, "scan=2", t.substr(at, t.find('<', at) - at));
      },
-     "its index does not fit the document (the offset of spectrum 'scan=2' points elsewhere), so it was read in order"},
+     "its index gives spectrum 'scan=2' and spectrum 'scan=3' the same offset, so it was read in order"},
     {"ASpectrumLeftOut",
      [](std::string t) {
        const std::size_t at = t.find("<offset idRef=\"scan=4\">");
@@ -269,8 +266,8 @@ TEST_P(WrongIndexTest, IsNotTrustedAndTheRunIsReadInOrder) {
   const auto bytes = mzml::RunBytes::FromMemory(file);
   const runs::RunSpectrum spectrum = Ok(mzml::ReadSpectrumNear(*bytes, 2.2));
   EXPECT_EQ(spectrum.spectrumId, "scan=2");
-  EXPECT_EQ(spectrum.indexNote, GetParam().note);
-  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon)).stored);
+  EXPECT_EQ(spectrum.notes, std::vector<std::string>{GetParam().note});
+  EXPECT_TRUE(Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon())).stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes),
@@ -280,12 +277,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, WrongIndexTest, ::testing::ValuesIn(kWrongIndexes
 TEST(RunIndex, AChromatogramOffsetElsewhereIsReadInOrder) {
   const std::string file = MoveOffset(mzml_test::WriteMzml(SmallRun()), "TIC", "2000");
   const auto bytes = mzml::RunBytes::FromMemory(file);
-  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::TraceKind::TotalIon));
+  const runs::RunTrace tic = Ok(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::TotalIon()));
   EXPECT_TRUE(tic.stored);
   EXPECT_EQ(tic.intensities, (std::vector<double>{10, 20, 15}));
-  EXPECT_EQ(tic.indexNote,
-            "its index does not fit the document (the offset of chromatogram 'TIC' points elsewhere), so it was read "
-            "in order");
+  EXPECT_EQ(tic.notes, std::vector<std::string>{"its index does not fit the document (the offset of chromatogram "
+                                                "'TIC' points elsewhere), so it was read in order"});
 }
 
 // Halfway between two scans, the earlier spectrum is taken; past the last

@@ -70,7 +70,8 @@ TEST(SourceFor, AQueryGoesToTheSurestSourceThatAnswersIt) {
 TEST(SourceFor, ASourceAskedWhatItHoldsNotRefusesInWords) {
   runs::RunRequest request;
   request.fileName = "peaks.csv";
-  const runs::Loaded loaded = runs::CsvTables().IonChromatogram(request, 445.12, 0.01);
+  const runs::IonWindow window{445.12, 0.01};
+  const auto loaded = runs::CsvTables().IonChromatograms(request, std::span(&window, 1));
   ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
   EXPECT_EQ(std::get<std::string>(loaded), "peaks.csv: it holds no spectra to extract an ion's chromatogram from");
 }

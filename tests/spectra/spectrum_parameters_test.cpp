@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "spectra/averaging_parameters.hpp"
 #include "spectra/centroid_parameters.hpp"
 #include "spectra/deconvolution_parameters.hpp"
 #include "text/number_format.hpp"
@@ -57,6 +58,7 @@ void ExpectTheTable(const std::string& heading, std::span<const spectra::Paramet
 TEST(SpectrumParameters, TheDocsTablesAreTheCodesTables) {
   ExpectTheTable<spectra::CentroidSettings>("Centroiding", spectra::CentroidParameters());
   ExpectTheTable<spectra::DeconvolutionSettings>("Charge-state deconvolution", spectra::DeconvolutionParameters());
+  ExpectTheTable<spectra::AveragingSettings>("Averaged spectra", spectra::AveragingParameters());
 }
 
 TEST(SpectrumParameters, TakesOnlyWhatTheRangeAndKindAllow) {

@@ -202,7 +202,9 @@ void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
   spectrumOffsets_.emplace_back(id, Offset());
   out_ += "<spectrum index=\"" + std::to_string(index) + "\" id=\"" + id + "\" defaultArrayLength=\"" +
           std::to_string(s.mz.size()) + "\">\n";
-  if (style_.paramGroups && s.msLevel == 1) {
+  if (s.radiation) {
+    out_ += Param("MS:1000804", "electromagnetic radiation spectrum");
+  } else if (style_.paramGroups && s.msLevel == 1) {
     out_ += "<referenceableParamGroupRef ref=\"ms1\"/>";
   } else {
     out_ += Param("MS:1000511", "ms level", std::to_string(s.msLevel));
@@ -221,7 +223,11 @@ void DocumentWriter::WriteSpectrum(const Spectrum& s, std::size_t index) {
             "</selectedIon></selectedIonList></precursor></precursorList>\n";
   }
   out_ += "<binaryDataArrayList count=\"2\">\n";
-  Array(s.mz, style_.mz, Param("MS:1000514", "m/z array", "", "MS:1000040", "m/z"));
+  if (s.radiation) {
+    Array(s.mz, style_.mz, Param("MS:1000617", "wavelength array", "", "UO:0000018", "nanometer"));
+  } else {
+    Array(s.mz, style_.mz, Param("MS:1000514", "m/z array", "", "MS:1000040", "m/z"));
+  }
   Array(s.intensities, style_.intensity, Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
   out_ += "</binaryDataArrayList>\n</spectrum>\n";
 }
@@ -237,7 +243,13 @@ void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index)
       out_ += Param("MS:1001473", "selected reaction monitoring chromatogram");
       out_ += "<precursor><isolationWindow>" + Param("MS:1000827", "isolation window target m/z", "445.3") +
               "</isolationWindow></precursor>";
+      out_ += "<product><isolationWindow>" + Param("MS:1000827", "isolation window target m/z", "112.1") +
+              "</isolationWindow></product>";
       break;
+    case ChromatogramKind::Absorption: out_ += Param("MS:1000812", "absorption chromatogram"); break;
+    case ChromatogramKind::Radiation: out_ += Param("MS:1000811", "electromagnetic radiation chromatogram"); break;
+    case ChromatogramKind::Emission: out_ += Param("MS:1000813", "emission chromatogram"); break;
+    case ChromatogramKind::Pressure: out_ += Param("MS:1003019", "pressure chromatogram"); break;
   }
   out_ += "\n<binaryDataArrayList count=\"2\">\n";
   const bool seconds = style_.timeArrayUnit == TimeUnit::Seconds;
@@ -247,7 +259,12 @@ void DocumentWriter::WriteChromatogram(const Chromatogram& c, std::size_t index)
   }
   Array(times, style_.time,
         Param("MS:1000595", "time array", "", seconds ? "UO:0000010" : "UO:0000031", seconds ? "second" : "minute"));
-  Array(c.intensities, style_.intensity, Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
+  if (c.kind == ChromatogramKind::Pressure) {
+    Array(c.intensities, style_.intensity, Param("MS:1000821", "pressure array", "", "UO:0000110", "pascal"));
+  } else {
+    Array(c.intensities, style_.intensity,
+          Param("MS:1000515", "intensity array", "", "MS:1000131", "number of counts"));
+  }
   out_ += "</binaryDataArrayList>\n</chromatogram>\n";
 }
 
@@ -313,6 +330,8 @@ std::string Base64(const std::string& bytes) {
   }
   return out;
 }
+
+std::string Gzipped(const std::string& text) { return Gzip(text); }
 
 std::string WriteMzml(const Run& run, const Style& style) { return DocumentWriter(run, style).Write(); }
 
@@ -394,7 +413,7 @@ Run MakeLcmsRun(const std::vector<Compound>& compounds, const RunShape& shape, i
 std::vector<double> SummedTic(const Run& run) {
   std::vector<double> tic;
   for (const Spectrum& s : run.spectra) {
-    if (s.msLevel != 1) continue;
+    if (s.msLevel != 1 || s.radiation) continue;
     double sum = 0;
     for (const double v : s.intensities) sum += v;
     tic.push_back(sum);

@@ -31,9 +31,15 @@ struct Spectrum {
   bool profile = false;
   std::vector<double> mz;
   std::vector<double> intensities;
+  // A diode array's UV spectrum (an electromagnetic radiation spectrum, of
+  // no MS level): `mz` holds its wavelengths in nm, written as a
+  // wavelength array.
+  bool radiation = false;
 };
 
-enum class ChromatogramKind { TotalIon, BasePeak, SelectedReaction };
+// The kinds of stored chromatogram the fixtures write: a pressure
+// chromatogram holds a pressure array where the others hold intensities.
+enum class ChromatogramKind { TotalIon, BasePeak, SelectedReaction, Absorption, Radiation, Emission, Pressure };
 
 struct Chromatogram {
   std::string id;
@@ -80,6 +86,9 @@ std::vector<double> AsStored(const std::vector<double>& values, const ArrayStyle
 
 // Base64 of `bytes`, as the writer stores arrays.
 std::string Base64(const std::string& bytes);
+
+// `text` gzip-compressed, for a document the test spoilt after writing it.
+std::string Gzipped(const std::string& text);
 
 // --- Synthetic LC/MS runs ---------------------------------------------
 

@@ -3,7 +3,7 @@
 // the command processor, the macro's output and folder, and what the
 // commands keep from one call to the next for the rest of the run (how
 // runs are integrated, which notices were given, the printed document
-// open).
+// open, what was read of the runs).
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "host/processor.hpp"
 #include "integration/chromatogram_integration.hpp"
 #include "printing/print_document.hpp"
+#include "runs/run_memory.hpp"
 
 namespace host::commands {
 
@@ -42,6 +43,8 @@ class CommandContext {
   // while none is open). A document still open when the run ends is not
   // written.
   std::unique_ptr<printing::PrintDocument>& document() { return document_; }
+  // What the run sources keep of the files read, for the rest of the run.
+  runs::RunMemory& runs() { return runs_; }
 
  private:
   CommandProcessor& processor_;
@@ -50,6 +53,7 @@ class CommandContext {
   std::set<std::string, std::less<>> notedKeys_;
   integration::IntegrationSettings integration_;
   std::unique_ptr<printing::PrintDocument> document_;
+  runs::RunMemory runs_;
 };
 
 }  // namespace host::commands

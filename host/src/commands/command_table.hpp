@@ -24,6 +24,7 @@ using macro::HostCommand;
 using macro::HostMethod;
 using macro::HostMethodOutcome;
 using macro::HostOutcome;
+using macro::NumberOrArrayParam;
 using macro::NumberParam;
 using macro::ObjectParam;
 using macro::ParamDecl;

@@ -103,6 +103,7 @@ std::string DeclaredKind(const CommandProcessor& processor, const ParamDecl& dec
     case ParamKind::VariableName: kind = "varname"; break;
     case ParamKind::Object: kind = KindName(processor, decl.typeId); break;
     case ParamKind::DataObject: kind = "MS|CGRAM"; break;
+    case ParamKind::NumberOrArray: kind = "number|ARRAY"; break;
   }
   return Bracketed(kind, !decl.required);
 }

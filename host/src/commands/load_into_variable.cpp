@@ -1,6 +1,7 @@
 #include "commands/load_into_variable.hpp"
 
 #include <variant>
+#include <vector>
 
 #include "commands/object_variable.hpp"
 #include "host/objects.hpp"
@@ -34,17 +35,26 @@ std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::s
   run.request.fileName = name;
   run.request.resolve = [&context](std::string_view other) { return context.ResolvePath(other); };
   run.request.integration = context.integration();
+  run.request.memory = &context.runs();
   return run;
 }
 
-HostOutcome StoreLoaded(CommandContext& context, std::string_view variable, runs::Loaded loaded, LoadedKind kind) {
+// The notes of a load, one a line (the source tells each of a file once).
+std::string Lines(const std::vector<std::string>& notes) {
+  std::string lines;
+  for (const std::string& note : notes) lines += (lines.empty() ? "" : "\n") + note;
+  return lines;
+}
+
+HostOutcome StoreLoaded(CommandContext& context, const NamedRun& file, runs::Loaded loaded, LoadedKind kind) {
   if (auto* refusal = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(std::move(*refusal));
   runs::LoadedSet& set = std::get<runs::LoadedSet>(loaded);
   CommandProcessor& processor = context.processor();
   ObjectRef object = kind == LoadedKind::Chromatogram ? processor.MakeChromatogram(std::move(set.set))
                                                       : processor.MakeSpectrum(std::move(set.set));
-  HostOutcome outcome = StoreInVariable(context, variable, std::move(object));
-  if (!outcome.failed() && !set.note.empty()) return HostOutcome::Warn(std::move(set.note));
+  HostOutcome outcome = StoreInVariable(context, file.request.variable, std::move(object));
+  if (outcome.failed()) return outcome;
+  if (std::string notes = Lines(set.notes); !notes.empty()) return HostOutcome::Warn(std::move(notes));
   return outcome;
 }
 
@@ -63,7 +73,32 @@ HostOutcome LoadFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BA
   auto run = FindNamedRun(context, command, variable, name, query);
   if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
   const NamedRun& file = std::get<NamedRun>(run);
-  return StoreLoaded(context, variable, ask(*file.source, file.request), kind);
+  return StoreLoaded(context, file, ask(*file.source, file.request), kind);
+}
+
+HostOutcome LoadManyFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args,
+                                  std::string_view command, runs::RunQuery query,
+                                  const std::vector<std::string>& variables, const AskSourceForMany& ask) {
+  const std::string_view variable = *TextOf(args[0]);
+  const std::string_view name = *TextOf(args[1]);
+  auto run = FindNamedRun(context, command, variable, name, query);
+  if (auto* refusal = std::get_if<std::string>(&run)) return HostOutcome::Refuse(*refusal);
+  const NamedRun& file = std::get<NamedRun>(run);
+  auto loaded = ask(*file.source, file.request);
+  if (auto* refusal = std::get_if<std::string>(&loaded)) return HostOutcome::Refuse(std::move(*refusal));
+  std::vector<runs::LoadedSet>& sets = std::get<std::vector<runs::LoadedSet>>(loaded);
+  std::vector<ObjectRef> made;
+  std::vector<std::string> notes;
+  for (runs::LoadedSet& set : sets) {
+    made.push_back(context.processor().MakeChromatogram(std::move(set.set)));
+    notes.insert(notes.end(), set.notes.begin(), set.notes.end());
+  }
+  for (std::size_t i = 0; i < variables.size() && i < made.size(); ++i) {
+    HostOutcome outcome = StoreInVariable(context, variables[i], std::move(made[i]));
+    if (outcome.failed()) return outcome;
+  }
+  if (std::string lines = Lines(notes); !lines.empty()) return HostOutcome::Warn(std::move(lines));
+  return HostOutcome::Ok();
 }
 
 }  // namespace host::commands

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
@@ -28,5 +30,18 @@ using AskSource = std::function<runs::Loaded(const runs::RunSource& source, cons
 HostOutcome LoadFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args,
                               std::string_view command, runs::RunQuery query, LoadedKind kind, const AskSource& ask,
                               const std::function<std::string()>& check = {});
+
+// What a command asks of the file's source for several variables at once:
+// one data set each, in their order.
+using AskSourceForMany = std::function<std::variant<std::vector<runs::LoadedSet>, std::string>(
+    const runs::RunSource& source, const runs::RunRequest& request)>;
+
+// The same course for a list of variables (`variables`, checked already),
+// the file args[1] read once: every chromatogram is made before any
+// variable is set, so a file that cannot be loaded leaves them all as they
+// were; each note is a warning.
+HostOutcome LoadManyFromNamedFile(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args,
+                                  std::string_view command, runs::RunQuery query,
+                                  const std::vector<std::string>& variables, const AskSourceForMany& ask);
 
 }  // namespace host::commands

@@ -1,6 +1,7 @@
 // Command and method calls: each given argument is checked against the
 // declared parameter before anything is called, so a wrong argument is the
 // host's refusal, never a surprise for the plug-in.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -73,7 +74,12 @@ void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {
     Emit(report);  // warnings only: the refusal is the error
     Fail(command.name + ": " + outcome.refusal);
   }
-  if (!outcome.warning.empty()) WriteDiagnostic("warning", command.name + ": " + outcome.warning);
+  // A warning of several lines is several warnings.
+  for (std::size_t start = 0; start < outcome.warning.size();) {
+    const std::size_t end = std::min(outcome.warning.find('\n', start), outcome.warning.size());
+    WriteDiagnostic("warning", command.name + ": " + outcome.warning.substr(start, end - start));
+    start = end + 1;
+  }
   Emit(report);
   CheckHeld();
 }
@@ -168,10 +174,18 @@ ObjectRef Interpreter::ArgumentForDecl(const ParamDecl& decl, const Expr& expr, 
     case ParamKind::Text: return ArgumentForCode(hostapi::kParamString, expr, who, position);
     case ParamKind::VariableName: return ArgumentForCode(hostapi::kParamVarName, expr, who, position);
     case ParamKind::Object: return ArgumentForCode(decl.typeId, expr, who, position);
-    case ParamKind::DataObject: break;
+    case ParamKind::DataObject:
+    case ParamKind::NumberOrArray: break;
   }
   Value value = Evaluate(expr);
-  if (value.kind == Value::Kind::Object && processor_.DataOf(value.object.get()) != nullptr) {
+  if (decl.kind == ParamKind::NumberOrArray) {
+    if (value.kind == Value::Kind::Number) {
+      // However a number was made, one that is not finite is never handed to a command.
+      if (!std::isfinite(value.number)) FailArgument(who, position, "a finite number", FormatNumber(value.number));
+      return processor_.MakeNumber(value.number);
+    }
+    if (value.kind == Value::Kind::Object && value.object.typeId() == kArrayTypeId) return std::move(value.object);
+  } else if (value.kind == Value::Kind::Object && processor_.DataOf(value.object.get()) != nullptr) {
     return std::move(value.object);
   }
   FailArgument(who, position, DescribeDecl(decl), Describe(value));

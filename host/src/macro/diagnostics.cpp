@@ -58,6 +58,7 @@ std::string Interpreter::DescribeDecl(const ParamDecl& decl) const {
     case ParamKind::VariableName: kind = DescribeCode(hostapi::kParamVarName); break;
     case ParamKind::Object: kind = DescribeCode(decl.typeId); break;
     case ParamKind::DataObject: kind = "a spectrum or a chromatogram"; break;
+    case ParamKind::NumberOrArray: kind = "a number or an array (ARRAY)"; break;
   }
   return decl.label.empty() ? kind : kind + " (" + decl.label + ")";
 }

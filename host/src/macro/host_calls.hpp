@@ -11,8 +11,9 @@
 // refuses a missing required one before the handler runs, so a handler may
 // rely on the kinds: a number parameter holds a hostapi::NumberObject, a
 // text or variable-name parameter a TextObject (read with host::TextOf), an
-// object parameter an object of the declared type, and a method's `self` an
-// object of the method's type. Optional parameters left out are null.
+// object parameter an object of the declared type, a number-or-array
+// parameter a NumberObject or an ARRAY, and a method's `self` an object of
+// the method's type. Optional parameters left out are null.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +37,8 @@ enum class ParamKind {
   VariableName,
   Object,      // an object of `typeId`
   DataObject,  // a spectrum or a chromatogram
+  // A number, or an ARRAY of numbers (a command's list form: LOADXIC's m/z).
+  NumberOrArray,
 };
 
 struct ParamDecl {
@@ -57,6 +60,9 @@ inline ParamDecl VariableParam(std::string label, bool required = true) {
 inline ParamDecl ObjectParam(std::uint8_t typeId, std::string label, bool required = true) {
   return {ParamKind::Object, typeId, required, std::move(label)};
 }
+inline ParamDecl NumberOrArrayParam(std::string label, bool required = true) {
+  return {ParamKind::NumberOrArray, hostapi::kNoTypeId, required, std::move(label)};
+}
 inline ParamDecl DataObjectParam(std::string label, bool required = true) {
   return {ParamKind::DataObject, hostapi::kNoTypeId, required, std::move(label)};
 }
@@ -65,7 +71,8 @@ inline ParamDecl DataObjectParam(std::string label, bool required = true) {
 // ("LOADCGRAM: data.csv:4: expected 3 values, found 2"); otherwise a non-zero
 // `status` is reported with the messages raised during the command (as for a
 // plug-in command), e.g. a failed copy of a plug-in object. A `warning`
-// is written as "FILE:LINE: warning: TEXT" and the macro goes on.
+// is written as "FILE:LINE: warning: TEXT" and the macro goes on; each of
+// its lines is a warning of its own.
 struct HostOutcome {
   hostapi::Status status = hostapi::kOk;
   std::string refusal;

@@ -33,12 +33,6 @@ void KeepMostIntense(std::vector<spectra::Centroid>& peaks, std::size_t most) {
             [](const spectra::Centroid& a, const spectra::Centroid& b) { return a.mz < b.mz; });
 }
 
-// Two things the host tells of one load, as one warning.
-std::string Joined(std::string first, const std::string& second) {
-  if (first.empty()) return second;
-  return second.empty() ? first : first + "; " + second;
-}
-
 }  // namespace
 
 PeakExtent ExtentOf(const integration::IntegratedPeak& p) {
@@ -71,7 +65,7 @@ std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::st
   }
   set.description = Description(trace.runId, fileName);
   set.trace = PlotTrace{std::move(trace.minutes), std::move(trace.intensities)};
-  loaded.note = std::move(trace.indexNote);
+  loaded.notes = std::move(trace.notes);
   return loaded;
 }
 
@@ -107,7 +101,8 @@ std::variant<LoadedSet, std::string> SpectrumFromRun(RunSpectrum spectrum, std::
   // The profile stays for the spectrum's plot.
   if (profile) set.trace = PlotTrace{std::move(spectrum.mz), std::move(spectrum.intensities)};
   set.description = Description(spectrum.runId, fileName);
-  loaded.note = Joined(std::move(spectrum.indexNote), kept);
+  loaded.notes = std::move(spectrum.notes);
+  if (!kept.empty()) loaded.notes.push_back(std::move(kept));
   return loaded;
 }
 

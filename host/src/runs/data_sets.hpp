@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/objects.hpp"
 #include "integration/chromatogram_integration.hpp"
@@ -16,10 +17,10 @@
 namespace host::runs {
 
 // A data set and what the host tells of how it was read (an index it did
-// not follow), if anything.
+// not follow, spectra it passed over), each a sentence.
 struct LoadedSet {
   DataSet set;
-  std::string note;
+  std::vector<std::string> notes;
 };
 
 // What the chromatogram keeps of an integrated peak beyond its record.

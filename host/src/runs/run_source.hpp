@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "integration/chromatogram_integration.hpp"
 #include "runs/data_sets.hpp"
+#include "runs/run_memory.hpp"
 
 namespace host::runs {
 
@@ -25,6 +28,7 @@ enum class RunQuery {
   Chromatogram,     // LOADCGRAM
   IonChromatogram,  // LOADXIC
   Spectrum,         // LOADMS
+  Summary,          // quillet-host info
 };
 
 // How sure a source is, from a file's first bytes, that the file is one of
@@ -56,6 +60,27 @@ struct RunRequest {
   std::function<std::filesystem::path(std::string_view)> resolve;
   // How a chromatogram made from a run is integrated.
   integration::IntegrationSettings integration;
+  // What the host keeps of the runs read while the macro runs; null when
+  // nothing is kept from one read to the next.
+  RunMemory* memory = nullptr;
+};
+
+// What LOADCGRAM asks of a file: its third argument (`which`), and for a
+// run's UV trace a wavelength and a bandwidth.
+struct ChromatogramAsk {
+  std::optional<std::string_view> which;
+  std::optional<double> nanometres;
+  std::optional<double> bandwidth;
+};
+
+// What LOADMS asks of a run: the spectrum nearest a time; or the mean of
+// the MS1 spectra of a time range, less the mean of those of a background
+// range where one is given.
+struct SpectrumAsk {
+  std::optional<double> at;
+  std::optional<TimeRange> range;
+  std::optional<TimeRange> background;
+  bool given() const { return at || range; }
 };
 
 // A data set, or why the file gives none. Both are whole: the refusal and
@@ -72,13 +97,18 @@ class RunSource {
   virtual bool Answers(RunQuery query) const = 0;
 
   // The chromatogram the file holds. `which`, when given (LOADCGRAM's third
-  // argument), picks it: for a run its kind ("TIC", "BPC"), for a table the
-  // file of its trace.
-  virtual Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> which) const;
-  // The chromatogram of the intensities within mz ± tolerance.
-  virtual Loaded IonChromatogram(const RunRequest& request, double mz, double tolerance) const;
-  // A spectrum; `minutes`, when given, the time it is taken at.
-  virtual Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const;
+  // argument), picks it: for a run its kind ("TIC", "BPC", "UV") or a
+  // stored one ("id=ID", "#N": runs/chromatogram_choice.hpp), for a table
+  // the file of its trace.
+  virtual Loaded Chromatogram(const RunRequest& request, const ChromatogramAsk& ask) const;
+  // For each window, the chromatogram of the intensities within it, all
+  // read at once.
+  virtual std::variant<std::vector<LoadedSet>, std::string> IonChromatograms(const RunRequest& request,
+                                                                             std::span<const IonWindow> windows) const;
+  // A spectrum; a table's is its peaks, and nothing is asked of it.
+  virtual Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const;
+  // What the file holds, or why it cannot say.
+  virtual std::variant<RunSummary, std::string> Summary(const RunRequest& request) const;
 };
 
 }  // namespace host::runs

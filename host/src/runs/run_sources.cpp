@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 
+#include "files/macro_file_paths.hpp"
 #include "files/opened_file.hpp"
 
 namespace host::runs {
@@ -45,16 +46,34 @@ const RunSource& SourceFor(RunQuery query, const FileHead& head) {
   return chosen != nullptr ? *chosen : kSources.front()();
 }
 
-Loaded RunSource::Chromatogram(const RunRequest& request, std::optional<std::string_view> /*which*/) const {
+std::variant<RunSummary, std::string> DescribeRunFile(const std::filesystem::path& path, std::string_view shownName) {
+  auto head = ReadFileHead(path);
+  if (auto* failure = std::get_if<files::ReadFailure>(&head)) {
+    return std::string(shownName) + ": " +
+           files::DescribeNamedReadFailure(shownName, path, files::NameRule::CommandLine, *failure);
+  }
+  RunRequest request;
+  request.command = "info";
+  request.fileName = shownName;
+  request.path = path;
+  return SourceFor(RunQuery::Summary, std::get<FileHead>(head)).Summary(request);
+}
+
+Loaded RunSource::Chromatogram(const RunRequest& request, const ChromatogramAsk& /*ask*/) const {
   return std::string(request.fileName) + ": it holds no chromatogram";
 }
 
-Loaded RunSource::IonChromatogram(const RunRequest& request, double /*mz*/, double /*tolerance*/) const {
+std::variant<std::vector<LoadedSet>, std::string> RunSource::IonChromatograms(
+    const RunRequest& request, std::span<const IonWindow> /*windows*/) const {
   return std::string(request.fileName) + ": it holds no spectra to extract an ion's chromatogram from";
 }
 
-Loaded RunSource::Spectrum(const RunRequest& request, std::optional<double> /*minutes*/) const {
+Loaded RunSource::Spectrum(const RunRequest& request, const SpectrumAsk& /*ask*/) const {
   return std::string(request.fileName) + ": it holds no spectrum";
+}
+
+std::variant<RunSummary, std::string> RunSource::Summary(const RunRequest& request) const {
+  return std::string(request.fileName) + ": it is not a run";
 }
 
 }  // namespace host::runs

@@ -2,6 +2,7 @@
 // The sources of runs (run_sources.inc), and how a file is given to one.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "files/opened_file.hpp"
@@ -23,5 +24,9 @@ std::variant<FileHead, files::ReadFailure> ReadFileHead(const std::filesystem::p
 // that takes it for one of its own; else the first that answers it at all,
 // whose refusal then says why the file is none of its own.
 const RunSource& SourceFor(RunQuery query, const FileHead& head);
+
+// What the run in the file at `path` holds (quillet-host info), or why it
+// cannot be told; the refusal names the file as `shownName`.
+std::variant<RunSummary, std::string> DescribeRunFile(const std::filesystem::path& path, std::string_view shownName);
 
 }  // namespace host::runs

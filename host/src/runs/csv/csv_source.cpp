@@ -38,9 +38,14 @@ class CsvTableSource final : public RunSource {
  public:
   FileClaim Claim(const FileHead& /*head*/) const override { return FileClaim::MayBeMine; }
 
-  bool Answers(RunQuery query) const override { return query != RunQuery::IonChromatogram; }
+  bool Answers(RunQuery query) const override { return query == RunQuery::Chromatogram || query == RunQuery::Spectrum; }
 
-  Loaded Chromatogram(const RunRequest& request, std::optional<std::string_view> trace) const override {
+  Loaded Chromatogram(const RunRequest& request, const ChromatogramAsk& ask) const override {
+    if (ask.nanometres || ask.bandwidth) {
+      return std::string(request.fileName) +
+             ": a wavelength is given only with the UV trace of an mzML run, and this is a CSV peak table";
+    }
+    const std::optional<std::string_view> trace = ask.which;
     auto peaks = LoadTable(request.fileName, request.path, &csv::ChromatogramFrom);
     if (auto* refusal = std::get_if<std::string>(&peaks)) return std::move(*refusal);
     LoadedSet loaded{std::move(std::get<DataSet>(peaks)), {}};
@@ -54,8 +59,8 @@ class CsvTableSource final : public RunSource {
     return loaded;
   }
 
-  Loaded Spectrum(const RunRequest& request, std::optional<double> minutes) const override {
-    if (minutes) {
+  Loaded Spectrum(const RunRequest& request, const SpectrumAsk& ask) const override {
+    if (ask.given()) {
       return std::string(request.fileName) +
              ": a retention time is given only with an mzML run, and this is a CSV peak table";
     }

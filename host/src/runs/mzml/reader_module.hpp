@@ -13,10 +13,18 @@
 
 namespace host::runs::mzml {
 
+// Each read of a run may be given the slot where the host keeps the run's
+// catalog for the file while the macro runs (reader/run_catalog.hpp): a
+// read that needs one takes it from there, or reads it and leaves it there.
 struct ReaderModule {
-  std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, TraceKind kind);
-  std::variant<RunTrace, std::string> (*readIonChromatogram)(const RunBytes& bytes, double mz, double tolerance);
-  std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes);
+  std::variant<RunTrace, std::string> (*readRunChromatogram)(const RunBytes& bytes, const ChromatogramChoice& choice,
+                                                             CatalogSlot* slot);
+  std::variant<std::vector<RunTrace>, std::string> (*readIonChromatograms)(const RunBytes& bytes,
+                                                                           std::span<const IonWindow> windows);
+  std::variant<RunSpectrum, std::string> (*readSpectrumNear)(const RunBytes& bytes, double minutes, CatalogSlot* slot);
+  std::variant<RunSummary, std::string> (*readRunSummary)(const RunBytes& bytes);
+  std::variant<RunSpectra, std::string> (*readSpectraBetween)(const RunBytes& bytes, TimeRange range,
+                                                              CatalogSlot* slot);
 };
 
 // The module's file, opened beside the host's libpellimar.so

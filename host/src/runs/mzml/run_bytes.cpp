@@ -1,5 +1,6 @@
 #include "runs/mzml/run_bytes.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +18,15 @@ class FileBytes final : public RunBytes {
  public:
   explicit FileBytes(files::OpenedFile file) : file_(std::move(file)) {
     size_ = file_.size();
+    struct stat status {};
+    if (::fstat(file_.fd(), &status) == 0) {
+      identity_ = FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                               static_cast<std::uint64_t>(status.st_size),
+                               static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    }
     Examine();
   }
+  std::optional<FileIdentity> identity() const override { return identity_; }
   long long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string& error) const override {
     while (true) {
       const ssize_t got = ::pread(file_.fd(), buffer, size, static_cast<off_t>(offset));
@@ -31,6 +39,7 @@ class FileBytes final : public RunBytes {
 
  private:
   files::OpenedFile file_;
+  std::optional<FileIdentity> identity_;
 };
 
 class MemoryBytes final : public RunBytes {

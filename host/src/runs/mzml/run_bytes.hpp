@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "runs/file_identity.hpp"
 
 namespace host::runs::mzml {
 
@@ -42,6 +45,8 @@ class RunBytes {
   bool compressed() const { return compressed_; }
   // The size of the bytes as stored.
   std::uint64_t size() const { return size_; }
+  // The file's identity, for the bytes of a file.
+  virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 
   // The document from its start, through gzip when compressed (in the
   // reader, gzip_source.cpp).

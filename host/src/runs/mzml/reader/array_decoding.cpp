@@ -257,6 +257,10 @@ const char* ArrayName(ArrayKind kind) {
     case ArrayKind::Mz: return "m/z array";
     case ArrayKind::Intensity: return "intensity array";
     case ArrayKind::Time: return "time array";
+    case ArrayKind::Pressure: return "pressure array";
+    case ArrayKind::FlowRate: return "flow rate array";
+    case ArrayKind::Temperature: return "temperature array";
+    case ArrayKind::Wavelength: return "wavelength array";
     case ArrayKind::Other: break;
   }
   return "array";

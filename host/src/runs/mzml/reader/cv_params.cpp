@@ -73,15 +73,35 @@ std::optional<std::string> ApplyToSpectrum(const CvParamView& param, SpectrumHea
     case Term::CentroidSpectrum: header.form = SpectrumForm::Centroid; break;
     case Term::ProfileSpectrum: header.form = SpectrumForm::Profile; break;
     case Term::ScanStartTime: ReadScanTime(param, header); break;
+    case Term::RadiationSpectrum:
+    case Term::AbsorptionSpectrum: header.radiation = true; break;
     default: break;
   }
   return std::nullopt;
 }
 
 void ApplyToChromatogram(const CvParamView& param, ChromatogramHeader& header) {
-  const Term term = LookUpTerm(param.accession);
-  if (term == Term::TotalIonChromatogram) header.kind = ChromatogramKind::TotalIon;
-  if (term == Term::BasePeakChromatogram) header.kind = ChromatogramKind::BasePeak;
+  switch (LookUpTerm(param.accession)) {
+    case Term::TotalIonChromatogram: header.kind = ChromatogramKind::TotalIon; break;
+    case Term::BasePeakChromatogram: header.kind = ChromatogramKind::BasePeak; break;
+    case Term::SelectedIonCurrentChromatogram: header.kind = ChromatogramKind::SelectedIonCurrent; break;
+    case Term::SelectedIonMonitoringChromatogram: header.kind = ChromatogramKind::SelectedIonMonitoring; break;
+    case Term::SelectedReactionMonitoringChromatogram:
+      header.kind = ChromatogramKind::SelectedReactionMonitoring;
+      break;
+    case Term::ConsecutiveReactionMonitoringChromatogram:
+      header.kind = ChromatogramKind::ConsecutiveReactionMonitoring;
+      break;
+    case Term::PrecursorIonCurrentChromatogram: header.kind = ChromatogramKind::PrecursorIonCurrent; break;
+    case Term::IonCurrentChromatogram: header.kind = ChromatogramKind::IonCurrent; break;
+    case Term::RadiationChromatogram: header.kind = ChromatogramKind::Radiation; break;
+    case Term::AbsorptionChromatogram: header.kind = ChromatogramKind::Absorption; break;
+    case Term::EmissionChromatogram: header.kind = ChromatogramKind::Emission; break;
+    case Term::TemperatureChromatogram: header.kind = ChromatogramKind::Temperature; break;
+    case Term::PressureChromatogram: header.kind = ChromatogramKind::Pressure; break;
+    case Term::FlowRateChromatogram: header.kind = ChromatogramKind::FlowRate; break;
+    default: break;
+  }
 }
 
 void ApplyToArray(const CvParamView& param, ArrayEncoding& encoding) {
@@ -93,6 +113,10 @@ void ApplyToArray(const CvParamView& param, ArrayEncoding& encoding) {
       encoding.timeToMinutes = MinutesPerUnit(param.unitAccession);
       encoding.timeUnit = param.unitAccession.empty() ? std::string("no unit") : QuotedField(param.unitAccession);
       break;
+    case Term::PressureArray: encoding.kind = ArrayKind::Pressure; break;
+    case Term::FlowRateArray: encoding.kind = ArrayKind::FlowRate; break;
+    case Term::TemperatureArray: encoding.kind = ArrayKind::Temperature; break;
+    case Term::WavelengthArray: encoding.kind = ArrayKind::Wavelength; break;
     case Term::Float32: encoding.bits = 32; break;
     case Term::Float64: encoding.bits = 64; break;
     case Term::OtherDataType: encoding.unreadType = Shown(param); break;
@@ -138,6 +162,7 @@ enum Field : unsigned {
   kZlib = 1u << 11,
   kNumpress = 1u << 12,
   kUnreadCompression = 1u << 13,
+  kRadiation = 1u << 14,
 };
 constexpr unsigned kFirstDecides = kMsLevelFault | kScanTime;
 
@@ -154,10 +179,28 @@ unsigned FieldsOf(const CvParam& param) {
     case Term::CentroidSpectrum:
     case Term::ProfileSpectrum: return kForm;
     case Term::ScanStartTime: return kScanTime;
+    case Term::RadiationSpectrum:
+    case Term::AbsorptionSpectrum: return kRadiation;
     case Term::TotalIonChromatogram:
-    case Term::BasePeakChromatogram: return kChromatogramKind;
+    case Term::BasePeakChromatogram:
+    case Term::SelectedIonCurrentChromatogram:
+    case Term::SelectedIonMonitoringChromatogram:
+    case Term::SelectedReactionMonitoringChromatogram:
+    case Term::ConsecutiveReactionMonitoringChromatogram:
+    case Term::PrecursorIonCurrentChromatogram:
+    case Term::IonCurrentChromatogram:
+    case Term::RadiationChromatogram:
+    case Term::AbsorptionChromatogram:
+    case Term::EmissionChromatogram:
+    case Term::TemperatureChromatogram:
+    case Term::PressureChromatogram:
+    case Term::FlowRateChromatogram: return kChromatogramKind;
     case Term::MzArray:
-    case Term::IntensityArray: return kArrayKind;
+    case Term::IntensityArray:
+    case Term::PressureArray:
+    case Term::FlowRateArray:
+    case Term::TemperatureArray:
+    case Term::WavelengthArray: return kArrayKind;
     case Term::TimeArray: return kArrayKind | kTimeUnit;
     case Term::Float32:
     case Term::Float64: return kBits;

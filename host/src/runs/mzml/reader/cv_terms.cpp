@@ -30,14 +30,31 @@ constexpr std::array kTerms = {
     Entry{"MS:1000576", Term::NoCompression},
     Entry{"MS:1000579", Term::Ms1Spectrum},
     Entry{"MS:1000595", Term::TimeArray},
+    Entry{"MS:1000617", Term::WavelengthArray},
+    Entry{"MS:1000627", Term::SelectedIonCurrentChromatogram},
     Entry{"MS:1000628", Term::BasePeakChromatogram},
+    Entry{"MS:1000804", Term::RadiationSpectrum},
+    Entry{"MS:1000806", Term::AbsorptionSpectrum},
+    Entry{"MS:1000810", Term::IonCurrentChromatogram},
+    Entry{"MS:1000811", Term::RadiationChromatogram},
+    Entry{"MS:1000812", Term::AbsorptionChromatogram},
+    Entry{"MS:1000813", Term::EmissionChromatogram},
+    Entry{"MS:1000820", Term::FlowRateArray},
+    Entry{"MS:1000821", Term::PressureArray},
+    Entry{"MS:1000822", Term::TemperatureArray},
+    Entry{"MS:1001472", Term::SelectedIonMonitoringChromatogram},
+    Entry{"MS:1001473", Term::SelectedReactionMonitoringChromatogram},
+    Entry{"MS:1001474", Term::ConsecutiveReactionMonitoringChromatogram},
     Entry{"MS:1001479", Term::OtherDataType},  // null-terminated ASCII string
     Entry{"MS:1002312", Term::NumpressLinear},
     Entry{"MS:1002313", Term::NumpressPic},
     Entry{"MS:1002314", Term::NumpressSlof},
+    Entry{"MS:1002715", Term::TemperatureChromatogram},
     Entry{"MS:1002746", Term::NumpressLinearZlib},
     Entry{"MS:1002747", Term::NumpressPicZlib},
     Entry{"MS:1002748", Term::NumpressSlofZlib},
+    Entry{"MS:1003019", Term::PressureChromatogram},
+    Entry{"MS:1003020", Term::FlowRateChromatogram},
     Entry{"MS:1003088", Term::OtherCompression},  // truncation and zlib
     Entry{"MS:1003089", Term::OtherCompression},  // truncation, delta prediction and zlib
     Entry{"MS:1003090", Term::OtherCompression},  // truncation, linear prediction and zlib
@@ -48,6 +65,7 @@ constexpr std::array kTerms = {
     Entry{"MS:1003784", Term::OtherCompression},  // MS-Numpress pic followed by zstd
     Entry{"MS:1003785", Term::OtherCompression},  // MS-Numpress slof followed by zstd
     Entry{"MS:1003826", Term::OtherCompression},  // coordinate grid encoding
+    Entry{"MS:4000025", Term::PrecursorIonCurrentChromatogram},
 };
 
 static_assert(std::is_sorted(kTerms.begin(), kTerms.end(),

@@ -47,6 +47,7 @@ constexpr std::size_t kMostDepth = 100;
 
 enum class Mode { Document, Head, Fragment };
 
+
 std::string_view Text(const XML_Char** attributes, std::string_view name) {
   const XML_Char* value = FindAttribute(attributes, name);
   return value != nullptr ? std::string_view(value) : std::string_view();
@@ -57,6 +58,10 @@ unsigned WantBit(ArrayKind kind) {
     case ArrayKind::Mz: return kWantMz;
     case ArrayKind::Intensity: return kWantIntensity;
     case ArrayKind::Time: return kWantTime;
+    case ArrayKind::Pressure:
+    case ArrayKind::FlowRate:
+    case ArrayKind::Temperature: return kWantQuantity;
+    case ArrayKind::Wavelength: return kWantWavelength;
     case ArrayKind::Other: break;
   }
   return kWantNothing;
@@ -95,8 +100,9 @@ class Parser {
          const char* encoding)
       : mode_(mode), visitor_(visitor), head_(head), fill_(fill), expat_(expat), encoding_(encoding) {}
 
-  // The element that must stand first, for a read from an offset.
-  void ExpectFirst(ElementKind kind, std::string_view id) {
+  // The element that must stand first, for a read from an offset (of any
+  // id when none is given).
+  void ExpectFirst(ElementKind kind, std::optional<std::string_view> id) {
     fragmentKind_ = kind;
     fragmentId_ = id;
   }
@@ -189,7 +195,7 @@ class Parser {
   std::size_t textRun_ = 0;
 
   ElementKind fragmentKind_ = ElementKind::Spectrum;
-  std::string_view fragmentId_;
+  std::optional<std::string_view> fragmentId_;
 
   bool inItem_ = false;
   std::size_t itemParams_ = 0;
@@ -247,7 +253,10 @@ void Parser::Start(std::string_view name, const XML_Char** attributes) {
     case Elem::Run:
       if (name == "spectrumList" || name == "chromatogramList") {
         if (name == "spectrumList") fill_->spectrumCount = ParseCount(FindAttribute(attributes, "count"));
-        if (mode_ == Mode::Head) return StopHere();
+        if (mode_ == Mode::Head) {
+          fill_->listsOffset = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(expat_.get()));
+          return StopHere();
+        }
         elem = name == "spectrumList" ? Elem::SpectrumList : Elem::ChromatogramList;
       }
       break;
@@ -302,7 +311,7 @@ void Parser::StartRoot(std::string_view name, const XML_Char** attributes) {
 void Parser::StartFirstOfFragment(std::string_view name, const XML_Char** attributes) {
   const bool chromatogram = fragmentKind_ == ElementKind::Chromatogram;
   const XML_Char* id = FindAttribute(attributes, "id");
-  if (name != (chromatogram ? "chromatogram" : "spectrum") || id == nullptr || fragmentId_ != id) {
+  if (name != (chromatogram ? "chromatogram" : "spectrum") || id == nullptr || (fragmentId_ && *fragmentId_ != id)) {
     result_.fits = false;
     return StopHere();
   }
@@ -544,15 +553,16 @@ ElementReader::ElementReader(const DocumentHead& head) : head_(head), expat_(std
 
 ElementReader::~ElementReader() = default;
 
-ReadResult ElementReader::Read(ByteSource& source, ElementKind kind, std::string_view id, RunVisitor& visitor) {
+ReadResult ElementReader::Read(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                               RunVisitor& visitor) {
   Parser parser(Mode::Fragment, visitor, head_, nullptr, *expat_,
                 head_.encoding.empty() ? nullptr : head_.encoding.c_str());
   parser.ExpectFirst(kind, id);
   return parser.Read(source);
 }
 
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
-                         RunVisitor& visitor) {
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                         const DocumentHead& head, RunVisitor& visitor) {
   return ElementReader(head).Read(source, kind, id, visitor);
 }
 

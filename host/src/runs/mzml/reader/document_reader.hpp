@@ -5,10 +5,12 @@
 // sees first, to say which of its arrays it wants kept.
 //
 // A document is read whole, or only its head (up to its spectrum or
-// chromatogram list), or one element from an offset its index gives: that
-// element must be the spectrum or chromatogram the index names, or the
-// read says it does not fit, so that a wrong index is never taken on trust.
+// chromatogram list), or one element from an offset where the run's
+// catalog (run_catalog.hpp) found one: that element must be a spectrum or
+// chromatogram (of the id asked for, where one is), or the read says it
+// does not fit.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +28,9 @@ struct DocumentHead {
   bool indexedRoot = false;  // the root element is indexedmzML
   std::string runId;
   std::optional<std::size_t> spectrumCount;  // as the spectrum list says
+  // Where the run's first list (of spectra or chromatograms) begins: the
+  // byte of its start tag's '<' (a read of the head only).
+  std::optional<std::uint64_t> listsOffset;
   std::string encoding;                      // as the XML declaration says
   std::map<std::string, std::vector<CvParam>, std::less<>> groups;
 };
@@ -66,12 +71,8 @@ enum class ReadScope { Document, Head };
 ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor, DocumentHead& head);
 
 // Reads the head of the document in `bytes` into `head`; gives why the
-// document cannot be read, if it cannot. The index may be followed when the
-// root is indexedmzML and the bytes are not gzip-compressed.
+// document cannot be read, if it cannot.
 std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head);
-inline bool MayFollowIndex(const RunBytes& bytes, const DocumentHead& head) {
-  return head.indexedRoot && !bytes.compressed();
-}
 
 enum class ElementKind { Spectrum, Chromatogram };
 
@@ -87,8 +88,8 @@ class ElementReader {
   ElementReader& operator=(const ElementReader&) = delete;
 
   // Reads the element that begins at the position of `source`, which must
-  // be the `kind` of id `id`.
-  ReadResult Read(ByteSource& source, ElementKind kind, std::string_view id, RunVisitor& visitor);
+  // be the `kind` of id `id` (of any id when none is given).
+  ReadResult Read(ByteSource& source, ElementKind kind, std::optional<std::string_view> id, RunVisitor& visitor);
 
  private:
   const DocumentHead& head_;
@@ -96,7 +97,7 @@ class ElementReader {
 };
 
 // One element read as ElementReader reads it, for a single read.
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
-                         RunVisitor& visitor);
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
+                         const DocumentHead& head, RunVisitor& visitor);
 
 }  // namespace host::runs::mzml

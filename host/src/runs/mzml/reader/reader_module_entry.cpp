@@ -5,7 +5,8 @@
 
 extern "C" __attribute__((visibility("default"))) const host::runs::mzml::ReaderModule* QuilletMzmlReader() {
   namespace mzml = host::runs::mzml;
-  static constexpr mzml::ReaderModule kReader = {&mzml::ReadRunChromatogram, &mzml::ReadIonChromatogram,
-                                                 &mzml::ReadSpectrumNear};
+  static constexpr mzml::ReaderModule kReader = {&mzml::ReadRunChromatogram, &mzml::ReadIonChromatograms,
+                                                 &mzml::ReadSpectrumNear, &mzml::ReadRunSummary,
+                                                 &mzml::ReadSpectraBetween};
   return &kReader;
 }

@@ -24,12 +24,33 @@ std::optional<std::string> DecodeKind(const std::vector<EncodedArray>& arrays, A
   return std::nullopt;
 }
 
-std::optional<std::string> CheckScanTime(const SpectrumHeader& header) {
-  const std::string place = SpectrumPlace(header.id);
-  if (!header.scanTimeFault.empty()) return place + ": " + header.scanTimeFault;
-  if (!header.scanStartMinutes) return place + ": it has no scan start time";
-  if (*header.scanStartMinutes < 0) return place + ": its scan start time is negative";
+std::optional<std::string> DecodeWithIntensities(const SpectrumRecord& record, ArrayKind other,
+                                                 std::vector<double>& values, std::vector<double>& intensities,
+                                                 DecodeScratch& scratch) {
+  const std::string place = SpectrumPlace(record.header.id);
+  const std::size_t length = record.header.defaultArrayLength;
+  if (auto fault = DecodeKind(record.arrays, ArrayKind::Intensity, length, place, intensities, scratch)) return fault;
+  if (auto fault = DecodeKind(record.arrays, other, length, place, values, scratch)) return fault;
+  if (values.size() != intensities.size()) {
+    // "its m/z and intensity arrays ...": the kind's name without its "array".
+    std::string kind = ArrayName(other);
+    kind.erase(kind.rfind(" array"));
+    return place + ": its " + kind + " and intensity arrays differ in length";
+  }
   return std::nullopt;
+}
+
+std::variant<RunSpectrum, std::string> DecodeSpectrum(const SpectrumRecord& record) {
+  using Result = std::variant<RunSpectrum, std::string>;
+  RunSpectrum spectrum;
+  DecodeScratch scratch;
+  if (auto fault = DecodeWithIntensities(record, ArrayKind::Mz, spectrum.mz, spectrum.intensities, scratch)) {
+    return Result(std::in_place_index<1>, *fault);
+  }
+  spectrum.spectrumId = record.header.id;
+  spectrum.scanMinutes = record.header.scanStartMinutes.value_or(0);
+  spectrum.form = record.header.form;
+  return spectrum;
 }
 
 std::optional<std::string> AppendPoint(std::vector<double>& minutes, std::vector<double>& values, double time,

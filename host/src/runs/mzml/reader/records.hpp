@@ -11,7 +11,9 @@
 
 namespace host::runs::mzml {
 
-enum class ArrayKind { Other, Mz, Intensity, Time };
+// The values a chromatogram of a quantity other than intensity holds
+// (pressure, flow rate, temperature) are its "values" here.
+enum class ArrayKind { Other, Mz, Intensity, Time, Pressure, FlowRate, Temperature, Wavelength };
 
 // The arrays a caller wants kept, as bits.
 enum ArrayWants : unsigned {
@@ -19,6 +21,10 @@ enum ArrayWants : unsigned {
   kWantMz = 1u << 0,
   kWantIntensity = 1u << 1,
   kWantTime = 1u << 2,
+  // A chromatogram's pressure, flow rate or temperature array.
+  kWantQuantity = 1u << 4,
+  // A diode-array spectrum's wavelengths.
+  kWantWavelength = 1u << 5,
   // Stop reading the document here (after the header, before the arrays).
   kStopReading = 1u << 3,
 };
@@ -50,13 +56,34 @@ struct SpectrumHeader {
   int msLevel = 0;  // 0 when not given
   bool ms1Term = false;
   SpectrumForm form = SpectrumForm::Unstated;
+  // An absorption or electromagnetic radiation spectrum (a diode array's
+  // UV spectrum), over wavelengths, not m/z.
+  bool radiation = false;
   std::optional<double> scanStartMinutes;
   std::string scanTimeFault;  // why the scan start time could not be read, if it was given
 
-  bool IsMs1() const { return msLevel == 1 || (msLevel == 0 && ms1Term); }
+  bool IsMs1() const { return !radiation && (msLevel == 1 || (msLevel == 0 && ms1Term)); }
 };
 
-enum class ChromatogramKind { Other, TotalIon, BasePeak };
+// The kinds of chromatogram the vocabulary names (MS:1000626 chromatogram
+// type and its children); Other for one that names none of them.
+enum class ChromatogramKind {
+  Other,
+  TotalIon,
+  BasePeak,
+  SelectedIonCurrent,
+  SelectedIonMonitoring,
+  SelectedReactionMonitoring,
+  ConsecutiveReactionMonitoring,
+  PrecursorIonCurrent,
+  IonCurrent,
+  Radiation,
+  Absorption,
+  Emission,
+  Temperature,
+  Pressure,
+  FlowRate,
+};
 
 struct ChromatogramHeader {
   std::string id;
