@@ -24,7 +24,7 @@ TEST(ExampleProcess, ResultsFileHoldsEachCompoundAtItsUvTimeWithinTheGoals) {
   fs::copy_file(source / "examples" / "korvane.ini", folder / "korvane.ini");
   const batch_test::Finished run = batch_test::RunHost(
       folder, {"run", (source / "examples" / "lcms-process.mac").string(), "--ini-dir", folder.string(), "--set",
-               "_INSTNUM=1"});
+               "_INSTNUM=1", "--set", "_APPNAME$=QUILLETHOST", "--set", "_EXEPATH$=" + folder.string() + "/"});
   ASSERT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
 

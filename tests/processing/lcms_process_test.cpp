@@ -47,6 +47,7 @@ class ProcessRun : public ::testing::Test {
     const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
     Processed processed = Process(folder, settings, ProteinRun(), after);
     EXPECT_EQ(processed.exit, 0) << processed.err;
+    EXPECT_EQ(processed.err, "");
     EXPECT_TRUE(processed.written) << processed.out << processed.err;
     return processed;
   }

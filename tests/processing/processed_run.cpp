@@ -69,12 +69,11 @@ fs::path DiodeArrayRun() {
 
 Processed Process(const fs::path& folder, const Settings& s, const fs::path& run, const std::string& after) {
   batch_test::WriteFile(folder / "korvane.ini", "[PCS,1]\nMS_ES=1\n");
-  std::vector<std::string> args = {"run", "m.mac", "--ini-dir", folder.string(), "--set", "_INSTNUM=1"};
-  if (s.sorvex) {
-    // Sorvex set up: the application's INI names its folder.
-    batch_test::WriteFile(folder / "APP.INI", "[SORVEX]\nPATH=" + folder.string() + "\n");
-    args.insert(args.end(), {"--set", "_EXEPATH$=" + folder.string() + "/", "--set", "_APPNAME$=APP"});
-  }
+  // The application's INI is folder/APP.INI; with Sorvex asked for, it
+  // names Sorvex's folder, which sets Sorvex up.
+  const std::vector<std::string> args = {"run",   "m.mac", "--ini-dir", folder.string(), "--set", "_INSTNUM=1",
+                                         "--set", "_EXEPATH$=" + folder.string() + "/",   "--set", "_APPNAME$=APP"};
+  if (s.sorvex) batch_test::WriteFile(folder / "APP.INI", "[SORVEX]\nPATH=" + folder.string() + "\n");
   std::ostringstream macro;
   macro << "INCLUDE \"lcms-process.mac\"\n"
         << "LCMSSetRunOptions " << s.useLcMs << ", " << s.window << ", " << s.relative << ", " << s.align << ", "
