@@ -144,8 +144,9 @@ TEST_F(ProcessRun, AlignmentMatchesAcrossTheDelay) {
 }
 
 // The stretch pair: in a window of 0.02 min the offset alone (ubiquitin's
-// pair) leaves the later compounds outside, as the delay grows by 1 % of
-// the time; with the stretch pair (enolase's) every one is matched.
+// pair, at 2.3 min) leaves myoglobin and enolase outside, as the delay
+// grows by 1 % of the time past it (0.031 and 0.046 min at 5.4 and
+// 6.9 min); with the stretch pair (enolase's) every compound is matched.
 TEST_F(ProcessRun, StretchPairFollowsTheGrowingDelay) {
   Settings stretched;
   stretched.relative = 0;
@@ -155,8 +156,11 @@ TEST_F(ProcessRun, StretchPairFollowsTheGrowingDelay) {
   offsetOnly.stretchLc = -1;
   EXPECT_EQ(Run(stretched).Results().size(), 4u);
   const std::vector<Row> results = Run(offsetOnly).Results();
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_NEAR(*results[0].msTime, 2.573, 0.02);
+  EXPECT_EQ(results.size(), 2u);
+  for (const Compound& c : SeenByBoth()) {
+    const bool nearPair = *c.uv < 4;
+    EXPECT_EQ(ResultAt(results, *c.ms) != nullptr, nearPair) << c.name;
+  }
 }
 
 // Smooth MS chromatogram: off, the TIC's spike of one scan at 1.6 min is a
@@ -182,9 +186,10 @@ TEST_F(ProcessRun, HalfHeightAveragesWherePeakTopTakesTheApex) {
       "FOR n = 1 TO tic.NUMRETRESULTS()\n  GETRETRESULT tic, n, rt, ab, nmw, nion\n"
       "  FOR k = 1 TO nmw\n    mw = tic.GETMWITEM(rt, k)\n    PRINT \"mw\", rt, mw[1], mw[4]\n  NEXT\nNEXT\n";
   const Processed averaged = Run(Settings{}, abundances), apex = Run(top, abundances);
+  const std::vector<Row> averagedResults = averaged.Results(), apexResults = apex.Results();
   for (const Compound& c : SeenByBoth()) {
-    const Row* a = ResultAt(averaged.Results(), *c.ms);
-    const Row* t = ResultAt(apex.Results(), *c.ms);
+    const Row* a = ResultAt(averagedResults, *c.ms);
+    const Row* t = ResultAt(apexResults, *c.ms);
     ASSERT_NE(a, nullptr) << c.name;
     ASSERT_NE(t, nullptr) << c.name;
     const MolecularWeight* wa = NearestWeight(*a, *c.mass);
