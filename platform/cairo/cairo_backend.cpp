@@ -85,6 +85,13 @@ void ClipTo(cairo_t* cr, const RECT& clip) {
   cairo_clip(cr);
 }
 
+// A page of a document as it is drawn: cairo keeps what is drawn on it, to
+// be played into the document when it is finished.
+cairo_surface_t* NewPage(int width, int height) {
+  const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+}
+
 class CairoBackend final : public Backend {
  public:
   // `keepTexts`: every text drawn is also kept, as a recording keeps it.
@@ -98,13 +105,20 @@ class CairoBackend final : public Backend {
         cr_(cairo_create(surface)),
         keepTexts_(keepTexts) {
     ++caches.live;
-    caches.used = true;
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
+    PaintWhite();
+  }
+  // A PDF document of pages of `width` x `height` points, streamed into
+  // `file` when it is finished; it begins with one page.
+  CairoBackend(std::string path, int width, int height, std::unique_ptr<files::WholeFileWriter> file)
+      : CairoBackend(SurfaceKind::Pdf, std::move(path), NewPage(width, height), false, std::move(file)) {
+    pages_.push_back(surface_);
+    width_ = width;
+    height_ = height;
   }
   ~CairoBackend() override {
     cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
+    if (pages_.empty()) cairo_surface_destroy(surface_);
+    for (cairo_surface_t* page : pages_) cairo_surface_destroy(page);
     --caches.live;
   }
   CairoBackend(const CairoBackend&) = delete;
@@ -123,6 +137,8 @@ class CairoBackend final : public Backend {
   // nothing else).
   cairo_status_t CairoStatus() const {
     if (noFonts_) return CAIRO_STATUS_NO_MEMORY;
+    // A page drawn on before keeps its failure when another is drawn on.
+    if (pageFailure_ != CAIRO_STATUS_SUCCESS) return pageFailure_;
     cairo_status_t status = cairo_status(cr_);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
     // Only once a font was chosen: asking for the font before would make one.
@@ -211,13 +227,70 @@ class CairoBackend final : public Backend {
     if (faults::Enter(faults::Site::FinishSurface)) return false;
     if (!DrawingMade(Status())) return false;
     if (kind_ == SurfaceKind::Png) return WritePngFile(surface_, path_, files::WholeFileWriter::Existing::kReplace);
+    if (!pages_.empty()) return FinishDocument();
     cairo_surface_finish(surface_);
-    const cairo_status_t status = cairo_surface_status(surface_);
+    return Written(cairo_surface_status(surface_));
+  }
+
+  int AddPage() override {
+    if (pages_.empty() || finished_ || !DrawingMade(Status())) return 0;
+    cairo_surface_t* page = NewPage(width_, height_);
+    pages_.push_back(page);
+    DrawOn(page);
+    PaintWhite();
+    return static_cast<int>(pages_.size());
+  }
+
+  bool SelectPage(int number) override {
+    if (finished_ || number < 1 || static_cast<std::size_t>(number) > pages_.size()) return false;
+    DrawOn(pages_[static_cast<std::size_t>(number) - 1]);
+    return true;
+  }
+
+  int PageCount() const override { return static_cast<int>(pages_.size()); }
+
+ private:
+  void PaintWhite() {
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+  }
+
+  // Draws on `page` of the document from now on, keeping the failure of
+  // the page drawn on until now. The new context has no font yet.
+  void DrawOn(cairo_surface_t* page) {
+    if (pageFailure_ == CAIRO_STATUS_SUCCESS) pageFailure_ = cairo_status(cr_);
+    if (pageFailure_ == CAIRO_STATUS_SUCCESS) pageFailure_ = cairo_surface_status(surface_);
+    cairo_destroy(cr_);
+    surface_ = page;
+    cr_ = cairo_create(page);
+    family_.clear();
+    size_ = 0;
+  }
+
+  // The document made of its pages, in their order, streamed into its file.
+  bool FinishDocument() {
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(&WriteToFile, file_.get(), width_, height_);
+    cairo_t* cr = cairo_create(pdf);
+    for (cairo_surface_t* page : pages_) {
+      cairo_set_source_surface(cr, page, 0, 0);
+      cairo_paint(cr);
+      cairo_show_page(cr);
+    }
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
+    cairo_surface_destroy(pdf);
+    return Written(status);
+  }
+
+  // Whether a finished document surface is in its file: a failure to write
+  // has been said by the file; any other is said here.
+  bool Written(cairo_status_t status) {
     if (status != CAIRO_STATUS_WRITE_ERROR && !DrawingMade(status)) return false;
     return status == CAIRO_STATUS_SUCCESS && file_->Commit();
   }
 
- private:
   // Selects the state's font, or the CJK family for texts that need it;
   // cairo is asked only when the font actually changes.
   void UseFont(const DcState& state, std::string_view text) {
@@ -255,6 +328,12 @@ class CairoBackend final : public Backend {
   std::vector<RecordedText> texts_;
   bool finished_ = false;
   bool noFonts_ = false;  // fontconfig could not be set up: no font is asked for
+  // A document's pages (owned here; surface_ is the one drawn on), their
+  // size, and the first failure of a page no longer drawn on.
+  std::vector<cairo_surface_t*> pages_;
+  int width_ = 0;
+  int height_ = 0;
+  cairo_status_t pageFailure_ = CAIRO_STATUS_SUCCESS;
   std::string family_;
   int size_ = 0;
   int fontAscent_ = 0;
@@ -288,6 +367,8 @@ std::unique_ptr<Backend> Made(std::unique_ptr<CairoBackend> backend) {
 
 void KeepCachesAtExit() { caches.kept = true; }
 
+void UseCaches() { caches.used = true; }
+
 std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& path, int width, int height) {
   std::unique_ptr<files::WholeFileWriter> file;
   if (kind != SurfaceKind::Png) {
@@ -297,6 +378,12 @@ std::unique_ptr<Backend> MakeFileSurface(SurfaceKind kind, const std::string& pa
   cairo_surface_t* surface = MakeSurface(kind, file.get(), width, height);
   if (surface == nullptr) return nullptr;
   return Made(std::make_unique<CairoBackend>(kind, path, surface, false, std::move(file)));
+}
+
+std::unique_ptr<Backend> MakeDocument(const std::string& path, int width, int height) {
+  auto file = std::make_unique<files::WholeFileWriter>(path);
+  if (!file->Open()) return nullptr;
+  return Made(std::make_unique<CairoBackend>(path, width, height, std::move(file)));
 }
 
 std::unique_ptr<Backend> MakeImage(int width, int height) {

@@ -5,6 +5,8 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::gdi::CairoModule* PlatformCairoModule() {
   using namespace platform::gdi;
-  static const CairoModule module{&MakeFileSurface, &MakeImage, &FontsReady, &CjkFamily, &KeepCachesAtExit};
+  UseCaches();
+  static const CairoModule module{&MakeFileSurface, &MakeDocument, &MakeImage,
+                                  &FontsReady,      &CjkFamily,    &KeepCachesAtExit};
   return &module;
 }

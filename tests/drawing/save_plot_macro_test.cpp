@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/plot/chromatogram_plot.hpp"
 #include "png_file.hpp"
 
 namespace quillet::test {
@@ -63,6 +64,19 @@ TEST_F(SavePlotMacro, WritesThePictureIntoTheCurrentFolder) {
   EXPECT_EQ(header.height, 400u);
   EXPECT_TRUE(fs::exists(folder_ / "out" / "run.pdf"));
   EXPECT_FALSE(fs::exists(folder_ / "run.png"));  // not beside the macro
+}
+
+TEST_F(SavePlotMacro, ASpectrumIsPlottedWithItsLabels) {
+  Write("spectrum.csv", "mz,abundance\n524.23,31200\n785.84,100000\n1570.68,20000\n");
+  ASSERT_EQ(Run("LOADMS s, \"spectrum.csv\"\nSAVEPLOT s, \"spectrum.png\", 640, 400\nSAVEPLOT s, \"spectrum.svg\"\n"),
+            0)
+      << Stderr();
+  PngPixels png((folder_ / "out" / "spectrum.png").string());
+  ASSERT_TRUE(png.loaded());
+  EXPECT_EQ(png.width(), 640);
+  EXPECT_GT(png.ColorIn(RECT{0, 0, png.width(), png.height()}, host::plot::kLabelColor), 30);
+  std::ifstream svg(folder_ / "out" / "spectrum.svg");
+  EXPECT_TRUE(svg.good());
 }
 
 TEST_F(SavePlotMacro, AnotherFileKindStopsTheMacro) {

@@ -72,6 +72,29 @@ class SavePlot : public DrawingTest {
     return command->handler(context, args);
   }
 
+  // Caret apexes: the middle point of each peak's mark, drawn as two segments.
+  static std::vector<POINT> CaretApexes(const platform::gdi::Recording& rec) {
+    std::vector<POINT> apexes;
+    for (std::size_t i = 0; i + 1 < rec.lines.size(); ++i) {
+      if (rec.lines[i].color == host::plot::kPeakColor && rec.lines[i].to.x == rec.lines[i + 1].from.x &&
+          rec.lines[i].to.y == rec.lines[i + 1].from.y && rec.lines[i + 1].color == host::plot::kPeakColor)
+        apexes.push_back(rec.lines[i].to);
+    }
+    return apexes;
+  }
+
+  // A label inside the plot area, over the caret nearest to it and a little above it.
+  static void ExpectOverItsPeak(const platform::gdi::RecordedText& t, const std::vector<POINT>& apexes,
+                                const RECT& area) {
+    EXPECT_TRUE(Inside(t.bounds, area)) << t.text;
+    const POINT* nearest = &apexes[0];
+    for (const POINT& p : apexes)
+      if (std::abs(p.x - t.device.x) < std::abs(nearest->x - t.device.x)) nearest = &p;
+    EXPECT_LE(std::abs(nearest->x - t.device.x), 2) << t.text;
+    EXPECT_LT(t.bounds.bottom, nearest->y) << t.text << " lies over its peak";
+    EXPECT_GT(t.bounds.bottom, nearest->y - 4 * platform::gdi::kRecordingCellHeight) << t.text;
+  }
+
   // Every label on a recording of the plot, with the caret of the peak
   // mark nearest to it.
   void ExpectLabelsOverTheirPeaks(const host::plot::PlotPage& page, std::size_t labels) {
@@ -80,25 +103,13 @@ class SavePlot : public DrawingTest {
     ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
     const auto& rec = RecordingOf(dc.get());
     const RECT area = host::plot::PlotArea(page);
-    // Caret apexes: the middle point of each mark, drawn as two segments.
-    std::vector<POINT> apexes;
-    for (std::size_t i = 0; i + 1 < rec.lines.size(); ++i) {
-      if (rec.lines[i].color == host::plot::kPeakColor && rec.lines[i].to.x == rec.lines[i + 1].from.x &&
-          rec.lines[i].to.y == rec.lines[i + 1].from.y && rec.lines[i + 1].color == host::plot::kPeakColor)
-        apexes.push_back(rec.lines[i].to);
-    }
+    const std::vector<POINT> apexes = CaretApexes(rec);
     ASSERT_EQ(apexes.size(), 3u);
     std::size_t found = 0;
     for (const auto& t : rec.texts) {
       if (t.color != host::plot::kLabelColor) continue;
       ++found;
-      EXPECT_TRUE(Inside(t.bounds, area)) << t.text;
-      const POINT* nearest = &apexes[0];
-      for (const POINT& p : apexes)
-        if (std::abs(p.x - t.device.x) < std::abs(nearest->x - t.device.x)) nearest = &p;
-      EXPECT_LE(std::abs(nearest->x - t.device.x), 2) << t.text;
-      EXPECT_LT(t.bounds.bottom, nearest->y) << t.text << " lies over its peak";
-      EXPECT_GT(t.bounds.bottom, nearest->y - 4 * platform::gdi::kRecordingCellHeight) << t.text;
+      ExpectOverItsPeak(t, apexes, area);
       EXPECT_EQ(t.align, TA_BOTTOM | TA_CENTER);
     }
     EXPECT_EQ(found, labels);
@@ -117,6 +128,40 @@ TEST_F(SavePlot, PrintedPagePutsEachLabelOverItsPeak) {
   page.height = 595;
   page.printer = true;
   ExpectLabelsOverTheirPeaks(page, 2);
+}
+
+// A plot printed on a part of a larger page (the DC's origin moved to the
+// part's top left, its texts and margins smaller, as a printed document
+// draws it): the labels still stand over their peaks, inside the part's
+// plot area, and nothing is drawn outside the part.
+TEST_F(SavePlot, APlotPrintedOnAPartOfAPagePutsEachLabelOverItsPeak) {
+  auto cg = LabelledRun();
+  host::plot::PlotPage page;
+  page.width = 495;
+  page.height = 297;
+  page.printer = true;
+  page.scale = 0.75;
+  const POINT origin{50, 400};
+  ScopedDC dc(platform::gdi::CreateRecordingDC(595, 842));
+  SetViewportOrgEx(dc.get(), origin.x, origin.y, nullptr);
+  ASSERT_EQ(host::plot::RenderChromatogramPlot(processor(), cg.get(), dc.get(), page), hostapi::kOk);
+  const auto& rec = RecordingOf(dc.get());
+  RECT area = host::plot::PlotArea(page);
+  EXPECT_EQ(area.left, 63);  // 84 at full size
+  area = {area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y};
+  const std::vector<POINT> apexes = CaretApexes(rec);
+  ASSERT_EQ(apexes.size(), 3u);
+  int labels = 0;
+  for (const auto& t : rec.texts) {
+    EXPECT_GE(t.bounds.left, origin.x) << t.text;
+    EXPECT_GE(t.bounds.top, origin.y) << t.text;
+    EXPECT_LE(t.bounds.right, origin.x + page.width) << t.text;
+    EXPECT_LE(t.bounds.bottom, origin.y + page.height) << t.text;
+    if (t.color != host::plot::kLabelColor) continue;
+    ++labels;
+    ExpectOverItsPeak(t, apexes, area);
+  }
+  EXPECT_EQ(labels, 2);
 }
 
 TEST_F(SavePlot, WritesPicturesOfTheRequestedSize) {

@@ -369,6 +369,54 @@ TEST_F(ShowPlotWindow, TheStatusLineFitsTheWindowAndAlwaysNamesTheCloseKey) {
   }
 }
 
+// A spectrum in the window: its largest peaks labelled with their m/z, the
+// wheel zooms in around the pointer (the labels of the peaks that leave
+// the view go with them), and the status line names the m/z under it.
+TEST_F(ShowPlotWindow, ASpectrumShowsItsLabelledPeaksAndTheWheelZoomsItsMz) {
+  std::ofstream(folder_ / "spectrum.csv") << "mz,abundance\n524.25,31200\n785.85,100000\n796.85,12100\n1570.70,20000\n";
+  ShownLog<ShownStatus> statuses;
+  windows_.SetStatusObserver([&](const ShownStatus& shown) { statuses.Add(shown); });
+  DrawnFrame whole, zoomed;
+  ShownStatus pointed;
+  bool sawWhole = false, sawZoom = false, sawPointed = false;
+  const int status = RunWhileDriving("LOADMS s, \"spectrum.csv\"\nSHOWPLOT s, \"Spectrum test\"\n", [&] {
+    const std::string w = WindowNamed("Spectrum test");
+    sawWhole = log_.WaitFor(
+        0, [](const DrawnFrame&) { return true; }, &whole);
+    if (!sawWhole) return CloseEveryWindow();
+    std::size_t seen = statuses.size();
+    Tool({"xdotool", "mousemove", "--window", w, std::to_string(DeviceX(whole, 790)),
+          std::to_string(DeviceY(whole, 50000))});
+    sawPointed = statuses.WaitFor(
+        seen, [](const ShownStatus& shown) { return shown.text.find("m/z 7") != std::string::npos; }, &pointed);
+    for (int click = 0; click < 12 && !sawZoom; ++click) {
+      seen = log_.size();
+      Tool({"xdotool", "click", "4"});
+      DrawnFrame after;
+      if (!log_.WaitFor(
+              seen, [](const DrawnFrame&) { return true; }, &after))
+        break;
+      zoomed = after;
+      sawZoom = zoomed.endMinutes < 1000;
+    }
+    Key(w, "q");
+    CloseEveryWindow();
+  });
+  windows_.SetStatusObserver(nullptr);
+  ASSERT_EQ(status, 0) << err_.str();
+  ASSERT_TRUE(sawWhole && sawPointed && sawZoom);
+  EXPECT_EQ(LabelsOf(whole), (std::multiset<std::string>{"785.85", "524.25", "1570.70", "796.85"}));
+  EXPECT_NE(pointed.text.find(",  abundance "), std::string::npos) << pointed.text;
+  // Zoomed around m/z 790: the two peaks there keep their labels, the others are gone.
+  EXPECT_GT(zoomed.startMinutes, 524.25);
+  EXPECT_LT(zoomed.endMinutes, 1570.70);
+  EXPECT_EQ(LabelsOf(zoomed), (std::multiset<std::string>{"785.85", "796.85"}));
+  for (const auto& label : zoomed.labels) {
+    EXPECT_GE(label.bounds.left, zoomed.plotArea.left) << label.text;
+    EXPECT_LE(label.bounds.right, zoomed.plotArea.right) << label.text;
+  }
+}
+
 // A window made larger than the largest picture (SAVEPLOT's 8000 pixels)
 // draws the plot at that size in its top left, and `s` saves no larger. A
 // drawing that ran out of memory is not saved, and `s` says why.

@@ -101,7 +101,7 @@ const LanguageCase kCases[] = {
     {"TextArgumentFromTextVariable", "f$ = \"none.csv\"\nLOADCGRAM cg, f$\n", "",
      "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
     {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
-     "m.mac:2: error: SAVEPLOT: argument 1: expected a chromatogram (CGRAM), found an array (ARRAY)\n", 1},
+     "m.mac:2: error: SAVEPLOT: argument 1: expected a spectrum or a chromatogram (what is plotted), found an array (ARRAY)\n", 1},
     // MOD binds as * and /, and its sign is that of its left side.
     {"Mod", "PRINT 7 MOD 3, -7 MOD 3, 7 MOD -3, -7 MOD -3, 5.5 MOD 2, 2 + 7 MOD 3 * 2, 10 MOD 2.5, 12 / 4 MOD 2\n",
      "1 -1 1 -1 1.5 4 0 1\n", "", 0},

@@ -193,6 +193,10 @@ void PlotCanvas::SaveView() {
 void PlotCanvas::TellPointer(int x, int y) {
   if (!hooks_.status) return;
   const plot::PlotPoint p = plot::PointAt(range_, Page(), LocalX(x), LocalY(y));
+  if (request_.pointText) {
+    hooks_.status(request_.pointText(p.minutes, p.abundance));
+    return;
+  }
   hooks_.status(Number("%.3f min", p.minutes) + ",  abundance " + Number("%.0f", p.abundance));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Windows that show a chromatogram's plot on screen. The host itself knows
+// Windows that show a chromatogram's or a spectrum's plot on screen. The host itself knows
 // no window toolkit: the front end that opens real windows lives in the
 // host's window module (gui/), which quillet-host opens when the first plot
 // window is asked for; with none installed, or without a reachable display,
@@ -22,6 +22,10 @@ struct PlotWindowRequest {
   std::function<hostapi::Status(HDC dc, const plot::PlotPage& page, const plot::PlotRange* range)> draw;
   // The range that shows the whole run on this page (`dc` measures the label font).
   std::function<plot::PlotRange(const plot::PlotPage& page, HDC dc)> wholeRun;
+  // How the status line names the point of the plot under the pointer
+  // (along the plot, and its abundance); a chromatogram's time and
+  // abundance when empty.
+  std::function<std::string(double along, double abundance)> pointText;
   std::string caption;               // the window's title
   std::filesystem::path saveFolder;  // where a saved view goes
   std::ostream* out = nullptr;       // where the name of a saved view is told

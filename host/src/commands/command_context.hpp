@@ -2,9 +2,11 @@
 // What a host command's or method's handler can reach while a macro runs:
 // the command processor, the macro's output and folder, and what the
 // commands keep from one call to the next for the rest of the run (how
-// runs are integrated, which notices were given).
+// runs are integrated, which notices were given, the printed document
+// open).
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "files/macro_file_paths.hpp"
 #include "host/processor.hpp"
 #include "integration/chromatogram_integration.hpp"
+#include "printing/print_document.hpp"
 
 namespace host::commands {
 
@@ -35,6 +38,10 @@ class CommandContext {
   // How chromatograms loaded from runs are integrated: SETINTEGRATION
   // changes it for the rest of the run.
   integration::IntegrationSettings& integration() { return integration_; }
+  // The document OPENPRINT opened and CLOSEPRINT has not yet written (null
+  // while none is open). A document still open when the run ends is not
+  // written.
+  std::unique_ptr<printing::PrintDocument>& document() { return document_; }
 
  private:
   CommandProcessor& processor_;
@@ -42,6 +49,7 @@ class CommandContext {
   std::ostream& out_;
   std::set<std::string, std::less<>> notedKeys_;
   integration::IntegrationSettings integration_;
+  std::unique_ptr<printing::PrintDocument> document_;
 };
 
 }  // namespace host::commands

@@ -11,6 +11,7 @@
 #include "commands/command_table.hpp"
 #include "files/whole_file.hpp"
 #include "macro/run_with_host_calls.hpp"
+#include "platform/shown_text.hpp"
 
 namespace host::macro {
 
@@ -25,7 +26,17 @@ int RunMacroText(CommandProcessor& processor, std::string_view source, const std
     err << displayName << ": error: out of memory while starting the macro\n";
     return kExitMacroError;
   }
-  return RunMacroText(processor, source, displayName, folder, *hostCalls, *context, out, err);
+  const int status = RunMacroText(processor, source, displayName, folder, *hostCalls, *context, out, err);
+  // A printed document, as a report, is written only by its closing: a run
+  // that stopped at an error leaves it unwritten as it is, and one that
+  // ended without closing it is told so.
+  if (status == kExitOk && context->document() != nullptr) {
+    err << platform::ShownText(context->document()->openedAt() + ": warning: OPENPRINT: the document " +
+                               context->document()->path() + " was not closed with CLOSEPRINT; it is not written")
+        << '\n';
+  }
+  context->document().reset();
+  return status;
 }
 
 int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,6 @@
 // SAVEPLOT cgram, "file.png" [, width, height]: the chromatogram's plot as a
-// PNG or SVG picture, or as a PDF page drawn the printer's way.
+// PNG or SVG picture, or as a PDF page drawn the printer's way; for a
+// spectrum, the spectrum's plot.
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "commands/command_table.hpp"
 #include "host/objects.hpp"
 #include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/spectrum_plot.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
@@ -78,7 +80,9 @@ HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
   SetLastError(ERROR_SUCCESS);
   OwnedDC dc(platform::gdi::CreateCairoDC(kind, path, page.width, page.height));
   if (dc.get() == nullptr) return NotWritten("cannot create", path);
-  const hostapi::Status status = plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
+  const hostapi::Status status = args[0]->typeId == kMsTypeId
+                                     ? plot::RenderSpectrumPlot(context.processor(), args[0], dc.get(), page)
+                                     : plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
   if (!platform::gdi::FinishSurface(dc.get())) return NotWritten("cannot write", path);
   return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
 }
@@ -86,11 +90,12 @@ HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 }  // namespace
 
 void RegisterSavePlot(HostCallTable& table) {
-  table.AddCommand({"SAVEPLOT",
-                    {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("file name"), NumberParam("width", false),
-                     NumberParam("height", false)},
-                    &SavePlot,
-                    "saves a chromatogram's plot with its labels: .png or .svg (screen), .pdf (printed page)"});
+  table.AddCommand(
+      {"SAVEPLOT",
+       {DataObjectParam("what is plotted"), TextParam("file name"), NumberParam("width", false),
+        NumberParam("height", false)},
+       &SavePlot,
+       "saves a chromatogram's plot with its labels, or a spectrum's: .png or .svg (screen), .pdf (printed page)"});
 }
 
 }  // namespace host::commands

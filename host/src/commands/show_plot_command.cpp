@@ -1,5 +1,6 @@
-// SHOWPLOT cgram [, title]: the chromatogram's plot in a window, until the
-// window is closed. Without a display the macro goes on without it.
+// SHOWPLOT cgram [, title]: the chromatogram's plot (or a spectrum's) in a
+// window, until the window is closed. Without a display the macro goes on
+// without it.
 #include <filesystem>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "commands/command_table.hpp"
 #include "host/objects.hpp"
 #include "host/plot/chromatogram_plot.hpp"
+#include "host/plot/spectrum_plot.hpp"
 #include "host/plot_windows.hpp"
 
 namespace host::commands {
@@ -23,18 +25,35 @@ HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
   }
   PlotWindowRequest request;
   CommandProcessor* processor = &context.processor();
-  hostapi::OBJ_BASECLASS* chromatogram = args[0];
-  request.draw = [processor, chromatogram](HDC dc, const plot::PlotPage& page, const plot::PlotRange* range) {
-    return plot::RenderChromatogramPlot(*processor, chromatogram, dc, page, range);
-  };
-  request.wholeRun = [processor, chromatogram](const plot::PlotPage& page, HDC dc) {
-    const DataContent* data = processor->DataOf(chromatogram);
-    return data != nullptr ? plot::WholeRunRange(data->set(), page, dc) : plot::PlotRange{};
-  };
+  hostapi::OBJ_BASECLASS* object = args[0];
+  const bool spectrum = object->typeId == kMsTypeId;
+  if (spectrum) {
+    request.draw = [processor, object](HDC dc, const plot::PlotPage& page, const plot::PlotRange* range) {
+      return plot::RenderSpectrumPlot(*processor, object, dc, page, range);
+    };
+    request.wholeRun = [processor, object](const plot::PlotPage& page, HDC dc) {
+      const DataContent* data = processor->DataOf(object);
+      return data != nullptr ? plot::WholeSpectrumRange(data->set(), page, dc) : plot::PlotRange{};
+    };
+    request.pointText = [processor, object](double along, double abundance) {
+      const DataContent* data = processor->DataOf(object);
+      return data != nullptr ? plot::SpectrumPointText(data->set(), along, abundance) : std::string();
+    };
+  } else {
+    request.draw = [processor, object](HDC dc, const plot::PlotPage& page, const plot::PlotRange* range) {
+      return plot::RenderChromatogramPlot(*processor, object, dc, page, range);
+    };
+    request.wholeRun = [processor, object](const plot::PlotPage& page, HDC dc) {
+      const DataContent* data = processor->DataOf(object);
+      return data != nullptr ? plot::WholeRunRange(data->set(), page, dc) : plot::PlotRange{};
+    };
+  }
   if (args.size() > 1 && args[1] != nullptr) request.caption = std::string(TextOf(args[1]).value_or(""));
   if (request.caption.empty()) {
-    const DataContent* data = context.processor().DataOf(args[0]);
-    request.caption = data != nullptr && !data->description().empty() ? data->description() : "Chromatogram";
+    const DataContent* data = context.processor().DataOf(object);
+    request.caption = data != nullptr && !data->description().empty() ? data->description()
+                      : spectrum                                      ? "Spectrum"
+                                                                      : "Chromatogram";
   }
   // A view saved with `s` is a file the macro writes, so it goes where its
   // other pictures go: the current directory, named in full when saved.
@@ -48,10 +67,11 @@ HostOutcome ShowPlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
 }  // namespace
 
 void RegisterShowPlot(HostCallTable& table) {
-  table.AddCommand({"SHOWPLOT",
-                    {ObjectParam(kCgramTypeId, "chromatogram"), TextParam("title", false)},
-                    &ShowPlot,
-                    "shows a chromatogram's plot with its labels in a window (zoom and pan) until it is closed"});
+  table.AddCommand(
+      {"SHOWPLOT",
+       {DataObjectParam("what is plotted"), TextParam("title", false)},
+       &ShowPlot,
+       "shows a chromatogram's plot with its labels, or a spectrum's, in a window (zoom and pan) until it is closed"});
 }
 
 }  // namespace host::commands

@@ -7,6 +7,7 @@
 #include "platform/gdi.hpp"
 #include "plot/nice_ticks.hpp"
 #include "plot/plot_drawing.hpp"
+#include "text/fitted_text.hpp"
 
 namespace host::plot {
 
@@ -45,43 +46,25 @@ int TextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-// `text` shortened at its end to fit `width`, with an ellipsis; whole
-// characters only (a UTF-8 sequence is never split). The longest fitting
-// beginning is found by halving, so a long text costs few measurements.
-std::string FitWithEllipsis(HDC dc, const std::string& text, int width) {
-  if (TextWidth(dc, text) <= width) return text;
-  static const std::string kEllipsis = "\u2026";
-  std::vector<std::size_t> starts;  // where each character begins
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  auto beginning = [&](std::size_t characters) {
-    std::string kept = text.substr(0, characters < starts.size() ? starts[characters] : text.size());
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    return kept + kEllipsis;
-  };
-  std::size_t fits = 0, tooLong = starts.size();
-  while (tooLong - fits > 1) {
-    const std::size_t middle = fits + (tooLong - fits) / 2;
-    if (TextWidth(dc, beginning(middle)) <= width) fits = middle; else tooLong = middle;
-  }
-  return beginning(fits);
-}
-
 }  // namespace
 
 void DrawTitle(HDC dc, const PlotPage& page, const std::string& title) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  platform::SetFont(dc, "DejaVu Sans", 15);
+  platform::SetFont(dc, "DejaVu Sans", ScaledSize(page, 15));
   // A description wider than the page keeps its beginning, not its middle.
-  Text(dc, page.width / 2, 30, TA_CENTER | TA_BASELINE, FitWithEllipsis(dc, title, page.width - 2 * kTitleMargin));
+  const std::string fitted = FitWithEllipsis(title, page.width - 2 * ScaledSize(page, kTitleMargin),
+                                             [dc](const std::string& t) { return TextWidth(dc, t); });
+  Text(dc, page.width / 2, ScaledSize(page, 30), TA_CENTER | TA_BASELINE, fitted);
 }
 
-void DrawAxes(HDC dc, const PlotGeometry& g) {
+void DrawAxes(HDC dc, const PlotGeometry& g, const AxisNames& names) {
   const RECT& a = g.area;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kAxisColor);
-  platform::SetFont(dc, "DejaVu Sans", kTickFontSize);
+  const auto size = [&](int v) { return ScaledSize(g.page, v); };
+  const int tick = size(kTickLength);
+  platform::SetFont(dc, "DejaVu Sans", size(kTickFontSize));
   platform::SetPenWidth(dc, 1);
 
   const Ticks times = NiceTicks(g.frame.startMinutes, g.frame.endMinutes, 8);
@@ -98,8 +81,8 @@ void DrawAxes(HDC dc, const PlotGeometry& g) {
 
   for (double t : times.values) {
     const int x = Round(g.DeviceX(t));
-    Line(dc, x, a.bottom, x, a.bottom + kTickLength);
-    Text(dc, x, a.bottom + kTickLength + 3, TA_CENTER | TA_TOP, TickCaption(t, times.step));
+    Line(dc, x, a.bottom, x, a.bottom + tick);
+    Text(dc, x, a.bottom + tick + size(3), TA_CENTER | TA_TOP, TickCaption(t, times.step));
   }
 
   // Large abundances are written as multiples of a power of ten, named in
@@ -109,14 +92,14 @@ void DrawAxes(HDC dc, const PlotGeometry& g) {
   const double divisor = std::pow(10.0, exponent);
   for (double v : abundances.values) {
     const int y = Round(g.DeviceY(v));
-    Line(dc, a.left - kTickLength, y, a.left, y);
-    Text(dc, a.left - kTickLength - 3, y + 4, TA_RIGHT | TA_BASELINE, TickCaption(v, abundances.step, divisor));
+    Line(dc, a.left - tick, y, a.left, y);
+    Text(dc, a.left - tick - size(3), y + size(4), TA_RIGHT | TA_BASELINE, TickCaption(v, abundances.step, divisor));
   }
 
-  platform::SetFont(dc, "DejaVu Sans", 12);
-  Text(dc, (a.left + a.right) / 2, a.bottom + kTickLength + 22, TA_CENTER | TA_TOP, "Time (min)");
-  Text(dc, a.left, a.top - 6, TA_LEFT | TA_BOTTOM,
-       exponent == 0 ? std::string("Abundance") : "Abundance (" + PowerOfTen(exponent) + ")");
+  platform::SetFont(dc, "DejaVu Sans", size(12));
+  Text(dc, (a.left + a.right) / 2, a.bottom + tick + size(22), TA_CENTER | TA_TOP, names.across);
+  Text(dc, a.left, a.top - size(6), TA_LEFT | TA_BOTTOM,
+       exponent == 0 ? names.up : names.up + " (" + PowerOfTen(exponent) + ")");
 }
 
 }  // namespace host::plot

@@ -18,13 +18,21 @@ inline constexpr int kLabelFontSize = 12;
 struct PlotGeometry {
   PlotFrame frame;
   RECT area;
+  PlotPage page = {};  // the sizes of texts and ticks
 
   double DeviceX(double minutes) const;
   double DeviceY(double abundance) const;
 };
 
+// What a plot's axes are called: a chromatogram's unless said otherwise.
+// A large abundance's power of ten follows the abundance's name.
+struct AxisNames {
+  std::string across = "Time (min)";
+  std::string up = "Abundance";
+};
+
 void DrawTitle(HDC dc, const PlotPage& page, const std::string& title);
-void DrawAxes(HDC dc, const PlotGeometry& geometry);
+void DrawAxes(HDC dc, const PlotGeometry& geometry, const AxisNames& names = {});
 void DrawTrace(HDC dc, const PlotGeometry& geometry, const PlotTrace& trace);
 // With a trace, a short mark above each apex; without one, each peak as a
 // line from the baseline to its apex.
@@ -35,7 +43,8 @@ void DrawPeakMarks(HDC dc, const PlotGeometry& geometry, const std::vector<hosta
 // frame's logical units, for a DC that has UsePrinterMapping on it.
 hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc);
 // The printer's coordinates: the frame's logical units, y up, with (0, 0)
-// at the bottom left of the plot area.
+// at the bottom left of the plot area (the page's own, placed at the DC's
+// viewport origin).
 void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page);
 // For peaks integrated from the trace: each peak's baseline, its
 // boundaries (up to the trace, so a perpendicular drop shows whole) and a

@@ -18,11 +18,15 @@ constexpr char kLabelCharacters[] = "0123456789. MI*";
 
 void UsePrinterMapping(HDC dc, const PlotFrame& frame, const PlotPage& page) {
   const RECT area = PlotArea(page);
+  // A plot printed in a part of a page has the DC's origin moved to the
+  // part's top left: the plot area lies that much further on.
+  POINT origin{};
+  GetViewportOrgEx(dc, &origin);
   SetMapMode(dc, MM_ANISOTROPIC);
   SetWindowExtEx(dc, frame.logicalWidth, frame.logicalHeight, nullptr);
   SetViewportExtEx(dc, area.right - area.left, -(area.bottom - area.top), nullptr);
   SetWindowOrgEx(dc, 0, 0, nullptr);
-  SetViewportOrgEx(dc, area.left, area.bottom, nullptr);
+  SetViewportOrgEx(dc, origin.x + area.left, origin.y + area.bottom, nullptr);
 }
 
 hostapi::LabelDrawRequest MakeLabelDrawRequest(const PlotFrame& frame, const PlotPage& page, HDC dc) {
@@ -63,7 +67,7 @@ hostapi::Status DrawAttachedObjects(CommandProcessor& processor, const DataConte
                                     const PlotGeometry& geometry, const PlotPage& page) {
   hostapi::Status first = hostapi::kOk;
   SaveDC(dc);
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
+  platform::SetFont(dc, "DejaVu Sans", ScaledSize(page, kLabelFontSize));
   if (page.printer) UsePrinterMapping(dc, geometry.frame, page);
   const hostapi::LabelDrawRequest request = MakeLabelDrawRequest(geometry.frame, page, dc);
   // A copy: an operator may change what is attached while it runs.

@@ -2,6 +2,7 @@
 // what the host draws with, and what a plot window (in the host's window
 // module) works its views out with.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.hpp"
 #include "host/plot/chromatogram_plot.hpp"
@@ -18,15 +19,20 @@ constexpr int kBottomMargin = 58;
 
 }  // namespace
 
+int ScaledSize(const PlotPage& page, int size) {
+  return page.scale == 1.0 ? size : static_cast<int>(std::lround(size * page.scale));
+}
+
 RECT PlotArea(const PlotPage& page) {
-  return {kLeftMargin, kTopMargin, std::max(kLeftMargin + 16, page.width - kRightMargin),
-          std::max(kTopMargin + 16, page.height - kBottomMargin)};
+  const int left = ScaledSize(page, kLeftMargin), top = ScaledSize(page, kTopMargin);
+  return {left, top, std::max(left + 16, page.width - ScaledSize(page, kRightMargin)),
+          std::max(top + 16, page.height - ScaledSize(page, kBottomMargin))};
 }
 
 double ShareBelowLabelRoom(const PlotPage& page, HDC dc) {
   const RECT area = PlotArea(page);
   const int plotHeight = area.bottom - area.top;
-  platform::SetFont(dc, "DejaVu Sans", kLabelFontSize);
+  platform::SetFont(dc, "DejaVu Sans", ScaledSize(page, kLabelFontSize));
   SIZE text{};
   GetTextExtentPointA(dc, "0", 1, &text);
   return std::clamp(1.0 - 2.6 * text.cy / std::max(1, plotHeight), 0.5, 1.0);

@@ -35,7 +35,9 @@ PlotRange Held(PlotRange r) {
   return r;
 }
 
-PlotGeometry GeometryOf(const PlotRange& range, const PlotPage& page) { return {FrameFor(range), PlotArea(page)}; }
+PlotGeometry GeometryOf(const PlotRange& range, const PlotPage& page) {
+  return {FrameFor(range), PlotArea(page), page};
+}
 
 }  // namespace
 

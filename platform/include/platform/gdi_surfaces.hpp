@@ -29,6 +29,25 @@ PLATFORM_API bool SurfaceKindForPath(const std::string& path, SurfaceKind* kind)
 // on disk; a DC deleted before FinishSurface, or a FinishSurface that
 // fails, leaves the old file byte for byte and nothing beside it.
 PLATFORM_API HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int height);
+// A device context drawing on the pages of a PDF document, each `width` x
+// `height` points, written to `path` by FinishSurface as the whole
+// document, as CreateCairoDC's files are written (its temporary file is
+// begun at once; null with the last-error value when it cannot be made;
+// fault site "CreateCairoDC"). It begins with one page. Each page is kept
+// as it is drawn and the document is made of them only when it is
+// finished, so a page drawn before may still be drawn on: a footer that
+// names the number of pages goes on each page once they are all there.
+PLATFORM_API HDC CreatePdfDocumentDC(const std::string& path, int width, int height);
+// Adds a page at the end of a document DC and draws on it from now on;
+// gives its number (from 1), or 0 when `dc` is no document DC or its
+// drawing has failed.
+PLATFORM_API int AddDocumentPage(HDC dc);
+// Draws on page `number` (from 1) of a document DC from now on; false when
+// there is no such page. The DC's state (mapping, clip, colours, font)
+// stays as it is.
+PLATFORM_API bool SelectDocumentPage(HDC dc, int number);
+// The pages of a document DC so far; 0 for any other DC.
+PLATFORM_API int DocumentPageCount(HDC dc);
 // Writes the file of a cairo DC (PNG) or completes it (SVG, PDF). False when
 // the file cannot be written (the last-error value says why; a drawing
 // cairo could not make for lack of memory is ERROR_NOT_ENOUGH_MEMORY) or

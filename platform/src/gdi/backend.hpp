@@ -41,6 +41,11 @@ class Backend {
   virtual bool WritePng(const std::string& /*path*/, bool /*replaceExisting*/) { return false; }
   virtual bool Pixels(ImagePixels* /*pixels*/) { return false; }
   virtual const std::vector<RecordedText>* Texts() const { return nullptr; }
+  // A document of pages (CreatePdfDocumentDC): a page added and drawn on
+  // (its number, 0 when it cannot be), a page drawn on again, the count.
+  virtual int AddPage() { return 0; }
+  virtual bool SelectPage(int /*number*/) { return false; }
+  virtual int PageCount() const { return 0; }
   // Whether the drawing failed so far, the last-error value set when it did.
   virtual bool Failed() { return true; }
 };

@@ -17,6 +17,9 @@ struct CairoModule {
   // written at the end; an SVG or PDF document streamed into a whole-file
   // writer as it is made), or null with the last-error value set.
   std::unique_ptr<Backend> (*makeFileSurface)(SurfaceKind kind, const std::string& path, int width, int height);
+  // The back end of a PDF document of pages, each kept as it is drawn and
+  // streamed into a whole-file writer at the end, or null with the last error.
+  std::unique_ptr<Backend> (*makeDocument)(const std::string& path, int width, int height);
   // The back end of an image kept in memory, or null with the last error.
   std::unique_ptr<Backend> (*makeImage)(int width, int height);
   // Sets fontconfig up, once; false when it could not be.

@@ -49,6 +49,29 @@ HDC CreateCairoDC(SurfaceKind kind, const std::string& path, int width, int heig
   return Registered(cairo->makeFileSurface(kind, path, width, height), width, height);
 }
 
+HDC CreatePdfDocumentDC(const std::string& path, int width, int height) {
+  if (faults::Enter(faults::Site::CreateCairoDC, path)) return nullptr;
+  if (!Fits(width, height) || path.empty()) return nullptr;
+  const CairoModule* cairo = Cairo();
+  if (cairo == nullptr) return nullptr;
+  return Registered(cairo->makeDocument(path, width, height), width, height);
+}
+
+int AddDocumentPage(HDC dc) {
+  Backend* backend = BackendOf(dc);
+  return backend == nullptr ? 0 : backend->AddPage();
+}
+
+bool SelectDocumentPage(HDC dc, int number) {
+  Backend* backend = BackendOf(dc);
+  return backend != nullptr && backend->SelectPage(number);
+}
+
+int DocumentPageCount(HDC dc) {
+  Backend* backend = BackendOf(dc);
+  return backend == nullptr ? 0 : backend->PageCount();
+}
+
 bool FinishSurface(HDC dc) {
   Backend* backend = BackendOf(dc);
   return backend != nullptr && backend->IsFileSurface() && backend->Finish();

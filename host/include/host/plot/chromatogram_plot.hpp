@@ -19,13 +19,22 @@ struct DataSet;
 
 namespace host::plot {
 
+// The page a plot is drawn on, from the DC's viewport origin: a plot
+// printed on a part of a larger page has the origin moved to the part's
+// top left (the printer way).
 struct PlotPage {
   std::int32_t width = 900;   // device units
   std::int32_t height = 560;
   // The printer way: the labels are asked for with the printer flag, in
   // the plot frame's own logical units put on the DC as a y-up mapping.
   bool printer = false;
+  // The size of the plot's texts, ticks and margins against a picture's:
+  // a plot printed among a document's text has them smaller.
+  double scale = 1.0;
 };
+
+// `size` (device units) as a plot on `page` has it.
+int ScaledSize(const PlotPage& page, int size);
 
 // The largest side of a plot picture in device units, SAVEPLOT's and a
 // plot window's alike: a picture of 8000 x 8000 pixels already takes 256 MB.
@@ -59,6 +68,10 @@ PlotRange WithLabelRoom(const PlotRange& range, double shareBelow);
 // a little past the last peak; abundance from 0 with room above the highest
 // peak for its label. `dc` measures the label font.
 PlotRange WholeRunRange(const DataSet& set, const PlotPage& page, HDC dc);
+// The range that shows the times from `start` to `end` minutes exactly,
+// and the abundances of the trace and the peaks there (from 0, with room
+// for the labels).
+PlotRange TimeWindowRange(const DataSet& set, double start, double end, const PlotPage& page, HDC dc);
 
 // Draws the plot of `chromatogram` on `dc`, a fresh device context of the
 // page's size, showing `range` (the whole run when none is given). Gives

@@ -1,0 +1,79 @@
+#include "plot/data_span.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::plot {
+
+namespace {
+
+// The trace's value at `position`, between its points (its end values
+// beyond its ends); its times run upwards.
+double TraceAt(const PlotTrace& trace, double position) {
+  const auto& t = trace.times;
+  const auto it = std::lower_bound(t.begin(), t.end(), position);
+  if (it == t.begin()) return trace.intensities.front();
+  if (it == t.end()) return trace.intensities.back();
+  const std::size_t i = static_cast<std::size_t>(it - t.begin());
+  const double span = t[i] - t[i - 1];
+  const double share = span > 0 ? (position - t[i - 1]) / span : 1;
+  return trace.intensities[i - 1] + share * (trace.intensities[i] - trace.intensities[i - 1]);
+}
+
+bool Usable(const PlotTrace* trace) {
+  return trace != nullptr && !trace->times.empty() && trace->times.size() == trace->intensities.size();
+}
+
+}  // namespace
+
+void DataSpan::Take(double position, double abundance) {
+  if (!std::isfinite(position) || !std::isfinite(abundance)) return;
+  first = any ? std::min(first, position) : position;
+  last = any ? std::max(last, position) : position;
+  bottom = std::min(bottom, abundance);
+  top = std::max(top, abundance);
+  any = true;
+}
+
+DataSpan SpanOf(const PlotTrace* trace, const std::vector<DataPoint>& peaks) {
+  DataSpan span;
+  if (trace != nullptr) {
+    for (std::size_t i = 0; i < trace->times.size() && i < trace->intensities.size(); ++i)
+      span.Take(trace->times[i], trace->intensities[i]);
+  }
+  for (const DataPoint& p : peaks) span.Take(p.position, p.abundance);
+  return span;
+}
+
+PlotRange WindowRange(const PlotTrace* trace, const std::vector<DataPoint>& peaks, double first, double last,
+                      const PlotPage& page, HDC dc) {
+  DataSpan span;
+  auto take = [&](double position, double abundance) {
+    if (position >= first && position <= last) span.Take(position, abundance);
+  };
+  if (Usable(trace)) {
+    const auto& t = trace->times;
+    const auto begin = std::lower_bound(t.begin(), t.end(), first);
+    const auto end = std::upper_bound(begin, t.end(), last);
+    for (auto it = begin; it != end; ++it) {
+      const std::size_t i = static_cast<std::size_t>(it - t.begin());
+      take(t[i], trace->intensities[i]);
+    }
+    // The line runs on to both ends of the window.
+    if (first >= t.front()) take(first, TraceAt(*trace, first));
+    if (last <= t.back()) take(last, TraceAt(*trace, last));
+  }
+  for (const DataPoint& p : peaks) take(p.position, p.abundance);
+  const double high = span.top > span.bottom ? span.top : span.bottom + 1;
+  return WithLabelRoom({first, last, span.bottom, high}, ShareBelowLabelRoom(page, dc));
+}
+
+std::vector<DataPoint> ChromatogramPoints(const DataSet& set) {
+  std::vector<DataPoint> points;
+  points.reserve(set.peaks.size());
+  for (const auto& peak : set.peaks)
+    points.push_back({hostapi::PeakPosition(peak) / 60000.0, hostapi::PeakAbundance(peak)});
+  return points;
+}
+
+}  // namespace host::plot
