@@ -240,21 +240,21 @@ TEST_F(ProcessRun, FilteredRawDataSubtractsTheBackground) {
   for (const Row& row : results) EXPECT_TRUE(HasIonNear(row, 922.01)) << *row.msTime;
 }
 
-// Reportable ion abundance: at 99 % only the base peak is at or above it,
-// one ion a result; at 20 % the stronger charge states too.
+// Reportable ion abundance: at 99 % only the base peak and the states
+// within 1 % of it (an envelope's top may hold two or three) are reported;
+// at 20 % the weaker charge states too, every one of the 99 % ions among
+// them.
 TEST_F(ProcessRun, IonAbundanceSetsWhichIonsAreReported) {
   Settings strict;
   strict.ionPercent = 99;
-  const std::vector<Row> some = Run(Settings{}).Results(), one = Run(strict).Results();
+  const std::vector<Row> some = Run(Settings{}).Results(), top = Run(strict).Results();
   ASSERT_EQ(some.size(), 4u);
-  ASSERT_EQ(one.size(), 4u);
-  for (std::size_t i = 0; i < one.size(); ++i) {
-    EXPECT_EQ(one[i].ions.size(), 1u) << *one[i].msTime;
+  ASSERT_EQ(top.size(), 4u);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    EXPECT_GE(top[i].ions.size(), 1u) << *top[i].msTime;
+    EXPECT_LE(top[i].ions.size(), 3u) << *top[i].msTime;
     EXPECT_GE(some[i].ions.size(), 5u) << *some[i].msTime;
-    ASSERT_FALSE(one[i].ions.empty());
-    bool among = false;
-    for (double ion : some[i].ions) among = among || std::abs(ion - one[i].ions[0]) < 0.005;
-    EXPECT_TRUE(among) << "the base peak is among the 20 % ions at " << *one[i].msTime;
+    for (double ion : top[i].ions) EXPECT_TRUE(HasIonNear(some[i], ion, 0.005)) << ion << " at " << *top[i].msTime;
   }
 }
 
