@@ -40,9 +40,9 @@ TEST(ExampleProcess, ResultsFileHoldsEachCompoundAtItsUvTimeWithinTheGoals) {
     ASSERT_NE(row, nullptr) << c.name << " at its UV time " << *c.uv;
     const MolecularWeight* w = NearestWeight(*row, *c.mass);
     ASSERT_NE(w, nullptr) << c.name;
-    EXPECT_TRUE(MassWithinGoal(w->mass, *c.mass)) << c.name << ": " << w->mass << " for " << *c.mass;
-    EXPECT_LE(std::abs(w->low - c.low), 1) << c.name << ": " << w->low;
-    EXPECT_LE(std::abs(w->high - c.high), 1) << c.name << ": " << w->high;
+    EXPECT_TRUE(MassWithinGoal(w->weight, *c.mass)) << c.name << ": " << w->weight << " for " << *c.mass;
+    EXPECT_LE(std::abs(w->lowCharge - c.low), 1) << c.name << ": " << w->lowCharge;
+    EXPECT_LE(std::abs(w->highCharge - c.high), 1) << c.name << ": " << w->highCharge;
   }
   EXPECT_EQ(compounds, 5);
 

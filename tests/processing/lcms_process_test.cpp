@@ -35,8 +35,8 @@ bool HasIonNear(const Row& row, double mz, double tolerance = 0.05) {
 }
 
 bool HasWeightNear(const Row& row, double mass, double tolerance = 0.5) {
-  for (const MolecularWeight& w : row.weights) {
-    if (std::abs(w.mass - mass) <= tolerance) return true;
+  for (const MolecularWeight& w : row.molecularWeights) {
+    if (std::abs(w.weight - mass) <= tolerance) return true;
   }
   return false;
 }
@@ -72,9 +72,9 @@ TEST_F(ProcessRun, ExampleOptionsFindEachCompoundAtItsUvTime) {
     EXPECT_NEAR(*row->lcTime, *c.uv, 0.03) << c.name;
     const MolecularWeight* w = NearestWeight(*row, *c.mass);
     ASSERT_NE(w, nullptr) << c.name;
-    EXPECT_TRUE(MassWithinGoal(w->mass, *c.mass)) << c.name << ": " << w->mass;
-    EXPECT_LE(std::abs(w->low - c.low), 1) << c.name;
-    EXPECT_LE(std::abs(w->high - c.high), 1) << c.name;
+    EXPECT_TRUE(MassWithinGoal(w->weight, *c.mass)) << c.name << ": " << w->weight;
+    EXPECT_LE(std::abs(w->lowCharge - c.low), 1) << c.name;
+    EXPECT_LE(std::abs(w->highCharge - c.high), 1) << c.name;
   }
   int lcOnly = 0;
   for (const Row& row : p.rows) {
@@ -112,7 +112,7 @@ TEST_F(ProcessRun, UseLcAndMsOffTakesTheMsPeaksAlone) {
   ASSERT_NE(fragment, nullptr);
   const MolecularWeight* w = NearestWeight(*fragment, 5808.3);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(MassWithinGoal(w->mass, 5808.3)) << w->mass;
+  EXPECT_TRUE(MassWithinGoal(w->weight, 5808.3)) << w->weight;
   for (const Row& row : results) EXPECT_FALSE(row.lcTime);
 }
 
@@ -195,8 +195,8 @@ TEST_F(ProcessRun, HalfHeightAveragesWherePeakTopTakesTheApex) {
     const MolecularWeight* wa = NearestWeight(*a, *c.mass);
     const MolecularWeight* wt = NearestWeight(*t, *c.mass);
     ASSERT_TRUE(wa != nullptr && wt != nullptr) << c.name;
-    EXPECT_TRUE(MassWithinGoal(wt->mass, *c.mass)) << c.name << ": " << wt->mass;
-    EXPECT_NE(wa->mass, wt->mass) << c.name;
+    EXPECT_TRUE(MassWithinGoal(wt->weight, *c.mass)) << c.name << ": " << wt->weight;
+    EXPECT_NE(wa->weight, wt->weight) << c.name;
   }
   // mw RT MASS ABUNDANCE, the same masses in both runs' order
   auto read = [](const std::string& out) {
@@ -265,10 +265,10 @@ TEST_F(ProcessRun, DeconvolutionOffGivesNoMolecularWeights) {
   const std::vector<Row> results = Run(off).Results();
   ASSERT_EQ(results.size(), 4u);
   for (const Row& row : results) {
-    EXPECT_TRUE(row.weights.empty()) << *row.msTime;
+    EXPECT_TRUE(row.molecularWeights.empty()) << *row.msTime;
     EXPECT_FALSE(row.ions.empty()) << *row.msTime;
   }
-  for (const Row& row : Run(Settings{}).Results()) EXPECT_FALSE(row.weights.empty()) << *row.msTime;
+  for (const Row& row : Run(Settings{}).Results()) EXPECT_FALSE(row.molecularWeights.empty()) << *row.msTime;
 }
 
 // Text report to screen: on, a table of the peaks is printed, one line per

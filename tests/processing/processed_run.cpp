@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "host_process.hpp"
 
@@ -13,11 +14,6 @@ namespace processing_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Trim(std::string text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
 
 std::optional<double> NumberOrEmpty(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -31,16 +27,6 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
   while (std::getline(in, field, separator)) fields.push_back(field);
   if (!line.empty() && line.back() == separator) fields.emplace_back();
   return fields;
-}
-
-// "18363.290000000000873,12:20"
-MolecularWeight Weight(const std::string& value) {
-  MolecularWeight weight;
-  const auto comma = value.find(','), colon = value.find(':');
-  weight.mass = std::stod(value.substr(0, comma));
-  weight.low = std::stoi(value.substr(comma + 1, colon - comma - 1));
-  weight.high = std::stoi(value.substr(colon + 1));
-  return weight;
 }
 
 }  // namespace
@@ -95,36 +81,12 @@ Processed Process(const fs::path& folder, const Settings& s, const fs::path& run
 }
 
 std::vector<Row> ReadResultsFile(const fs::path& file) {
-  std::vector<Row> rows;
-  std::ifstream in(file);
-  std::map<std::string, std::string> keys;
-  bool inPeak = false;
-  auto finish = [&] {
-    if (!inPeak) return;
-    Row row;
-    row.msTime = NumberOrEmpty(keys["MSTime"]);
-    row.msArea = NumberOrEmpty(keys["MSArea"]);
-    row.lcTime = NumberOrEmpty(keys["LCTime"]);
-    row.lcArea = NumberOrEmpty(keys["LCArea"]);
-    const int weights = keys.count("NumMW") ? std::stoi(keys["NumMW"]) : 0;
-    for (int i = 1; i <= weights; ++i) row.weights.push_back(Weight(keys["MW" + std::to_string(i)]));
-    const int ions = keys.count("NumIons") ? std::stoi(keys["NumIons"]) : 0;
-    for (int i = 1; i <= ions; ++i) row.ions.push_back(std::stod(keys["Ion" + std::to_string(i)]));
-    rows.push_back(row);
-  };
-  for (std::string line; std::getline(in, line);) {
-    line = Trim(line);
-    if (!line.empty() && line.front() == '[') {
-      finish();
-      inPeak = line.rfind("[Peak ", 0) == 0;
-      keys.clear();
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  auto read = quillet_host::ReadResultsFile(file.string());
+  if (const auto* error = std::get_if<quillet_host::ResultsFileError>(&read)) {
+    ADD_FAILURE() << error->message;
+    return {};
   }
-  finish();
-  return rows;
+  return std::get<quillet_host::ResultsTable>(read).rows;
 }
 
 std::vector<Compound> Truth() {
@@ -160,8 +122,8 @@ const Row* ResultAt(const std::vector<Row>& rows, double ms, double window) {
 
 const MolecularWeight* NearestWeight(const Row& row, double mass) {
   const MolecularWeight* best = nullptr;
-  for (const MolecularWeight& w : row.weights) {
-    if (best == nullptr || std::abs(w.mass - mass) < std::abs(best->mass - mass)) best = &w;
+  for (const MolecularWeight& w : row.molecularWeights) {
+    if (best == nullptr || std::abs(w.weight - mass) < std::abs(best->weight - mass)) best = &w;
   }
   return best;
 }

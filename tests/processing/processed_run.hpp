@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "results_file_rows.hpp"
+
 namespace processing_test {
 
 // The run options and the peak alignment, as LCMSSetRunOptions and
@@ -29,17 +31,9 @@ struct Settings {
   double stretchMs = 7.22, stretchLc = 6.90, stretchWindow = 0.2;
 };
 
-struct MolecularWeight {
-  double mass = 0;
-  int low = 0, high = 0;
-};
-
-// One [Peak n] section of a results file.
-struct Row {
-  std::optional<double> msTime, msArea, lcTime, lcArea;
-  std::vector<MolecularWeight> weights;
-  std::vector<double> ions;
-};
+// The rows of a results file, as quillet-host results reads them.
+using Row = quillet_host::ResultsRow;
+using MolecularWeight = quillet_host::MolecularWeightEntry;
 
 struct Processed {
   int exit = -1;
@@ -64,7 +58,7 @@ std::filesystem::path DiodeArrayRun();
 Processed Process(const std::filesystem::path& folder, const Settings& settings,
                   const std::filesystem::path& run = ProteinRun(), const std::string& after = "");
 
-// Reads a results file's [Peak n] sections.
+// A results file's rows; a file that cannot be read fails the test.
 std::vector<Row> ReadResultsFile(const std::filesystem::path& file);
 
 // One row of protein-mix-truth.csv.
