@@ -57,6 +57,17 @@ if(NOT ran EQUAL 0 OR NOT out STREQUAL "QC-03\n")
   message(FATAL_ERROR "the installed host did not include its own names.mac (exit ${ran}):\n${out}\n${err}")
 endif()
 
+# The installed processing example finds the installed processing macro and
+# its run, and finds every compound within the goals.
+file(COPY ${PREFIX}/share/quillet/examples/korvane.ini DESTINATION ${run_dir})
+execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${PREFIX}/share/quillet/examples/lcms-process.mac
+                        --ini-dir ${run_dir} --set _INSTNUM=1
+                WORKING_DIRECTORY ${run_dir}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT out MATCHES "\n5 of 5 masses found within the goals\n")
+  message(FATAL_ERROR "the installed processing example did not find its compounds (exit ${ran}):\n${out}\n${err}")
+endif()
+
 file(GLOB contract_headers ${PREFIX}/include/hostapi/*.hpp)
 if(NOT contract_headers)
   message(FATAL_ERROR "no contract headers installed in ${PREFIX}/include/hostapi")

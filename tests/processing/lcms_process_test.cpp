@@ -1,0 +1,342 @@
+// PROCESSRUN (macros/lcms-process.mac) on the example's protein run, each
+// run option and the peak alignment on and off on the same run, with the
+// difference its documentation gives in the results file (or, for the text
+// report and Sorvex, in what is printed). The run's truth is
+// examples/data/protein-mix-truth.csv: four proteins seen by the UV and the
+// MS (beta-lactoglobulin A and B as one UV peak), a void peak the UV alone
+// sees, a fragment the MS alone sees, the MS 0.25 min + 1.01 x the UV time
+// late, the reference ions 922.0098 and 1221.9906 all through the run, and
+// a spike of one scan in the TIC at 1.6 min.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "processed_run.hpp"
+#include "temp_folder.hpp"
+
+namespace processing_test {
+namespace {
+
+// The truth's compounds that have a UV peak and a mass.
+std::vector<Compound> SeenByBoth() {
+  std::vector<Compound> both;
+  for (const Compound& c : Truth()) {
+    if (c.uv && c.mass) both.push_back(c);
+  }
+  return both;
+}
+
+bool HasIonNear(const Row& row, double mz, double tolerance = 0.05) {
+  for (double ion : row.ions) {
+    if (std::abs(ion - mz) <= tolerance) return true;
+  }
+  return false;
+}
+
+bool HasWeightNear(const Row& row, double mass, double tolerance = 0.5) {
+  for (const MolecularWeight& w : row.molecularWeights) {
+    if (std::abs(w.weight - mass) <= tolerance) return true;
+  }
+  return false;
+}
+
+class ProcessRun : public ::testing::Test {
+ protected:
+  Processed Run(const Settings& settings, const std::string& after = "") {
+    const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
+    Processed processed = Process(folder, settings, ProteinRun(), after);
+    EXPECT_EQ(processed.exit, 0) << processed.err;
+    EXPECT_EQ(processed.err, "");
+    EXPECT_TRUE(processed.written) << processed.out << processed.err;
+    return processed;
+  }
+
+  std::vector<std::unique_ptr<profile_test::TempFolder>> folders_;
+};
+
+// With the example's options every compound the UV and the MS both see is
+// one result: at its MS peak's time, with its UV peak's time in the LC
+// columns, and its masses and charge ranges within the goals (both
+// variants of beta-lactoglobulin in the one row). The void peak has a row
+// of its own; the fragment the UV does not see, and the TIC's spike, are
+// no results. Each result carries the area of its own MS peak.
+TEST_F(ProcessRun, ExampleOptionsFindEachCompoundAtItsUvTime) {
+  const Processed p = Run(Settings{}, "FOR i = 1 TO tic.GETNUMPEAKS()\n  PRINT \"tic\", tic.PEAKTIME(i), tic.PEAKAREA(i)\nNEXT\n");
+  const std::vector<Row> results = p.Results();
+  EXPECT_EQ(results.size(), 4u) << p.out;
+  for (const Compound& c : SeenByBoth()) {
+    const Row* row = ResultAt(results, *c.ms);
+    ASSERT_NE(row, nullptr) << c.name;
+    ASSERT_TRUE(row->lcTime) << c.name;
+    EXPECT_NEAR(*row->lcTime, *c.uv, 0.03) << c.name;
+    const MolecularWeight* w = NearestWeight(*row, *c.mass);
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_TRUE(MassWithinGoal(w->weight, *c.mass)) << c.name << ": " << w->weight;
+    EXPECT_LE(std::abs(w->lowCharge - c.low), 1) << c.name;
+    EXPECT_LE(std::abs(w->highCharge - c.high), 1) << c.name;
+  }
+  int lcOnly = 0;
+  for (const Row& row : p.rows) {
+    if (row.msTime) continue;
+    ++lcOnly;
+    ASSERT_TRUE(row.lcTime);
+    EXPECT_NEAR(*row.lcTime, 0.85, 0.03);
+  }
+  EXPECT_EQ(lcOnly, 1);
+  EXPECT_EQ(ResultAt(results, 8.078), nullptr) << "the fragment has no UV peak";
+  EXPECT_EQ(ResultAt(results, 1.6), nullptr) << "the spike is smoothed away";
+  // Each MS area is the area of the TIC peak at the result's time.
+  std::istringstream out(p.out);
+  for (std::string word; out >> word;) {
+    if (word != "tic") continue;
+    double time = 0, area = 0;
+    out >> time >> area;
+    if (const Row* row = ResultAt(results, time, 0.0005)) {
+      ASSERT_TRUE(row->msArea);
+      EXPECT_NEAR(*row->msArea, area, 0.5) << "at " << time;
+    }
+  }
+}
+
+// Use LC and MS off: the MS peaks alone are the run's peaks, so the
+// fragment the UV does not see is a result too; the UV peaks come into
+// the file only by the RT window (1 % of the time, unaligned: none).
+TEST_F(ProcessRun, UseLcAndMsOffTakesTheMsPeaksAlone) {
+  Settings off;
+  off.useLcMs = 0;
+  const Processed p = Run(off);
+  const std::vector<Row> results = p.Results();
+  EXPECT_EQ(results.size(), 5u);
+  const Row* fragment = ResultAt(results, 8.078);
+  ASSERT_NE(fragment, nullptr);
+  const MolecularWeight* w = NearestWeight(*fragment, 5808.3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(MassWithinGoal(w->weight, 5808.3)) << w->weight;
+  for (const Row& row : results) EXPECT_FALSE(row.lcTime);
+}
+
+// The RT window relative or absolute: 0.5 of it is 0.5 % of the UV time
+// (0.01 to 0.03 min: shorter than the delay, nothing matches unaligned) or
+// 0.5 min (longer than the delay: every compound matches, unaligned).
+TEST_F(ProcessRun, RtWindowRelativeOrAbsolute) {
+  Settings relative;
+  relative.align = 0;
+  relative.window = 0.5;
+  Settings absolute = relative;
+  absolute.relative = 0;
+  EXPECT_TRUE(Run(relative).Results().empty());
+  const std::vector<Row> results = Run(absolute).Results();
+  EXPECT_EQ(results.size(), 4u);
+  for (const Compound& c : SeenByBoth()) EXPECT_NE(ResultAt(results, *c.ms), nullptr) << c.name;
+}
+
+// Align chromatograms: off, the delay (0.27 to 0.32 min) is larger than the
+// window (1 % of the UV time), and every match is lost: the file has no
+// results. On, every compound is matched.
+TEST_F(ProcessRun, AlignmentMatchesAcrossTheDelay) {
+  Settings off;
+  off.align = 0;
+  const Processed unaligned = Run(off);
+  EXPECT_TRUE(unaligned.Results().empty());
+  EXPECT_TRUE(unaligned.rows.empty()) << "a file without results has no rows";
+  EXPECT_EQ(Run(Settings{}).Results().size(), 4u);
+}
+
+// The stretch pair: in a window of 0.02 min the offset alone (ubiquitin's
+// pair, at 2.3 min) leaves myoglobin and enolase outside, as the delay
+// grows by 1 % of the time past it (0.031 and 0.046 min at 5.4 and
+// 6.9 min); with the stretch pair (enolase's) every compound is matched.
+TEST_F(ProcessRun, StretchPairFollowsTheGrowingDelay) {
+  Settings stretched;
+  stretched.relative = 0;
+  stretched.window = 0.02;
+  Settings offsetOnly = stretched;
+  offsetOnly.stretchMs = -1;
+  offsetOnly.stretchLc = -1;
+  EXPECT_EQ(Run(stretched).Results().size(), 4u);
+  const std::vector<Row> results = Run(offsetOnly).Results();
+  EXPECT_EQ(results.size(), 2u);
+  for (const Compound& c : SeenByBoth()) {
+    const bool nearPair = *c.uv < 4;
+    EXPECT_EQ(ResultAt(results, *c.ms) != nullptr, nearPair) << c.name;
+  }
+}
+
+// Smooth MS chromatogram: off, the TIC's spike of one scan at 1.6 min is a
+// peak of its own, and with the MS peaks alone a result; on, it is
+// smoothed away.
+TEST_F(ProcessRun, SmoothingKeepsTheSpikeFromBeingAPeak) {
+  Settings smoothed;
+  smoothed.useLcMs = 0;
+  Settings raw = smoothed;
+  raw.smooth = 0;
+  EXPECT_EQ(ResultAt(Run(smoothed).Results(), 1.6), nullptr);
+  EXPECT_NE(ResultAt(Run(raw).Results(), 1.6), nullptr);
+}
+
+// Average at half height or peak top: both give every mass within the
+// goals, from different spectra (the masses differ); the average over the
+// width at half height holds about 0.8 of the apex's abundance (a Gaussian
+// peak's mean over that width is 0.81 of its top).
+TEST_F(ProcessRun, HalfHeightAveragesWherePeakTopTakesTheApex) {
+  Settings top;
+  top.halfHeight = 0;
+  const std::string abundances =
+      "FOR n = 1 TO tic.NUMRETRESULTS()\n  GETRETRESULT tic, n, rt, ab, nmw, nion\n"
+      "  FOR k = 1 TO nmw\n    mw = tic.GETMWITEM(rt, k)\n    PRINT \"mw\", rt, mw[1], mw[4]\n  NEXT\nNEXT\n";
+  const Processed averaged = Run(Settings{}, abundances), apex = Run(top, abundances);
+  const std::vector<Row> averagedResults = averaged.Results(), apexResults = apex.Results();
+  for (const Compound& c : SeenByBoth()) {
+    const Row* a = ResultAt(averagedResults, *c.ms);
+    const Row* t = ResultAt(apexResults, *c.ms);
+    ASSERT_NE(a, nullptr) << c.name;
+    ASSERT_NE(t, nullptr) << c.name;
+    const MolecularWeight* wa = NearestWeight(*a, *c.mass);
+    const MolecularWeight* wt = NearestWeight(*t, *c.mass);
+    ASSERT_TRUE(wa != nullptr && wt != nullptr) << c.name;
+    EXPECT_TRUE(MassWithinGoal(wt->weight, *c.mass)) << c.name << ": " << wt->weight;
+    EXPECT_NE(wa->weight, wt->weight) << c.name;
+  }
+  // mw RT MASS ABUNDANCE, the same masses in both runs' order
+  auto read = [](const std::string& out) {
+    std::vector<std::pair<double, double>> masses;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) {
+      if (word != "mw") continue;
+      double rt = 0, mass = 0, abundance = 0;
+      in >> rt >> mass >> abundance;
+      masses.emplace_back(mass, abundance);
+    }
+    return masses;
+  };
+  const auto a = read(averaged.out), t = read(apex.out);
+  int compared = 0;
+  for (const Compound& c : SeenByBoth()) {
+    double sa = 0, st = 0;
+    for (const auto& [mass, abundance] : a) sa += std::abs(mass - *c.mass) < 2 ? abundance : 0;
+    for (const auto& [mass, abundance] : t) st += std::abs(mass - *c.mass) < 2 ? abundance : 0;
+    ASSERT_GT(st, 0) << c.name;
+    EXPECT_NEAR(sa / st, 0.81, 0.1) << c.name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
+}
+
+// Filtered raw data: on, the background before each peak is subtracted, and
+// with it the reference ions sprayed all through the run; off, the
+// reference ion 922.01 is among every result's ions (it stands above 20 % of
+// each protein's base peak).
+TEST_F(ProcessRun, FilteredRawDataSubtractsTheBackground) {
+  Settings raw;
+  raw.filtered = 0;
+  for (const Row& row : Run(Settings{}).Results()) {
+    EXPECT_FALSE(HasIonNear(row, 922.01)) << *row.msTime;
+    EXPECT_FALSE(HasIonNear(row, 1221.99)) << *row.msTime;
+    EXPECT_FALSE(HasWeightNear(row, 921.00)) << *row.msTime;
+  }
+  const std::vector<Row> results = Run(raw).Results();
+  ASSERT_EQ(results.size(), 4u);
+  for (const Row& row : results) EXPECT_TRUE(HasIonNear(row, 922.01)) << *row.msTime;
+}
+
+// Reportable ion abundance: at 99 % only the base peak and the states
+// within 1 % of it (an envelope's top may hold two or three) are reported;
+// at 20 % the weaker charge states too, every one of the 99 % ions among
+// them.
+TEST_F(ProcessRun, IonAbundanceSetsWhichIonsAreReported) {
+  Settings strict;
+  strict.ionPercent = 99;
+  const std::vector<Row> some = Run(Settings{}).Results(), top = Run(strict).Results();
+  ASSERT_EQ(some.size(), 4u);
+  ASSERT_EQ(top.size(), 4u);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    EXPECT_GE(top[i].ions.size(), 1u) << *top[i].msTime;
+    EXPECT_LE(top[i].ions.size(), 3u) << *top[i].msTime;
+    EXPECT_GE(some[i].ions.size(), 5u) << *some[i].msTime;
+    for (double ion : top[i].ions) EXPECT_TRUE(HasIonNear(some[i], ion, 0.005)) << ion << " at " << *top[i].msTime;
+  }
+}
+
+// Run deconvolution: off, no result has a molecular weight.
+TEST_F(ProcessRun, DeconvolutionOffGivesNoMolecularWeights) {
+  Settings off;
+  off.deconvolve = 0;
+  const std::vector<Row> results = Run(off).Results();
+  ASSERT_EQ(results.size(), 4u);
+  for (const Row& row : results) {
+    EXPECT_TRUE(row.molecularWeights.empty()) << *row.msTime;
+    EXPECT_FALSE(row.ions.empty()) << *row.msTime;
+  }
+  for (const Row& row : Run(Settings{}).Results()) EXPECT_FALSE(row.molecularWeights.empty()) << *row.msTime;
+}
+
+// Text report to screen: on, a table of the peaks is printed, one line per
+// result with its times, area and masses, and a line of its ions; off,
+// nothing is printed.
+TEST_F(ProcessRun, TextReportPrintsATableOfThePeaks) {
+  Settings report;
+  report.toScreen = 1;
+  const Processed on = Run(report), off = Run(Settings{});
+  EXPECT_EQ(off.out, "");
+  EXPECT_NE(on.out.find("  Peak   UV min   MS min     MS area  Masses, Da (charges)\n"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find("\n     1    2.300    2.5"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find("  8564.8"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find("(6+..13+)"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find("ions (m/z):"), std::string::npos) << on.out;
+  EXPECT_NE(on.out.find("the UV peak at 0.85"), std::string::npos) << on.out;
+  EXPECT_EQ(on.rows.size(), off.rows.size());
+}
+
+// Run Sorvex: the companion application is not part of this system; asked
+// for (where the installation names its folder, else the option stays
+// off), the output says it was not run, and the results are the same.
+TEST_F(ProcessRun, SorvexIsNotRunAndTheOutputSaysSo) {
+  Settings sorvex;
+  sorvex.sorvex = 1;
+  const Processed asked = Run(sorvex), not_asked = Run(Settings{});
+  EXPECT_EQ(asked.out,
+            "PROCESSRUN: Sorvex was not run on mix.svx: the companion application is not part of this system\n");
+  EXPECT_EQ(not_asked.out, "");
+  EXPECT_EQ(asked.rows.size(), not_asked.rows.size());
+}
+
+// A run whose UV detector is a diode array: the trace is made at 280 nm,
+// and the same compounds are matched at the same times.
+TEST_F(ProcessRun, DiodeArraySpectraGiveTheUvTrace) {
+  const std::filesystem::path run = DiodeArrayRun();
+  if (run.empty()) GTEST_SKIP() << "python3 is needed to write the diode-array run";
+  const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
+  const Processed p = Process(folder, Settings{}, run);
+  ASSERT_EQ(p.exit, 0) << p.err;
+  const std::vector<Row> results = p.Results();
+  EXPECT_EQ(results.size(), 4u);
+  for (const Compound& c : SeenByBoth()) {
+    const Row* row = ResultAt(results, *c.ms);
+    ASSERT_NE(row, nullptr) << c.name;
+    ASSERT_TRUE(row->lcTime) << c.name;
+    EXPECT_NEAR(*row->lcTime, *c.uv, 0.03) << c.name;
+  }
+}
+
+// A run without a UV trace (the first example's): PROCESSRUN says so and
+// takes the MS peaks alone; the file's LC columns are empty.
+TEST_F(ProcessRun, RunWithoutUvTakesTheMsPeaks) {
+  const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
+  Settings s;
+  s.deconvolve = 0;
+  const Processed p =
+      Process(folder, s, std::filesystem::path(QUILLET_SOURCE_DIR) / "examples" / "data" / "lcms-run.mzML",
+              "PRINT lc.GETNUMPEAKS(), tic.NUMRETRESULTS()\n");
+  ASSERT_EQ(p.exit, 0) << p.err;
+  EXPECT_NE(p.out.find("PROCESSRUN: the run has no UV trace ("), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("0 8\n"), std::string::npos) << p.out;
+  ASSERT_EQ(p.Results().size(), 8u);
+  for (const Row& row : p.rows) {
+    EXPECT_TRUE(row.msTime);
+    EXPECT_FALSE(row.lcTime);
+  }
+}
+
+}  // namespace
+}  // namespace processing_test
