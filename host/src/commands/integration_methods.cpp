@@ -1,5 +1,5 @@
-// How a chromatogram was integrated: c.NUMINTEGRATIONPARAMS() and
-// c.INTEGRATIONPARAM(k), the integrator's parameters as SETINTEGRATION had
+// How a chromatogram was integrated: c.NUMINTEGPARAMS() and
+// c.INTEGPARAM(k), the integrator's parameters as SETINTEGRATION had
 // them when the chromatogram was loaded, in its order, so that a report
 // can say what its peaks were found with. A chromatogram from a peak table
 // was integrated elsewhere and keeps none.
@@ -42,9 +42,9 @@ HostMethodOutcome Parameter(CommandContext& context, hostapi::OBJ_BASECLASS* sel
 }  // namespace
 
 void RegisterIntegrationMethods(HostCallTable& table) {
-  table.AddMethod({"NUMINTEGRATIONPARAMS", kCgramTypeId, {}, &Count,
+  table.AddMethod({"NUMINTEGPARAMS", kCgramTypeId, {}, &Count,
                    "number of integration parameters the chromatogram keeps (0: its peaks came from a table)"});
-  table.AddMethod({"INTEGRATIONPARAM", kCgramTypeId, {NumberParam("parameter number")}, &Parameter,
+  table.AddMethod({"INTEGPARAM", kCgramTypeId, {NumberParam("parameter number")}, &Parameter,
                    "an integration parameter the chromatogram was integrated with, in SETINTEGRATION's order"});
 }
 
