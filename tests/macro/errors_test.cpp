@@ -16,11 +16,11 @@ const LanguageCase kCases[] = {
      "TRY\n  x = 1 / 0\n  PRINT \"not reached\"\nCATCH\n  PRINT ERRNUM(), ERRTEXT$()\nENDTRY\n"
      "TRY\n  PRINT nothing\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
      "TRY\n  LOADCGRAM cg\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
-     "TRY\n  LOADCGRAM cg, \"none.csv\"\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
+     "TRY\n  LOADCGRAM cg, \"/none/none.csv\"\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\n"
      "TRY\n  a = [1]\n  PRINT a[2]\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\nPRINT \"after\"\n",
      "0 division by zero\nthe variable nothing has no value\nLOADCGRAM: argument 2: expected a text (file), found "
      "nothing\n"
-     "LOADCGRAM: none.csv: no such file\nthe array index 2 is outside 1 to 1\nafter\n",
+     "LOADCGRAM: /none/none.csv: no such file\nthe array index 2 is outside 1 to 1\nafter\n",
      "", 0},
     {"NoErrorRunsNoCatch", "TRY\n  PRINT 1\nCATCH\n  PRINT \"never\"\nENDTRY\nPRINT 2\n", "1\n2\n", "", 0},
     {"OutsideACatchThereIsNoError", "PRINT ERRNUM(), \"[\" + ERRTEXT$() + \"]\"\n", "0 []\n", "", 0},

@@ -99,9 +99,13 @@ TEST_F(Include, ACycleIsASyntaxErrorNamingTheChain) {
 
 TEST_F(Include, WhatCannotBeIncluded) {
   fs::create_directories(folder_.File("folder.mac"));
-  const std::string host = host::macro::HostMacroFolder().string();
+  // Both places looked in, whole, and the rule that gave them.
+  const std::string beside = fs::weakly_canonical(folder_.File("none.mac")).string();
+  const std::string host = fs::weakly_canonical(host::macro::HostMacroFolder() / "none.mac").string();
   Expect("INCLUDE \"none.mac\"\n", "",
-         "m.mac:1: syntax error: INCLUDE \"none.mac\": no such file beside m.mac nor in " + host + "\n", 2);
+         "m.mac:1: syntax error: INCLUDE \"none.mac\": no such file (tried " + beside + ", then " + host +
+             "; names are taken from the including file's folder, then from the host's macros)\n",
+         2);
   Expect("INCLUDE \"" + folder_.File("gone.mac") + "\"\n", "",
          "m.mac:1: syntax error: INCLUDE \"" + folder_.File("gone.mac") + "\": no such file\n", 2);
   Expect("INCLUDE \"folder.mac\"\n", "",

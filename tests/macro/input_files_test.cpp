@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/macro/run_macro.hpp"
@@ -65,8 +66,11 @@ TEST_F(InputFiles, OnlyAFileIsRead) {
   Write("a.txt", "x\n");
   std::string seventeen;
   for (int i = 0; i < 17; ++i) seventeen += "OPENIN h, \"a.txt\"\n";
+  const std::string missing = "m.mac:1: error: OPENIN: none.csv: no such file (tried " +
+                              std::filesystem::weakly_canonical(folder_.File("none.csv")).string() +
+                              "; names are taken from the macro's folder)\n";
   const LanguageCase cases[] = {
-      {"Missing", "OPENIN h, \"none.csv\"\n", "", "m.mac:1: error: OPENIN: none.csv: no such file\n", 1},
+      {"Missing", "OPENIN h, \"none.csv\"\n", "", missing.c_str(), 1},
       {"Folder", "OPENIN h, \".\"\n", "", "m.mac:1: error: OPENIN: .: is a folder, not a file\n", 1},
       {"Fifo", "OPENIN h, \"fifo\"\n", "",
        "m.mac:1: error: OPENIN: fifo: is not a regular file (a device, a pipe or a FIFO is not read)\n", 1},

@@ -74,6 +74,29 @@ const LanguageCase kCases[] = {
     {"KeywordIsNoVariable", "PRINT = 1\n", "", "m.mac:1: syntax error: expected an expression, found '='\n", 2},
     {"UnknownCommand", "PRINT 1\nFROBNICATE x, 2\n", "", "m.mac:2: error: unknown command FROBNICATE\n", 2},
     {"UnknownMethod", "x = 1\nn = x.NOSUCH()\n", "", "m.mac:2: error: unknown method NOSUCH\n", 2},
+    // A bare word with a dot that ends an argument lost its quotes: in a
+    // command's arguments that is said first, elsewhere beside what a
+    // method call lacks; a name with a dot inside an expression is a method.
+    {"UnquotedFileName", "LOADCGRAM c, lcms-run.mzML\n", "",
+     "m.mac:1: syntax error: a file name needs quotes: write \"lcms-run.mzML\" (unquoted, .mzML reads as a method "
+     "call, which needs '(')\n",
+     2},
+    {"UnquotedPathBeforeAnotherArgument", "LOADCGRAM c, data/2024/qc-run.v2.mzML.gz, \"BPC\"\n", "",
+     "m.mac:1: syntax error: a file name needs quotes: write \"data/2024/qc-run.v2.mzML.gz\" (unquoted, .v2 reads as a "
+     "method call, which needs '(')\n",
+     2},
+    {"UnquotedFileNameFirst", "LCMS_WRITERESULTS out.ini, ms, lc, lc\n", "",
+     "m.mac:1: syntax error: a file name needs quotes: write \"out.ini\" (unquoted, .ini reads as a method call, "
+     "which needs '(')\n",
+     2},
+    {"UnquotedFileNameInAnAssignment", "f$ = run.mzML\n", "",
+     "m.mac:1: syntax error: expected '(' after the method name mzML, found the end of the line (a file name needs "
+     "quotes: \"run.mzML\")\n",
+     2},
+    {"MethodWithoutParentheses", "n = tic.GETNUMPEAKS + 1\n", "",
+     "m.mac:1: syntax error: expected '(' after the method name GETNUMPEAKS, found '+'\n", 2},
+    {"MethodOfAnElementWithoutParentheses", "LOADCGRAM c, a[1].x\n", "",
+     "m.mac:1: syntax error: expected '(' after the method name x, found the end of the line\n", 2},
     {"HostCommandArgumentMissing", "LOADCGRAM cg\n", "",
      "m.mac:1: error: LOADCGRAM: argument 2: expected a text (file), found nothing\n", 1},
     {"HostCommandTooManyArguments", "LOADMS s, \"a.csv\", 3, 4\n", "",
@@ -98,8 +121,8 @@ const LanguageCase kCases[] = {
     // Arguments taken straight from variables are checked as any other.
     {"TextArgumentFromNumberVariable", "n = 1\nLOADCGRAM cg, n\n", "",
      "m.mac:2: error: LOADCGRAM: argument 2: expected a text, found a number\n", 1},
-    {"TextArgumentFromTextVariable", "f$ = \"none.csv\"\nLOADCGRAM cg, f$\n", "",
-     "m.mac:2: error: LOADCGRAM: none.csv: no such file\n", 1},
+    {"TextArgumentFromTextVariable", "f$ = \"/none/none.csv\"\nLOADCGRAM cg, f$\n", "",
+     "m.mac:2: error: LOADCGRAM: /none/none.csv: no such file\n", 1},
     {"ObjectArgumentOfAnotherType", "a = [1]\nSAVEPLOT a, \"x.png\"\n", "",
      "m.mac:2: error: SAVEPLOT: argument 1: expected a spectrum or a chromatogram (what is plotted), found an array (ARRAY)\n", 1},
     // MOD binds as * and /, and its sign is that of its left side.

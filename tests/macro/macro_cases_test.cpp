@@ -5,7 +5,8 @@
 //
 // NAME.expected:
 //   args: run {macro} --set _INSTNUM=1     (default: run {macro})
-//   args: run {examples}/lcms-run.mac      ({examples}: the shipped examples' folder)
+//   args: run {examples}/lcms-run.mac      ({examples}: the shipped examples' folder,
+//                                           also inside a word: --set RUN$={examples}/...)
 //   mkdir: inis                            (folders made in the run folder first)
 //   exit: 1
 //   --- stdout
@@ -20,6 +21,9 @@
 // A missing stdout or stderr section means that stream stays empty. The
 // macro is copied into the run folder, and cases/data is reachable there as
 // data/, so diagnostics read "NAME.mac:LINE: ..." and outputs land beside it.
+// A message that gives a whole path names the run folder as {folder}, the
+// host's own macros as {macros} and the examples' folder as {examples} in
+// the expectations.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +39,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "temp_folder.hpp"
@@ -44,6 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCasesDir = MACRO_CASES_DIR;
+const fs::path kHostMacrosDir = HOST_MACROS_DIR;
 const std::string kExamplesDir = EXAMPLES_DIR;
 
 struct MacroCase {
@@ -117,7 +123,9 @@ MacroCase ParseCase(const fs::path& expectedFile) {
   std::istringstream words(argsLine);
   for (std::string word; words >> word;) {
     if (word == "{macro}") word = c.name + ".mac";
-    if (word.rfind("{examples}", 0) == 0) word = kExamplesDir + word.substr(std::string_view("{examples}").size());
+    if (const std::size_t at = word.find("{examples}"); at != std::string::npos) {
+      word.replace(at, std::string_view("{examples}").size(), kExamplesDir);
+    }
     c.args.push_back(word);
   }
   return c;
@@ -187,12 +195,31 @@ void ExpectMatch(const std::string& actual, const MacroCase::Expectation& expect
   }
 }
 
+// `text` with {folder}, {macros} and {examples} made the whole paths the
+// host shows.
+std::string Placed(std::string text, const fs::path& folder) {
+  const std::pair<std::string, std::string> places[] = {
+      {"{folder}", fs::weakly_canonical(folder).string()},
+      {"{macros}", fs::weakly_canonical(kHostMacrosDir).string()},
+      {"{examples}", kExamplesDir},
+  };
+  for (const auto& [mark, path] : places) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size())) {
+      text.replace(at, mark.size(), path);
+    }
+  }
+  return text;
+}
+
 class MacroCaseTest : public ::testing::TestWithParam<MacroCase> {};
 
 TEST_P(MacroCaseTest, MatchesItsExpectation) {
-  const MacroCase& c = GetParam();
   const profile_test::TempFolder temp;
   const fs::path folder = temp.path();
+  MacroCase c = GetParam();
+  c.out.text = Placed(c.out.text, folder);
+  c.err = Placed(c.err, folder);
+  for (auto& [name, file] : c.files) file.text = Placed(file.text, folder);
   const fs::path macro = kCasesDir / (c.name + ".mac");
   if (fs::exists(macro)) fs::copy_file(macro, folder / macro.filename());
   if (fs::exists(kCasesDir / "data")) fs::create_directory_symlink(kCasesDir / "data", folder / "data");

@@ -235,7 +235,9 @@ TEST_F(LoadCommandTest, AFaultyFileLeavesTheVariableAsItWas) {
   EXPECT_EQ(Run("LOADMS s, \"bad.csv\"\n"), 1);
   EXPECT_EQ(err_.str(), "m.mac:1: error: LOADMS: bad.csv:3: expected 2 values, found 1\n");
   EXPECT_EQ(Run("LOADMS s, \"missing.csv\"\n"), 1);
-  EXPECT_EQ(err_.str(), "m.mac:1: error: LOADMS: missing.csv: no such file\n");
+  EXPECT_EQ(err_.str(), "m.mac:1: error: LOADMS: missing.csv: no such file (tried " +
+                            std::filesystem::weakly_canonical(dir_ / "missing.csv").string() +
+                            "; names are taken from the macro's folder)\n");
   ASSERT_EQ(Run("PRINT s\n"), 0);
   EXPECT_EQ(out_.str(), "<MS, 2 peaks>\n");
 }

@@ -97,9 +97,10 @@ TEST(Files, ListTheMatchingFilesOfAFolderSorted) {
       "runs/A2.csv runs/a.csv runs/ab.csv runs/b.csv runs/link.csv\nruns/a.csv runs/b.csv\n"
       "runs/.hidden.csv\n0 runs/c.txt\n" +
       absolute + "/a.csv " + absolute + "/b.csv\n";
-  macro_test::ExpectCase(
-      {"Files", source.c_str(), out.c_str(), "m.mac:6: error: FILES$: the folder nowhere does not exist\n", 1},
-      folder.string());
+  const std::string missing = "m.mac:6: error: FILES$: the folder nowhere does not exist (tried " +
+                              fs::weakly_canonical(folder / "nowhere").string() +
+                              "; names are taken from the macro's folder)\n";
+  macro_test::ExpectCase({"Files", source.c_str(), out.c_str(), missing.c_str(), 1}, folder.string());
 }
 
 const LanguageCase kFileErrors[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -182,13 +183,33 @@ TEST_F(MzmlCommands, AFaultyRunLeavesTheVariableAsItWas) {
   EXPECT_EQ(err_, "m.mac:3: error: LOADXIC: bad.mzML: spectrum 'scan=2': the m/z array is not base64: it has '!' at "
                   "position 1 of its text\n");
   EXPECT_EQ(Run("LOADCGRAM c, \"missing.mzML\"\n"), 1);
-  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: missing.mzML: no such file\n");
+  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: missing.mzML: no such file (tried " +
+                      std::filesystem::weakly_canonical(folder_.File("missing.mzML")).string() +
+                      "; names are taken from the macro's folder)\n");
   EXPECT_EQ(Run("LOADXIC c, \"peaks.csv\", 445\n"), 1);
   EXPECT_EQ(err_, "m.mac:1: error: LOADXIC: peaks.csv: it is not an mzML file: it is not XML (syntax error at line 1, "
                   "column 1)\n");
   EXPECT_EQ(Run("LOADMS s, \"bad.mzML\", 0.51\n"), 1);
   ASSERT_EQ(Run("PRINT c\nPRINT s\n"), 0);
   EXPECT_EQ(out_, "<CGRAM, 1 peak>\n<MS, 1 peak>\n");
+}
+
+// A scan start time that is no finite number is refused by every command
+// that reads it, so no peak is placed at it and no area made of it.
+TEST_F(MzmlCommands, ANonFiniteScanTimeIsRefused) {
+  std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape()));
+  const std::string time = "name=\"scan start time\" value=\"";
+  const std::size_t scan = text.find(time, text.find("id=\"scan=120\"")) + time.size();
+  // Blanks after the attribute keep the index's offsets right.
+  const std::size_t digits = text.find('"', scan) - scan;
+  text.replace(scan, digits + 1, "nan\"" + std::string(digits - 3, ' '));
+  WriteText("run.mzML", text);
+  for (const std::string command : {"LOADCGRAM", "LOADXIC", "LOADMS"}) {
+    const std::string last = command == "LOADXIC" ? ", 445.12" : command == "LOADMS" ? ", 3" : "";
+    EXPECT_EQ(Run(command + " v, \"run.mzML\"" + last + "\n"), 1) << command;
+    EXPECT_EQ(err_, "m.mac:1: error: " + command +
+                        ": run.mzML: spectrum 'scan=120': its scan start time 'nan' is not a finite number\n");
+  }
 }
 
 // An index that points elsewhere is not followed: the run is read in

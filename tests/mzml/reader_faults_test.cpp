@@ -44,6 +44,13 @@ mzml_test::Style Zlib() {
   return style;
 }
 
+// The five spectra, the second at `minutes`.
+std::string ScanAt(const std::string& minutes) {
+  mzml_test::Run run = FiveSpectra();
+  run.spectra[1].scanMinutes = std::stod(minutes);
+  return mzml_test::WriteMzml(run);
+}
+
 enum class Ask { Tic, Xic, Spectrum };
 
 struct Fault {
@@ -73,6 +80,12 @@ const Fault kFaults[] = {
      Ask::Tic, "it is mzML 0.99.10, a draft older than mzML 1.0, which this reader does not read"},
     {"DocumentType", [] { return Spoil(Written(), "<?xml", "?>\n", "?>\n<!DOCTYPE mzML>\n"); }, Ask::Tic,
      "it has a document type declaration, which mzML does not use"},
+    {"DocumentTypeWithAnEntity",
+     [] {
+       return Spoil(Spoil(Written(), "<?xml", "?>\n", "?>\n<!DOCTYPE mzML [<!ENTITY id \"run-1\">]>\n"), "<run",
+                    "id=\"run-1\"", "id=\"&id;\"");
+     },
+     Ask::Tic, "it has a document type declaration, which mzML does not use"},
     {"CutOffInASpectrum",
      [] {
        const std::string text = Written();
@@ -103,13 +116,15 @@ const Fault kFaults[] = {
      [] {
        return Spoil(Written(), "", kScan2 + " defaultArrayLength=\"3\"", kScan2 + " defaultArrayLength=\"99999999999\"");
      },
-     Ask::Tic, "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
+     Ask::Tic,
+     "spectrum 'scan=2': its defaultArrayLength 99999999999 is more than the 16777216 values this reader takes"},
     {"UnknownCompression",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1003780\" name=\"zstd compression\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array uses MS:1003780 (zstd compression), a compression this reader does not read"},
     {"CompressionNewerThanTheReader",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
@@ -122,19 +137,33 @@ const Fault kFaults[] = {
        return Spoil(Written(), kScan2, "accession=\"MS:1000576\" name=\"no compression\"",
                     "accession=\"MS:1000007\" name=\"inlet type\"");
      },
-     Ask::Xic,
-     "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
+     Ask::Xic, "spectrum 'scan=2': the m/z array names no compression (not even \"no compression\")"},
     {"IntegerValues",
      [] {
        return Spoil(Written(), kScan2, "accession=\"MS:1000523\" name=\"64-bit float\"",
                     "accession=\"MS:1000522\" name=\"64-bit integer\"");
      },
-     Ask::Xic, "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
+     Ask::Xic,
+     "spectrum 'scan=2': the m/z array holds MS:1000522 (64-bit integer) values; only 32- and 64-bit floats are read"},
     {"DamagedZlib", [] { return Spoil(Written(Zlib()), kScan2, "<binary>eJ", "<binary>eX"); }, Ask::Tic,
      "spectrum 'scan=2': the intensity array has damaged zlib data (incorrect header check)"},
-    {"NoScanTime",
-     [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); }, Ask::Tic,
-     "spectrum 'scan=2': it has no scan start time"},
+    {"NoScanTime", [] { return Spoil(Written(), kScan2, "accession=\"MS:1000016\"", "accession=\"MS:1000017\""); },
+     Ask::Tic, "spectrum 'scan=2': it has no scan start time"},
+    // NaN would pass every comparison of times; a run of them is no
+    // chromatogram. Of the length written, so the index still fits.
+    {"ScanTimeNotANumber", [] { return Spoil(ScanAt("2.5"), kScan2, "value=\"2.5\"", "value=\"nan\""); }, Ask::Tic,
+     "spectrum 'scan=2': its scan start time 'nan' is not a finite number"},
+    {"ScanTimeInfinite", [] { return Spoil(ScanAt("2.25"), kScan2, "value=\"2.25\"", "value=\"-inf\""); },
+     Ask::Spectrum, "spectrum 'scan=2': its scan start time '-inf' is not a finite number"},
+    {"IntensitiesSumPastTheLargestNumber",
+     [] {
+       mzml_test::Run run = FiveSpectra();
+       run.spectra[1].intensities = {1.7e308, 1.7e308, 7.0};
+       mzml_test::Style style;
+       style.intensity = {Precision::Float64, Compression::None};
+       return mzml_test::WriteMzml(run, style);
+     },
+     Ask::Tic, "spectrum 'scan=2': its intensities sum past the largest number (1.8e308)"},
     {"ScanTimeInHours",
      [] { return Spoil(Written(), kScan2, "unitAccession=\"UO:0000031\"", "unitAccession=\"UO:0000032\""); },
      Ask::Spectrum, "spectrum 'scan=2': its scan start time is in 'UO:0000032', not in seconds or minutes"},

@@ -287,8 +287,9 @@ TEST_F(PrintCommands, ADocumentNotClosedIsNotWritten) {
     const char* said;
   };
   for (const Case& c : {
-           Case{"an error", "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\nLOADCGRAM c, \"missing.csv\"\nCLOSEPRINT\n",
-                1, "print.mac:3: error: LOADCGRAM: missing.csv: no such file\n"},
+           Case{"an error",
+                "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\nLOADCGRAM c, \"/nowhere/missing.csv\"\nCLOSEPRINT\n", 1,
+                "print.mac:3: error: LOADCGRAM: /nowhere/missing.csv: no such file\n"},
            Case{"no CLOSEPRINT", "OPENPRINT \"report.pdf\"\nPRINTTEXT \"new\"\n", 0,
                 "print.mac:1: warning: OPENPRINT: the document report.pdf was not closed with CLOSEPRINT; it is not "
                 "written\n"},

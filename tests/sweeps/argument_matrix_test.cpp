@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "host/macro/run_macro.hpp"
@@ -152,6 +153,32 @@ class ArgumentMatrix : public SweepTest {
     return "x = " + self + "." + name.substr(dot + 1) + "(" + joined + ")\n";
   }
 
+  // What `quillet-host commands` lists of the plug-in, by name: each row
+  // "command  NAME  KIND, KIND, ...  ; what it does" (or "method").
+  struct Listed {
+    std::string params;  // "KIND, KIND, ..."
+    std::string note;    // "what it does"
+  };
+  std::map<std::string, Listed> ListedOfThePlugIn() {
+    std::ostringstream listed;
+    host::macro::ListCommands(Processor(), listed);
+    std::map<std::string, Listed> rows;
+    std::istringstream in(listed.str());
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string kind, name, rest;
+      words >> kind >> name >> std::ws;
+      std::getline(words, rest);
+      if (kind != "command" && kind != "method") continue;
+      const std::size_t note = rest.find("; ");
+      Listed& row = rows[name];
+      row.params = rest.substr(0, note);
+      while (!row.params.empty() && row.params.back() == ' ') row.params.pop_back();
+      if (note != std::string::npos) row.note = rest.substr(note + 2);
+    }
+    return rows;
+  }
+
   World world_;
   std::ostringstream out_, err_;
 };
@@ -213,18 +240,7 @@ TEST_F(ArgumentMatrix, EachArgumentLeftOutGetsTheMessageOfItsPosition) {
 // `quillet-host commands` brackets exactly the parameters that may be left
 // out without a message: its list and the plug-in's behaviour agree.
 TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOut) {
-  std::ostringstream listed;
-  host::macro::ListCommands(Processor(), listed);
-  // "command  NAME  KIND, KIND, ..." -> NAME: "KIND, KIND, ..."
-  std::map<std::string, std::string> listedParams;
-  std::istringstream in(listed.str());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind, name, params;
-    words >> kind >> name >> std::ws;
-    std::getline(words, params);
-    if (kind == "command") listedParams[name] = params;
-  }
+  std::map<std::string, Listed> listed = ListedOfThePlugIn();
   const std::map<std::string, std::string> words = {{"N", "number"}, {"S", "string"}, {"V", "varname"}};
   for (const MatrixRow& row : Matrix()) {
     if (std::string(row.name).find('.') != std::string::npos) continue;  // methods
@@ -234,8 +250,25 @@ TEST_F(ArgumentMatrix, TheCommandListBracketsExactlyTheParametersThatMayBeLeftOu
       const bool optional = row.leftOut[i].message == 0;
       expected += (i > 0 ? ", " : "") + (optional ? "[" + kind + "]" : kind);
     }
-    ASSERT_TRUE(listedParams.count(row.name)) << row.name << " is not listed";
-    EXPECT_EQ(listedParams[row.name], expected) << row.name;
+    ASSERT_TRUE(listed.count(row.name)) << row.name << " is not listed";
+    EXPECT_EQ(listed[row.name].params, expected) << row.name;
+  }
+}
+
+// It also says what each registered command does and each method gives, as
+// it says of the host's own: a new command of the plug-in needs its line.
+TEST_F(ArgumentMatrix, TheCommandListSaysWhatEachCommandAndMethodIsFor) {
+  std::map<std::string, Listed> listed = ListedOfThePlugIn();
+  std::vector<std::string> registered;
+  for (const host::CommandInfo& c : Processor().Commands()) registered.push_back(c.name);
+  for (const host::MethodInfo& m : Processor().Methods()) {
+    registered.push_back(Processor().TypeName(m.ownerType) + "." + m.name);
+  }
+  EXPECT_EQ(listed.size(), registered.size());
+  for (const std::string& name : registered) {
+    ASSERT_TRUE(listed.count(name)) << name << " is not listed";
+    const std::string& note = listed[name].note;
+    EXPECT_GE(note.size(), 20u) << name << " is listed without what it is for: '" << note << "'";
   }
 }
 

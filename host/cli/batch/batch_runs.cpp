@@ -3,6 +3,7 @@
 #include <map>
 #include <system_error>
 
+#include "files/macro_file_paths.hpp"
 #include "files/whole_file.hpp"
 
 namespace quillet_host::batch {
@@ -56,7 +57,9 @@ std::variant<std::vector<BatchRun>, std::string> CollectRuns(const std::vector<s
   if (list) {
     auto read = host::files::ReadWholeFile(*list, kLargestRunList);
     if (auto* failure = std::get_if<host::files::ReadFailure>(&read)) {
-      return "--runs " + *list + ": " + host::files::DescribeReadFailure(*failure, kLargestRunList);
+      return "--runs " + *list + ": " +
+             host::files::DescribeNamedReadFailure(*list, *list, host::files::NameRule::CommandLine, *failure,
+                                                   kLargestRunList);
     }
     const std::string& text = std::get<std::string>(read);
     const fs::path base = fs::path(FullPath(*list, here)).parent_path();

@@ -20,7 +20,7 @@ using spectra::DeconvolutionParameter;
 // "the highest charge must be a whole number from 1 to 500"
 std::string Expected(const DeconvolutionParameter& p) {
   const std::string unit = *p.unit != '\0' ? std::string(" ") + p.unit : "";
-  const std::string range = FormatNumber(p.least) + " to " + FormatNumber(p.most) + unit;
+  const std::string range = ShownNumber(p.least) + " to " + ShownNumber(p.most) + unit;
   return "the " + std::string(p.name) + " must be " + (p.whole ? "a whole number from " : "from ") + range;
 }
 
@@ -84,7 +84,7 @@ std::string Summary() {
     const DeconvolutionParameter& p = parameters[i];
     summary += i == 0 ? "" : ", ";
     summary += std::string(p.argument) + (*p.unit != '\0' ? " in " + std::string(p.unit) : "");
-    summary += " (" + FormatNumber(p.byDefault) + ")";
+    summary += " (" + ShownNumber(p.byDefault) + ")";
   }
   return summary;
 }

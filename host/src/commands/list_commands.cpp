@@ -22,27 +22,75 @@ std::string KindName(const CommandProcessor& processor, std::uint8_t code) {
   }
 }
 
-// A registration gives only each parameter's kind: which of Quillet's
-// parameters may be left out is what its command reference says. In every
-// command they are the last ones, from this position (1-based) on. The
-// argument matrix of the sweep tests holds the plug-in to this table.
-struct OptionalTail {
+// A registration gives only each parameter's kind and name. What else the
+// list says of Quillet's commands is what its command reference says, one
+// row a command: which parameters may be left out (in every command the
+// last ones, from `optionalFrom`, 1-based, on; 0 when none may) and a line
+// of what it does. The argument matrix of the sweep tests holds the plug-in
+// to the first, and a test holds every registered command and method to
+// having its line.
+struct PluginCommandNote {
   std::string_view command;
-  std::size_t from;
+  std::size_t optionalFrom;
+  std::string_view does;
 };
-constexpr OptionalTail kOptionalTails[] = {
-    {"ADDMWITEM", 6},         {"ADDIONITEM", 4},        {"GETRETRESULT", 3},
-    {"LCMS_WRITERESULTS", 5}, {"LCMSSetRunOptions", 1}, {"LCMSGetRunOptions", 1},
-    {"LCMSSetPkAlign", 1},    {"LCMSGetPkAlign", 1},    {"LCMSSetRptOptions", 1},
-    {"LCMSGetRptOptions", 1},
+constexpr PluginCommandNote kPluginCommands[] = {
+    {"GETPEAKVAL", 0, "writes a spectrum peak's position (m/z) and abundance into two variables"},
+    {"ADDMWITEM", 6, "adds a molecular weight, seen at a range of charges, to the result at a retention time"},
+    {"ADDIONITEM", 4, "adds an ion's mass (and abundance) to the result at a retention time"},
+    {"ADDRETRESULT", 0, "adds a retention-time result with its abundance (one at the same time is replaced)"},
+    {"GETRETRESULT", 3, "writes a result's time, abundance and counts of molecular weights and ions into variables"},
+    {"CLEARRETRESULTS", 0, "removes every retention-time result of a chromatogram"},
+    {"LCMS_WRITERESULTS", 5, "writes the MS chromatogram's results, matched with the LC peaks, into a results file"},
+    {"LCMSDescription", 0, "sets a chromatogram's description"},
+    {"LCMSGetRptOptions", 1, "reads the report options: the orientation and the report options array"},
+    {"LCMSSetRptOptions", 1,
+     "sets the report options (orientation, the report options array); shows their dialog unless told not to"},
+    {"LCMSGetRunOptions", 1, "reads the run options into variables"},
+    {"LCMSSetRunOptions", 1,
+     "sets the run options (RT window, deconvolution, Sorvex, ...); shows their dialog unless told not to"},
+    {"LCMSSetPkAlign", 1, "sets the peak alignment's peaks and RT windows; shows its dialog unless told not to"},
+    {"LCMSGetPkAlign", 1, "reads the peak alignment's peaks and RT windows into variables"},
+    {"LCMSHelp", 0, "opens Quillet's help at its contents"},
 };
+// And what each of its methods gives, by type and name.
+struct PluginMethodNote {
+  std::string_view type;
+  std::string_view method;
+  std::string_view gives;
+};
+constexpr PluginMethodNote kPluginMethods[] = {
+    {"MS", "GETNUMPEAKS", "number of integrated peaks of a spectrum"},
+    {"CGRAM", "GETNUMPEAKS", "number of integrated peaks of a chromatogram"},
+    {"CGRAM", "NUMRETRESULTS", "number of retention-time results"},
+    {"CGRAM", "GETMWITEM", "molecular weight n of the result at a time: [mw, low charge, high charge, abundance]"},
+    {"CGRAM", "GETIONITEM", "ion n of the result at a time: [mass, abundance]"},
+    {"CGRAM", "GETCLOSESTPEAK", "number of the peak nearest a retention time"},
+};
+
+const PluginCommandNote* NoteOf(const CommandInfo& command) {
+  for (const PluginCommandNote& note : kPluginCommands)
+    if (note.command == command.name) return &note;
+  return nullptr;
+}
 
 // The first parameter (1-based) of a registered command that may be left
 // out; past the end when none may.
 std::size_t FirstOptional(const CommandInfo& command) {
-  for (const OptionalTail& tail : kOptionalTails)
-    if (tail.command == command.name) return tail.from;
-  return command.params.size() + 1;
+  const PluginCommandNote* note = NoteOf(command);
+  return note != nullptr && note->optionalFrom > 0 ? note->optionalFrom : command.params.size() + 1;
+}
+
+// What the list says a command does or a method gives ("" for one it has no
+// line for).
+std::string_view Does(const CommandInfo& command) {
+  const PluginCommandNote* note = NoteOf(command);
+  return note != nullptr ? note->does : std::string_view();
+}
+std::string_view Gives(const std::string& type, const MethodInfo& method) {
+  for (const PluginMethodNote& note : kPluginMethods)
+    if (note.type == type && note.method == method.name) return note.gives;
+  return {};
 }
 
 std::string Bracketed(const std::string& kind, bool optional) { return optional ? "[" + kind + "]" : kind; }
@@ -92,12 +140,13 @@ void ListCommands(const CommandProcessor& processor, std::ostream& out) {
     const std::size_t firstOptional = FirstOptional(c);
     for (std::size_t i = 0; i < c.params.size(); ++i)
       kinds.push_back(Bracketed(KindName(processor, c.params[i]), i + 1 >= firstOptional));
-    rows.push_back({"command", c.name, Join(kinds), ""});
+    rows.push_back({"command", c.name, Join(kinds), std::string(Does(c))});
   }
   for (const MethodInfo& m : processor.Methods()) {
     std::vector<std::string> kinds;
     for (std::uint8_t code : m.params) kinds.push_back(KindName(processor, code));
-    rows.push_back({"method", processor.TypeName(m.ownerType) + "." + m.name, "(" + Join(kinds) + ")", ""});
+    const std::string type = processor.TypeName(m.ownerType);
+    rows.push_back({"method", type + "." + m.name, "(" + Join(kinds) + ")", std::string(Gives(type, m))});
   }
   for (const ObjectTypeInfo& t : processor.ObjectTypes()) {
     rows.push_back({"type", t.name, "", "object type " + std::to_string(t.typeId)});

@@ -24,7 +24,10 @@ std::variant<NamedRun, std::string> FindNamedRun(CommandContext& context, std::s
   NamedRun run;
   run.request.path = context.ResolvePath(name);
   auto head = runs::ReadFileHead(run.request.path);
-  if (auto* reason = std::get_if<std::string>(&head)) return std::string(name) + ": " + *reason;
+  if (auto* failure = std::get_if<files::ReadFailure>(&head)) {
+    return std::string(name) + ": " +
+           files::DescribeNamedReadFailure(name, run.request.path, files::NameRule::MacroFolder, *failure);
+  }
   run.source = &runs::SourceFor(query, std::get<runs::FileHead>(head));
   run.request.command = command;
   run.request.variable = variable;

@@ -9,6 +9,7 @@
 
 #include "commands/command_context.hpp"
 #include "commands/command_table.hpp"
+#include "files/macro_file_paths.hpp"
 #include "files/whole_file.hpp"
 #include "macro/run_with_host_calls.hpp"
 #include "platform/shown_text.hpp"
@@ -46,7 +47,10 @@ int RunMacroFile(CommandProcessor& processor, const std::filesystem::path& file,
     switch (failure->fault) {
       case files::ReadFault::Folder: err << "it is a folder"; break;
       case files::ReadFault::NotOpened: err << "not readable"; break;
-      default: err << files::DescribeReadFailure(*failure, kLargestMacroFile); break;
+      default:
+        err << files::DescribeNamedReadFailure(file.string(), file, files::NameRule::CommandLine, *failure,
+                                               kLargestMacroFile);
+        break;
     }
     err << '\n';
     return kExitUnusable;

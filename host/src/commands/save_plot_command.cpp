@@ -12,7 +12,6 @@
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
-#include "platform/write_failure.hpp"
 
 namespace host::commands {
 
@@ -55,7 +54,7 @@ class OwnedDC {
 // The refusal of a picture that could not be written, with the system's
 // reason where it gave one.
 HostOutcome NotWritten(const char* what, const std::string& path) {
-  const std::string reason = platform::WhyLastWriteFailed(path);
+  const std::string reason = files::WhyNamedFileNotWritten(path, GetLastError());
   return HostOutcome::Refuse(std::string(what) + " \"" + path + "\"" + (reason.empty() ? "" : ": " + reason));
 }
 

@@ -19,7 +19,7 @@ using integration::IntegrationParameters;
 
 // "the smoothing width must be an odd number of points between 3 and 99"
 std::string Expected(const IntegrationParameter& p) {
-  const std::string range = FormatNumber(p.least) + " and " + FormatNumber(p.most);
+  const std::string range = ShownNumber(p.least) + " and " + ShownNumber(p.most);
   const std::string unit = p.unit;
   switch (p.values) {
     case integration::ParameterValues::OddWhole:
@@ -56,7 +56,7 @@ std::string Summary() {
   for (const IntegrationParameter& p : IntegrationParameters()) {
     summary += first ? "" : ", ";
     summary += p.shortName + (*p.unit != '\0' ? " in " + std::string(p.unit) : "");
-    summary += " (" + FormatNumber(p.byDefault) + ")";
+    summary += " (" + ShownNumber(p.byDefault) + ")";
     first = false;
   }
   return summary;

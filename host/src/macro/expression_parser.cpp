@@ -1,6 +1,7 @@
 #include "macro/expression_parser.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/names.hpp"
 #include "macro/functions.hpp"
@@ -196,10 +197,42 @@ ExprPtr ExpressionParser::Postfix() {
   }
 }
 
+// A bare word with a dot that ends an argument (LOADCGRAM c, lcms-run.mzML)
+// is most often a file name whose quotes were forgotten. The word is put
+// back together from its tokens: names and numbers joined by '-', '/' and
+// '.' (the blanks between them are lost).
+std::optional<std::string> ExpressionParser::UnquotedFileName() const {
+  const auto word = [](TokenKind kind) { return kind == TokenKind::Name || kind == TokenKind::Number; };
+  const auto join = [](TokenKind kind) {
+    return kind == TokenKind::Minus || kind == TokenKind::Slash || kind == TokenKind::Dot;
+  };
+  // tokens_[pos_ - 1] is the method's name, tokens_[pos_ - 3] what stands before the '.'.
+  if (pos_ < 3 || tokens_[pos_ - 3].kind != TokenKind::Name) return std::nullopt;
+  std::size_t first = pos_ - 3, end = pos_;
+  while (first >= 2 && join(tokens_[first - 1].kind) && word(tokens_[first - 2].kind)) first -= 2;
+  while (join(PeekAt(end - pos_).kind) && word(PeekAt(end - pos_ + 1).kind)) end += 2;
+  const TokenKind after = PeekAt(end - pos_).kind;
+  if (after != TokenKind::End && after != TokenKind::Comma && after != TokenKind::RightParen) return std::nullopt;
+  std::string spelt;
+  for (std::size_t k = first; k < end; ++k) spelt += tokens_[k].text;
+  return spelt;
+}
+
 // The part after the '.': name '(' args ')'
 ExprPtr ExpressionParser::MethodCall(ExprPtr self) {
   if (Peek().kind != TokenKind::Name) Fail("a method name after '.'");
   std::string method = Take().text;
+  if (Peek().kind != TokenKind::LeftParen) {
+    // A command's argument is where a newcomer writes a file name; elsewhere
+    // a method call that lost its parentheses is as likely.
+    if (const auto file = UnquotedFileName(); file && inCommandArguments_) {
+      throw ParseFailure{"a file name needs quotes: write \"" + *file + "\" (unquoted, ." + method +
+                         " reads as a method call, which needs '(')"};
+    } else if (file) {
+      throw ParseFailure{"expected '(' after the method name " + method + ", found " + DescribeToken(Peek()) +
+                         " (a file name needs quotes: \"" + *file + "\")"};
+    }
+  }
   Expect(TokenKind::LeftParen, "'(' after the method name " + method);
   std::vector<Argument> arguments = ParseArguments(TokenKind::RightParen);
   int deepest = self->depth;
@@ -305,6 +338,7 @@ bool ExpressionParser::IsElementAssignment() const {
 }
 
 std::vector<Argument> ExpressionParser::ParseArguments(TokenKind close) {
+  if (close == TokenKind::End) inCommandArguments_ = true;  // to the end of the line
   std::vector<Argument> arguments;
   CommaList(close, [&] {
     Argument argument;

@@ -3,6 +3,7 @@
 // few words the statements take apart themselves. The statements of a
 // line are parsed by parser.cpp on top of this.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class ExpressionParser {
   ExprPtr Operand(int limit);
   ExprPtr Postfix();
   ExprPtr MethodCall(ExprPtr self);
+  // After name '.' name with no '(' next: the file name these tokens
+  // spell when they look like one that lost its quotes.
+  std::optional<std::string> UnquotedFileName() const;
   ExprPtr Primary();
   ExprPtr ArrayLiteral();
   ExprPtr Function();
@@ -75,6 +79,7 @@ class ExpressionParser {
   const TokenLine& tokens_;
   std::size_t pos_ = 0;
   int nesting_ = 0;
+  bool inCommandArguments_ = false;
 };
 
 }  // namespace host::macro

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "files/macro_file_paths.hpp"
+
 namespace host::macro {
 
 std::variant<std::vector<std::string>, std::string> MatchingFiles(const std::filesystem::path& folder,
@@ -16,7 +18,8 @@ std::variant<std::vector<std::string>, std::string> MatchingFiles(const std::fil
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
     if (fs::exists(folder, error)) return "the folder " + shown + " is not a folder";
-    return "the folder " + shown + " does not exist";
+    return "the folder " + shown + " does not exist" +
+           files::WhereLookedFor(shownFolder, {folder}, files::NameRule::MacroFolder);
   }
   const std::string pattern(namePattern);
   std::vector<std::string> names;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <variant>
 
-#include "files/whole_file.hpp"
+#include "files/macro_file_paths.hpp"
 #include "host/macro/run_macro.hpp"
 
 namespace host::macro {
@@ -23,7 +23,7 @@ bool InputFiles::Open(int handle, const std::string& path, const std::string& sh
   }
   auto opened = files::OpenRegularFile(path);
   if (auto* failure = std::get_if<files::ReadFailure>(&opened)) {
-    error = shown + ": " + files::DescribeReadFailure(*failure, 0);
+    error = shown + ": " + files::DescribeNamedReadFailure(shown, path, files::NameRule::MacroFolder, *failure);
     return false;
   }
   open_.push_back(Input{handle, shown, std::move(std::get<files::OpenedFile>(opened)), {}, 0, false, 0});

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "files/macro_file_paths.hpp"
 #include "platform/last_error.hpp"
-#include "platform/write_failure.hpp"
 
 namespace host::macro {
 namespace {
@@ -12,7 +12,7 @@ constexpr std::size_t kPendingBytes = 64 * 1024;
 
 // "cannot write r.csv: disk full (No space left on device)"
 std::string Failure(const char* what, const std::string& path) {
-  return std::string(what) + " " + path + ": " + platform::WhyNotWritten(path, GetLastError());
+  return std::string(what) + " " + path + ": " + files::WhyNamedFileNotWritten(path, GetLastError());
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/macro_file_paths.hpp"
 #include "files/whole_file.hpp"
 #include "host/macro/run_macro.hpp"
 #include "macro/interpreter.hpp"
@@ -71,8 +72,8 @@ std::variant<SourceFile, std::string> FindIncluded(std::string_view name, const 
     return SourceFile{shown, IdentityOf(path), folder.string(),
                       std::string(WithoutByteOrderMark(std::get<std::string>(read)))};
   }
-  if (named.is_absolute()) return std::string("no such file");
-  return "no such file beside " + from.shown + (host.empty() ? std::string() : " nor in " + host.string());
+  if (host.empty()) return files::NoSuchFile(name, {candidates[0].first}, files::NameRule::Included);
+  return files::NoSuchFile(name, {candidates[0].first, host / named}, files::NameRule::Included);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "files/macro_file_paths.hpp"
 #include "platform/gdi.hpp"
 #include "platform/gdi_surfaces.hpp"
 #include "platform/last_error.hpp"
 #include "platform/module.hpp"
-#include "platform/write_failure.hpp"
 #include "text/fitted_text.hpp"
 
 namespace host::printing {
@@ -34,7 +34,7 @@ constexpr COLORREF kRuleColor = RGB(170, 170, 170);
 // "cannot write r.pdf: disk full (No space left on device)": the last
 // error as it stands (set to 0 before the call that failed).
 std::string Failure(const char* what, const std::string& path) {
-  const std::string reason = platform::WhyLastWriteFailed(path);
+  const std::string reason = files::WhyNamedFileNotWritten(path, GetLastError());
   return std::string(what) + " " + path + (reason.empty() ? "" : ": " + reason);
 }
 

@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include "files/opened_file.hpp"
-#include "files/whole_file.hpp"
 
 namespace host::runs {
 
@@ -19,14 +17,14 @@ constexpr std::array kSources = {
 
 }  // namespace
 
-std::variant<FileHead, std::string> ReadFileHead(const std::filesystem::path& path) {
+std::variant<FileHead, files::ReadFailure> ReadFileHead(const std::filesystem::path& path) {
   auto opened = files::OpenRegularFile(path);
-  if (auto* failure = std::get_if<files::ReadFailure>(&opened)) return files::DescribeOpenFailure(*failure);
+  if (auto* failure = std::get_if<files::ReadFailure>(&opened)) return std::move(*failure);
   const int fd = std::get<files::OpenedFile>(opened).fd();
   FileHead head;
   head.bytes.resize(FileHead::kBytes);
   const long long got = files::ReadFully(fd, head.bytes.data(), head.bytes.size());
-  if (got < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  if (got < 0) return files::Failure(files::ReadFault::NotRead, errno);
   head.bytes.resize(static_cast<std::size_t>(got));
   return head;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "files/opened_file.hpp"
 #include "runs/run_source.hpp"
 
 namespace host::runs {
@@ -14,8 +15,8 @@ namespace host::runs {
 #undef RUN_SOURCE
 
 // The first FileHead::kBytes bytes of the file at `path`, or why it cannot
-// be read ("no such file", ...).
-std::variant<FileHead, std::string> ReadFileHead(const std::filesystem::path& path);
+// be read (files::DescribeOpenFailure words it).
+std::variant<FileHead, files::ReadFailure> ReadFileHead(const std::filesystem::path& path);
 
 // The source that reads the file of `head` for `query`: of the sources that
 // answer it, the first that is sure the file is its own; else the first

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "files/macro_file_paths.hpp"
 #include "runs/csv/peak_tables.hpp"
 #include "runs/run_source.hpp"
 
@@ -22,6 +23,12 @@ std::variant<Value, std::string> LoadTable(std::string_view name, const std::fil
   using Result = std::variant<Value, std::string>;
   auto loaded = load(csv::FileTable(path));
   if (auto* error = std::get_if<csv::TableError>(&loaded)) {
+    if (error->unread) {
+      return Result(std::in_place_index<1>,
+                    std::string(name) + ": " +
+                        files::DescribeNamedReadFailure(name, path, files::NameRule::MacroFolder, *error->unread,
+                                                        csv::kLargestDataFile));
+    }
     return Result(std::in_place_index<1>, csv::DescribeTableError(std::filesystem::path(name), *error));
   }
   return Result(std::in_place_index<0>, std::move(std::get<Value>(loaded)));

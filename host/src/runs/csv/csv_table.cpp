@@ -319,7 +319,7 @@ std::optional<TableError> ReadCsvFile(const std::filesystem::path& path, std::ui
     failure = files::ReadFailure{files::ReadFault::OutOfMemory, {}};
   }
   if (error) return error;
-  if (failure) return TableError{0, files::DescribeReadFailure(*failure, limit)};
+  if (failure) return TableError{0, files::DescribeReadFailure(*failure, limit), *failure};
   if (!carried.empty()) {
     if (auto last = lines.Line(carried, 0)) return last;
   }

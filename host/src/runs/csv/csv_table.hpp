@@ -18,17 +18,25 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "files/opened_file.hpp"
 #include "text/nearest_double.hpp"
 #include "text/shown_field.hpp"
 
 namespace host::runs::csv {
 
 struct TableError {
+  TableError(int at, std::string why, std::optional<files::ReadFailure> notRead = std::nullopt)
+      : line(at), reason(std::move(why)), unread(std::move(notRead)) {}
+
   int line = 0;  // 0 when the fault is not on one line
   std::string reason;
+  // Why the file itself could not be read, when that is the fault
+  // (ReadCsvFile), so that a message can say where it was looked for.
+  std::optional<files::ReadFailure> unread;
 };
 
 struct CsvHeader;

@@ -30,9 +30,20 @@ enum class Elem : unsigned char {
   Other,
 };
 
-// The most CV parameters the referenceable groups may hold together: they
-// are kept for the whole read, so a file cannot make them grow unbounded.
+// The most CV parameters the referenceable groups may hold together, and
+// the most bytes they and their ids may take: they are kept for the whole
+// read, so a file cannot make them grow unbounded.
 constexpr std::size_t kMostGroupParams = 100000;
+constexpr std::size_t kMostGroupBytes = std::size_t{1} << 24;
+
+// The most parameters (CV and user parameters, references to groups) one
+// spectrum or chromatogram may carry; real ones carry a few dozen.
+constexpr std::size_t kMostItemParams = 10000;
+
+// The deepest elements may nest: mzML's own go about ten deep. expat keeps
+// every open element, so without a bound a file of nothing but nested
+// elements takes memory many times its size.
+constexpr std::size_t kMostDepth = 100;
 
 enum class Mode { Document, Head, Fragment };
 
@@ -79,9 +90,10 @@ std::optional<std::string> CheckVersion(const XML_Char** attributes) {
 class Parser {
  public:
   // `fill` is the head the read fills (null for a read from an offset,
-  // which only reads the groups of `head`).
-  Parser(Mode mode, RunVisitor& visitor, const DocumentHead& head, DocumentHead* fill, const char* encoding)
-      : mode_(mode), visitor_(visitor), head_(head), fill_(fill), expat_(encoding) {}
+  // which only reads the groups of `head`). `expat` is reset for the read.
+  Parser(Mode mode, RunVisitor& visitor, const DocumentHead& head, DocumentHead* fill, ExpatParser& expat,
+         const char* encoding)
+      : mode_(mode), visitor_(visitor), head_(head), fill_(fill), expat_(expat), encoding_(encoding) {}
 
   // The element that must stand first, for a read from an offset.
   void ExpectFirst(ElementKind kind, std::string_view id) {
@@ -97,7 +109,9 @@ class Parser {
   static void XMLCALL OnEnd(void* self, const XML_Char* /*name*/) { static_cast<Parser*>(self)->End(); }
   static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
     auto* parser = static_cast<Parser*>(self);
-    if (parser->collecting_ && !parser->halted_) parser->Collect(std::string_view(text, static_cast<std::size_t>(length)));
+    if (parser->halted_) return;
+    if (parser->collecting_) return parser->Collect(std::string_view(text, static_cast<std::size_t>(length)));
+    parser->PassText(static_cast<std::size_t>(length));
   }
   static void XMLCALL OnDeclaration(void* self, const XML_Char* /*version*/, const XML_Char* encoding,
                                     int /*standalone*/) {
@@ -105,7 +119,19 @@ class Parser {
     if (encoding != nullptr && parser->fill_ != nullptr) parser->fill_->encoding = encoding;
   }
   static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<Parser*>(self)->Fail("it has a document type declaration, which mzML does not use");
+    auto* parser = static_cast<Parser*>(self);
+    // Bytes at an offset that begin so are not the element the index names.
+    if (parser->mode_ == Mode::Fragment) {
+      parser->result_.fits = false;
+      return parser->StopHere();
+    }
+    parser->Fail(kDocumentTypeRefused);
+  }
+  // Never met past the refusal of the declaration; there all the same, so
+  // that no entity is ever taken in.
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                               const XML_Char*, const XML_Char*) {
+    static_cast<Parser*>(self)->Fail(kDocumentTypeRefused);
   }
 
   void Start(std::string_view name, const XML_Char** attributes);
@@ -116,6 +142,9 @@ class Parser {
   void End();
   void EndItem();
   void Collect(std::string_view text);
+  void PassText(std::size_t length);
+  bool CountItemParam();
+  void EndGroup();
 
   void BeginItem(bool chromatogram, const XML_Char** attributes);
   void AskWants();
@@ -147,18 +176,23 @@ class Parser {
   RunVisitor& visitor_;
   const DocumentHead& head_;
   DocumentHead* fill_;
-  ExpatParser expat_;
+  ExpatParser& expat_;
+  const char* encoding_;
   ReadResult result_;
   bool halted_ = false;
   std::vector<Elem> stack_;
   bool sawRoot_ = false;
   std::size_t groupParams_ = 0;
+  std::size_t groupBytes_ = 0;
   std::vector<CvParam>* group_ = nullptr;
+  // The bytes of text met since the last tag, outside a binary array kept.
+  std::size_t textRun_ = 0;
 
   ElementKind fragmentKind_ = ElementKind::Spectrum;
   std::string_view fragmentId_;
 
   bool inItem_ = false;
+  std::size_t itemParams_ = 0;
   bool inChromatogram_ = false;
   bool wantsAsked_ = false;
   unsigned wants_ = kWantNothing;
@@ -171,6 +205,11 @@ class Parser {
 
 void Parser::Start(std::string_view name, const XML_Char** attributes) {
   if (halted_) return;
+  textRun_ = 0;
+  if (stack_.size() >= kMostDepth) {
+    return Fail((inItem_ ? Place() + ": its" : std::string("its")) + " elements nest more than " +
+                std::to_string(kMostDepth) + " deep");
+  }
   if (stack_.empty()) {
     sawRoot_ = true;
     if (mode_ == Mode::Fragment) return StartFirstOfFragment(name, attributes);
@@ -194,7 +233,11 @@ void Parser::Start(std::string_view name, const XML_Char** attributes) {
       break;
     case Elem::GroupList:
       if (name == "referenceableParamGroup") {
-        group_ = &fill_->groups[std::string(Text(attributes, "id"))];
+        const std::string_view id = Text(attributes, "id");
+        if ((groupBytes_ += id.size()) > kMostGroupBytes) {
+          return Fail("its referenceable parameter groups take more than 16 MiB");
+        }
+        group_ = &fill_->groups[std::string(id)];
         elem = Elem::Group;
       }
       break;
@@ -220,7 +263,18 @@ void Parser::Start(std::string_view name, const XML_Char** attributes) {
     case Elem::ArrayList:
       if (name == "binaryDataArray") {
         array_ = EncodedArray{};
-        if (const XML_Char* length = FindAttribute(attributes, "arrayLength")) array_.arrayLength = ParseCount(length);
+        if (const XML_Char* length = FindAttribute(attributes, "arrayLength")) {
+          // Checked before anything is kept for the array, as defaultArrayLength is.
+          array_.arrayLength = ParseCount(length);
+          if (!array_.arrayLength) {
+            return Fail(Place() + ": a binary data array's arrayLength " + QuotedField(length) +
+                        " is not a whole number");
+          }
+          if (*array_.arrayLength > kMostArrayValues) {
+            return Fail(Place() + ": a binary data array's arrayLength " + std::to_string(*array_.arrayLength) +
+                        " is more than the " + std::to_string(kMostArrayValues) + " values this reader takes");
+          }
+        }
         elem = Elem::Array;
       }
       break;
@@ -256,7 +310,16 @@ void Parser::StartFirstOfFragment(std::string_view name, const XML_Char** attrib
   stack_.push_back(Elem::Item);
 }
 
+bool Parser::CountItemParam() {
+  if (++itemParams_ <= kMostItemParams) return true;
+  Fail(Place() + ": it carries more than " + std::to_string(kMostItemParams) + " parameters");
+  return false;
+}
+
 Elem Parser::StartInItem(std::string_view name, const XML_Char** attributes) {
+  if (name == "cvParam" || name == "referenceableParamGroupRef" || name == "userParam") {
+    if (!CountItemParam()) return Elem::Other;
+  }
   if (name == "cvParam") {
     ApplyParam({Text(attributes, "accession"), Text(attributes, "name"), Text(attributes, "value"),
                 Text(attributes, "unitAccession")});
@@ -277,23 +340,20 @@ Elem Parser::StartInItem(std::string_view name, const XML_Char** attributes) {
 }
 
 Elem Parser::StartInArray(std::string_view name, const XML_Char** attributes) {
-  if (name == "cvParam" || name == "referenceableParamGroupRef") {
+  if (name == "cvParam" || name == "referenceableParamGroupRef" || name == "userParam") {
     StartInItem(name, attributes);
     return Elem::Other;
   }
   if (name != "binary") return Elem::Other;
-  collecting_ = (wants_ & WantBit(array_.encoding.kind)) != 0;
-  if (collecting_) {
-    // Base64 of the plain values, with room for compression that grows
-    // them; more text than that is refused before it is kept.
-    const std::size_t length = array_.arrayLength.value_or(ItemLength());
-    textLimit_ = (16 * length + 1024) / 3 * 4 + 4;
-  }
+  // An array whose encoding is not read keeps no text: decoding it says why.
+  collecting_ = (wants_ & WantBit(array_.encoding.kind)) != 0 && !EncodingFault(array_.encoding);
+  if (collecting_) textLimit_ = MostBase64Text(array_.encoding, array_.arrayLength.value_or(ItemLength()));
   return Elem::Binary;
 }
 
 void Parser::BeginItem(bool chromatogram, const XML_Char** attributes) {
   inItem_ = true;
+  itemParams_ = 0;
   inChromatogram_ = chromatogram;
   wantsAsked_ = false;
   wants_ = kWantNothing;
@@ -350,8 +410,24 @@ void Parser::KeepGroupParam(const XML_Char** attributes) {
     return Fail("its referenceable parameter groups hold more than " + std::to_string(kMostGroupParams) +
                 " parameters");
   }
-  group_->push_back({std::string(Text(attributes, "accession")), std::string(Text(attributes, "name")),
-                     std::string(Text(attributes, "value")), std::string(Text(attributes, "unitAccession"))});
+  CvParam param{std::string(Text(attributes, "accession")), std::string(Text(attributes, "name")),
+                std::string(Text(attributes, "value")), std::string(Text(attributes, "unitAccession"))};
+  groupBytes_ += param.accession.size() + param.name.size() + param.value.size() + param.unitAccession.size();
+  if (groupBytes_ > kMostGroupBytes) return Fail("its referenceable parameter groups take more than 16 MiB");
+  group_->push_back(std::move(param));
+}
+
+// A group is expanded once, where it is defined: each reference to it then
+// costs the few parameters that decide, not the whole group.
+void Parser::EndGroup() { KeepDecidingParams(*group_); }
+
+void Parser::PassText(std::size_t length) {
+  textRun_ += length;
+  // Text inside a binary array not kept is passed over however long it is.
+  if (textRun_ <= kMostTokenBytes || stack_.empty() || stack_.back() == Elem::Binary) return;
+  const std::string fault = "it holds a text longer than the 16 MiB a text outside a binary array may take";
+  if (inItem_) return Fail(Place() + ": " + fault);
+  Fail(fault + " (past line " + std::to_string(XML_GetCurrentLineNumber(expat_.get())) + ")");
 }
 
 void Parser::Collect(std::string_view text) {
@@ -373,9 +449,12 @@ void Parser::Collect(std::string_view text) {
 
 void Parser::End() {
   if (halted_ || stack_.empty()) return;
+  textRun_ = 0;
   const Elem elem = stack_.back();
   stack_.pop_back();
-  if (elem == Elem::Binary) {
+  if (elem == Elem::Group) {
+    EndGroup();
+  } else if (elem == Elem::Binary) {
     collecting_ = false;
   } else if (elem == Elem::Array && (wants_ & WantBit(array_.encoding.kind)) != 0) {
     // An empty array that was wanted is kept too, to be checked against its length.
@@ -419,24 +498,29 @@ std::string Parser::DescribeFeedFault(const FeedResult& fed, ByteSource& source)
     return "it is not an mzML file: it is not XML (" + DescribeXmlError(fed) + ")";
   }
   const std::string where = inItem_ ? ", inside " + Place() : "";
+  if (fed.end == FeedResult::End::TokenTooLong) return DescribeLongToken(fed, where);
   if (CutOff(fed)) return "the file ends early: it is cut off" + (inItem_ ? " inside " + Place() : "");
   return "it is not well-formed XML: " + DescribeXmlError(fed) + where;
 }
 
 ReadResult Parser::Read(ByteSource& source) {
-  if (!expat_.ready()) return {"not enough memory to read it", false, true};
+  if (!expat_.Reset(encoding_)) return {"not enough memory to read it", false, true};
   XML_Parser p = expat_.get();
   XML_SetUserData(p, this);
   XML_SetElementHandler(p, &Parser::OnStart, &Parser::OnEnd);
   XML_SetCharacterDataHandler(p, &Parser::OnText);
   XML_SetXmlDeclHandler(p, &Parser::OnDeclaration);
   XML_SetStartDoctypeDeclHandler(p, &Parser::OnDoctype);
+  XML_SetEntityDeclHandler(p, &Parser::OnEntity);
   const FeedResult fed = expat_.Feed(source);
   if (!result_.error.empty() || fed.end == FeedResult::End::Stopped || fed.end == FeedResult::End::Done) {
     return result_;
   }
   // Bytes that are not the element an index names do not fit it.
-  if (mode_ == Mode::Fragment && !sawRoot_ && fed.end == FeedResult::End::NotXml) return {{}, false, false};
+  if (mode_ == Mode::Fragment && !sawRoot_ &&
+      (fed.end == FeedResult::End::NotXml || fed.end == FeedResult::End::TokenTooLong)) {
+    return {{}, false, false};
+  }
   result_.error = DescribeFeedFault(fed, source);
   return result_;
 }
@@ -444,7 +528,8 @@ ReadResult Parser::Read(ByteSource& source) {
 }  // namespace
 
 ReadResult ReadDocument(ByteSource& source, ReadScope scope, RunVisitor& visitor, DocumentHead& head) {
-  Parser parser(scope == ReadScope::Head ? Mode::Head : Mode::Document, visitor, head, &head, nullptr);
+  ExpatParser expat;
+  Parser parser(scope == ReadScope::Head ? Mode::Head : Mode::Document, visitor, head, &head, expat, nullptr);
   return parser.Read(source);
 }
 
@@ -455,11 +540,20 @@ std::optional<std::string> ReadHead(const RunBytes& bytes, DocumentHead& head) {
   return std::move(read.error);
 }
 
-ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
-                         RunVisitor& visitor) {
-  Parser parser(Mode::Fragment, visitor, head, nullptr, head.encoding.empty() ? nullptr : head.encoding.c_str());
+ElementReader::ElementReader(const DocumentHead& head) : head_(head), expat_(std::make_unique<ExpatParser>()) {}
+
+ElementReader::~ElementReader() = default;
+
+ReadResult ElementReader::Read(ByteSource& source, ElementKind kind, std::string_view id, RunVisitor& visitor) {
+  Parser parser(Mode::Fragment, visitor, head_, nullptr, *expat_,
+                head_.encoding.empty() ? nullptr : head_.encoding.c_str());
   parser.ExpectFirst(kind, id);
   return parser.Read(source);
+}
+
+ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
+                         RunVisitor& visitor) {
+  return ElementReader(head).Read(source, kind, id, visitor);
 }
 
 }  // namespace host::runs::mzml

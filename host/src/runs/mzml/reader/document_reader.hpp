@@ -10,22 +10,17 @@
 // read says it does not fit, so that a wrong index is never taken on trust.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runs/mzml/reader/cv_params.hpp"
 #include "runs/mzml/reader/records.hpp"
 #include "runs/mzml/run_bytes.hpp"
 
 namespace host::runs::mzml {
-
-struct CvParam {
-  std::string accession;
-  std::string name;
-  std::string value;
-  std::string unitAccession;
-};
 
 struct DocumentHead {
   bool indexedRoot = false;  // the root element is indexedmzML
@@ -80,8 +75,27 @@ inline bool MayFollowIndex(const RunBytes& bytes, const DocumentHead& head) {
 
 enum class ElementKind { Spectrum, Chromatogram };
 
-// Reads the element that begins at the position of `source`, which must be
-// the `kind` of id `id`.
+class ExpatParser;
+
+// Reads elements of one document from their offsets, one after another,
+// with one expat parser for all of them.
+class ElementReader {
+ public:
+  explicit ElementReader(const DocumentHead& head);
+  ~ElementReader();
+  ElementReader(const ElementReader&) = delete;
+  ElementReader& operator=(const ElementReader&) = delete;
+
+  // Reads the element that begins at the position of `source`, which must
+  // be the `kind` of id `id`.
+  ReadResult Read(ByteSource& source, ElementKind kind, std::string_view id, RunVisitor& visitor);
+
+ private:
+  const DocumentHead& head_;
+  std::unique_ptr<ExpatParser> expat_;
+};
+
+// One element read as ElementReader reads it, for a single read.
 ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::string_view id, const DocumentHead& head,
                          RunVisitor& visitor);
 

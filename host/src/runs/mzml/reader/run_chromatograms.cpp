@@ -1,6 +1,7 @@
 // Chromatograms of a run: stored ones found through the index where it
 // fits, else the whole document read in order, summing its MS1 spectra.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runs/mzml/reader/document_reader.hpp"
@@ -104,6 +105,8 @@ Verdict TraceVisitor::TakeSpectrum(SpectrumRecord& record) {
   }
   ++spectra_;
   const double value = Reduced(mz_, values_);
+  // Each intensity is finite, but their sum may pass the largest number.
+  if (!std::isfinite(value)) return Verdict::Fail(place + ": its intensities sum past the largest number (1.8e308)");
   if (auto fault = AppendPoint(summed_.minutes, summed_.intensities, *header.scanStartMinutes, value, place)) {
     return Verdict::Fail(*fault);
   }
@@ -156,10 +159,11 @@ enum class IndexLookup { Found, Absent, Misfit };
 
 IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const RunIndex& index, ChromatogramKind kind,
                        RunTrace& trace, std::string& error) {
+  ElementReader reader(head);
   for (const IndexEntry& entry : index.chromatograms) {
     HeaderVisitor headers;
-    const ReadResult header = ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id,
-                                            head, headers);
+    const ReadResult header =
+        reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, headers);
     if (!header.fits) {
       trace.indexNote = MisfitIndexNote(ChromatogramPlace(entry.id));
       return IndexLookup::Misfit;
@@ -170,8 +174,7 @@ IndexLookup FindStored(const RunBytes& bytes, const DocumentHead& head, const Ru
     }
     if (headers.chromatogram.kind != kind) continue;
     TraceVisitor whole(Reduce::Sum, kind);
-    const ReadResult read =
-        ReadElementAt(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, head, whole);
+    const ReadResult read = reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, entry.id, whole);
     error = read.error;
     if (read.error.empty()) trace = std::move(whole.result());
     return IndexLookup::Found;
@@ -234,8 +237,8 @@ TraceResult ReadIonChromatogram(const RunBytes& bytes, double mz, double toleran
     std::string reason = "m/z " + FormatNumber(mz) + " \u00B1 " + FormatNumber(tolerance) +
                          " lies outside every MS1 spectrum";
     if (visitor.lowestMz() <= visitor.highestMz()) {
-      reason += " (their m/z runs from " + FormatNumber(visitor.lowestMz()) + " to " +
-                FormatNumber(visitor.highestMz()) + ")";
+      reason += " (their m/z runs from " + ShownNumber(visitor.lowestMz(), mz + tolerance) + " to " +
+                ShownNumber(visitor.highestMz(), mz - tolerance) + ")";
     }
     return Refuse(reason);
   }

@@ -14,6 +14,9 @@ namespace {
 // The indexListOffset stands in the last few hundred bytes of the file.
 constexpr std::size_t kTail = 4096;
 
+// The deepest the index's elements may nest; its own go three deep.
+constexpr int kMostDepth = 100;
+
 std::variant<std::uint64_t, std::string> FindIndexOffset(const RunBytes& bytes) {
   using Result = std::variant<std::uint64_t, std::string>;
   const std::uint64_t start = bytes.size() > kTail ? bytes.size() - kTail : 0;
@@ -38,16 +41,22 @@ std::variant<std::uint64_t, std::string> FindIndexOffset(const RunBytes& bytes) 
 // Reads the indexList element: its index lists and their offsets.
 class IndexParser {
  public:
-  explicit IndexParser(RunIndex& index) : index_(index), expat_(nullptr) {}
+  explicit IndexParser(RunIndex& index) : index_(index) {}
 
   std::string Read(ByteSource& source) {
-    if (!expat_.ready()) return "not enough memory to read it";
+    if (!expat_.Reset(nullptr)) return "not enough memory to read it";
     XML_SetUserData(expat_.get(), this);
     XML_SetElementHandler(expat_.get(), &IndexParser::OnStart, &IndexParser::OnEnd);
     XML_SetCharacterDataHandler(expat_.get(), &IndexParser::OnText);
+    // As in the document: no declaration is read, no entity of one taken in.
+    XML_SetStartDoctypeDeclHandler(expat_.get(), &IndexParser::OnDoctype);
+    XML_SetEntityDeclHandler(expat_.get(), &IndexParser::OnEntity);
     const FeedResult fed = expat_.Feed(source);
     if (!error_.empty()) return error_;
     if (fed.end == FeedResult::End::SourceFailed) return source.error();
+    if (fed.end == FeedResult::End::TokenTooLong) {
+      return "its index holds markup longer than the 16 MiB one tag, comment or declaration may take";
+    }
     if (fed.end == FeedResult::End::NotXml && depth_ == 0 && !sawRoot_) {
       return "its indexListOffset does not point at its indexList";
     }
@@ -60,6 +69,13 @@ class IndexParser {
     static_cast<IndexParser*>(self)->Start(LocalName(name), attributes);
   }
   static void XMLCALL OnEnd(void* self, const XML_Char* /*name*/) { static_cast<IndexParser*>(self)->End(); }
+  static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<IndexParser*>(self)->Fail(kDocumentTypeRefused);
+  }
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                               const XML_Char*, const XML_Char*) {
+    static_cast<IndexParser*>(self)->Fail(kDocumentTypeRefused);
+  }
   static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
     auto* parser = static_cast<IndexParser*>(self);
     if (parser->inOffset_ && parser->number_.size() < 32) parser->number_.append(text, static_cast<std::size_t>(length));
@@ -73,6 +89,8 @@ class IndexParser {
 
   void Start(std::string_view name, const XML_Char** attributes) {
     if (halted_) return;
+    if (depth_ >= kMostDepth)
+      return Fail("its index's elements nest more than " + std::to_string(kMostDepth) + " deep");
     ++depth_;
     sawRoot_ = true;
     if (depth_ == 1 && name != "indexList") return Fail("its indexListOffset does not point at its indexList");

@@ -111,9 +111,10 @@ const IndexEntry* IndexedSearch::Search(const RunIndex& index) {
     return nullptr;
   }
   const IndexEntry* best = nullptr;
+  ElementReader reader(head_);
   for (const IndexEntry& entry : index.spectra) {
     Headers headers;
-    const ReadResult read = ReadElementAt(*bytes_.FromOffset(entry.offset), ElementKind::Spectrum, entry.id, head_, headers);
+    const ReadResult read = reader.Read(*bytes_.FromOffset(entry.offset), ElementKind::Spectrum, entry.id, headers);
     if (!read.fits) {
       note_ = MisfitIndexNote(SpectrumPlace(entry.id));
       return nullptr;
@@ -147,7 +148,7 @@ std::optional<std::string> CheckInRun(const Nearest& nearest, double minutes) {
   if (nearest.count() == 0) return std::string("it has no MS1 spectra");
   if (minutes >= nearest.first() && minutes <= nearest.last()) return std::nullopt;
   return "rt " + FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
-         FormatNumber(nearest.first()) + " to " + FormatNumber(nearest.last()) + " min";
+         ShownNumber(nearest.first(), minutes) + " to " + ShownNumber(nearest.last(), minutes) + " min";
 }
 
 SpectrumResult Decoded(SpectrumRecord& record, const std::string& runId, std::string note) {
