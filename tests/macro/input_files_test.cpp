@@ -60,7 +60,8 @@ TEST_F(InputFiles, HandlesAreNumbersNoReportShares) {
 }
 
 // A folder and a FIFO are refused at once (nothing waits for a writer); so
-// is a file that does not exist, and a seventeenth open input.
+// is a file that does not exist, one named as a folder, and a seventeenth
+// open input.
 TEST_F(InputFiles, OnlyAFileIsRead) {
   ASSERT_EQ(mkfifo(folder_.File("fifo").c_str(), 0644), 0);
   Write("a.txt", "x\n");
@@ -69,9 +70,16 @@ TEST_F(InputFiles, OnlyAFileIsRead) {
   const std::string missing = "m.mac:1: error: OPENIN: none.csv: no such file (tried " +
                               std::filesystem::weakly_canonical(folder_.File("none.csv")).string() +
                               "; names are taken from the macro's folder)\n";
+  const auto fileAsFolder = [&](const std::string& name) {
+    return "m.mac:1: error: OPENIN: " + name + ": " + folder_.File("a.txt") + " is not a folder\n";
+  };
+  const std::string asFolder = fileAsFolder("a.txt/"), inPlace = fileAsFolder("a.txt/b.txt");
   const LanguageCase cases[] = {
       {"Missing", "OPENIN h, \"none.csv\"\n", "", missing.c_str(), 1},
       {"Folder", "OPENIN h, \".\"\n", "", "m.mac:1: error: OPENIN: .: is a folder, not a file\n", 1},
+      // A file where the name wants a folder is no missing file.
+      {"AFileNamedAsAFolder", "OPENIN h, \"a.txt/\"\n", "", asFolder.c_str(), 1},
+      {"AFileInPlaceOfTheFolder", "OPENIN h, \"a.txt/b.txt\"\n", "", inPlace.c_str(), 1},
       {"Fifo", "OPENIN h, \"fifo\"\n", "",
        "m.mac:1: error: OPENIN: fifo: is not a regular file (a device, a pipe or a FIFO is not read)\n", 1},
       {"Empty", "OPENIN h, \"\"\n", "", "m.mac:1: error: OPENIN: the file name is empty\n", 1},

@@ -181,6 +181,56 @@ TEST_F(ReportFiles, ARelativeNameLandsInTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(File("macros/r.txt")));
 }
 
+// A report holds at most 1 GiB: the line that would pass it gives the report
+// up, with an error a TRY catches, and the earlier file stays as it was.
+TEST_F(ReportFiles, AReportStopsAtItsLargestSize) {
+  profile_test::WriteBytes(File("r.csv"), kOldReport);
+  ASSERT_EQ(
+      Run("big$ = \"x\"\nFOR i = 1 TO 20\n  big$ = big$ + big$\nNEXT\nOPENOUT r, \"{dir}/r.csv\"\nn = 0\n"
+          "TRY\n  WHILE 1\n    WRITELINE r, big$\n    n = n + 1\n  ENDWHILE\nCATCH\n  PRINT n, ERRTEXT$()\nENDTRY\n"
+          "WRITELINE r, \"more\"\n"),
+      1);
+  // 1023 lines of 1 MiB and a line end fit in 1 GiB; the 1024th does not.
+  EXPECT_EQ(out_.str(),
+            "1023 WRITELINE: the report " + File("r.csv") + " would be larger than 1073741824 bytes; it is given up\n");
+  EXPECT_EQ(err_.str(), "m.mac:15: error: WRITELINE: report 1 is not open\n");
+  EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), kOldReport);
+  EXPECT_EQ(Listing(), "r.csv ");
+}
+
+// One file is one report, however the macro names it: a second OPENOUT of
+// the file under another name is refused (its report would put its file in
+// the first one's place), and the first report is written whole.
+TEST_F(ReportFiles, OneFileByAnyNameIsOneReport) {
+  fs::create_directories(File("sub"));
+  fs::create_symlink(".", File("here"));
+  struct InFolder {
+    explicit InFolder(const std::string& folder) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(before); }
+    fs::path before = fs::current_path();
+  } inFolder(folder_.path());
+  for (const std::string second : {"r.csv", "./r.csv", ".//r.csv", "{dir}/r.csv", "sub/../r.csv", "here/r.csv"}) {
+    SCOPED_TRACE(second);
+    std::string shown = second;
+    for (std::size_t at; (at = shown.find("{dir}")) != std::string::npos;) shown.replace(at, 5, folder_.path());
+    ASSERT_EQ(Run("OPENOUT r, \"r.csv\"\nWRITELINE r, \"first\"\nTRY\n  OPENOUT s, \"" + second +
+                  "\"\n  WRITELINE s, \"second\"\n  CLOSEOUT s\nCATCH\n  PRINT ERRTEXT$()\nENDTRY\nCLOSEOUT r\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "OPENOUT: " + shown + " is open already as report 1" +
+                              (second == "r.csv" ? "" : " (named r.csv)") + "\n");
+    EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), "first\n");
+    EXPECT_EQ(Listing(), "here r.csv sub ");
+  }
+  // Another name in the same folder is another report.
+  ASSERT_EQ(
+      Run("OPENOUT r, \"r.csv\"\nOPENOUT s, \"sub/r.csv\"\nWRITELINE r, 1\nWRITELINE s, 2\nCLOSEOUT s\nCLOSEOUT r\n"),
+      0)
+      << err_.str();
+  EXPECT_EQ(profile_test::ReadBytes(File("r.csv")), "1\n");
+  EXPECT_EQ(profile_test::ReadBytes(File("sub/r.csv")), "2\n");
+}
+
 struct ReportError {
   const char* name;
   const char* source;
@@ -206,6 +256,17 @@ const ReportError kErrors[] = {
     {"AFolderThatIsMissing", "OPENOUT h, \"{dir}/missing/r.txt\"\n",
      "m.mac:1: error: OPENOUT: cannot create {dir}/missing/r.txt: the folder {dir}/missing does not exist\n"},
     {"AFolderInPlaceOfTheFile", "OPENOUT h, \"{dir}\"\n", "m.mac:1: error: OPENOUT: cannot create {dir}: it is a folder\n"},
+    // A name ending in '/' (or "/.") names a folder: what stands there is the reason.
+    {"AFolderNamedWithASlash", "OPENOUT h, \"{dir}/\"\n",
+     "m.mac:1: error: OPENOUT: cannot create {dir}/: it is a folder\n"},
+    {"AFileNamedWithASlash", "OPENOUT a, \"{dir}/r.txt\"\nCLOSEOUT a\nOPENOUT b, \"{dir}/r.txt/\"\n",
+     "m.mac:3: error: OPENOUT: cannot create {dir}/r.txt/: {dir}/r.txt is not a folder\n", "r.txt "},
+    {"AFileNamedWithSlashDot", "OPENOUT a, \"{dir}/r.txt\"\nCLOSEOUT a\nOPENOUT b, \"{dir}/r.txt/.\"\n",
+     "m.mac:3: error: OPENOUT: cannot create {dir}/r.txt/.: {dir}/r.txt is not a folder\n", "r.txt "},
+    {"AFileNamedAsTheFolderOfTheReport", "OPENOUT a, \"{dir}/r.txt\"\nCLOSEOUT a\nOPENOUT b, \"{dir}/r.txt/s.txt\"\n",
+     "m.mac:3: error: OPENOUT: cannot create {dir}/r.txt/s.txt: {dir}/r.txt is not a folder\n", "r.txt "},
+    {"NothingNamedWithASlash", "OPENOUT h, \"{dir}/new.txt/\"\n",
+     "m.mac:1: error: OPENOUT: cannot create {dir}/new.txt/: the folder {dir}/new.txt does not exist\n"},
     {"AnEmptyName", "OPENOUT h, \"\"\n", "m.mac:1: error: OPENOUT: the file name is empty\n"},
     {"ANameThatIsANumber", "OPENOUT h, 5\n", "m.mac:1: error: OPENOUT: argument 2: expected a text (file name), found a number\n"},
     {"AnUnknownLineEnd", "OPENOUT h, \"{dir}/r.txt\", \"CR\"\n",

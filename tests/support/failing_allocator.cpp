@@ -28,6 +28,7 @@ platform::faults::SiteId SiteIdOf(AllocatorSite site) noexcept { return Declared
 
 std::atomic<std::size_t> refuseFrom{0};  // 0: refuse nothing
 std::atomic<std::size_t> refused{0};
+std::atomic<std::size_t> made{0};
 std::atomic<std::size_t> g_failIn{0};  // 0: none; n: the n-th allocation from now fails
 std::atomic<bool> g_failReached{false};
 std::atomic<bool> g_pluginArmed{false};
@@ -64,6 +65,7 @@ __attribute__((noinline)) bool OnPluginsBehalf(void* caller) {
 }
 
 void* Allocate(std::size_t bytes, void* caller) {
+  made.fetch_add(1, std::memory_order_relaxed);
   const std::size_t limit = refuseFrom.load();
   if (limit != 0 && bytes >= limit) {
     ++refused;
@@ -125,6 +127,7 @@ RefuseAllocationsFrom::RefuseAllocationsFrom(std::size_t bytes) { refuseFrom = b
 RefuseAllocationsFrom::~RefuseAllocationsFrom() { refuseFrom = 0; }
 
 std::size_t RefusedAllocations() { return refused.load(); }
+std::size_t AllocationsMade() { return made.load(); }
 
 FailNthAllocation::FailNthAllocation(std::size_t n) {
   g_failReached = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The one global allocator replacement of the test binaries that drive the
-// C++ allocator into failure (it replaces operator new and delete of the
-// binary and, as the plug-in is loaded into it, of the plug-in too). Off
-// unless a test arms it, in one of three ways:
+// C++ allocator into failure or count its allocations (it replaces operator
+// new and delete of the binary and, as the plug-in is loaded into it, of the
+// plug-in too). Failing is off unless a test arms it, in one of three ways:
 //   - RefuseAllocationsFrom: every allocation of at least so many bytes
 //     throws std::bad_alloc, whoever makes it;
 //   - FailNthAllocation: the n-th allocation from now throws, once;
@@ -40,6 +40,8 @@ class FailNthAllocation {
 
 // Allocations refused since the binary started.
 std::size_t RefusedAllocations();
+// Allocations asked for (refused ones too) since the binary started.
+std::size_t AllocationsMade();
 
 
 // The fault site the plug-in's allocations pass while armed.

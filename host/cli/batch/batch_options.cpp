@@ -1,12 +1,12 @@
 #include "batch/batch_options.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
 #include "cli_options.hpp"
+#include "host/names.hpp"
 
 namespace quillet_host::batch {
 
@@ -109,9 +109,7 @@ std::optional<BatchUsageError> ApplyOption(const std::string& name, const std::s
   if (IsRunOption(name)) {
     if (name == "--set") {
       const std::string variable = value.substr(0, value.find('='));
-      std::string lower = variable;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower == "run$" || lower == "out$") {
+      if (host::SameName(variable, "RUN$") || host::SameName(variable, "OUT$")) {
         return BatchUsageError{"--set " + variable + ": RUN$ and OUT$ are set by the batch for each run"};
       }
     }

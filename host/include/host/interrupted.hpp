@@ -17,11 +17,19 @@ struct Interrupted {
   std::string place;  // "FILE:LINE" of the last statement run, or ""
 };
 
+[[noreturn]] inline void StopInterrupted(int signal) { throw Interrupted{signal, macro::RunningStatementPlace()}; }
+
 // Throws Interrupted when an interrupt signal has come; cheap when none has.
 inline void StopIfInterrupted() {
-  if (const int signal = platform::PendingInterrupt(); signal != 0) [[unlikely]] {
-    throw Interrupted{signal, macro::RunningStatementPlace()};
-  }
+  if (const int signal = platform::PendingInterrupt(); signal != 0) [[unlikely]]
+    StopInterrupted(signal);
+}
+
+// The same on the note (platform::InterruptNote()) found once: a load and a
+// branch, for the interpreter's every statement.
+inline void StopIfInterrupted(const std::atomic<int>& note) {
+  if (const int signal = note.load(std::memory_order_relaxed); signal != 0) [[unlikely]]
+    StopInterrupted(signal);
 }
 
 }  // namespace host

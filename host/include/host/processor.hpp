@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/object_ref.hpp"
@@ -49,6 +50,13 @@ inline constexpr RECT kOwnerWindowRect{100, 80, 1124, 848};
 
 enum class VariableKind { Number, Text, Object };
 
+// The most a macro's texts and arrays may hold together, by the reckoning of
+// CommandProcessor::HeldBytes, unless a processor is given another bound.
+inline constexpr std::size_t kMostHeldBytes = std::size_t{1} << 30;
+// What an element of an array of texts counts beside its text's bytes: what
+// holding one takes.
+inline constexpr std::size_t kTextElementBytes = 32;
+
 class CurrentInterface;
 class OlderInterface;
 // A fault site of the host's (host/fault_sites.hpp).
@@ -60,6 +68,19 @@ struct Variable {
   double number = 0.0;
   std::string text;
   hostapi::OBJ_BASECLASS* object = nullptr;  // the variable holds one reference
+};
+
+// What a variable holds, apart from its name, outside the variable: a SUB's
+// parameter hands the value of the call further out over to one of these
+// while a call runs, and takes it back after (CommandProcessor::Exchange).
+// It is moved, never copied, and holds the variable's reference to an
+// object; the processor's DropValue gives that up.
+struct VariableValue {
+  bool held = false;  // there is a value: without one the variable has none
+  VariableKind kind = VariableKind::Number;
+  double number = 0.0;
+  std::string text;
+  hostapi::OBJ_BASECLASS* object = nullptr;
 };
 
 class CommandProcessor final : private pellimar::ErrorSink {
@@ -187,6 +208,38 @@ class CommandProcessor final : private pellimar::ErrorSink {
   }
   hostapi::Status SetTextVariable(VariablePlace place, std::string_view spelling, std::string_view text);
   hostapi::Status SetObjectVariable(VariablePlace place, std::string_view spelling, ObjectRef object);
+  // ---- What the values hold ----
+  // The bytes the variables' texts and the arrays of numbers and of texts
+  // hold: a text its bytes, an array 8 bytes an element, an array of texts
+  // its texts' bytes and 32 an element (what holding one takes). The macro
+  // language bounds its memory by this reckoning (MostHeldBytes).
+  std::size_t HeldBytes() const { return heldBytes_; }
+  // The bound the interpreter keeps them within; kMostHeldBytes unless set.
+  std::size_t MostHeldBytes() const { return mostHeldBytes_; }
+  void SetMostHeldBytes(std::size_t bytes) { mostHeldBytes_ = bytes; }
+  // Sets element `position` (from 0, within its count) of the array of
+  // texts `array` to `text`.
+  void SetTextElement(hostapi::OBJ_BASECLASS* array, std::size_t position, std::string text);
+
+  // What the variable at `place` holds and `value` trade places: nothing is
+  // copied or released. The caller keeps a text name holding texts and
+  // arrays of texts only. The variable, holding a value for the first
+  // time, takes `spelling` as its name; memory running out for that name is
+  // the one failure, before anything has moved.
+  void Exchange(VariablePlace place, std::string_view spelling, VariableValue& value) {
+    VariableEntry& entry = place.entry_->second;
+    Variable& v = entry.variable;
+    if (value.held && v.name.empty()) NameVariable(v, spelling);
+    heldBytes_ = heldBytes_ - v.text.size() + value.text.size();
+    std::swap(entry.holdsValue, value.held);
+    std::swap(v.kind, value.kind);
+    std::swap(v.number, value.number);
+    std::swap(v.object, value.object);
+    // Most parameters hold numbers: two empty texts stay as they are.
+    if (!v.text.empty() || !value.text.empty()) v.text.swap(value.text);
+  }
+  // Gives up what `value` holds (its object's reference) and empties it.
+  void DropValue(VariableValue& value);
   // Adds `parts` to the end of the text the variable at `place` holds,
   // where it stands (a long text built a piece at a time is not copied at
   // every piece); kWrongVariableKind unless it holds a text.
@@ -287,6 +340,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
     // any other object it passes on gets a reference of its own, and a
     // release of an object it does not hold is refused.
     bool callerHeld = false;
+    std::size_t heldBytes = 0;  // what it counts in HeldBytes: an array's elements
   };
 
   void RaiseMessage(hostapi::Status number, std::string_view text) override;
@@ -322,12 +376,13 @@ class CommandProcessor final : private pellimar::ErrorSink {
   // takes `spelling` as its name.
   Variable& Occupy(VariableMap::value_type& entry, std::string_view spelling);
   void ClearVariable(Variable& variable);
+  static void NameVariable(Variable& variable, std::string_view spelling);
   hostapi::Status SetNumberInPlace(VariablePlace place, std::string_view spelling, double value);
   // The place of the variable `name` names: through a variable-name
   // object's text when it is one, else looked up (and made).
   VariablePlace PlaceNamedBy(std::string_view name);
   // Empties the place without releasing what the variable held.
-  static void Vacate(VariableEntry& entry);
+  void Vacate(VariableEntry& entry);
   std::uint8_t TypeIdByName(std::string_view name) const;
   const ObjectTypeInfo* PluginTypeOf(const hostapi::OBJ_BASECLASS* object) const;
   hostapi::Status CheckCodes(std::span<const std::uint8_t> codes) const;
@@ -345,6 +400,8 @@ class CommandProcessor final : private pellimar::ErrorSink {
   std::vector<CommandInfo> commands_;
   PendingErrors errors_;
   std::uint64_t registrationChanges_ = 0;
+  std::size_t heldBytes_ = 0;
+  std::size_t mostHeldBytes_ = kMostHeldBytes;
   std::uint64_t referencesTaken_ = 0;
   // The places of the variable-name objects made for one (by their texts),
   // the last few found in front, since a plug-in call names them again and

@@ -21,6 +21,27 @@ ReadFailure Failure(ReadFault fault, int error) noexcept {
   return failure;
 }
 
+namespace {
+
+// The part of `path` that is a file where a folder should stand: the path
+// less its ending '/'s when that is a file ("r.csv/"), else the first of
+// its folders that is one ("r.csv/x.csv"). Empty when none is.
+std::string FileWhereAFolderIs(const std::filesystem::path& path) {
+  std::string text = path.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::filesystem::path part = std::filesystem::path(text);
+  std::string found;
+  for (; !part.empty() && part != part.root_path(); part = part.parent_path()) {
+    struct stat info {};
+    if (::stat(part.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) found = part.string();
+  }
+  // Named as the macro named it: "./r.csv" of a macro in the current folder is r.csv.
+  if (found.starts_with("./")) found.erase(0, 2);
+  return found;
+}
+
+}  // namespace
+
 OpenedFile::~OpenedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -41,7 +62,16 @@ std::variant<OpenedFile, ReadFailure> OpenRegularFile(const std::filesystem::pat
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return Failure(ReadFault::Missing);
+    if (error == ENOTDIR) {
+      ReadFailure failure = Failure(ReadFault::InFile);
+      try {
+        failure.detail = FileWhereAFolderIs(path);
+      } catch (...) {
+        // Without the name the fault still says what is wrong.
+      }
+      return failure;
+    }
+    if (error == ENOENT) return Failure(ReadFault::Missing);
     return Failure(ReadFault::NotOpened, error);
   }
   OpenedFile file(fd, 0);

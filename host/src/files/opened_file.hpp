@@ -12,19 +12,20 @@
 namespace host::files {
 
 enum class ReadFault {
-  Missing,     // no such file
-  Folder,      // a folder, not a file
-  NotRegular,  // a device, a pipe, a FIFO or a socket
-  TooLarge,    // larger than the limit
-  NotOpened,   // cannot be opened (permissions, ...): see `detail`
-  NotRead,     // an error while reading: see `detail`
-  OutOfMemory, // the text could not be held
-  Changed,     // the file changed size while it was read
+  Missing,      // no such file
+  Folder,       // a folder, not a file
+  InFile,       // a part of its path is a file where a folder should be ("r.csv/", "r.csv/x"): `detail` names it
+  NotRegular,   // a device, a pipe, a FIFO or a socket
+  TooLarge,     // larger than the limit
+  NotOpened,    // cannot be opened (permissions, ...): see `detail`
+  NotRead,      // an error while reading: see `detail`
+  OutOfMemory,  // the text could not be held
+  Changed,      // the file changed size while it was read
 };
 
 struct ReadFailure {
   ReadFault fault;
-  std::string detail;  // the system's reason, where there is one
+  std::string detail;  // the system's reason, where there is one; InFile's file
 };
 
 // The failure with the system's reason of `error` (errno), if any.

@@ -83,6 +83,9 @@ std::string DescribeReadFailure(const ReadFailure& failure, std::uintmax_t limit
   switch (failure.fault) {
     case ReadFault::Missing: return "no such file";
     case ReadFault::Folder: return "is a folder, not a file";
+    case ReadFault::InFile:
+      return failure.detail.empty() ? "a part of its path is a file, not a folder"
+                                    : failure.detail + " is not a folder";
     case ReadFault::NotRegular: return "is not a regular file (a device, a pipe or a FIFO is not read)";
     case ReadFault::TooLarge:
       return limit >= (1u << 20) && limit % (1u << 20) == 0 ? "larger than " + std::to_string(limit >> 20) + " MiB"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "macro/ast.hpp"
+#include "macro/binary_op.hpp"
 
 namespace host::macro {
 
@@ -26,8 +26,8 @@ inline Arithmetic Checked(double value) {
 
 // `left op right`. AND and OR give 1 or 0 from both values; that their
 // right side is looked at only when it decides is the caller's part.
-// Inline: it is the innermost step of every loop.
-inline Arithmetic Calculate(BinaryOp op, double left, double right) {
+// Inline, wherever it is called: it is the innermost step of every loop.
+[[gnu::always_inline]] inline Arithmetic Calculate(BinaryOp op, double left, double right) {
   const auto truth = [](bool b) { return Arithmetic{b ? 1.0 : 0.0}; };
   switch (op) {
     case BinaryOp::Add: return Checked(left + right);

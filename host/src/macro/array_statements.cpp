@@ -38,11 +38,13 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
   line_ = statement.line;
   const Variable* variable = PlaceOf(statement.variable).get();
   if (variable == nullptr) Fail("the variable " + statement.name + " has no value");
-  const hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
+  hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
   if (texts) {
     std::vector<std::string>* elements = TextsOf(object);
     if (elements == nullptr) Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
-    (*elements)[ArrayPosition(index, static_cast<std::uint32_t>(elements->size()))] = std::move(text.text);
+    const std::size_t position = ArrayPosition(index, static_cast<std::uint32_t>(elements->size()));
+    MakeRoomFor((*elements)[position].size(), text.text.size());
+    processor_.SetTextElement(object, position, std::move(text.text));
     return;
   }
   const hostapi::ArrayObject* array = AsArray(object);

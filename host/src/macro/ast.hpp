@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "macro/binary_op.hpp"
+#include "macro/number_code.hpp"
 #include "macro/source_lines.hpp"
 
 namespace host::macro {
@@ -21,22 +23,6 @@ enum class ExprKind {
   MethodCall,    // `operands[0]`.`name`(`arguments`): the call site `site`
   Function,      // `name`(`operands`): the function `function` of functions.hpp
   Call,          // `name`(`operands`): the macro's FUNCTION `function` (Program::Function)
-};
-
-enum class BinaryOp {
-  Add,
-  Subtract,
-  Multiply,
-  Divide,
-  Mod,
-  Equal,
-  NotEqual,
-  Less,
-  LessEqual,
-  Greater,
-  GreaterEqual,
-  And,
-  Or,
 };
 
 struct Expr;
@@ -69,6 +55,10 @@ struct Expr {
   std::vector<ExprPtr> operands;
   std::vector<Argument> arguments;
   int depth = 1;  // height of the tree below and including this node
+  // Its value as the numeric fast path makes it (number_code.hpp), where
+  // the resolve step found it made of numbers alone; empty elsewhere, and
+  // in every expression inside one that has it.
+  std::vector<NumberStep> code;
 };
 
 enum class StmtKind {

@@ -47,8 +47,9 @@ void Interpreter::RunPluginCommand(const Stmt& statement, CallSite& site) {
       WatchingReferences(site, [&] { return processor_.CallCommand(*site.command, site.entries); });
   // Whatever the command returned.
   StopOnDialogFailure();
-  if (status == hostapi::kOk && processor_.Raised().empty()) return;  // nothing to tell
+  if (status == hostapi::kOk && processor_.Raised().empty()) return CheckHeld();  // nothing to tell
   Emit(processor_.Report(status), FileFailureNote(site.entries, status));
+  CheckHeld();
 }
 
 void Interpreter::StopOnDialogFailure() {
@@ -74,6 +75,7 @@ void Interpreter::RunHostCommand(const Stmt& statement, CallSite& site) {
   }
   if (!outcome.warning.empty()) WriteDiagnostic("warning", command.name + ": " + outcome.warning);
   Emit(report);
+  CheckHeld();
 }
 
 Value Interpreter::EvaluateMethodCall(const Expr& expr) {
@@ -95,7 +97,9 @@ Value Interpreter::CallPluginMethod(CallSite& site, const Value& self) {
       site, [&] { return processor_.CallMethod(site.method->name, self.object.get(), site.entries, &result); });
   if (status != hostapi::kOk || !processor_.Raised().empty()) Emit(processor_.Report(status));
   if (!result) Fail(site.who + " gave no value");
-  return ValueOfResult(std::move(result));
+  Value value = ValueOfResult(std::move(result));
+  CheckHeld();
+  return value;
 }
 
 Value Interpreter::CallHostMethod(CallSite& site, const Value& self) {

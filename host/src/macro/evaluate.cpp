@@ -17,6 +17,7 @@
 #include "macro/file_lists.hpp"
 #include "macro/functions.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_arrays.hpp"
 #include "text/number_format.hpp"
 
 namespace host::macro {
@@ -37,7 +38,11 @@ inline bool Interpreter::EvalStep(const Expr& expr, double& number, std::optiona
       other = ValueOf(Read(expr));
       return false;
     }
-    case ExprKind::Binary: return EvalBinary(expr, number, other);
+    case ExprKind::Binary:
+      if (!expr.code.empty() && RunNumberCode(expr.code, number)) [[likely]]
+        return true;
+      return EvalBinary(expr, number, other);
+    case ExprKind::Call: return CallFunction(expr, number, other);  // never has code
     default: return EvalCall(expr, number, other);
   }
 }
@@ -49,8 +54,13 @@ inline double Interpreter::NumberOf(const Expr& expr, const char* what, std::opt
   FailNotANumber(what, *scratch);
 }
 
-bool Interpreter::Eval(const Expr& expr, double& number, std::optional<Value>& other) {
-  return EvalStep(expr, number, other);
+bool Interpreter::EvalTree(const Expr& expr, double& number, std::optional<Value>& other) {
+  switch (expr.kind) {
+    case ExprKind::Number:
+    case ExprKind::Variable: return EvalStep(expr, number, other);
+    case ExprKind::Binary: return EvalBinary(expr, number, other);
+    default: return EvalCallTree(expr, number, other);
+  }
 }
 
 Value Interpreter::Evaluate(const Expr& expr) {
@@ -60,12 +70,19 @@ Value Interpreter::Evaluate(const Expr& expr) {
   return std::move(*other);
 }
 
-double Interpreter::EvaluateNumber(const Expr& expr, const char* what) {
+double Interpreter::EvaluateNumberTree(const Expr& expr, const char* what) {
   std::optional<Value> scratch;
-  return NumberOf(expr, what, scratch);
+  double number = 0;
+  if (EvalTree(expr, number, scratch)) return number;
+  FailNotANumber(what, *scratch);
 }
 
 bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value>& other) {
+  if (!expr.code.empty() && RunNumberCode(expr.code, number)) return true;
+  return EvalCallTree(expr, number, other);
+}
+
+bool Interpreter::EvalCallTree(const Expr& expr, double& number, std::optional<Value>& other) {
   switch (expr.kind) {
     case ExprKind::Negate: number = Finite(Checked(-NumberOf(*expr.operands[0], "'-'", other))); return true;
     case ExprKind::Not: number = NumberOf(*expr.operands[0], "NOT", other) == 0 ? 1 : 0; return true;
@@ -73,9 +90,9 @@ bool Interpreter::EvalCall(const Expr& expr, double& number, std::optional<Value
     case ExprKind::Index: return EvalIndex(expr, number, other);
     case ExprKind::Function: return EvalFunction(expr, number, other);
     case ExprKind::ArrayLiteral: other = EvaluateArrayLiteral(expr); return false;
-    case ExprKind::MethodCall:
-    case ExprKind::Call: {
-      Value result = expr.kind == ExprKind::Call ? CallFunction(expr) : EvaluateMethodCall(expr);
+    case ExprKind::Call: return CallFunction(expr, number, other);
+    case ExprKind::MethodCall: {
+      Value result = EvaluateMethodCall(expr);
       if (result.kind == Value::Kind::Number) {
         number = result.number;
         return true;
@@ -109,15 +126,14 @@ Value Interpreter::EvaluateArrayLiteral(const Expr& expr) {
   std::vector<double> values;
   values.reserve(expr.operands.size());
   for (const ExprPtr& element : expr.operands) values.push_back(EvaluateNumber(*element, "an ARRAY element"));
-  return Value::OfObject(processor_.MakeArray(values));
+  Value array = Value::OfObject(processor_.MakeArray(values));
+  CheckHeld();
+  return array;
 }
 
 namespace {
 const hostapi::ArrayObject* NumberArray(const Value& value) {
-  if (value.kind != Value::Kind::Object) return nullptr;
-  const hostapi::ArrayObject* array = AsArray(value.object.get());
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) return nullptr;
-  return array;
+  return value.kind == Value::Kind::Object ? NumberArrayOf(value.object.get()) : nullptr;
 }
 }  // namespace
 
@@ -139,20 +155,17 @@ bool Interpreter::EvalIndex(const Expr& expr, double& number, std::optional<Valu
 }
 
 std::size_t Interpreter::ArrayPosition(double index, std::uint32_t count) {
+  if (const std::optional<std::size_t> position = ElementPosition(index, count)) [[likely]]
+    return *position;
   if (index != std::floor(index)) Fail("the array index " + FormatNumber(index) + " is not a whole number");
-  if (index < 1 || index > static_cast<double>(count)) {
-    Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
-  }
-  return static_cast<std::size_t>(index) - 1;
+  Fail("the array index " + FormatNumber(index) + " is outside 1 to " + std::to_string(count));
 }
 
 std::optional<double> Interpreter::LengthOf(const Value& value) {
   if (value.kind == Value::Kind::Text) return static_cast<double>(value.text.size());
-  if (value.kind == Value::Kind::Object) {
-    if (const hostapi::ArrayObject* array = AsArray(value.object.get())) return static_cast<double>(array->count);
-    if (const std::vector<std::string>* texts = TextsOf(value.object.get())) return static_cast<double>(texts->size());
-  }
-  return std::nullopt;
+  if (value.kind != Value::Kind::Object) return std::nullopt;
+  const std::optional<std::size_t> count = ElementCount(value.object.get());
+  return count ? std::optional<double>(static_cast<double>(*count)) : std::nullopt;
 }
 
 bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<Value>& other) {
@@ -196,9 +209,11 @@ bool Interpreter::EvalFunction(const Expr& expr, double& number, std::optional<V
     case FunctionResult::Kind::Text: other = Value::OfText(std::move(result.text)); return false;
     case FunctionResult::Kind::ZeroArray:
       other = Value::OfObject(processor_.MakeArray(std::vector<double>(static_cast<std::size_t>(result.number), 0.0)));
+      CheckHeld();
       return false;
     case FunctionResult::Kind::Texts:
       other = Value::OfObject(processor_.MakeTextArray(std::move(result.texts)));
+      CheckHeld();
       return false;
     case FunctionResult::Kind::Error: break;
   }
@@ -212,7 +227,10 @@ bool Interpreter::EvalServed(Served function, std::span<const FunctionArgument> 
   switch (function) {
     case Served::ErrorNumber: number = error != nullptr ? error->number : 0; return true;
     case Served::ErrorText: other = Value::OfText(error != nullptr ? error->text : std::string()); return false;
-    case Served::Files: other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text))); return false;
+    case Served::Files:
+      other = Value::OfObject(processor_.MakeTextArray(ListFiles(args[0].text)));
+      CheckHeld();
+      return false;
     case Served::EndOfInput: number = AtEndOfInput(args[0].number) ? 1 : 0; return true;
     case Served::No: break;
   }

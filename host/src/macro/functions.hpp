@@ -49,7 +49,13 @@ struct FunctionInfo {
   std::string_view kinds;
   FunctionHandler handler;  // null where `served`
   Served served = Served::No;
+  // It takes numbers (or lengths) and gives a number made of them alone,
+  // and so is computed on the numeric fast path (number_code.hpp).
+  bool ofNumbers = false;
 };
+
+// The mark of a row whose function is `ofNumbers`.
+inline constexpr bool kOfNumbers = true;
 
 inline constexpr int kAnyCount = -1;
 

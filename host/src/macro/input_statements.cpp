@@ -27,6 +27,8 @@ void Interpreter::RunReadLine(const Stmt& statement) {
   std::string line;
   std::string error;
   if (!inputs_.ReadLine(handle, line, error)) Fail("READLINE: " + error);
+  const Variable* before = PlaceOf(statement.variable).get();
+  MakeRoomFor(before != nullptr ? before->text.size() : 0, line.size());
   const hostapi::Status status = processor_.SetTextVariable(PlaceOf(statement.variable), statement.name, line);
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }

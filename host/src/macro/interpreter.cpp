@@ -26,7 +26,8 @@ Interpreter::Interpreter(CommandProcessor& processor, std::string displayName, s
       hostContext_(hostContext),
       out_(out),
       err_(err),
-      flushBeforeCommands_(outputMeetsErrors) {}
+      flushBeforeCommands_(outputMeetsErrors),
+      interrupts_(platform::InterruptNote()) {}
 
 namespace {
 
@@ -141,41 +142,48 @@ int Interpreter::OutOfMemory() noexcept {
   return kExitMacroError;
 }
 
+// The statements of a block one after another; between every two, and
+// after the last (each pass of a loop whose body is empty too), a look
+// whether an interrupt has come.
 Interpreter::Flow Interpreter::RunBlock(const Block& block) {
   for (const Stmt& statement : block) {
-    StopIfInterrupted();
-    if (const Flow flow = RunStatement(statement); flow != Flow::Next) return flow;
+    StopIfInterrupted(interrupts_);
+    line_ = statement.line;
+    switch (statement.kind) {
+      case StmtKind::Assign: RunAssign(statement); break;
+      case StmtKind::AssignElement: RunAssignElement(statement); break;
+      case StmtKind::Print: RunPrint(statement); break;
+      case StmtKind::Command: RunCommand(statement); break;
+      case StmtKind::Call: Evaluate(*statement.value); break;
+      // The statements that may leave the block.
+      case StmtKind::If:
+        if (const Flow flow = RunIf(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::For:
+        if (const Flow flow = RunFor(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::While:
+        if (const Flow flow = RunWhile(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::Try:
+        if (const Flow flow = RunTry(statement); flow != Flow::Next) return flow;
+        break;
+      case StmtKind::Return: return RunReturn(statement);
+      case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
+      case StmtKind::Sub:
+      case StmtKind::Function: break;  // a definition: it runs when called
+      case StmtKind::CallSub: RunCallSub(statement); break;
+      case StmtKind::OpenOut: RunOpenOut(statement); break;
+      case StmtKind::WriteLine:
+      case StmtKind::WriteCsv: RunWrite(statement); break;
+      case StmtKind::CloseOut: RunCloseOut(statement); break;
+      case StmtKind::Sort: RunSort(statement); break;
+      case StmtKind::OpenIn: RunOpenIn(statement); break;
+      case StmtKind::ReadLine: RunReadLine(statement); break;
+      case StmtKind::CloseIn: RunCloseIn(statement); break;
+    }
   }
-  StopIfInterrupted();  // also each pass of a loop whose body is empty
-  return Flow::Next;
-}
-
-Interpreter::Flow Interpreter::RunStatement(const Stmt& statement) {
-  line_ = statement.line;
-  switch (statement.kind) {
-    case StmtKind::Assign: RunAssign(statement); break;
-    case StmtKind::AssignElement: RunAssignElement(statement); break;
-    case StmtKind::Print: RunPrint(statement); break;
-    case StmtKind::Command: RunCommand(statement); break;
-    case StmtKind::Call: Evaluate(*statement.value); break;
-    case StmtKind::If: return RunIf(statement);
-    case StmtKind::For: return RunFor(statement);
-    case StmtKind::While: return RunWhile(statement);
-    case StmtKind::Exit: return statement.exits == LoopKind::For ? Flow::ExitFor : Flow::ExitWhile;
-    case StmtKind::Sub:
-    case StmtKind::Function: break;  // a definition: it runs when called
-    case StmtKind::CallSub: RunCallSub(statement); break;
-    case StmtKind::Return: return RunReturn(statement);
-    case StmtKind::OpenOut: RunOpenOut(statement); break;
-    case StmtKind::WriteLine:
-    case StmtKind::WriteCsv: RunWrite(statement); break;
-    case StmtKind::CloseOut: RunCloseOut(statement); break;
-    case StmtKind::Try: return RunTry(statement);
-    case StmtKind::Sort: RunSort(statement); break;
-    case StmtKind::OpenIn: RunOpenIn(statement); break;
-    case StmtKind::ReadLine: RunReadLine(statement); break;
-    case StmtKind::CloseIn: RunCloseIn(statement); break;
-  }
+  StopIfInterrupted(interrupts_);
   return Flow::Next;
 }
 
@@ -219,6 +227,7 @@ void Interpreter::RunAppend(const Stmt& statement) {
     length += shown.back().size();
   }
   line_ = statement.line;
+  MakeRoom(length - variable->text.size());
   const hostapi::Status status = processor_.AppendToTextVariable(place, shown);
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
@@ -232,10 +241,19 @@ void Interpreter::Store(CommandProcessor::VariablePlace place, const std::string
   hostapi::Status status = hostapi::kOk;
   switch (value.kind) {
     case Value::Kind::Number: status = processor_.SetNumberVariable(place, name, value.number); break;
-    case Value::Kind::Text: status = processor_.SetTextVariable(place, name, value.text); break;
+    case Value::Kind::Text: {
+      const Variable* before = place.get();
+      MakeRoomFor(before != nullptr ? before->text.size() : 0, value.text.size());
+      status = processor_.SetTextVariable(place, name, value.text);
+      break;
+    }
     case Value::Kind::Object: status = processor_.SetObjectVariable(place, name, std::move(value.object)); break;
   }
   if (status != hostapi::kOk) FailToSet(name, status);
+}
+
+void Interpreter::FailTooMuchHeld() {
+  Fail("the macro's texts and arrays would hold more than " + std::to_string(processor_.MostHeldBytes()) + " bytes");
 }
 
 void Interpreter::FailToSet(const std::string& name, hostapi::Status status) {

@@ -2,6 +2,8 @@
 // Runs a parsed macro on a command processor. PRINT writes to `out`;
 // diagnostics go to `err` (see host/macro/run_macro.hpp for their forms and
 // the exit statuses).
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -60,7 +62,6 @@ class Interpreter {
 
   // Statements (interpreter.cpp)
   Flow RunBlock(const Block& block);
-  Flow RunStatement(const Stmt& statement);
   void RunAssign(const Stmt& statement);
   // `t$ = t$ + a + ...` (Stmt::appendsInPlace): the parts added where the
   // text stands, with the same checks and outcome as the join.
@@ -85,18 +86,43 @@ class Interpreter {
   // goes only into a text variable.
   void Store(CommandProcessor::VariablePlace place, const std::string& name, Value value);
 
+  // Memory (interpreter.cpp): the macro's texts and arrays, as the
+  // processor reckons them (CommandProcessor::HeldBytes) with the texts on
+  // the interpreter's stack, may take `adding` bytes more; else the
+  // statement fails, before anything is kept.
+  void MakeRoom(std::size_t adding) {
+    const std::size_t held = processor_.HeldBytes() + frameBytes_;
+    const std::size_t most = processor_.MostHeldBytes();
+    if (adding > most - std::min(held, most)) [[unlikely]]
+      FailTooMuchHeld();
+  }
+  // The same for what is made already (an array a function gave): it goes
+  // with the error.
+  void CheckHeld() {
+    if (processor_.HeldBytes() + frameBytes_ > processor_.MostHeldBytes()) [[unlikely]]
+      FailTooMuchHeld();
+  }
+  // Room for a text of `after` bytes where one of `before` stands.
+  void MakeRoomFor(std::size_t before, std::size_t after) { MakeRoom(after > before ? after - before : 0); }
+  [[noreturn]] void FailTooMuchHeld();
+
   // Subroutines (subroutines.cpp)
   void RunCallSub(const Stmt& statement);
   class CallFrame;
   // RETURN: leaves a SUB, or a FUNCTION with the value it gives.
   Flow RunReturn(const Stmt& statement);
-  // The value a FUNCTION of the macro gives for `call`.
-  Value CallFunction(const Expr& call);
+  // The value a FUNCTION of the macro gives for `call`: a number into
+  // `number` (true), any other value into `other` (false), as Eval gives.
+  bool CallFunction(const Expr& call, double& number, std::optional<Value>& other);
   // Runs the body of `definition` (a SUB or a FUNCTION) for a call on
   // `line` with `arguments`; `prefix` and `name` name the call in messages
   // ("CALL f").
   Flow RunCalled(const Stmt& definition, const std::vector<ExprPtr>& arguments, int line, std::string_view prefix,
                  const std::string& name);
+  // A text (or an array of texts), which only a text parameter takes.
+  static bool HoldsText(const VariableValue& value);
+  // The call `who` gave parameter `i` (from 0) an argument it does not take.
+  [[noreturn]] void FailParameter(const std::string& who, std::size_t i, const VariableValue& argument);
 
   // Report files (report_statements.cpp)
   void RunOpenOut(const Stmt& statement);
@@ -125,11 +151,51 @@ class Interpreter {
   // Expressions (evaluate.cpp)
   // The one evaluator: a number straight into `number` (true), without
   // making a Value, or any other value into `other` (false).
-  bool Eval(const Expr& expr, double& number, std::optional<Value>& other);
+  // An expression with code (Expr::code) is run by it first, here, so a
+  // statement's expression of numbers takes no call but the code's.
+  bool Eval(const Expr& expr, double& number, std::optional<Value>& other) {
+    if (!expr.code.empty() && RunNumberCode(expr.code, number)) [[likely]]
+      return true;
+    return EvalTree(expr, number, other);
+  }
+  // The same by the tree alone, the expression's own code left aside: what
+  // follows a code that gave up.
+  bool EvalTree(const Expr& expr, double& number, std::optional<Value>& other);
   bool EvalStep(const Expr& expr, double& number, std::optional<Value>& other);
+  // The value of an expression of numbers alone by its code (Expr::code),
+  // into `result`; false where the code gives it up to the evaluator
+  // (run_number_code.cpp).
+  bool RunNumberCode(const std::vector<NumberStep>& code, double& result) {
+    // The most usual code of all, a variable and a number (`i + 1`,
+    // `n < 2`), is one step, taken here without a call.
+    if (code.size() == 1 && code[0].op == NumberOp::VariableConstant) {
+      const NumberStep& step = code[0];
+      double left = 0;
+      if (!ReadNumber(step.index, left)) return false;
+      const Arithmetic outcome = Calculate(step.binary, left, step.constant);
+      result = outcome.value;
+      return outcome.fault == ArithmeticFault::None;
+    }
+    return RunNumberSteps(code, result);
+  }
+  bool RunNumberSteps(const std::vector<NumberStep>& code, double& result);
+  // The number variable `variable` holds, into `out`; false where it holds none.
+  bool ReadNumber(std::int32_t variable, double& out) const {
+    const Variable* held = PlaceOf(variable).get();
+    if (held == nullptr || held->kind != VariableKind::Number) [[unlikely]]
+      return false;
+    out = held->number;
+    return true;
+  }
   Value Evaluate(const Expr& expr);
   // The value of `expr`, which must be a number ("WHAT needs a number").
-  double EvaluateNumber(const Expr& expr, const char* what);
+  double EvaluateNumber(const Expr& expr, const char* what) {
+    double number = 0;
+    if (!expr.code.empty() && RunNumberCode(expr.code, number)) [[likely]]
+      return number;
+    return EvaluateNumberTree(expr, what);
+  }
+  double EvaluateNumberTree(const Expr& expr, const char* what);  // EvalTree's way
   // The same, using `scratch` (empty) for a value that is not one.
   double NumberOf(const Expr& expr, const char* what, std::optional<Value>& scratch);
   [[noreturn]] void FailNotANumber(const char* what, const Value& found);
@@ -146,6 +212,7 @@ class Interpreter {
   // What is neither a number, a variable nor a binary operator: the signs,
   // texts, arrays, elements, functions and methods.
   bool EvalCall(const Expr& expr, double& number, std::optional<Value>& other);
+  bool EvalCallTree(const Expr& expr, double& number, std::optional<Value>& other);  // without its code
   // The value of a step, which must be finite and not a division by zero.
   double Finite(const Arithmetic& outcome) {
     if (outcome.fault != ArithmeticFault::None) [[unlikely]]
@@ -318,6 +385,7 @@ class Interpreter {
   std::ostream& out_;
   std::ostream& err_;
   bool flushBeforeCommands_;
+  const std::atomic<int>& interrupts_;  // platform::InterruptNote()
   int line_ = 0;
   // platform::DialogQuestions() at the last look for a dialog failure; none
   // yet, so the first command looks whatever the count.
@@ -328,12 +396,22 @@ class Interpreter {
   int callDepth_ = 0;  // SUBs running
   // The errors the CATCH blocks running caught, the innermost last.
   std::vector<Raised> caught_;
-  // The calls running: each one's arguments, then what its parameters held
-  // before (nothing where they had no value). One stack for all, so a call
-  // makes nothing once it has grown.
-  std::vector<std::optional<Value>> frames_;
+  // The calls running, one value per parameter each: its argument, then
+  // while the call runs what the parameter held before (subroutines.cpp).
+  // One stack for all, so a call makes nothing once it has grown.
+  std::vector<VariableValue> frames_;
+  std::size_t framesUsed_ = 0;  // the values of the calls running; the rest are empty
+  std::size_t frameBytes_ = 0;  // the bytes of the texts they hold
+  // Gives up what a value of the stack holds, keeping the value for reuse.
+  void EmptyFrameValue(VariableValue& value);
   // The value the RETURN of the FUNCTION ending gives, until its caller takes it.
-  std::optional<Value> returned_;
+  struct Returned {
+    bool given = false;
+    bool isNumber = false;
+    double number = 0;
+    std::optional<Value> other;  // a value that is not a number
+  };
+  Returned returned_;
   ReportFiles reports_;
   InputFiles inputs_;
   int lastHandle_ = 0;

@@ -23,19 +23,22 @@ bool ReportFiles::Open(int handle, const std::string& path, std::string lineEnd,
     error = "more than " + std::to_string(kMostOpenReports) + " reports would be open at once; close one first";
     return false;
   }
-  for (const Report& r : open_) {
-    if (r.file->target() == path) {
-      error = path + " is open already as report " + std::to_string(r.handle);
-      return false;
-    }
-  }
   auto file = std::make_unique<platform::files::WholeFileWriter>(path);
   SetLastError(ERROR_SUCCESS);
   if (!file->Open()) {
     error = Failure("cannot create", path);
     return false;
   }
-  open_.push_back(Report{handle, line, std::move(lineEnd), {}, std::move(file)});
+  // One file, however it is named, is one report: a second would put its
+  // file in the first one's place, and one of them would be lost.
+  for (const Report& r : open_) {
+    if (r.file->SameTarget(*file)) {
+      error = path + " is open already as report " + std::to_string(r.handle) +
+              (r.file->target() == path ? std::string() : " (named " + r.file->target() + ")");
+      return false;  // the new writer's temporary file goes with it
+    }
+  }
+  open_.push_back(Report{handle, line, std::move(lineEnd), {}, 0, std::move(file)});
   return true;
 }
 
@@ -63,6 +66,14 @@ void ReportFiles::Forget(int handle) {
 bool ReportFiles::WriteLine(int handle, std::string_view line, std::string& error) {
   Report* report = Find(handle, error);
   if (report == nullptr) return false;
+  const std::uintmax_t adding = line.size() + report->lineEnd.size();
+  if (adding > kLargestReport - report->bytes) {
+    error = "the report " + report->file->target() + " would be larger than " + std::to_string(kLargestReport) +
+            " bytes; it is given up";
+    Forget(handle);
+    return false;
+  }
+  report->bytes += adding;
   report->pending.append(line).append(report->lineEnd);
   if (report->pending.size() < kPendingBytes || Flush(*report, error)) return true;
   Forget(handle);

@@ -4,6 +4,7 @@
 // to a temporary file beside its name, and only CLOSEOUT puts the file in
 // place. A report not closed, or one whose writing failed, leaves the file
 // of that name exactly as it was.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 namespace host::macro {
 
 inline constexpr std::size_t kMostOpenReports = 16;
+// A report holds at most this many bytes: a loop that never ends gives its
+// report up here instead of filling the disk.
+inline constexpr std::uintmax_t kLargestReport = std::uintmax_t{1} << 30;
 
 class ReportFiles {
  public:
@@ -21,7 +25,8 @@ class ReportFiles {
   // for the OPENOUT on macro line `line`: true, or false with the reason in
   // `error`.
   bool Open(int handle, const std::string& path, std::string lineEnd, int line, std::string& error);
-  // Adds `line` and the report's line end. A failure gives the report up.
+  // Adds `line` and the report's line end. A failure gives the report up,
+  // and so does a line that would make it larger than kLargestReport.
   bool WriteLine(int handle, std::string_view line, std::string& error);
   // Finishes the report and puts it in place; the handle is closed either way.
   bool Close(int handle, std::string& error);
@@ -40,6 +45,7 @@ class ReportFiles {
     int line;
     std::string lineEnd;
     std::string pending;  // lines not yet handed to the file
+    std::uintmax_t bytes = 0;  // the report's bytes so far, the pending ones too
     std::unique_ptr<platform::files::WholeFileWriter> file;
   };
 

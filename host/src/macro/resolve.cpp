@@ -6,6 +6,7 @@
 
 #include "host/names.hpp"
 #include "host/text_names.hpp"
+#include "macro/compile_numbers.hpp"
 
 namespace host::macro {
 namespace {
@@ -35,6 +36,7 @@ class Resolver {
     program_.lines_ = std::move(tree.lines);
     Block(program_.statements_);
     if (error_) return *error_;
+    CompileNumberCode(program_.statements_);
     return std::move(program_);
   }
 

@@ -7,7 +7,8 @@
 // SUB (which may stand after it) and checked against its parameters; each
 // command and method call gets its call site's number. On the way it marks
 // each expression that may call a method, and each assignment that only adds
-// to its own text, which then appends in place.
+// to its own text, which then appends in place; last, each expression made
+// of numbers alone gets its code (compile_numbers.hpp).
 #include <variant>
 
 #include "macro/ast.hpp"

@@ -64,7 +64,8 @@ std::variant<SourceFile, std::string> FindIncluded(std::string_view name, const 
   for (const auto& [path, shown] : candidates) {
     auto read = files::ReadWholeFile(path, kLargestMacroFile);
     if (auto* failure = std::get_if<files::ReadFailure>(&read)) {
-      if (failure->fault == files::ReadFault::Missing) continue;
+      // Not there: a file in place of one of its folders is no file either.
+      if (failure->fault == files::ReadFault::Missing || failure->fault == files::ReadFault::InFile) continue;
       return shown + ": " + files::DescribeReadFailure(*failure, kLargestMacroFile);
     }
     fs::path folder = path.parent_path();

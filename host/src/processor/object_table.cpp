@@ -10,13 +10,42 @@
 
 namespace host {
 
+namespace {
+
+// What a host object counts in HeldBytes: an array's elements.
+std::size_t HeldBy(HostObject& object) {
+  if (object.kind() == ObjectKind::Array) {
+    return std::size_t{8} * static_cast<const hostapi::ArrayObject*>(object.record())->count;
+  }
+  if (object.kind() != ObjectKind::TextArray) return 0;
+  std::size_t bytes = 0;
+  for (const std::string& text : *TextsOf(object.record())) bytes += kTextElementBytes + text.size();
+  return bytes;
+}
+
+}  // namespace
+
 ObjectRef CommandProcessor::Insert(std::unique_ptr<HostObject> object) {
   object->Lay(revision_);
   hostapi::OBJ_BASECLASS* record = object->record();
   Slot slot;
+  slot.heldBytes = HeldBy(*object);
   slot.host = std::move(object);
+  const std::size_t held = slot.heldBytes;
   table_.emplace(record, std::move(slot));
+  heldBytes_ += held;
   return ObjectRef::Adopt(*this, record);
+}
+
+void CommandProcessor::SetTextElement(hostapi::OBJ_BASECLASS* array, std::size_t position, std::string text) {
+  Slot* slot = SlotOf(array);
+  std::vector<std::string>* texts = TextsOf(array);
+  if (slot == nullptr || texts == nullptr || position >= texts->size()) return;
+  std::string& element = (*texts)[position];
+  const std::size_t before = element.size();
+  element = std::move(text);
+  slot->heldBytes = slot->heldBytes - before + element.size();
+  heldBytes_ = heldBytes_ - before + element.size();
 }
 
 CommandProcessor::Slot* CommandProcessor::SlotOf(const hostapi::OBJ_BASECLASS* object) {
@@ -79,6 +108,7 @@ void CommandProcessor::Destroy(hostapi::OBJ_BASECLASS* object) {
   auto node = table_.extract(object);
   if (node.empty()) return;
   Slot& slot = node.mapped();
+  heldBytes_ -= slot.heldBytes;
   if (!namedPlaces_.empty() && slot.host && slot.host->kind() == ObjectKind::VarName) {
     if (const auto text = TextOf(object)) ForgetNamedPlace(text->data());
   }

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/fault_sites.hpp"
 #include "host/processor.hpp"
@@ -68,11 +69,13 @@ void CommandProcessor::ClearVariable(Variable& variable) {
   variable.object = nullptr;
   variable.kind = VariableKind::Number;
   variable.number = 0.0;
+  heldBytes_ -= variable.text.size();
   variable.text.clear();
   if (object != nullptr) Release(object);
 }
 
 void CommandProcessor::Vacate(VariableEntry& entry) {
+  heldBytes_ -= entry.variable.text.size();
   entry.holdsValue = false;
   entry.variable = Variable{};
 }
@@ -115,6 +118,7 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
   ClearVariable(v);
   v.kind = VariableKind::Text;
   v.text.assign(text);
+  heldBytes_ += text.size();
   return hostapi::kOk;
 }
 
@@ -125,7 +129,10 @@ hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std:
     return kWrongVariableKind;
   }
   std::string& text = place.entry_->second.variable.text;
-  for (const std::string& part : parts) text += part;
+  for (const std::string& part : parts) {
+    text += part;
+    heldBytes_ += part.size();
+  }
   return hostapi::kOk;
 }
 
@@ -150,6 +157,16 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
   v.kind = VariableKind::Object;
   v.object = taken;
   return hostapi::kOk;
+}
+
+void CommandProcessor::NameVariable(Variable& variable, std::string_view spelling) {
+  variable.name = std::string(spelling);
+}
+
+void CommandProcessor::DropValue(VariableValue& value) {
+  hostapi::OBJ_BASECLASS* object = value.object;
+  value = VariableValue{};
+  if (object != nullptr) Release(object);
 }
 
 bool CommandProcessor::EraseVariable(std::string_view name) {

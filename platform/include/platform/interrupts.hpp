@@ -5,6 +5,8 @@
 // loops of a window waiting for its user), removes what it was writing and
 // ends. The note lives here, in the one library every module of the
 // process shares, so that the host and its window module see the same one.
+#include <atomic>
+
 #include "platform/export.hpp"
 
 namespace platform {
@@ -19,6 +21,11 @@ PLATFORM_API bool NoteInterruptSignals() noexcept;
 // The first interrupt signal that came since the handlers were installed,
 // or 0 when none has.
 PLATFORM_API int PendingInterrupt() noexcept;
+
+// Where that signal is noted, for a loop that looks between every two of its
+// steps (a macro's statements): read with relaxed order, it is
+// PendingInterrupt() without a call.
+PLATFORM_API const std::atomic<int>& InterruptNote() noexcept;
 
 // Notes `signal` as an interrupt; what the handlers do. Safe in a signal
 // handler.

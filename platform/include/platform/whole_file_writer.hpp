@@ -77,6 +77,11 @@ class PLATFORM_API WholeFileWriter {
   void SkipFlushes() { flushes_ = false; }
 
   const std::string& target() const { return target_; }
+  // Whether this writer and `other`, both open, put their files at one name:
+  // the same name in the same folder (the same device and inode), however
+  // each target writes it ("r.csv", "./r.csv", "/data/r.csv",
+  // "sub/../r.csv", a link to the folder).
+  bool SameTarget(const WholeFileWriter& other) const noexcept;
   // The temporary file's full name while it is open; empty otherwise.
   const std::string& temporaryPath() const { return temporaryPath_; }
   bool isOpen() const { return file_ >= 0; }
@@ -91,6 +96,7 @@ class PLATFORM_API WholeFileWriter {
  private:
   bool Fail(int error);       // from errno
   bool FailWith(DWORD code);  // a last-error code
+  bool FailNamingNoFile();
   bool Inspect();
   bool CreateTemporary();
   bool Hold(int fd, const std::string& name);

@@ -57,10 +57,19 @@ bool WholeFileWriter::Open() {
   const auto slash = target_.rfind('/');
   base_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   folderPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-  if (base_.empty() || base_ == "." || base_ == "..") return Fail(EISDIR);
+  if (base_.empty() || base_ == "." || base_ == "..") return FailNamingNoFile();
   folder_ = OpenFolder(folderPath_);
   if (folder_ < 0) return FailWith(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
   return Inspect() && CreateTemporary();
+}
+
+// A target that ends in '/', "." or ".." names a folder, never a file. Why
+// it cannot be written is what stands there: a folder; a file where its
+// path wants a folder ("r.csv/" with r.csv a file: not a folder); nothing.
+bool WholeFileWriter::FailNamingNoFile() {
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) return Fail(S_ISDIR(st.st_mode) ? EISDIR : ENOTDIR);
+  return Fail(errno == ENOENT || errno == ENOTDIR ? ENOTDIR : errno);
 }
 
 // What stands at the target's name: whether a file may take its place, and
@@ -135,6 +144,14 @@ bool WholeFileWriter::GiveOldMode() {
   }
   Observe(Step::kCreated);
   return true;
+}
+
+bool WholeFileWriter::SameTarget(const WholeFileWriter& other) const noexcept {
+  if (folder_ < 0 || other.folder_ < 0 || base_ != other.base_) return false;
+  struct stat mine {};
+  struct stat theirs {};
+  if (::fstat(folder_, &mine) != 0 || ::fstat(other.folder_, &theirs) != 0) return false;
+  return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool WholeFileWriter::Write(std::string_view bytes) {

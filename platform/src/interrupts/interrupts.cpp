@@ -24,6 +24,8 @@ void NoteInterrupt(int signal) noexcept {
 
 int PendingInterrupt() noexcept { return pending.load(std::memory_order_relaxed); }
 
+const std::atomic<int>& InterruptNote() noexcept { return pending; }
+
 bool NoteInterruptSignals() noexcept {
   struct sigaction action {};
   action.sa_handler = &OnInterruptSignal;
