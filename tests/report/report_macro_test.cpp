@@ -62,6 +62,12 @@ class PrintReportTest : public ::testing::Test {
     EXPECT_FALSE(printed.pages.empty()) << "no report at " << printed.pdf;
     return printed;
   }
+  static Printed Print(int orientation, const std::string& parts) {
+    Report report;
+    report.orientation = orientation;
+    report.parts = parts;
+    return Print(report);
+  }
 };
 
 // All five parts, landscape, 2 minutes a page from 0 over the 10-minute
@@ -125,10 +131,7 @@ TEST_F(PrintReportTest, PortraitPutsEachResultOnOnePage) {
 // Single page: each chromatogram whole on one page (the MS chromatogram's
 // page holds every result's label), whatever the page values say.
 TEST_F(PrintReportTest, SinglePagePrintsEachChromatogramOnOnePage) {
-  Report report;
-  report.orientation = 1;
-  report.parts = "0, 1, 1, 0, 0, 1, 2, 0";
-  const Printed printed = Print(report);
+  const Printed printed = Print(1, "0, 1, 1, 0, 0, 1, 2, 0");
   ASSERT_EQ(printed.pages.size(), 3u);
   for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
   // The heading, then the plot's title, the chromatogram's description.
@@ -167,9 +170,7 @@ TEST_F(PrintReportTest, PagesRunFromTheStartTimeToTheRunsEnd) {
 
 // A start at or after the run's end prints no chromatogram, and says so.
 TEST_F(PrintReportTest, AStartAfterTheRunPrintsNoChromatogram) {
-  Report report;
-  report.parts = "0, 1, 0, 0, 0, 0, 2, 10";
-  const Printed printed = Print(report);
+  const Printed printed = Print(2, "0, 1, 0, 0, 0, 0, 2, 10");
   ASSERT_EQ(printed.pages.size(), 2u);
   EXPECT_NE(printed.pages[1].find("LC chromatogram: the start time 10.00 min lies at or after the run's end "
                                   "(10.00 min); nothing to print."),
@@ -181,10 +182,7 @@ TEST_F(PrintReportTest, AStartAfterTheRunPrintsNoChromatogram) {
 // area, the LC peak it matches), its masses with their charges and its
 // ions; then the LC peak no result matches.
 TEST_F(PrintReportTest, TextReportTabulatesTheResults) {
-  Report report;
-  report.orientation = 1;
-  report.parts = "0, 0, 0, 1, 0, 0, 2, 0";
-  const Printed printed = Print(report);
+  const Printed printed = Print(1, "0, 0, 0, 1, 0, 0, 2, 0");
   ASSERT_EQ(printed.pages.size(), 2u);
   const std::string& page = printed.pages[1];
   EXPECT_TRUE(HasRow(printed, 1, {"Peak", "RT", "(min)", "Abundance", "MS", "area", "LC", "(min)", "LC", "area"}));
@@ -245,10 +243,7 @@ TEST_F(PrintReportTest, TheMatchedLcPeakFollowsThePeakAlignment) {
 // the run's spectrum at its time, its masses with their charge ranges and
 // its ions.
 TEST_F(PrintReportTest, ResultsForEachPeakGiveASectionPerResult) {
-  Report report;
-  report.orientation = 1;
-  report.parts = "1, 0, 0, 0, 0, 0, 2, 0";
-  const Printed printed = Print(report);
+  const Printed printed = Print(1, "1, 0, 0, 0, 0, 0, 2, 0");
   ASSERT_EQ(printed.pages.size(), 1u + kResults);
   for (int n = 1; n <= kResults; ++n) {
     SCOPED_TRACE("result " + std::to_string(n));
@@ -367,29 +362,34 @@ TEST_F(PrintReportTest, IntegrationParametersAreThoseOfEachChromatogram) {
   }
 }
 
-// No part chosen (the options' defaults): the first page alone, which
-// says so.
-TEST_F(PrintReportTest, NoPartChosenPrintsTheFirstPageAlone) {
-  Report report;
-  report.parts = "0, 0, 0, 0, 0, 0, 30, 0";
-  const Printed printed = Print(report);
-  ASSERT_EQ(printed.pages.size(), 1u);
-  EXPECT_NE(printed.pages[0].find("The report options choose none of the report's parts"), std::string::npos);
-  EXPECT_NE(printed.pages[0].find("MS chromatogram: 7 peaks, 7 retention-time results; LC chromatogram: 8 peaks."),
-            std::string::npos)
-      << printed.pages[0];
-}
-
-// A run without results: the text report and the results say so.
-TEST_F(PrintReportTest, ARunWithoutResultsSaysSo) {
-  Report report;
-  report.parts = "1, 0, 0, 1, 0, 0, 2, 0";
-  report.afterProcessing = "CLEARRETRESULTS tic";
-  const Printed printed = Print(report);
-  ASSERT_EQ(printed.pages.size(), 3u);
-  EXPECT_NE(printed.pages[1].find("The MS chromatogram has no retention-time results."), std::string::npos);
-  EXPECT_NE(printed.pages[2].find("Results for each peak: the MS chromatogram has no retention-time results."),
-            std::string::npos);
+// What has nothing to print says so: no part chosen (the options'
+// defaults) prints the first page alone; a run without results prints the
+// text report and the results sections with a line each.
+TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
+  struct Case {
+    const char* parts;
+    const char* afterProcessing;
+    std::vector<std::string> pageTexts;  // a text each page holds
+  };
+  for (const Case& c :
+       {Case{"0, 0, 0, 0, 0, 0, 30, 0",
+             "",
+             {"MS chromatogram: 7 peaks, 7 retention-time results; LC chromatogram: 8 peaks. The report options choose none "
+              "of the report's parts"}},
+        Case{"1, 0, 0, 1, 0, 0, 2, 0",
+             "CLEARRETRESULTS tic",
+             {"MS chromatogram: 7 peaks, 0 retention-time results; LC chromatogram: 8 peaks.",
+              "The MS chromatogram has no retention-time results.",
+              "Results for each peak: the MS chromatogram has no retention-time results."}}}) {
+    SCOPED_TRACE(c.parts);
+    Report report;
+    report.parts = c.parts;
+    report.afterProcessing = c.afterProcessing;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), c.pageTexts.size());
+    for (std::size_t i = 0; i < c.pageTexts.size(); ++i)
+      EXPECT_NE(printed.pages[i].find(c.pageTexts[i]), std::string::npos) << printed.pages[i];
+  }
 }
 
 // Under --lang zh-CN the report's own words are Chinese, drawn in the CJK
