@@ -45,8 +45,6 @@ bool HasRow(const Printed& printed, int page, const std::vector<std::string>& ce
   return false;
 }
 
-// The area of a peak of the stand-in's tables (a Gaussian of 3 s).
-double Area(double height) { return height * 3.0 * std::sqrt(2 * M_PI); }
 
 class PrintReportTest : public ::testing::Test {
  protected:
@@ -190,7 +188,7 @@ TEST_F(PrintReportTest, TextReportTabulatesTheResults) {
     SCOPED_TRACE("result " + std::to_string(j));
     const double t = kMsPeaks[j - 1];
     EXPECT_TRUE(HasRow(printed, 1,
-                       {std::to_string(j), Fixed(t, 3), Fixed(kMsHeights[j - 1], 0), Fixed(Area(kMsHeights[j - 1]), 0),
+                       {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0), Fixed(Area(kMsHeights[j - 1]), 0),
                         Fixed(t - kUvDelay, 3), Fixed(Area(kMsHeights[j - 1] / 10000), 1)}));
     EXPECT_NE(page.find("Masses: " + Fixed(LargerMass(j), 2) + " Da (charges " + std::to_string(4 + j) + " to " +
                         std::to_string(10 + j) + "), " + Fixed(SmallerMass(j), 2) + " Da (charge 1)"),
@@ -226,7 +224,7 @@ TEST_F(PrintReportTest, TheMatchedLcPeakFollowsThePeakAlignment) {
     ASSERT_EQ(printed.pages.size(), 2u);
     for (int j = 1; j <= kResults; ++j) {
       const double t = kMsPeaks[j - 1];
-      const std::vector<std::string> start = {std::to_string(j), Fixed(t, 3), Fixed(kMsHeights[j - 1], 0),
+      const std::vector<std::string> start = {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0),
                                               Fixed(Area(kMsHeights[j - 1]), 0)};
       std::vector<std::string> row = start;
       if (c.matched) {
@@ -250,7 +248,7 @@ TEST_F(PrintReportTest, ResultsForEachPeakGiveASectionPerResult) {
     const std::string& page = printed.pages[n];
     const double t = kMsPeaks[n - 1];
     EXPECT_NE(page.find("Peak " + std::to_string(n) + " of 7: " + Fixed(t, 2) + " min"), std::string::npos) << page;
-    EXPECT_NE(page.find("Abundance " + Fixed(kMsHeights[n - 1], 0) + "; LC peak " + std::to_string(n + 1) + " at " +
+    EXPECT_NE(page.find("Abundance " + Fixed(AbundanceOf(n), 0) + "; LC peak " + std::to_string(n + 1) + " at " +
                         Fixed(t - kUvDelay, 2) + " min, area " + Fixed(Area(kMsHeights[n - 1] / 10000), 1) +
                         "; the spectrum: the MS1 scan nearest " + Fixed(t, 2) + " min"),
               std::string::npos)
@@ -411,7 +409,7 @@ TEST_F(PrintReportTest, ChineseReportRendersItsCharacters) {
       << printed.pages[11];
   EXPECT_EQ(PagesWith(printed, "峰 1（共 7 个）：1.85 分钟"), std::vector<int>{12});
   EXPECT_EQ(PagesWith(printed, "峰 1（1.85 分钟）的质量"), std::vector<int>{13});
-  EXPECT_NE(printed.pages[12].find("丰度 400000；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟 的 MS1 扫描"),
+  EXPECT_NE(printed.pages[12].find("丰度 1503977；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟 的 MS1 扫描"),
             std::string::npos)
       << printed.pages[12];
   const std::string last = std::to_string(printed.pages.size());

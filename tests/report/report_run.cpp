@@ -46,14 +46,16 @@ void WriteChromatogram(const fs::path& folder, const std::string& name, const st
   }
   peaks << "rt_min,area,abundance\n";
   for (std::size_t k = 0; k < times.size(); ++k)
-    peaks << times[k] << ',' << heights[k] * kSigmaSeconds * std::sqrt(2 * M_PI) << ',' << heights[k] << '\n';
+    peaks << times[k] << ',' << Area(heights[k]) << ',' << heights[k] << '\n';
   Write(folder / (name + "-trace.csv"), trace.str());
   Write(folder / (name + "-peaks.csv"), peaks.str());
 }
 
 // The stand-in for the processing, as a macro of the run's folder.
 constexpr char kStandIn[] = R"(; A stand-in for the processing: the run's chromatograms from tables, and a
-; result at each MS peak with the masses and ions the test knows.
+; result at each MS peak with the masses and ions the test knows. Its
+; abundance stands far above the trace, as the processing's areas do: half
+; the peak's area, so that the text report's abundance and area differ.
 SUB STANDIN(run$, known)
   IF known THEN
     runfile$ = run$
@@ -64,7 +66,7 @@ SUB STANDIN(run$, known)
   LCMSDescription lc, "stand-in run UV 280 nm"
   FOR j = 1 TO tic.GETNUMPEAKS()
     t = tic.PEAKTIME(j)
-    ADDRETRESULT tic, t, tic.PEAKHEIGHT(j)
+    ADDRETRESULT tic, t, tic.PEAKAREA(j) / 2
     ADDMWITEM tic, t, 10000 * j + 0.3, 4 + j, 10 + j, 5000 * j
     ADDMWITEM tic, t, 500 * j + 0.5, 1, 1, 100 * j
     ADDIONITEM tic, t, 400 + j + 0.1234, 7000 * j
@@ -129,6 +131,15 @@ double LargerMass(int j) { return 10000.0 * j + 0.3; }
 double SmallerMass(int j) { return 500.0 * j + 0.5; }
 double LargerIon(int j) { return 400 + j + 0.1234; }
 double SmallerIon(int j) { return 300 + j + 0.5678; }
+
+double Area(double height) { return height * kSigmaSeconds * std::sqrt(2 * M_PI); }
+// As the table holds the area (10 digits) and ADDRETRESULT rounds it.
+double AbundanceOf(int j) {
+  std::ostringstream written;
+  written.precision(10);
+  written << Area(kMsHeights[j - 1]);
+  return std::floor(std::stod(written.str()) / 2 + 0.5);
+}
 
 std::string Label(int j) {
   char text[32];

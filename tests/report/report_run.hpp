@@ -19,7 +19,8 @@ namespace report_test {
 // The MS peaks' times (minutes), one result at each, in time order.
 inline constexpr double kMsPeaks[] = {1.85, 3.10, 3.28, 5.25, 6.40, 6.59, 8.90};
 inline constexpr int kResults = 7;
-// Their heights, the results' abundances; each UV peak is 10000 times lower.
+// Their heights; each UV peak is 10000 times lower. A result's abundance is
+// half its peak's area (AbundanceOf).
 inline constexpr double kMsHeights[] = {400000, 600000, 360000, 800000, 300000, 220000, 250000};
 // The UV peaks: each MS peak's 0.07 min earlier, and a void peak first.
 inline constexpr double kUvDelay = 0.07;
@@ -32,6 +33,10 @@ double LargerMass(int j);   // 10000 j + 0.3
 double SmallerMass(int j);  // 500 j + 0.5, charge 1
 double LargerIon(int j);    // 400 + j + 0.1234
 double SmallerIon(int j);   // 300 + j + 0.5678
+// The area of a peak of the tables of this height (a Gaussian of 3 s), and
+// the abundance of result j.
+double Area(double height);
+double AbundanceOf(int j);
 // The label Quillet draws over result j: its most abundant mass, "10001.3 M*".
 std::string Label(int j);
 
