@@ -409,7 +409,7 @@ TEST_F(PrintReportTest, ChineseReportRendersItsCharacters) {
       << printed.pages[11];
   EXPECT_EQ(PagesWith(printed, "峰 1（共 7 个）：1.85 分钟"), std::vector<int>{12});
   EXPECT_EQ(PagesWith(printed, "峰 1（1.85 分钟）的质量"), std::vector<int>{13});
-  EXPECT_NE(printed.pages[12].find("丰度 1503977；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟 的 MS1 扫描"),
+  EXPECT_NE(printed.pages[12].find("丰度 1503977；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟的 MS1 扫描"),
             std::string::npos)
       << printed.pages[12];
   const std::string last = std::to_string(printed.pages.size());
