@@ -42,42 +42,48 @@ Ran RunMacro(const std::string& macro) {
           ReadAll(folder / "stderr.txt")};
 }
 
+// The first three parameters are the S/N threshold, the smoothing width and
+// the minimum peak width; the integrator may have more after them.
 TEST(IntegrationMethods, AChromatogramKeepsTheParametersItWasIntegratedWith) {
   const Ran ran = RunMacro(
+      "SETINTEGRATION 4, 5, 1\n"
       "LOADCGRAM before, \"run.mzML\"\n"
       "SETINTEGRATION 5, 9, 2\n"
       "LOADCGRAM tic, \"run.mzML\"\n"
       "SETINTEGRATION 8, 3\n"
       "COPYOBJ copy, tic\n"
-      "PRINT before.NUMINTEGPARAMS(), before.INTEGPARAM(1), before.INTEGPARAM(2), "
-      "before.INTEGPARAM(3)\n"
-      "PRINT tic.NUMINTEGPARAMS(), tic.INTEGPARAM(1), tic.INTEGPARAM(2), tic.INTEGPARAM(3)\n"
+      "PRINT before.INTEGPARAM(1), before.INTEGPARAM(2), before.INTEGPARAM(3)\n"
+      "PRINT tic.INTEGPARAM(1), tic.INTEGPARAM(2), tic.INTEGPARAM(3)\n"
       "PRINT copy.INTEGPARAM(1), copy.INTEGPARAM(2), copy.INTEGPARAM(3)\n"
+      "PRINT before.NUMINTEGPARAMS() = tic.NUMINTEGPARAMS(), tic.NUMINTEGPARAMS() >= 3\n"
       "LOADCGRAM table, \"peaks.csv\"\n"
       "PRINT table.NUMINTEGPARAMS()\n");
   ASSERT_EQ(ran.exit, 0) << ran.err;
-  EXPECT_EQ(ran.out, "3 3 7 0\n3 5 9 2\n5 9 2\n0\n");
+  EXPECT_EQ(ran.out, "4 5 1\n5 9 2\n5 9 2\n1 1\n0\n");
   EXPECT_EQ(ran.err, "");
 }
 
 TEST(IntegrationMethods, AParameterThatIsNotThereIsRefused) {
+  const Ran counted = RunMacro("LOADCGRAM tic, \"run.mzML\"\nPRINT tic.NUMINTEGPARAMS()\n");
+  ASSERT_EQ(counted.exit, 0) << counted.err;
+  const std::string n = counted.out.substr(0, counted.out.find('\n'));
+  const std::string past = std::to_string(std::stoi(n) + 1);
   struct Case {
-    const char* call;
-    const char* refusal;
+    std::string call;
+    std::string refusal;
   };
   for (const Case& c :
-       {Case{"tic.INTEGPARAM(4)", "CGRAM.INTEGPARAM: argument 1: parameter 4 is outside 1 to 3"},
-        Case{"tic.INTEGPARAM(0)", "CGRAM.INTEGPARAM: argument 1: parameter 0 is outside 1 to 3"},
-        Case{"tic.INTEGPARAM(1.5)", "CGRAM.INTEGPARAM: argument 1: expected a whole number, found 1.5"},
+       {Case{"tic.INTEGPARAM(" + past + ")", "argument 1: parameter " + past + " is outside 1 to " + n},
+        Case{"tic.INTEGPARAM(0)", "argument 1: parameter 0 is outside 1 to " + n},
+        Case{"tic.INTEGPARAM(1.5)", "argument 1: expected a whole number, found 1.5"},
         Case{"table.INTEGPARAM(1)",
-             "CGRAM.INTEGPARAM: argument 1: there is no parameter 1: the chromatogram was not integrated by "
-             "the host (its peaks came from a table)"}}) {
+             "argument 1: there is no parameter 1: the chromatogram was not integrated by the host (its peaks came "
+             "from a table)"}}) {
     SCOPED_TRACE(c.call);
-    const Ran ran = RunMacro(std::string("LOADCGRAM tic, \"run.mzML\"\nLOADCGRAM table, \"peaks.csv\"\nPRINT ") +
-                             c.call + "\n");
+    const Ran ran = RunMacro("LOADCGRAM tic, \"run.mzML\"\nLOADCGRAM table, \"peaks.csv\"\nPRINT " + c.call + "\n");
     EXPECT_EQ(ran.exit, 1);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err, std::string("m.mac:3: error: ") + c.refusal + "\n");
+    EXPECT_EQ(ran.err, "m.mac:3: error: CGRAM.INTEGPARAM: " + c.refusal + "\n");
   }
 }
 
