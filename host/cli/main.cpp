@@ -240,6 +240,9 @@ int Run(const CliOptions& options) {
   struct Forget {
     ~Forget() { runningSession = nullptr; }
   } forget;
+  // The language of the run, for macros that print words of their own; the
+  // host's, so no --set or macro changes it.
+  session.processor().SetReadOnlyTextVariable("_LANG$", platform::ResourceLanguage());
   if (!SetHostVariables(session.processor(), options)) return kExitUnusable;
   if (std::optional<int> stopped = OpenPlugin(session, options, *pluginPath)) return *stopped;
   int exitStatus = kExitOk;

@@ -68,6 +68,19 @@ if(NOT ran EQUAL 0 OR NOT out MATCHES "\n5 of 5 masses found within the goals\n"
   message(FATAL_ERROR "the installed processing example did not find its compounds (exit ${ran}):\n${out}\n${err}")
 endif()
 
+# The installed report macro prints a report of the installed example's
+# tables.
+set(tables ${PREFIX}/share/quillet/examples/data)
+file(WRITE ${run_dir}/report-check.mac
+     "INCLUDE \"lcms-report.mac\"\nLOADCGRAM tic, \"${tables}/ms-tic-peaks.csv\", \"${tables}/ms-tic-trace.csv\"\n"
+     "LOADCGRAM lc, \"${tables}/uv-254nm-peaks.csv\"\nADDRETRESULT tic, 6.421, 695000\n"
+     "LCMSSetRptOptions 1, [0, 0, 1, 1, 0, 1, 30, 0], 0\nCALL PRINTREPORT(\"installed\")\n")
+execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${run_dir}/report-check.mac WORKING_DIRECTORY ${run_dir}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${run_dir}/installed-report.pdf)
+  message(FATAL_ERROR "the installed host did not print a report with its own lcms-report.mac (exit ${ran}):\n${out}\n${err}")
+endif()
+
 file(GLOB contract_headers ${PREFIX}/include/hostapi/*.hpp)
 if(NOT contract_headers)
   message(FATAL_ERROR "no contract headers installed in ${PREFIX}/include/hostapi")

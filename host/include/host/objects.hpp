@@ -114,6 +114,9 @@ struct DataSet {
   std::vector<PeakExtent> extents;
   std::vector<SpectrumPeakDetail> spectrumPeaks;
   SpectrumAxis axis = SpectrumAxis::MassToCharge;
+  // The integrator's parameters a chromatogram was integrated with, in
+  // SETINTEGRATION's order; empty for one whose peaks came from a table.
+  std::vector<double> integratedWith;
 };
 
 // A chromatogram peak: retention time in minutes (stored rounded to the

@@ -89,6 +89,7 @@ class CommandProcessor final : private pellimar::ErrorSink {
   struct VariableEntry {
     Variable variable{};
     bool holdsValue = false;
+    bool readOnly = false;  // set once by the host, never changed or erased after
   };
   using VariableMap = std::map<std::string, VariableEntry>;  // key: upper-cased name
 
@@ -172,7 +173,13 @@ class CommandProcessor final : private pellimar::ErrorSink {
   hostapi::Status SetTextVariable(std::string_view name, std::string_view text);
   // The variable takes the reference `object` holds.
   hostapi::Status SetObjectVariable(std::string_view name, ObjectRef object);
-  // Forgets the variable (releasing its object); false when there was none.
+  // A text variable the host keeps for itself (such as _LANG$, the language
+  // of the run): set here once, then every way of setting, joining to or
+  // erasing it is refused with kReadOnlyVariable.
+  hostapi::Status SetReadOnlyTextVariable(std::string_view name, std::string_view text);
+  bool IsReadOnly(std::string_view name) const;
+  // Forgets the variable (releasing its object); false when there was none
+  // or it is read-only.
   bool EraseVariable(std::string_view name);
   bool EraseVariable(VariablePlace place);
   const Variable* FindVariable(std::string_view name) const;

@@ -32,6 +32,8 @@ inline constexpr hostapi::Status kPluginProtocol = 0x7E0A;
 inline constexpr hostapi::Status kBadMessageNumber = 0x7E0B;
 // Detach of an object that is not attached there.
 inline constexpr hostapi::Status kNotAttached = 0x7E0C;
+// The variable is one the host keeps for itself (_LANG$): read, never set.
+inline constexpr hostapi::Status kReadOnlyVariable = 0x7E0D;
 
 // Short English text of a host status, or null when `status` is not one.
 const char* HostStatusText(hostapi::Status status);

@@ -8,6 +8,9 @@ namespace {
 
 HostOutcome Release(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* const> args) {
   const std::string_view variable = *TextOf(args[0]);
+  if (context.processor().IsReadOnly(variable)) {
+    return HostOutcome::Refuse("the variable " + std::string(variable) + " is read-only");
+  }
   if (!context.processor().EraseVariable(variable)) {
     return HostOutcome::Refuse("the variable " + std::string(variable) + " has no value");
   }

@@ -121,6 +121,7 @@ const char* HostStatusText(hostapi::Status status) {
     case kPluginProtocol: return "the plug-in answered the create-client message wrongly";
     case kBadMessageNumber: return "message number out of range";
     case kNotAttached: return "the object is not attached there";
+    case kReadOnlyVariable: return "the variable is read-only";
     default: return nullptr;
   }
 }

@@ -113,6 +113,7 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
                                                   std::string_view text) {
   if (!place) return kBadArgument;
   if (!IsTextName(place.entry_->first)) return kWrongVariableKind;
+  if (place.entry_->second.readOnly) return kReadOnlyVariable;
   Variable& v = Occupy(*place.entry_, spelling);
   ClearVariable(v);
   v.kind = VariableKind::Text;
@@ -123,6 +124,7 @@ hostapi::Status CommandProcessor::SetTextVariable(VariablePlace place, std::stri
 
 hostapi::Status CommandProcessor::AppendToTextVariable(VariablePlace place, std::span<const std::string> parts) {
   if (!place) return kBadArgument;
+  if (place.entry_->second.readOnly) return kReadOnlyVariable;
   if (!place.entry_->second.holdsValue || place.entry_->second.variable.kind != VariableKind::Text) {
     return kWrongVariableKind;
   }
@@ -139,6 +141,7 @@ hostapi::Status CommandProcessor::SetObjectVariable(VariablePlace place, std::st
   if (!place || !object) return kBadArgument;
   // An array of texts goes into a text variable, and only there.
   if (IsTextName(place.entry_->first) != (object.typeId() == kTextArrayTypeId)) return kWrongVariableKind;
+  if (place.entry_->second.readOnly) return kReadOnlyVariable;
   hostapi::OBJ_BASECLASS* taken = object.get();
   // An object of a plug-in type enters the table now (as the host's), so
   // that unloading the plug-in finds it.
@@ -172,8 +175,20 @@ bool CommandProcessor::EraseVariable(std::string_view name) {
   return EraseVariable(VariablePlace(&*it));
 }
 
+hostapi::Status CommandProcessor::SetReadOnlyTextVariable(std::string_view name, std::string_view text) {
+  const VariablePlace place = PlaceOf(name);
+  if (const hostapi::Status s = SetTextVariable(place, name, text)) return s;
+  place.entry_->second.readOnly = true;
+  return hostapi::kOk;
+}
+
+bool CommandProcessor::IsReadOnly(std::string_view name) const {
+  const auto it = variables_.find(FoldedName(name));
+  return it != variables_.end() && it->second.readOnly;
+}
+
 bool CommandProcessor::EraseVariable(VariablePlace place) {
-  if (!place || !place.entry_->second.holdsValue) return false;
+  if (!place || !place.entry_->second.holdsValue || place.entry_->second.readOnly) return false;
   hostapi::OBJ_BASECLASS* object = place.entry_->second.variable.object;
   Vacate(place.entry_->second);
   if (object != nullptr) Release(object);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "integration/integration_parameters.hpp"
 #include "spectra/profile_centroids.hpp"
 
 namespace host::runs {
@@ -63,6 +64,8 @@ std::variant<LoadedSet, std::string> ChromatogramFromRun(RunTrace trace, std::st
     set.peaks.push_back(ChromatogramPeak(p.apexMinutes, p.area, p.height));
     set.extents.push_back(ExtentOf(p));
   }
+  for (const integration::IntegrationParameter& p : integration::IntegrationParameters())
+    set.integratedWith.push_back(p.get(settings));
   set.description = Description(trace.runId, fileName);
   set.trace = PlotTrace{std::move(trace.minutes), std::move(trace.intensities)};
   loaded.notes = std::move(trace.notes);

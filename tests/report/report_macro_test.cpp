@@ -1,0 +1,429 @@
+// The shipped report macro, PRINTREPORT, on one processed run, each report
+// option in turn: the pages it prints, their orientation and their text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pdf_pages.hpp"
+#include "report_run.hpp"
+
+namespace report_test {
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string Range(double t0, double t1) { return Fixed(t0, 2) + " to " + Fixed(t1, 2) + " min"; }
+
+// The heading of page k of n of a chromatogram printed over pages.
+std::string PageHeading(const std::string& name, double t0, double t1, int k, int n) {
+  return name + ", " + Range(t0, t1) + " (page " + std::to_string(k) + " of " + std::to_string(n) + ")";
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Whether a line of page `page` is a table's row of exactly these cells.
+bool HasRow(const Printed& printed, int page, const std::vector<std::string>& cells) {
+  for (const std::string& line : LaidOutLines(printed, page)) {
+    const std::vector<std::string> words = Words(line);
+    // A laid-out page may set two short rows side by side: the row is the
+    // line's first cells.
+    if (words.size() >= cells.size() && std::equal(cells.begin(), cells.end(), words.begin())) return true;
+  }
+  return false;
+}
+
+
+class PrintReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!quillet::test::PopplerInstalled()) GTEST_SKIP() << "poppler's tools are not installed (package poppler-utils)";
+  }
+
+  // Prints the report and checks that it was printed, quietly.
+  static Printed Print(const Report& report) {
+    Printed printed = PrintReport(report);
+    EXPECT_EQ(printed.exit, 0) << printed.err;
+    EXPECT_EQ(printed.err, "");
+    EXPECT_FALSE(printed.pages.empty()) << "no report at " << printed.pdf;
+    return printed;
+  }
+  static Printed Print(int orientation, const std::string& parts) {
+    Report report;
+    report.orientation = orientation;
+    report.parts = parts;
+    return Print(report);
+  }
+};
+
+// All five parts, landscape, 2 minutes a page from 0 over the 10-minute
+// run: the first page, five pages of each chromatogram, the text report,
+// and two pages per result (its spectrum fills a landscape page; its
+// masses and ions follow); every page landscape.
+TEST_F(PrintReportTest, AllPartsInLandscapeTwoMinutesAPageFromZero) {
+  const Printed printed = Print(Report{});
+  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * kResults);
+  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "842 x 595 pts (A4)");
+  EXPECT_EQ(printed.sizes.size(), printed.pages.size());
+
+  EXPECT_NE(printed.pages[0].find("LC/MS report"), std::string::npos);
+  EXPECT_NE(printed.pages[0].find("Parameters"), std::string::npos);
+  for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE("chromatogram page " + std::to_string(k));
+    const double t0 = 2.0 * (k - 1);
+    EXPECT_EQ(PagesWith(printed, PageHeading("LC chromatogram", t0, t0 + 2, k, 5)), std::vector<int>{k});
+    EXPECT_EQ(PagesWith(printed, PageHeading("MS chromatogram", t0, t0 + 2, k, 5)), std::vector<int>{5 + k});
+    // The LC chromatogram has peaks and no results; the MS chromatogram's
+    // results are labelled on the page that holds their time.
+    EXPECT_EQ(printed.pages[k].find(" M*"), std::string::npos);
+  }
+  for (int j = 1; j <= kResults; ++j) {
+    const int page = 6 + static_cast<int>(kMsPeaks[j - 1] / 2);
+    EXPECT_EQ(PagesWith(printed, Label(j)), std::vector<int>{page}) << Label(j);
+  }
+  EXPECT_EQ(PagesWith(printed, "Text report"), std::vector<int>{11});
+  for (int n = 1; n <= kResults; ++n) {
+    SCOPED_TRACE("result " + std::to_string(n));
+    const int page = 12 + 2 * (n - 1);
+    EXPECT_EQ(PagesWith(printed, "Peak " + std::to_string(n) + " of 7: " + Fixed(kMsPeaks[n - 1], 2) + " min"),
+              std::vector<int>{page});
+    EXPECT_EQ(PagesWith(printed, "Masses of peak " + std::to_string(n) + " ("), std::vector<int>{page + 1});
+  }
+  for (std::size_t i = 0; i < printed.pages.size(); ++i) {
+    const std::string footer = "page " + std::to_string(i + 1) + " of " + std::to_string(printed.pages.size());
+    EXPECT_NE(printed.pages[i].find(footer), std::string::npos) << footer;
+    // Every page's header names the run.
+    EXPECT_NE(printed.pages[i].find("stand-in run"), std::string::npos) << "page " << i + 1;
+  }
+}
+
+// Portrait: every page portrait, and a result's spectrum, masses and ions
+// share its page.
+TEST_F(PrintReportTest, PortraitPutsEachResultOnOnePage) {
+  Report report;
+  report.orientation = 1;
+  const Printed printed = Print(report);
+  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + kResults);
+  ASSERT_EQ(printed.sizes.size(), printed.pages.size());
+  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
+  for (int n = 1; n <= kResults; ++n) {
+    const std::vector<int> page = {11 + n};
+    EXPECT_EQ(PagesWith(printed, "Peak " + std::to_string(n) + " of 7: "), page);
+    EXPECT_EQ(PagesWith(printed, "Masses of peak " + std::to_string(n) + " ("), page);
+    EXPECT_EQ(PagesWith(printed, "Ions of peak " + std::to_string(n) + " ("), page);
+  }
+}
+
+// Single page: each chromatogram whole on one page (the MS chromatogram's
+// page holds every result's label), whatever the page values say.
+TEST_F(PrintReportTest, SinglePagePrintsEachChromatogramOnOnePage) {
+  const Printed printed = Print(1, "0, 1, 1, 0, 0, 1, 2, 0");
+  ASSERT_EQ(printed.pages.size(), 3u);
+  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
+  // The heading, then the plot's title, the chromatogram's description.
+  EXPECT_EQ(PagesWith(printed, "LC chromatogram stand-in run UV 280 nm"), std::vector<int>{1});
+  EXPECT_EQ(PagesWith(printed, "MS chromatogram stand-in run TIC"), std::vector<int>{2});
+  EXPECT_EQ(PagesWith(printed, "(page "), std::vector<int>{});
+  for (int j = 1; j <= kResults; ++j) EXPECT_EQ(PagesWith(printed, Label(j)), std::vector<int>{2}) << Label(j);
+}
+
+// Multiple pages: one page per minutesPerPage from the start time until
+// the run (0.25 to 10 min) ends, the last one as soon as any of the run is
+// left; a start of -1 (any negative start is kept as -1) is the run's
+// start.
+TEST_F(PrintReportTest, PagesRunFromTheStartTimeToTheRunsEnd) {
+  struct Case {
+    const char* minutesAndStart;
+    std::vector<double> pageStarts;
+    double minutesPerPage;
+  };
+  for (const Case& c : {Case{"2, 3", {3, 5, 7, 9}, 2}, Case{"2.5, -1", {0.25, 2.75, 5.25, 7.75}, 2.5},
+                        Case{"2.5, -5", {0.25, 2.75, 5.25, 7.75}, 2.5}, Case{"30, 0", {0}, 30},
+                        Case{"0.5, 9.5", {9.5}, 0.5}, Case{"4, 1.99", {1.99, 5.99, 9.99}, 4}}) {
+    SCOPED_TRACE(c.minutesAndStart);
+    Report report;
+    report.parts = std::string("0, 0, 1, 0, 0, 0, ") + c.minutesAndStart;
+    const Printed printed = Print(report);
+    const int n = static_cast<int>(c.pageStarts.size());
+    ASSERT_EQ(printed.pages.size(), 1u + n);
+    for (int k = 1; k <= n; ++k) {
+      const double t0 = c.pageStarts[k - 1];
+      EXPECT_EQ(PagesWith(printed, PageHeading("MS chromatogram", t0, t0 + c.minutesPerPage, k, n)),
+                std::vector<int>{k});
+    }
+  }
+}
+
+// A start at or after the run's end prints no chromatogram, and says so.
+TEST_F(PrintReportTest, AStartAfterTheRunPrintsNoChromatogram) {
+  const Printed printed = Print(2, "0, 1, 0, 0, 0, 0, 2, 10");
+  ASSERT_EQ(printed.pages.size(), 2u);
+  EXPECT_NE(printed.pages[1].find("LC chromatogram: the start time 10.00 min lies at or after the run's end "
+                                  "(10.00 min); nothing to print."),
+            std::string::npos)
+      << printed.pages[1];
+}
+
+// The text report: a row per result (its time, abundance, its MS peak's
+// area, the LC peak it matches), its masses with their charges and its
+// ions; then the LC peak no result matches.
+TEST_F(PrintReportTest, TextReportTabulatesTheResults) {
+  const Printed printed = Print(1, "0, 0, 0, 1, 0, 0, 2, 0");
+  ASSERT_EQ(printed.pages.size(), 2u);
+  const std::string& page = printed.pages[1];
+  EXPECT_TRUE(HasRow(printed, 1, {"Peak", "RT", "(min)", "Abundance", "MS", "area", "LC", "(min)", "LC", "area"}));
+  for (int j = 1; j <= kResults; ++j) {
+    SCOPED_TRACE("result " + std::to_string(j));
+    const double t = kMsPeaks[j - 1];
+    EXPECT_TRUE(HasRow(printed, 1,
+                       {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0), Fixed(Area(kMsHeights[j - 1]), 0),
+                        Fixed(t - kUvDelay, 3), Fixed(Area(kMsHeights[j - 1] / 10000), 1)}));
+    EXPECT_NE(page.find("Masses: " + Fixed(LargerMass(j), 2) + " Da (charges " + std::to_string(4 + j) + " to " +
+                        std::to_string(10 + j) + "), " + Fixed(SmallerMass(j), 2) + " Da (charge 1)"),
+              std::string::npos);
+    EXPECT_NE(page.find("Ions (m/z): " + Fixed(LargerIon(j), 2) + ", " + Fixed(SmallerIon(j), 2)), std::string::npos);
+  }
+  EXPECT_NE(page.find("LC peaks that no result matches"), std::string::npos);
+  EXPECT_TRUE(HasRow(printed, 1, {"1", Fixed(kVoidPeak, 3), Fixed(Area(20), 1)}));
+}
+
+// The LC peak a result matches lies within the RT window of the MS time
+// mapped by the peak alignment: a window of 0.02 min, or of 0.5 % of the
+// time, finds none of the UV peaks 0.07 min early, until the alignment pair
+// moves the MS times.
+TEST_F(PrintReportTest, TheMatchedLcPeakFollowsThePeakAlignment) {
+  struct Case {
+    const char* runOptions;
+    const char* peakAlignment;
+    bool matched;
+  };
+  for (const Case& c : {Case{"1, 0.02, 0, 0, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", false},
+                        Case{"1, 0.02, 0, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", true},
+                        Case{"1, 0.02, 0, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, 8.90, 8.83, 0.2, 0", true},
+                        Case{"1, 0.5, 1, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", true},
+                        Case{"1, 0.5, 1, 0, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", false}}) {
+    SCOPED_TRACE(std::string(c.runOptions) + " / " + c.peakAlignment);
+    Report report;
+    report.orientation = 1;
+    report.parts = "0, 0, 0, 1, 0, 0, 2, 0";
+    report.runOptions = c.runOptions;
+    report.peakAlignment = c.peakAlignment;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), 2u);
+    for (int j = 1; j <= kResults; ++j) {
+      const double t = kMsPeaks[j - 1];
+      const std::vector<std::string> start = {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0),
+                                              Fixed(Area(kMsHeights[j - 1]), 0)};
+      std::vector<std::string> row = start;
+      if (c.matched) {
+        row.push_back(Fixed(t - kUvDelay, 3));
+      } else {
+        row.insert(row.end(), {"-", "-"});
+      }
+      EXPECT_TRUE(HasRow(printed, 1, row)) << "result " << j;
+    }
+  }
+}
+
+// A section per result: its time and abundance, the LC peak it matches,
+// the run's spectrum at its time, its masses with their charge ranges and
+// its ions.
+TEST_F(PrintReportTest, ResultsForEachPeakGiveASectionPerResult) {
+  const Printed printed = Print(1, "1, 0, 0, 0, 0, 0, 2, 0");
+  ASSERT_EQ(printed.pages.size(), 1u + kResults);
+  for (int n = 1; n <= kResults; ++n) {
+    SCOPED_TRACE("result " + std::to_string(n));
+    const std::string& page = printed.pages[n];
+    const double t = kMsPeaks[n - 1];
+    EXPECT_NE(page.find("Peak " + std::to_string(n) + " of 7: " + Fixed(t, 2) + " min"), std::string::npos) << page;
+    EXPECT_NE(page.find("Abundance " + Fixed(AbundanceOf(n), 0) + "; LC peak " + std::to_string(n + 1) + " at " +
+                        Fixed(t - kUvDelay, 2) + " min, area " + Fixed(Area(kMsHeights[n - 1] / 10000), 1) +
+                        "; the spectrum: the MS1 scan nearest " + Fixed(t, 2) + " min"),
+              std::string::npos)
+        << page;
+    // The spectrum's plot: the run's description is its title, m/z its axis.
+    EXPECT_NE(page.find("QC-07 ESI+ scan"), std::string::npos);
+    EXPECT_NE(page.find("m/z"), std::string::npos);
+    EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerMass(n), 2), std::to_string(4 + n) + "-" + std::to_string(10 + n),
+                                    std::to_string(5000 * n)}));
+    EXPECT_TRUE(HasRow(printed, n, {Fixed(SmallerMass(n), 2), "1", std::to_string(100 * n)}));
+    EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerIon(n), 4), std::to_string(7000 * n), Fixed(SmallerIon(n), 4),
+                                    std::to_string(3000 * n)}));
+  }
+}
+
+// Without the run's file the results have no spectra, and say why; a
+// result whose time lies outside the run's spectra says what LOADMS said.
+TEST_F(PrintReportTest, AResultWithoutASpectrumSaysWhy) {
+  Report report;
+  report.orientation = 1;
+  report.parts = "1, 0, 0, 0, 0, 0, 2, 0";
+  report.runFileKnown = false;
+  Printed printed = Print(report);
+  ASSERT_EQ(printed.pages.size(), 1u + kResults);
+  for (int n = 1; n <= kResults; ++n) {
+    EXPECT_NE(printed.pages[n].find("no spectrum: the run's file is not known (runfile$)"), std::string::npos);
+    EXPECT_EQ(printed.pages[n].find("QC-07 ESI+ scan"), std::string::npos);
+  }
+
+  report.runFileKnown = true;
+  report.afterProcessing = "ADDRETRESULT tic, 30, 1000";
+  printed = Print(report);
+  ASSERT_EQ(printed.pages.size(), 2u + kResults);
+  EXPECT_NE(printed.pages.back().find("Peak 8 of 8: 30.00 min"), std::string::npos);
+  EXPECT_NE(printed.pages.back().find("no LC peak within the RT window; no spectrum: LOADMS: run.mzML: rt 30 min "
+                                      "lies outside the run"),
+            std::string::npos)
+      << printed.pages.back();
+}
+
+// The parameters, each named in words with its value.
+TEST_F(PrintReportTest, ParametersAreNamedInWords) {
+  struct Case {
+    const char* runOptions;
+    const char* peakAlignment;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"1, 5, 1, 0, 1, 0, 1, 20, 0, 0, 0, \"\", 1",
+       "0, 0, 0.2, -1, -1, 0.2, 0",
+       {"Use LC and MS chromatograms (peak matching): yes",
+        "RT window for peak matching: 5 % of the retention time (relative)", "Align chromatograms: no",
+        "Run deconvolution: yes", "Send the text report to the screen: no",
+        "Spectrum: the average over the peak at half height", "Reportable ion abundance: 20 % of the base peak",
+        "Smooth the MS chromatogram: no", "Run Sorvex: no", "Use filtered raw data: yes",
+        "Alignment: MS peak 0.00 min, LC peak 0.00 min, RT window 0.20 min",
+        "Stretch: not set (RT window 0.20 min)",
+        "LC chromatogram: its peaks came from a peak table, integrated elsewhere",
+        "MS chromatogram: its peaks came from a peak table, integrated elsewhere",
+        "Report options: landscape pages; the chromatograms over multiple pages of 2.00 min each, from 0.00 min"}},
+      {"0, 0.5, 0, 1, 0, 1, 0, 35, 0, 1, 0, \"\", 0",
+       "1.85, 1.78, 0.2, 8.90, 8.83, 0.3, 0",
+       {"Use LC and MS chromatograms (peak matching): no", "RT window for peak matching: 0.5 min (absolute)",
+        "Align chromatograms: yes", "Run deconvolution: no", "Send the text report to the screen: yes",
+        "Spectrum: the peak top", "Reportable ion abundance: 35 % of the base peak",
+        "Smooth the MS chromatogram: yes", "Use filtered raw data: no",
+        "Alignment: MS peak 1.85 min, LC peak 1.78 min, RT window 0.20 min",
+        "Stretch: MS peak 8.90 min, LC peak 8.83 min, RT window 0.30 min"}},
+      {"1, 0.5, 0, 1, 1, 0, 1, 20, 0",
+       "1.85, 1.78, 0.2, 8.90, 8.83, 0.2, 0",
+       {"Align chromatograms: yes", "In force: the MS times moved by -0.070 min and stretched by 1.0000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runOptions) + " / " + c.peakAlignment);
+    Report report;
+    report.parts = "0, 0, 0, 0, 1, 0, 2, 0";
+    report.runOptions = c.runOptions;
+    report.peakAlignment = c.peakAlignment;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    for (const std::string& line : c.lines) EXPECT_NE(printed.pages[0].find(line), std::string::npos) << line;
+    // The alignment in force is told only when the chromatograms are
+    // aligned, which takes both LC and MS.
+    EXPECT_EQ(printed.pages[0].find("In force") != std::string::npos, c.lines.back().rfind("In force", 0) == 0);
+  }
+}
+
+// A chromatogram the host integrated is named with the parameters it was
+// integrated with; single page is said too.
+TEST_F(PrintReportTest, IntegrationParametersAreThoseOfEachChromatogram) {
+  struct Case {
+    const char* setIntegration;
+    const char* words;
+  };
+  for (const Case& c : {Case{"5, 9, 2", "LC chromatogram: S/N threshold 5, smoothing width 9 points, minimum peak "
+                                        "width 2 s"},
+                        Case{"3, 3, 0", "LC chromatogram: S/N threshold 3, no smoothing, minimum peak width 0 s"}}) {
+    SCOPED_TRACE(c.setIntegration);
+    Report report;
+    report.orientation = 1;
+    report.parts = "0, 0, 0, 0, 1, 1, 2, 0";
+    report.afterProcessing = std::string("SETINTEGRATION ") + c.setIntegration + "\nLOADCGRAM lc, \"run.mzML\", \"BPC\"";
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    EXPECT_NE(printed.pages[0].find(c.words), std::string::npos) << printed.pages[0];
+    EXPECT_NE(printed.pages[0].find("MS chromatogram: its peaks came from a peak table"), std::string::npos);
+    EXPECT_NE(printed.pages[0].find("Report options: portrait pages; each chromatogram on a single page"),
+              std::string::npos);
+  }
+}
+
+// What has nothing to print says so: no part chosen (the options'
+// defaults) prints the first page alone; a run without results prints the
+// text report and the results sections with a line each.
+TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
+  struct Case {
+    const char* parts;
+    const char* afterProcessing;
+    std::vector<std::string> pageTexts;  // a text each page holds
+  };
+  for (const Case& c :
+       {Case{"0, 0, 0, 0, 0, 0, 30, 0",
+             "",
+             {"MS chromatogram: 7 peaks, 7 retention-time results; LC chromatogram: 8 peaks. The report options choose none "
+              "of the report's parts"}},
+        Case{"1, 0, 0, 1, 0, 0, 2, 0",
+             "CLEARRETRESULTS tic",
+             {"MS chromatogram: 7 peaks, 0 retention-time results; LC chromatogram: 8 peaks.",
+              "The MS chromatogram has no retention-time results.",
+              "Results for each peak: the MS chromatogram has no retention-time results."}}}) {
+    SCOPED_TRACE(c.parts);
+    Report report;
+    report.parts = c.parts;
+    report.afterProcessing = c.afterProcessing;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), c.pageTexts.size());
+    for (std::size_t i = 0; i < c.pageTexts.size(); ++i)
+      EXPECT_NE(printed.pages[i].find(c.pageTexts[i]), std::string::npos) << printed.pages[i];
+  }
+}
+
+// Under --lang zh-CN the report's own words are Chinese, drawn in the CJK
+// font and read back from the PDF's text; the pages are the same.
+TEST_F(PrintReportTest, ChineseReportRendersItsCharacters) {
+  Report report;
+  report.language = "zh-CN";
+  const Printed printed = Print(report);
+  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * kResults);
+  for (const char* words : {"LC/MS 报告", "参数", "运行选项", "使用 LC 和 MS 色谱图（峰匹配）：是", "峰对齐", "积分参数",
+                            "报告选项：横向页面；色谱图分多页打印，每页 2.00 分钟，从 0.00 分钟"}) {
+    EXPECT_NE(printed.pages[0].find(words), std::string::npos) << words;
+  }
+  EXPECT_EQ(PagesWith(printed, "LC 色谱图，0.00 至 2.00 分钟（第 1 页，共 5 页）"), std::vector<int>{1});
+  EXPECT_EQ(PagesWith(printed, "MS 色谱图，8.00 至 10.00 分钟（第 5 页，共 5 页）"), std::vector<int>{10});
+  EXPECT_EQ(PagesWith(printed, "文本报告 峰"), std::vector<int>{11});
+  EXPECT_NE(printed.pages[11].find("保留时间(分钟)"), std::string::npos);
+  EXPECT_NE(printed.pages[11].find("质量：10000.30 Da (电荷 5 至 11)，500.50 Da (电荷 1)"), std::string::npos)
+      << printed.pages[11];
+  EXPECT_EQ(PagesWith(printed, "峰 1（共 7 个）：1.85 分钟"), std::vector<int>{12});
+  EXPECT_EQ(PagesWith(printed, "峰 1（1.85 分钟）的质量"), std::vector<int>{13});
+  EXPECT_NE(printed.pages[12].find("丰度 1503977；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟的 MS1 扫描"),
+            std::string::npos)
+      << printed.pages[12];
+  const std::string last = std::to_string(printed.pages.size());
+  EXPECT_NE(printed.pages.back().find("第 " + last + " 页，共 " + last + " 页"), std::string::npos);
+  // None of the English words is left.
+  // None of the report's English words is left (the plots' axes are the
+  // host's: "Abundance", "Time (min)").
+  for (const char* english : {"LC/MS report", "Parameters", "LC chromatogram", "Text report", "Peak 1 of", "Masses",
+                              "Ions", ": yes", "page 1 of"}) {
+    EXPECT_TRUE(PagesWith(printed, english).empty()) << english;
+  }
+  EXPECT_NE(quillet::test::PdfFonts(printed.pdf.string()).find("WenQuanYi"), std::string::npos)
+      << quillet::test::PdfFonts(printed.pdf.string());
+}
+
+}  // namespace
+}  // namespace report_test
