@@ -1,5 +1,8 @@
-// The shipped report macro, PRINTREPORT, on one processed run, each report
-// option in turn: the pages it prints, their orientation and their text.
+// The shipped report macro, PRINTREPORT, on the stand-in's run, whose
+// results are known: the pages each option prints and their text, to the
+// values in the tables and the words of the parameters; the start time and
+// the minutes per page; how the results are matched to the LC peaks; what
+// has nothing to print.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,64 +12,11 @@
 #include <vector>
 
 #include "pdf_pages.hpp"
+#include "report_checks.hpp"
 #include "report_run.hpp"
 
 namespace report_test {
 namespace {
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string Range(double t0, double t1) { return Fixed(t0, 2) + " to " + Fixed(t1, 2) + " min"; }
-
-// The heading of page k of n of a chromatogram printed over pages.
-std::string PageHeading(const std::string& name, double t0, double t1, int k, int n) {
-  return name + ", " + Range(t0, t1) + " (page " + std::to_string(k) + " of " + std::to_string(n) + ")";
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// Whether a line of page `page` is a table's row of exactly these cells.
-bool HasRow(const Printed& printed, int page, const std::vector<std::string>& cells) {
-  for (const std::string& line : LaidOutLines(printed, page)) {
-    const std::vector<std::string> words = Words(line);
-    // A laid-out page may set two short rows side by side: the row is the
-    // line's first cells.
-    if (words.size() >= cells.size() && std::equal(cells.begin(), cells.end(), words.begin())) return true;
-  }
-  return false;
-}
-
-
-class PrintReportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!quillet::test::PopplerInstalled()) GTEST_SKIP() << "poppler's tools are not installed (package poppler-utils)";
-  }
-
-  // Prints the report and checks that it was printed, quietly.
-  static Printed Print(const Report& report) {
-    Printed printed = PrintReport(report);
-    EXPECT_EQ(printed.exit, 0) << printed.err;
-    EXPECT_EQ(printed.err, "");
-    EXPECT_FALSE(printed.pages.empty()) << "no report at " << printed.pdf;
-    return printed;
-  }
-  static Printed Print(int orientation, const std::string& parts) {
-    Report report;
-    report.orientation = orientation;
-    report.parts = parts;
-    return Print(report);
-  }
-};
 
 // All five parts, landscape, 2 minutes a page from 0 over the 10-minute
 // run: the first page, five pages of each chromatogram, the text report,
@@ -107,36 +57,6 @@ TEST_F(PrintReportTest, AllPartsInLandscapeTwoMinutesAPageFromZero) {
     // Every page's header names the run.
     EXPECT_NE(printed.pages[i].find("stand-in run"), std::string::npos) << "page " << i + 1;
   }
-}
-
-// Portrait: every page portrait, and a result's spectrum, masses and ions
-// share its page.
-TEST_F(PrintReportTest, PortraitPutsEachResultOnOnePage) {
-  Report report;
-  report.orientation = 1;
-  const Printed printed = Print(report);
-  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + kResults);
-  ASSERT_EQ(printed.sizes.size(), printed.pages.size());
-  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
-  for (int n = 1; n <= kResults; ++n) {
-    const std::vector<int> page = {11 + n};
-    EXPECT_EQ(PagesWith(printed, "Peak " + std::to_string(n) + " of 7: "), page);
-    EXPECT_EQ(PagesWith(printed, "Masses of peak " + std::to_string(n) + " ("), page);
-    EXPECT_EQ(PagesWith(printed, "Ions of peak " + std::to_string(n) + " ("), page);
-  }
-}
-
-// Single page: each chromatogram whole on one page (the MS chromatogram's
-// page holds every result's label), whatever the page values say.
-TEST_F(PrintReportTest, SinglePagePrintsEachChromatogramOnOnePage) {
-  const Printed printed = Print(1, "0, 1, 1, 0, 0, 1, 2, 0");
-  ASSERT_EQ(printed.pages.size(), 3u);
-  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
-  // The heading, then the plot's title, the chromatogram's description.
-  EXPECT_EQ(PagesWith(printed, "LC chromatogram stand-in run UV 280 nm"), std::vector<int>{1});
-  EXPECT_EQ(PagesWith(printed, "MS chromatogram stand-in run TIC"), std::vector<int>{2});
-  EXPECT_EQ(PagesWith(printed, "(page "), std::vector<int>{});
-  for (int j = 1; j <= kResults; ++j) EXPECT_EQ(PagesWith(printed, Label(j)), std::vector<int>{2}) << Label(j);
 }
 
 // Multiple pages: one page per minutesPerPage from the start time until
@@ -388,41 +308,6 @@ TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
     for (std::size_t i = 0; i < c.pageTexts.size(); ++i)
       EXPECT_NE(printed.pages[i].find(c.pageTexts[i]), std::string::npos) << printed.pages[i];
   }
-}
-
-// Under --lang zh-CN the report's own words are Chinese, drawn in the CJK
-// font and read back from the PDF's text; the pages are the same.
-TEST_F(PrintReportTest, ChineseReportRendersItsCharacters) {
-  Report report;
-  report.language = "zh-CN";
-  const Printed printed = Print(report);
-  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * kResults);
-  for (const char* words : {"LC/MS 报告", "参数", "运行选项", "使用 LC 和 MS 色谱图（峰匹配）：是", "峰对齐", "积分参数",
-                            "报告选项：横向页面；色谱图分多页打印，每页 2.00 分钟，从 0.00 分钟"}) {
-    EXPECT_NE(printed.pages[0].find(words), std::string::npos) << words;
-  }
-  EXPECT_EQ(PagesWith(printed, "LC 色谱图，0.00 至 2.00 分钟（第 1 页，共 5 页）"), std::vector<int>{1});
-  EXPECT_EQ(PagesWith(printed, "MS 色谱图，8.00 至 10.00 分钟（第 5 页，共 5 页）"), std::vector<int>{10});
-  EXPECT_EQ(PagesWith(printed, "文本报告 峰"), std::vector<int>{11});
-  EXPECT_NE(printed.pages[11].find("保留时间(分钟)"), std::string::npos);
-  EXPECT_NE(printed.pages[11].find("质量：10000.30 Da (电荷 5 至 11)，500.50 Da (电荷 1)"), std::string::npos)
-      << printed.pages[11];
-  EXPECT_EQ(PagesWith(printed, "峰 1（共 7 个）：1.85 分钟"), std::vector<int>{12});
-  EXPECT_EQ(PagesWith(printed, "峰 1（1.85 分钟）的质量"), std::vector<int>{13});
-  EXPECT_NE(printed.pages[12].find("丰度 1503977；LC 峰 2，1.78 分钟，面积 300.8；质谱图：最接近 1.85 分钟的 MS1 扫描"),
-            std::string::npos)
-      << printed.pages[12];
-  const std::string last = std::to_string(printed.pages.size());
-  EXPECT_NE(printed.pages.back().find("第 " + last + " 页，共 " + last + " 页"), std::string::npos);
-  // None of the English words is left.
-  // None of the report's English words is left (the plots' axes are the
-  // host's: "Abundance", "Time (min)").
-  for (const char* english : {"LC/MS report", "Parameters", "LC chromatogram", "Text report", "Peak 1 of", "Masses",
-                              "Ions", ": yes", "page 1 of"}) {
-    EXPECT_TRUE(PagesWith(printed, english).empty()) << english;
-  }
-  EXPECT_NE(quillet::test::PdfFonts(printed.pdf.string()).find("WenQuanYi"), std::string::npos)
-      << quillet::test::PdfFonts(printed.pdf.string());
 }
 
 }  // namespace

@@ -147,28 +147,48 @@ std::string Label(int j) {
   return text;
 }
 
+Report ProteinReport() {
+  Report report;
+  report.protein = true;
+  report.runOptions = "1, 1, 1, 1, 1, 0, 1, 20, 0, 1, 0, \"\", 1";
+  report.peakAlignment = "2.57, 2.30, 0.2, 7.22, 6.90, 0.2, 0";
+  return report;
+}
+
 Printed PrintReport(const Report& report) {
   const fs::path folder = FreshFolder();
-  WriteRun(folder);
   std::ostringstream macro;
-  macro << "INCLUDE \"lcms-report.mac\"\nINCLUDE \"standin.mac\"\n"
-        << "LCMSSetRunOptions " << report.runOptions << "\n"
-        << "LCMSSetPkAlign " << report.peakAlignment << "\n"
-        << "CALL STANDIN(\"run.mzML\", " << (report.runFileKnown ? 1 : 0) << ")\n"
-        << report.afterProcessing << "\n"
+  // Instrument 1 offers deconvolution (korvane.ini in the INI folder).
+  Write(folder / "korvane.ini", "[PCS,1]\nMS_ES=1\n");
+  if (report.protein) {
+    macro << "INCLUDE \"lcms-process.mac\"\nINCLUDE \"lcms-report.mac\"\n";
+  } else {
+    WriteRun(folder);
+    macro << "INCLUDE \"lcms-report.mac\"\nINCLUDE \"standin.mac\"\n";
+  }
+  macro << "LCMSSetRunOptions " << report.runOptions << "\n"
+        << "LCMSSetPkAlign " << report.peakAlignment << "\n";
+  if (report.protein) {
+    macro << "CALL PROCESSRUN(\"" << (fs::path(QUILLET_SOURCE_DIR) / "examples" / "data" / "protein-mix.mzML").string()
+          << "\", \"run\")\n";
+  } else {
+    macro << "CALL STANDIN(\"run.mzML\", " << (report.runFileKnown ? 1 : 0) << ")\n";
+  }
+  macro << report.afterProcessing << "\n"
         << "LCMSSetRptOptions " << report.orientation << ", [" << report.parts << "], 0\n"
         << "CALL PRINTREPORT(\"run\")\n";
   Write(folder / "report.mac", macro.str());
   // The application's folder is the run's, so the run options find no
   // Sorvex and say nothing of it.
   const std::string command = "cd '" + folder.string() + "' && '" QUILLET_HOST_PATH "' run report.mac --set '_EXEPATH$=" +
-                              folder.string() + "/' --set '_APPNAME$=APP'" +
-                              (report.language.empty() ? "" : " --lang " + report.language) +
+                              folder.string() + "/' --set '_APPNAME$=APP' --ini-dir '" + folder.string() +
+                              "' --set _INSTNUM=1" + (report.language.empty() ? "" : " --lang " + report.language) +
                               " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   Printed printed;
   printed.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   printed.err = ReadAll(folder / "stderr.txt");
+  printed.folder = folder;
   printed.pdf = folder / "run-report.pdf";
   if (!fs::exists(printed.pdf)) return printed;
   const int pages = quillet::test::ReadPdfInfo(printed.pdf.string()).pages;
@@ -176,6 +196,15 @@ Printed PrintReport(const Report& report) {
     printed.pages.push_back(OneSpaced(quillet::test::PdfText(printed.pdf.string(), page)));
   printed.sizes = PageSizes(printed.pdf, pages);
   return printed;
+}
+
+std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed) {
+  auto read = quillet_host::ReadResultsFile((printed.folder / "run-results.ini").string());
+  if (const auto* error = std::get_if<quillet_host::ResultsFileError>(&read)) {
+    ADD_FAILURE() << error->message;
+    return {};
+  }
+  return std::get<quillet_host::ResultsTable>(read).rows;
 }
 
 std::vector<int> PagesWith(const Printed& printed, const std::string& part) {

@@ -4,15 +4,23 @@
 //
 // The run it reports on is the processed run the report macro expects: the
 // LC chromatogram in `lc`, the MS chromatogram in `tic` with a result at
-// each of its peaks, and the run's file in `runfile$`. A stand-in for the
-// processing makes it, so that what the results hold is known here: a
-// 10-minute run (its traces from 0.25 to 10 min, as tables), the UV peaks
-// 0.07 min before the MS peaks and one void UV peak the MS does not see,
-// and each result's masses and ions below; the spectra are the MS1 scans
-// of the example's run (examples/data/lcms-run.mzML).
+// each of its peaks, and the run's file in `runfile$`. Two processings
+// make it:
+//
+// - the shipped one, PROCESSRUN, on the example's protein run
+//   (examples/data/protein-mix.mzML, 9 minutes), as the processing example
+//   sets its options (ProteinReport); what it found is in the results file
+//   it writes beside the report;
+// - a stand-in, so that what the results hold is known here: a 10-minute
+//   run (its traces from 0.25 to 10 min, as tables), the UV peaks 0.07 min
+//   before the MS peaks and one void UV peak the MS does not see, and each
+//   result's masses and ions below; the spectra are the MS1 scans of the
+//   example's first run (examples/data/lcms-run.mzML).
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "results_file_rows.hpp"
 
 namespace report_test {
 
@@ -47,22 +55,35 @@ struct Report {
   // LCMSSetRunOptions' and LCMSSetPkAlign's arguments (their dialogs not shown).
   std::string runOptions = "1, 5, 1, 0, 1, 0, 1, 20, 0";
   std::string peakAlignment = "0, 0, 0.2, -1, -1, 0.2, 0";
-  bool runFileKnown = true;  // the processing leaves runfile$
+  bool runFileKnown = true;  // the stand-in leaves runfile$
   std::string afterProcessing;  // macro lines between the processing and PRINTREPORT
+  bool protein = false;         // PROCESSRUN on the protein run, not the stand-in
 };
+
+// The protein run processed as the processing example does it, and
+// reported with all five parts, landscape, 2 minutes a page from 0.
+Report ProteinReport();
+// The protein run's end, its last scan (minutes).
+inline constexpr double kProteinRunEnd = 9.0;
 
 struct Printed {
   int exit = -1;
   std::string err;
+  std::filesystem::path folder;
   std::filesystem::path pdf;
   std::vector<std::string> pages;  // each page's text, in order, its words one space apart
   std::vector<std::string> sizes;  // each page's size, as pdfinfo gives it: "842 x 595 pts (A4)"
 };
 
 // Writes the run into a fresh folder named after the running test, then
-// runs the stand-in processing and PRINTREPORT("run") there with `report`,
-// and reads back run-report.pdf.
+// runs the processing and PRINTREPORT("run") there with `report`, and
+// reads back run-report.pdf.
 Printed PrintReport(const Report& report);
+
+// The rows of the results file PROCESSRUN wrote (run-results.ini), as
+// quillet-host's own reader reads them: a row per result (with an MS time)
+// and per LC peak no result matched, in time order.
+std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed);
 
 // The pages (from 0) whose text holds `part`.
 std::vector<int> PagesWith(const Printed& printed, const std::string& part);
