@@ -87,6 +87,44 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
   }
 }
 
+// The same shape with the peak on the plateau tall enough to be found: the
+// small peak and the one on the plateau meet at the valley before the
+// plateau rises, so they form one group, whose straight baseline from the
+// small peak's start to the plateau runs far above the valley (the
+// public run's area of -2.06e9). The group is split at its lowest point
+// there: the small peak ends in the valley, keeps its area, and the peak on
+// the plateau begins where it ends.
+TEST(Baselines, AGroupWhoseBaselineWouldCrossTheTraceIsSplitAtItsValley) {
+  ExampleShape shape;
+  shape.peaks[7].height = 2e9;
+  const synthetic::Trace clean = shape.Make(0, false);
+  std::size_t valley = 0;
+  for (std::size_t i = 1; clean.minutes[i] < 11.45; ++i) {
+    if (clean.minutes[i] > 11.06 && (valley == 0 || clean.intensities[i] < clean.intensities[valley])) valley = i;
+  }
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const synthetic::Trace trace = shape.Make(seed);
+    const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
+    ASSERT_TRUE(found.refusal.empty()) << found.refusal;
+    const auto* small = PeakAt(found, shape.peaks[6].ApexSeconds(), 3);
+    const auto* onPlateau = PeakAt(found, shape.peaks[7].ApexSeconds(), 3);
+    ASSERT_NE(small, nullptr) << "draw " << seed;
+    ASSERT_NE(onPlateau, nullptr) << "draw " << seed;
+    EXPECT_NEAR(small->endMinutes * 60, clean.minutes[valley] * 60, 3) << "draw " << seed;
+    EXPECT_EQ(small->type.back(), 'V') << "draw " << seed;
+    EXPECT_NEAR(small->area / shape.peaks[6].Area(), 0.85, 0.15) << "draw " << seed;
+    EXPECT_GE(onPlateau->startMinutes, small->endMinutes) << "draw " << seed;
+    for (const auto* p : {small, onPlateau}) {
+      EXPECT_GT(p->area, 0) << "draw " << seed;
+      for (std::size_t i = p->first + 3; i + 3 <= p->last; ++i) {
+        const double above = p->baseline.At(trace.minutes[i]) - clean.intensities[i];
+        ASSERT_LT(above, 3 * ExampleShape::Noise(clean.intensities[i]))
+            << "draw " << seed << ", peak at " << p->apexMinutes << ", point " << trace.minutes[i];
+      }
+    }
+  }
+}
+
 // A Gaussian peak on a bowl-shaped background, at its bottom or up its
 // side: the baseline between the boundary points on the signal biases the
 // area by less than 2 % on average over the noise draws. (The bowl bends by
