@@ -128,24 +128,33 @@ TEST(Baselines, AGroupWhoseBaselineWouldCrossTheTraceIsSplitAtItsValley) {
 // A Gaussian peak on a bowl-shaped background, at its bottom or up its
 // side: the baseline between the boundary points on the signal biases the
 // area by less than 2 % on average over the noise draws. (The bowl bends by
-// 0.7 a second squared: a straight line through the stretches beside the
-// peak would take 5.5 % off its area up the side.)
+// 0.7 a second squared: a chord between the boundaries takes about 0.9 %
+// off wherever the peak stands; a straight line through the stretches
+// beside the peak, its ends not drawn in to the signal, 2.5 % up the
+// side.) The baseline's ends lie
+// on the signal at the boundaries: on the background there, within less
+// than the noise on average (the peak's own tail lifts them a little),
+// where a level carried in from stretches far outside stands hundreds off.
 TEST(Baselines, ACurvedBackgroundBiasesTheAreaByLessThanTwoPercent) {
   const Peak peak{300, 4, 0, 30000};
+  const double noise = 100;
   for (const double offset : {0.0, 30.0, 60.0}) {
-    double sum = 0;
+    double sum = 0, ends = 0;
     int found = 0;
     for (unsigned seed = 1; seed <= 50; ++seed) {
       const auto bowl = [offset](double t) { return 1000 + 0.7 * std::pow(t - 300 - offset, 2); };
-      const synthetic::Trace trace = synthetic::Sample(1, 600, {peak}, bowl, synthetic::White(100), seed);
+      const synthetic::Trace trace = synthetic::Sample(1, 600, {peak}, bowl, synthetic::White(noise), seed);
       const auto result = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
       const auto* p = PeakAt(result, 300, 2);
       if (p == nullptr) continue;
       ++found;
       sum += p->area / peak.Area() - 1;
+      ends += std::fabs(p->baselineAtStart - bowl(p->startMinutes * 60)) +
+              std::fabs(p->baselineAtEnd - bowl(p->endMinutes * 60));
     }
     EXPECT_EQ(found, 50) << "offset " << offset;
     EXPECT_LT(std::fabs(sum / found), 0.02) << "offset " << offset;
+    EXPECT_LT(ends / (2 * found), 0.8 * noise) << "offset " << offset;
   }
 }
 
