@@ -192,7 +192,7 @@ TEST(Baselines, ATailingPeaksApexIsWithinATenthOfAScan) {
 TEST(Baselines, TheSamePeaksGiveTheSameAreasAtEverySamplingRate) {
   const std::vector<Peak> peaks = {
       {40, 2 / 2.3548, 0, 20000}, {90, 4 / 2.3548, 0, 8000}, {150, 6 / 2.3548, 0, 12000}, {210, 3 / 2.3548, 1, 5000}};
-  for (unsigned seed = 1; seed <= 3; ++seed) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
     std::vector<std::vector<double>> areas;
     for (const double step : {0.2, 0.02, 0.0036}) {
       const synthetic::Trace trace =
