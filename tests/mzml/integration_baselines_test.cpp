@@ -45,14 +45,35 @@ struct ExampleShape {
   }
 };
 
+// The lowest point of the noise-free trace between two times, in minutes.
+std::size_t LowestBetween(const synthetic::Trace& clean, double from, double to) {
+  std::size_t lowest = 0;
+  for (std::size_t i = 1; clean.minutes[i] < to; ++i) {
+    if (clean.minutes[i] > from && (lowest == 0 || clean.intensities[i] < clean.intensities[lowest])) lowest = i;
+  }
+  return lowest;
+}
+
+// Inside its boundaries, a peak's baseline never stands above the
+// noise-free signal by more than the noise (the first point that does is
+// named).
+void ExpectNoBaselineAboveTheSignal(const integration::IntegratedPeak& p, const synthetic::Trace& clean,
+                                    unsigned seed) {
+  for (std::size_t i = p.first + 3; i + 3 <= p.last; ++i) {
+    const double above = p.baseline.At(clean.minutes[i]) - clean.intensities[i];
+    if (!(above < 3 * ExampleShape::Noise(clean.intensities[i]))) {
+      ADD_FAILURE() << "draw " << seed << ", peak at " << p.apexMinutes << ", point " << clean.minutes[i]
+                    << ": the baseline stands " << above << " above the signal";
+      return;
+    }
+  }
+}
+
 TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsValley) {
   const ExampleShape shape;
   const synthetic::Trace clean = shape.Make(0, false);
   // The valley between the main peak and the next, on the noise-free trace.
-  std::size_t valley = 0;
-  for (std::size_t i = 1; clean.minutes[i] < 0.74; ++i) {
-    if (clean.minutes[i] > 0.6 && (valley == 0 || clean.intensities[i] < clean.intensities[valley])) valley = i;
-  }
+  const std::size_t valley = LowestBetween(clean, 0.6, 0.74);
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const synthetic::Trace trace = shape.Make(seed);
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
@@ -60,13 +81,7 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
     for (const auto& p : found.peaks) {
       EXPECT_GT(p.area, 0) << "draw " << seed << ", peak at " << p.apexMinutes;
       EXPECT_GT(p.height, 0) << "draw " << seed << ", peak at " << p.apexMinutes;
-      // Inside its boundaries, the baseline never stands above the signal
-      // by more than the noise.
-      for (std::size_t i = p.first + 3; i + 3 <= p.last; ++i) {
-        const double above = p.baseline.At(trace.minutes[i]) - clean.intensities[i];
-        ASSERT_LT(above, 3 * ExampleShape::Noise(clean.intensities[i]))
-            << "draw " << seed << ", peak at " << p.apexMinutes << ", point " << trace.minutes[i];
-      }
+      ExpectNoBaselineAboveTheSignal(p, clean, seed);
     }
     const auto* main = PeakAt(found, shape.peaks[0].ApexSeconds(), 3);
     ASSERT_NE(main, nullptr) << "draw " << seed;
@@ -98,10 +113,7 @@ TEST(Baselines, AGroupWhoseBaselineWouldCrossTheTraceIsSplitAtItsValley) {
   ExampleShape shape;
   shape.peaks[7].height = 2e9;
   const synthetic::Trace clean = shape.Make(0, false);
-  std::size_t valley = 0;
-  for (std::size_t i = 1; clean.minutes[i] < 11.45; ++i) {
-    if (clean.minutes[i] > 11.06 && (valley == 0 || clean.intensities[i] < clean.intensities[valley])) valley = i;
-  }
+  const std::size_t valley = LowestBetween(clean, 11.06, 11.45);
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const synthetic::Trace trace = shape.Make(seed);
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
@@ -116,11 +128,7 @@ TEST(Baselines, AGroupWhoseBaselineWouldCrossTheTraceIsSplitAtItsValley) {
     EXPECT_GE(onPlateau->startMinutes, small->endMinutes) << "draw " << seed;
     for (const auto* p : {small, onPlateau}) {
       EXPECT_GT(p->area, 0) << "draw " << seed;
-      for (std::size_t i = p->first + 3; i + 3 <= p->last; ++i) {
-        const double above = p->baseline.At(trace.minutes[i]) - clean.intensities[i];
-        ASSERT_LT(above, 3 * ExampleShape::Noise(clean.intensities[i]))
-            << "draw " << seed << ", peak at " << p->apexMinutes << ", point " << trace.minutes[i];
-      }
+      ExpectNoBaselineAboveTheSignal(*p, clean, seed);
     }
   }
 }
