@@ -496,5 +496,81 @@ TEST_F(MzmlCommands, IntegrationEventsHoldForTheRunsLoadedAfterThem) {
   }
 }
 
+// The two kinds that change baselines, as a macro sets them: a 10 % rider
+// 5 sigma after its parent, skimmed at the defaults and parted by a drop
+// where "SKIM", 0 holds; a pair of equal peaks parted by a drop under one
+// baseline, each on its own from valley to valley where "VALLEY" holds.
+// Neither changes the peaks outside its range.
+const std::vector<Compound> kRiderAndPair = {{301.1410, 2.0, 3, 90000},
+                                             {445.1200, 2.0 + 15.0 / 60, 3, 9000},
+                                             {612.3050, 4.0, 3, 40000},
+                                             {700.2000, 4.0 + 10.0 / 60, 3, 40000}};
+
+TEST_F(MzmlCommands, SkimAndValleyEventsChangeTheBaselinesInTheirRange) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kRiderAndPair, Shape()));
+  const char* show =
+      "PRINT c.GETNUMPEAKS(), c.PEAKTYPE$(1), c.PEAKTYPE$(2), c.PEAKTYPE$(3), c.PEAKTYPE$(4)\n"
+      "PRINT c.PEAKAREA(1) / 1000, c.PEAKAREA(3) / 1000\n";
+  ASSERT_EQ(Run(std::string("LOADCGRAM c, \"run.mzML\"\n") + show +
+                "INTEGRATIONEVENT 1.5, 2.5, \"SKIM\", 0\n"
+                "LOADCGRAM c, \"run.mzML\"\n" + show +
+                "CLEAREVENTS\n"
+                "INTEGRATIONEVENT 3.5, 4.5, \"valley\"\n"
+                "LOADCGRAM c, \"run.mzML\"\n" + show),
+            0)
+      << err_;
+  std::istringstream out(out_);
+  std::string types[3];
+  double parent[3] = {}, pair[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    std::getline(out, types[k]);
+    out >> parent[k] >> pair[k];
+    out.ignore(1);
+  }
+  EXPECT_EQ(types[0], "4 BB T BV VB");
+  EXPECT_EQ(types[1], "4 BV VB BV VB") << "the rider parted by a drop";
+  EXPECT_EQ(types[2], "4 BB T BV VB");
+  // A drop gives the parent the rider's front; a skim leaves the parent
+  // what lies under the rider: the two areas differ, the pair's do not.
+  EXPECT_NE(parent[1], parent[0]);
+  EXPECT_EQ(pair[1], pair[0]);
+  // Valley to valley, the first of the pair loses what lies under the
+  // line between the valley and its start; the parent is as it was.
+  EXPECT_LT(pair[2], 0.99 * pair[0]);
+  EXPECT_EQ(parent[2], parent[0]);
+}
+
+// SETINTEGRATION's skim fraction and skim kind, as a macro sets them: a
+// fraction of 0 parts the rider by a drop, and either kind skims it. (On
+// this Gaussian parent, sampled at 3 points to its sigma, the tail before
+// the valley is too short to fit an exponential to, so the exponential
+// skim takes the tangent: both keep the same three quarters of the rider.
+// A tail long enough to fit is the riders' tests' case.)
+TEST_F(MzmlCommands, SetIntegrationsSkimFractionAndKindChooseHowARiderIsParted) {
+  Write("run.mzML", mzml_test::MakeLcmsRun(kRiderAndPair, Shape()));
+  ASSERT_EQ(Run("LOADCGRAM e, \"run.mzML\"\n"
+                "SETINTEGRATION 3, 0, 0, 0.2, 0\n"
+                "LOADCGRAM t, \"run.mzML\"\n"
+                "SETINTEGRATION 3, 0, 0, 0\n"
+                "LOADCGRAM d, \"run.mzML\"\n"
+                "PRINT e.PEAKTYPE$(2), t.PEAKTYPE$(2), d.PEAKTYPE$(2)\n"
+                "PRINT e.PEAKAREA(2), t.PEAKAREA(2), d.PEAKAREA(1), e.PEAKAREA(1)\n"),
+            0)
+      << err_;
+  std::istringstream out(out_);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "T T VB");
+  double exponential = 0, tangent = 0, dropped = 0, skimmed = 0;
+  out >> exponential >> tangent >> dropped >> skimmed;
+  const double rider = 9000 * 3 * std::sqrt(2 * M_PI), parent = 90000 * 3 * std::sqrt(2 * M_PI);
+  EXPECT_EQ(tangent, exponential);
+  EXPECT_NEAR(tangent / rider, 0.75, 0.1);
+  // The drop gives the parent its own tail beyond the valley and the
+  // rider's front before it; the skim, all that lies under the skim.
+  EXPECT_NEAR(dropped / parent, 1, 0.02);
+  EXPECT_GT(skimmed, dropped);
+}
+
 }  // namespace
 }  // namespace quillet::test

@@ -45,14 +45,35 @@ struct ExampleShape {
   }
 };
 
+// The lowest point of the noise-free trace between two times, in minutes.
+std::size_t LowestBetween(const synthetic::Trace& clean, double from, double to) {
+  std::size_t lowest = 0;
+  for (std::size_t i = 1; clean.minutes[i] < to; ++i) {
+    if (clean.minutes[i] > from && (lowest == 0 || clean.intensities[i] < clean.intensities[lowest])) lowest = i;
+  }
+  return lowest;
+}
+
+// Inside its boundaries, a peak's baseline never stands above the
+// noise-free signal by more than the noise (the first point that does is
+// named).
+void ExpectNoBaselineAboveTheSignal(const integration::IntegratedPeak& p, const synthetic::Trace& clean,
+                                    unsigned seed) {
+  for (std::size_t i = p.first + 3; i + 3 <= p.last; ++i) {
+    const double above = p.baseline.At(clean.minutes[i]) - clean.intensities[i];
+    if (!(above < 3 * ExampleShape::Noise(clean.intensities[i]))) {
+      ADD_FAILURE() << "draw " << seed << ", peak at " << p.apexMinutes << ", point " << clean.minutes[i]
+                    << ": the baseline stands " << above << " above the signal";
+      return;
+    }
+  }
+}
+
 TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsValley) {
   const ExampleShape shape;
   const synthetic::Trace clean = shape.Make(0, false);
   // The valley between the main peak and the next, on the noise-free trace.
-  std::size_t valley = 0;
-  for (std::size_t i = 1; clean.minutes[i] < 0.74; ++i) {
-    if (clean.minutes[i] > 0.6 && (valley == 0 || clean.intensities[i] < clean.intensities[valley])) valley = i;
-  }
+  const std::size_t valley = LowestBetween(clean, 0.6, 0.74);
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const synthetic::Trace trace = shape.Make(seed);
     const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
@@ -60,13 +81,7 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
     for (const auto& p : found.peaks) {
       EXPECT_GT(p.area, 0) << "draw " << seed << ", peak at " << p.apexMinutes;
       EXPECT_GT(p.height, 0) << "draw " << seed << ", peak at " << p.apexMinutes;
-      // Inside its boundaries, the baseline never stands above the signal
-      // by more than the noise.
-      for (std::size_t i = p.first + 3; i + 3 <= p.last; ++i) {
-        const double above = p.baseline.At(trace.minutes[i]) - clean.intensities[i];
-        ASSERT_LT(above, 3 * ExampleShape::Noise(clean.intensities[i]))
-            << "draw " << seed << ", peak at " << p.apexMinutes << ", point " << trace.minutes[i];
-      }
+      ExpectNoBaselineAboveTheSignal(p, clean, seed);
     }
     const auto* main = PeakAt(found, shape.peaks[0].ApexSeconds(), 3);
     ASSERT_NE(main, nullptr) << "draw " << seed;
@@ -87,27 +102,67 @@ TEST(Baselines, ThePublicExamplesShapeHasNoNegativeAreaAndItsMainPeakEndsInItsVa
   }
 }
 
+// The same shape with the peak on the plateau tall enough to be found: the
+// small peak and the one on the plateau meet at the valley before the
+// plateau rises, so they form one group, whose straight baseline from the
+// small peak's start to the plateau runs far above the valley (the
+// public run's area of -2.06e9). The group is split at its lowest point
+// there: the small peak ends in the valley, keeps its area, and the peak on
+// the plateau begins where it ends.
+TEST(Baselines, AGroupWhoseBaselineWouldCrossTheTraceIsSplitAtItsValley) {
+  ExampleShape shape;
+  shape.peaks[7].height = 2e9;
+  const synthetic::Trace clean = shape.Make(0, false);
+  const std::size_t valley = LowestBetween(clean, 11.06, 11.45);
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const synthetic::Trace trace = shape.Make(seed);
+    const auto found = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
+    ASSERT_TRUE(found.refusal.empty()) << found.refusal;
+    const auto* small = PeakAt(found, shape.peaks[6].ApexSeconds(), 3);
+    const auto* onPlateau = PeakAt(found, shape.peaks[7].ApexSeconds(), 3);
+    ASSERT_NE(small, nullptr) << "draw " << seed;
+    ASSERT_NE(onPlateau, nullptr) << "draw " << seed;
+    EXPECT_NEAR(small->endMinutes * 60, clean.minutes[valley] * 60, 3) << "draw " << seed;
+    EXPECT_EQ(small->type.back(), 'V') << "draw " << seed;
+    EXPECT_NEAR(small->area / shape.peaks[6].Area(), 0.85, 0.15) << "draw " << seed;
+    EXPECT_GE(onPlateau->startMinutes, small->endMinutes) << "draw " << seed;
+    for (const auto* p : {small, onPlateau}) {
+      EXPECT_GT(p->area, 0) << "draw " << seed;
+      ExpectNoBaselineAboveTheSignal(*p, clean, seed);
+    }
+  }
+}
+
 // A Gaussian peak on a bowl-shaped background, at its bottom or up its
 // side: the baseline between the boundary points on the signal biases the
 // area by less than 2 % on average over the noise draws. (The bowl bends by
-// 0.7 a second squared: a straight line through the stretches beside the
-// peak would take 5.5 % off its area up the side.)
+// 0.7 a second squared: a chord between the boundaries takes about 0.9 %
+// off wherever the peak stands; a straight line through the stretches
+// beside the peak, its ends not drawn in to the signal, 2.5 % up the
+// side.) The baseline's ends lie
+// on the signal at the boundaries: on the background there, within less
+// than the noise on average (the peak's own tail lifts them a little),
+// where a level carried in from stretches far outside stands hundreds off.
 TEST(Baselines, ACurvedBackgroundBiasesTheAreaByLessThanTwoPercent) {
   const Peak peak{300, 4, 0, 30000};
+  const double noise = 100;
   for (const double offset : {0.0, 30.0, 60.0}) {
-    double sum = 0;
+    double sum = 0, ends = 0;
     int found = 0;
     for (unsigned seed = 1; seed <= 50; ++seed) {
       const auto bowl = [offset](double t) { return 1000 + 0.7 * std::pow(t - 300 - offset, 2); };
-      const synthetic::Trace trace = synthetic::Sample(1, 600, {peak}, bowl, synthetic::White(100), seed);
+      const synthetic::Trace trace = synthetic::Sample(1, 600, {peak}, bowl, synthetic::White(noise), seed);
       const auto result = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
       const auto* p = PeakAt(result, 300, 2);
       if (p == nullptr) continue;
       ++found;
       sum += p->area / peak.Area() - 1;
+      ends += std::fabs(p->baselineAtStart - bowl(p->startMinutes * 60)) +
+              std::fabs(p->baselineAtEnd - bowl(p->endMinutes * 60));
     }
     EXPECT_EQ(found, 50) << "offset " << offset;
     EXPECT_LT(std::fabs(sum / found), 0.02) << "offset " << offset;
+    EXPECT_LT(ends / (2 * found), 0.8 * noise) << "offset " << offset;
   }
 }
 
@@ -145,7 +200,7 @@ TEST(Baselines, ATailingPeaksApexIsWithinATenthOfAScan) {
 TEST(Baselines, TheSamePeaksGiveTheSameAreasAtEverySamplingRate) {
   const std::vector<Peak> peaks = {
       {40, 2 / 2.3548, 0, 20000}, {90, 4 / 2.3548, 0, 8000}, {150, 6 / 2.3548, 0, 12000}, {210, 3 / 2.3548, 1, 5000}};
-  for (unsigned seed = 1; seed <= 3; ++seed) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
     std::vector<std::vector<double>> areas;
     for (const double step : {0.2, 0.02, 0.0036}) {
       const synthetic::Trace trace =
