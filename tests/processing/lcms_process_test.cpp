@@ -12,6 +12,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host_process.hpp"
 #include "processed_run.hpp"
 #include "temp_folder.hpp"
 
@@ -284,6 +285,47 @@ TEST_F(ProcessRun, FilteredRawDataSubtractsTheBackground) {
   const std::vector<Row> results = Run(raw).Results();
   ASSERT_EQ(results.size(), 4u);
   for (const Row& row : results) EXPECT_TRUE(HasIonNear(row, 922.01)) << *row.msTime;
+}
+
+// The protein run from 2.40 min on (its scans from the 73rd, no UV trace,
+// no index): ubiquitin's MS peak starts with the run.
+std::filesystem::path RunFromUbiquitin(const std::filesystem::path& folder) {
+  const std::string run = batch_test::ReadFile(ProteinRun());
+  const std::string listStart = "<spectrumList count=\"271\" defaultDataProcessingRef=\"synthesis\">\n";
+  const std::string spectrumEnd = "</spectrum>\n";
+  const std::size_t list = run.find(listStart);
+  EXPECT_NE(list, std::string::npos);
+  // Where the spectrum after the one at `at` begins.
+  auto next = [&](std::size_t at) { return run.find(spectrumEnd, at) + spectrumEnd.size(); };
+  std::size_t from = list + listStart.size();
+  for (int scan = 0; scan < 72; ++scan) from = next(from);
+  std::size_t to = from;
+  for (int scan = 0; scan < 28; ++scan) to = next(to);
+  EXPECT_LE(to, run.find("</spectrumList>"));
+  const std::size_t index = run.find("<indexedmzML");
+  const std::string head = run.substr(0, index) + run.substr(run.find("<mzML"), list - run.find("<mzML"));
+  const std::filesystem::path file = folder / "from-ubiquitin.mzML";
+  batch_test::WriteFile(file, head + "<spectrumList count=\"28\" defaultDataProcessingRef=\"synthesis\">\n" +
+                                  run.substr(from, to - from) + "</spectrumList>\n</run>\n</mzML>\n");
+  return file;
+}
+
+// Filtered raw data on a peak that starts with the run: no spectra lie
+// before it, which is said, and its spectrum is taken as read (the
+// reference ions among its ions); its mass is still found.
+TEST_F(ProcessRun, FilteredRawDataWithoutSpectraBeforeThePeakSaysSo) {
+  const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
+  const Processed p = Process(folder, Settings{}, RunFromUbiquitin(folder));
+  ASSERT_EQ(p.exit, 0) << p.err;
+  EXPECT_NE(p.out.find("PROCESSRUN: the run has no UV trace ("), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("PROCESSRUN: the peak at 2.57"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find(" min starts with the run: no spectra before it to subtract\n"), std::string::npos) << p.out;
+  const std::vector<Row> results = p.Results();
+  ASSERT_EQ(results.size(), 1u) << p.out;
+  EXPECT_TRUE(HasIonNear(results[0], 922.01));
+  const MolecularWeight* w = NearestWeight(results[0], 8564.84);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(MassWithinGoal(w->weight, 8564.84)) << w->weight;
 }
 
 // Reportable ion abundance: at 99 % only the base peak and the states
