@@ -118,8 +118,12 @@ TEST(ExampleProcess, DialogWindowsUnderGuiKeepTheExampleValues) {
   ASSERT_TRUE(display.Start()) << display.error();
   const profile_test::TempFolder temp;
   const fs::path folder = temp.path();
-  batch_test::HostProcess host(folder, ExampleArgs(folder, {"--set", "_DIALOGS=1", "--ui", "gui"}),
-                               {.environment = {{"DISPLAY", display.name()}}});
+  // A sanitizer build excuses fontconfig's caches once a window has opened
+  // (host/cli/leak_check_exceptions.cpp); the list of what it excused is
+  // not printed, so the error stream shows a real leak alone.
+  batch_test::HostProcess host(
+      folder, ExampleArgs(folder, {"--set", "_DIALOGS=1", "--ui", "gui"}),
+      {.environment = {{"DISPLAY", display.name()}, {"LSAN_OPTIONS", "print_suppressions=0"}}});
   for (const char* title : {"Run Options", "Peak Alignment"}) {
     std::string window;
     const bool shown = batch_test::WaitFor(
