@@ -67,6 +67,15 @@ execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${PREFIX}/share/quillet/e
 if(NOT ran EQUAL 0 OR NOT out MATCHES "\n5 of 5 masses found within the goals\n")
   message(FATAL_ERROR "the installed processing example did not find its compounds (exit ${ran}):\n${out}\n${err}")
 endif()
+# A macro elsewhere INCLUDEs the installed processing macro by its name.
+file(WRITE ${run_dir}/process-check.mac
+     "INCLUDE \"lcms-process.mac\"\nCALL PROCESSRUN(\"${PREFIX}/share/quillet/examples/data/protein-mix.mzML\", \"by-name\")\n")
+execute_process(COMMAND ${PREFIX}/bin/quillet-host run ${run_dir}/process-check.mac --ini-dir ${run_dir}
+                WORKING_DIRECTORY ${run_dir}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0 OR NOT EXISTS ${run_dir}/by-name-results.ini OR NOT EXISTS ${run_dir}/by-name.png)
+  message(FATAL_ERROR "the installed host did not process a run with its own lcms-process.mac (exit ${ran}):\n${out}\n${err}")
+endif()
 
 # The installed report macro prints a report of the installed example's
 # tables.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host_process.hpp"
 #include "processed_run.hpp"
 #include "temp_folder.hpp"
 
@@ -62,7 +63,10 @@ class ProcessRun : public ::testing::Test {
 // of its own; the fragment the UV does not see, and the TIC's spike, are
 // no results. Each result carries the area of its own MS peak.
 TEST_F(ProcessRun, ExampleOptionsFindEachCompoundAtItsUvTime) {
-  const Processed p = Run(Settings{}, "FOR i = 1 TO tic.GETNUMPEAKS()\n  PRINT \"tic\", tic.PEAKTIME(i), tic.PEAKAREA(i)\nNEXT\n");
+  const Processed p = Run(Settings{},
+                          "FOR i = 1 TO tic.GETNUMPEAKS()\n  PRINT \"tic\", tic.PEAKTIME(i), tic.PEAKAREA(i)\nNEXT\n"
+                          "FOR n = 1 TO tic.NUMRETRESULTS()\n  GETRETRESULT tic, n, rt, ab, nmw, nion\n"
+                          "  PRINT \"result\", rt, ab, tic.PEAKAREA(tic.GETCLOSESTPEAK(rt))\nNEXT\n");
   const std::vector<Row> results = p.Results();
   EXPECT_EQ(results.size(), 4u) << p.out;
   for (const Compound& c : SeenByBoth()) {
@@ -97,6 +101,18 @@ TEST_F(ProcessRun, ExampleOptionsFindEachCompoundAtItsUvTime) {
       EXPECT_NEAR(*row->msArea, area, 0.5) << "at " << time;
     }
   }
+  // Each result on tic, left for the report, has its MS peak's area as its
+  // abundance.
+  std::istringstream kept(p.out);
+  int onTic = 0;
+  for (std::string word; kept >> word;) {
+    if (word != "result") continue;
+    double time = 0, abundance = 0, area = 0;
+    kept >> time >> abundance >> area;
+    ++onTic;
+    EXPECT_NEAR(abundance, area, 0.5) << "at " << time;
+  }
+  EXPECT_EQ(onTic, 4);
 }
 
 // Use LC and MS off: the MS peaks alone are the run's peaks, so the
@@ -160,6 +176,37 @@ TEST_F(ProcessRun, StretchPairFollowsTheGrowingDelay) {
   for (const Compound& c : SeenByBoth()) {
     const bool nearPair = *c.uv < 4;
     EXPECT_EQ(ResultAt(results, *c.ms) != nullptr, nearPair) << c.name;
+  }
+}
+
+// An alignment or stretch pair that finds no peaks is said, and left out:
+// without the alignment the delay is longer than the 1 % window and every
+// match is lost; without the stretch the offset alone still matches all 4
+// (the delay grows by 0.046 min at most past ubiquitin, under 1 % of the
+// UV time).
+TEST_F(ProcessRun, AlignmentPairsThatFindNoPeaksAreSaidAndLeftOut) {
+  struct Case {
+    const char* name;
+    double alignMs, stretchMs, stretchLc;
+    const char* said;
+    std::size_t results;
+  };
+  const Case cases[] = {
+      {"no MS peak for the alignment", 1.0, 7.22, 6.90,
+       "PROCESSRUN: not aligned: the alignment pair (MS 1 min, LC 2.3 min) has no MS peak within 0.2 min\n", 0},
+      {"no MS peak for the stretch", 2.57, 3.0, 6.90,
+       "PROCESSRUN: not stretched: the stretch pair (MS 3 min, LC 6.9 min) has no MS peak within 0.2 min\n", 4},
+      {"the stretch on the alignment's own peaks", 2.57, 2.60, 2.32,
+       "PROCESSRUN: not stretched: the stretch pair finds the alignment pair's own peaks\n", 4},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.alignMs = c.alignMs;
+    s.stretchMs = c.stretchMs;
+    s.stretchLc = c.stretchLc;
+    const Processed p = Run(s);
+    EXPECT_EQ(p.out, c.said) << c.name;
+    EXPECT_EQ(p.Results().size(), c.results) << c.name;
   }
 }
 
@@ -238,6 +285,47 @@ TEST_F(ProcessRun, FilteredRawDataSubtractsTheBackground) {
   const std::vector<Row> results = Run(raw).Results();
   ASSERT_EQ(results.size(), 4u);
   for (const Row& row : results) EXPECT_TRUE(HasIonNear(row, 922.01)) << *row.msTime;
+}
+
+// The protein run from 2.40 min on (its scans from the 73rd, no UV trace,
+// no index): ubiquitin's MS peak starts with the run.
+std::filesystem::path RunFromUbiquitin(const std::filesystem::path& folder) {
+  const std::string run = batch_test::ReadFile(ProteinRun());
+  const std::string listStart = "<spectrumList count=\"271\" defaultDataProcessingRef=\"synthesis\">\n";
+  const std::string spectrumEnd = "</spectrum>\n";
+  const std::size_t list = run.find(listStart);
+  EXPECT_NE(list, std::string::npos);
+  // Where the spectrum after the one at `at` begins.
+  auto next = [&](std::size_t at) { return run.find(spectrumEnd, at) + spectrumEnd.size(); };
+  std::size_t from = list + listStart.size();
+  for (int scan = 0; scan < 72; ++scan) from = next(from);
+  std::size_t to = from;
+  for (int scan = 0; scan < 28; ++scan) to = next(to);
+  EXPECT_LE(to, run.find("</spectrumList>"));
+  const std::size_t index = run.find("<indexedmzML");
+  const std::string head = run.substr(0, index) + run.substr(run.find("<mzML"), list - run.find("<mzML"));
+  const std::filesystem::path file = folder / "from-ubiquitin.mzML";
+  batch_test::WriteFile(file, head + "<spectrumList count=\"28\" defaultDataProcessingRef=\"synthesis\">\n" +
+                                  run.substr(from, to - from) + "</spectrumList>\n</run>\n</mzML>\n");
+  return file;
+}
+
+// Filtered raw data on a peak that starts with the run: no spectra lie
+// before it, which is said, and its spectrum is taken as read (the
+// reference ions among its ions); its mass is still found.
+TEST_F(ProcessRun, FilteredRawDataWithoutSpectraBeforeThePeakSaysSo) {
+  const auto folder = std::filesystem::path(folders_.emplace_back(std::make_unique<profile_test::TempFolder>())->path());
+  const Processed p = Process(folder, Settings{}, RunFromUbiquitin(folder));
+  ASSERT_EQ(p.exit, 0) << p.err;
+  EXPECT_NE(p.out.find("PROCESSRUN: the run has no UV trace ("), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("PROCESSRUN: the peak at 2.57"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find(" min starts with the run: no spectra before it to subtract\n"), std::string::npos) << p.out;
+  const std::vector<Row> results = p.Results();
+  ASSERT_EQ(results.size(), 1u) << p.out;
+  EXPECT_TRUE(HasIonNear(results[0], 922.01));
+  const MolecularWeight* w = NearestWeight(results[0], 8564.84);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(MassWithinGoal(w->weight, 8564.84)) << w->weight;
 }
 
 // Reportable ion abundance: at 99 % only the base peak and the states
