@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -308,6 +309,25 @@ TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
     for (std::size_t i = 0; i < c.pageTexts.size(); ++i)
       EXPECT_NE(printed.pages[i].find(c.pageTexts[i]), std::string::npos) << printed.pages[i];
   }
+}
+
+// An error PRINTREPORT does not catch stops the macro with its document
+// open: nothing is written, and the report printed before it stays.
+TEST_F(PrintReportTest, AnUncaughtErrorWritesNoReport) {
+  Report report;
+  report.afterProcessing = "CALL PRINTREPORT(\"run\")\nRELEASE lc";
+  const Printed printed = PrintReport(report);
+  EXPECT_EQ(printed.exit, 1);
+  EXPECT_NE(printed.err.find("lcms-report.mac:"), std::string::npos) << printed.err;
+  EXPECT_NE(printed.err.find(": error: the variable lc has no value\n"), std::string::npos) << printed.err;
+  EXPECT_EQ(printed.err.find("warning"), std::string::npos) << printed.err;
+  // The earlier report, printed before the report options were set (none
+  // of its parts chosen), stays: the second would have 26 pages.
+  ASSERT_EQ(printed.pages.size(), 1u);
+  EXPECT_NE(printed.pages[0].find("The report options choose none of the report's parts"), std::string::npos)
+      << printed.pages[0];
+  for (const auto& entry : std::filesystem::directory_iterator(printed.folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace
