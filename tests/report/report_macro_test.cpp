@@ -311,6 +311,29 @@ TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
   }
 }
 
+// Every page's header names the run, in a report of text alone too: the
+// MS chromatogram's description, the LC's where the MS has none.
+TEST_F(PrintReportTest, EveryPageNamesTheRunAndTheDate) {
+  struct Case {
+    const char* parts;
+    const char* afterProcessing;
+    std::size_t pages;
+    const char* named;
+  };
+  for (const Case& c : {Case{"0, 0, 0, 0, 0, 0, 2, 0", "", 1, "stand-in run TIC"},
+                        Case{"0, 0, 0, 1, 1, 0, 2, 0", "", 2, "stand-in run TIC"},
+                        Case{"0, 1, 1, 0, 0, 1, 2, 0", "", 3, "stand-in run TIC"},
+                        Case{"0, 0, 0, 1, 0, 0, 2, 0", "LCMSDescription tic, \"\"", 2, "stand-in run UV 280 nm"}}) {
+    SCOPED_TRACE(std::string(c.parts) + " " + c.afterProcessing);
+    Report report;
+    report.parts = c.parts;
+    report.afterProcessing = c.afterProcessing;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), c.pages);
+    ExpectHeadersAndFooters(printed, c.named);
+  }
+}
+
 // An error PRINTREPORT does not catch stops the macro with its document
 // open: nothing is written, and the report printed before it stays.
 TEST_F(PrintReportTest, AnUncaughtErrorWritesNoReport) {
