@@ -159,6 +159,7 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
   const std::vector<ResultsRow> results = Results(rows);
   const int n = static_cast<int>(results.size());
   ASSERT_EQ(printed.pages.size(), 2u + n);
+  ExpectOrientation(printed, 1);
   const std::string& table = printed.pages[1];
   for (int r = 1; r <= n; ++r) {
     SCOPED_TRACE("result " + std::to_string(r));
@@ -207,6 +208,7 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
 TEST_F(PrintReportTest, ProteinRunParametersAreThoseOfItsProcessing) {
   const Printed printed = Print(Protein(2, "0, 0, 0, 0, 1, 0, 2, 0"));
   ASSERT_EQ(printed.pages.size(), 1u);
+  ExpectOrientation(printed, 2);
   for (const char* line :
        {"Use LC and MS chromatograms (peak matching): yes",
         "RT window for peak matching: 1 % of the retention time (relative)", "Align chromatograms: yes",
@@ -227,6 +229,7 @@ TEST_F(PrintReportTest, ProteinRunInChineseRendersItsCharacters) {
   const std::vector<ResultsRow> results = Results(ProcessedRows(printed));
   const int n = static_cast<int>(results.size());
   ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * n);
+  ExpectOrientation(printed, 2);
   for (const char* words : {"LC/MS 报告", "参数", "运行选项", "使用 LC 和 MS 色谱图（峰匹配）：是", "峰对齐", "积分参数",
                             "报告选项：横向页面；色谱图分多页打印，每页 2.00 分钟，从 0.00 分钟"}) {
     EXPECT_NE(printed.pages[0].find(words), std::string::npos) << words;

@@ -46,6 +46,13 @@ inline bool HasRow(const Printed& printed, int page, const std::vector<std::stri
   return false;
 }
 
+// Every page A4, portrait (1) or landscape (2).
+inline void ExpectOrientation(const Printed& printed, int orientation) {
+  ASSERT_EQ(printed.sizes.size(), printed.pages.size());
+  for (const std::string& size : printed.sizes)
+    EXPECT_EQ(size, orientation == 1 ? "595 x 842 pts (A4)" : "842 x 595 pts (A4)");
+}
+
 // The date a page's header gives: the day the document was opened, here.
 inline std::string LocalDate(std::time_t at) {
   std::tm local{};
