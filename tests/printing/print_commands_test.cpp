@@ -170,6 +170,43 @@ TEST_F(PrintCommands, TextFlowsOntoNewPagesEachWithItsHeaderAndFooter) {
   EXPECT_NE(PdfFonts(pdf).find("DejaVuSansMono"), std::string::npos) << PdfFonts(pdf);
 }
 
+// The header names the run by the first printed plot's description, or by
+// what PRINTHEADER gives, on every page, those before it too; a document
+// of text alone without PRINTHEADER has the date alone.
+TEST_F(PrintCommands, PrintHeaderNamesTheRunOnEveryPage) {
+  struct Case {
+    const char* what;
+    const char* header;  // the macro's PRINTHEADER line, or none
+    bool plot;           // whether the chromatogram is printed after the text
+    const char* named;   // what every page's header names, before the date
+  };
+  for (const Case& c : {Case{"text alone", nullptr, false, ""}, Case{"a plot", nullptr, true, "QC-03 ESI+ TIC"},
+                        Case{"text and PRINTHEADER", "PRINTHEADER c.DESCRIPTION$()", false, "QC-03 ESI+ TIC"},
+                        Case{"PRINTHEADER before a plot", "PRINTHEADER \"样品 QC-03, batch 7\"", true,
+                             "样品 QC-03, batch 7"},
+                        Case{"an empty PRINTHEADER", "PRINTHEADER \"\"", true, ""}}) {
+    SCOPED_TRACE(c.what);
+    std::string macro =
+        "LOADCGRAM c, \"peaks.csv\", \"trace.csv\"\nLCMSDescription c, \"QC-03 ESI+ TIC\"\nOPENPRINT \"head.pdf\"\n"
+        "FOR i = 1 TO 90\n  PRINTTEXT \"Line \" + i\nNEXT\n";
+    if (c.header != nullptr) macro += std::string(c.header) + "\n";
+    if (c.plot) macro += "PRINTPLOT c\n";
+    ASSERT_EQ(Run(macro + "CLOSEPRINT\n"), 0) << Stderr();
+    const std::string pdf = Out("head.pdf");
+    const int pages = ReadPdfInfo(pdf).pages;
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = PdfText(pdf, page, true);
+      const std::string header = text.substr(0, text.find('\n'));
+      const std::string expected = std::string(c.named) + (*c.named != '\0' ? " " : "") + Today();
+      std::string words;  // the header's words, one space apart
+      std::istringstream in(header);
+      for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+      EXPECT_EQ(words, expected) << "page " << page;
+    }
+  }
+}
+
 // A portrait page holds two plots one above the other, a landscape page
 // one; the next plot that does not fit goes to the top of a new page.
 TEST_F(PrintCommands, PlotsTakeTheNextFreeSpace) {

@@ -73,6 +73,53 @@ TEST_F(PrintReportTest, ProteinRunWithAllPartsInLandscape) {
   EXPECT_NE(printed.pages.back().find("page " + pages + " of " + pages), std::string::npos);
 }
 
+// examples/protein-report.mac as scripts/run-example runs it: the same
+// report, every page with its header (the run's description and the date)
+// and its footer.
+TEST_F(PrintReportTest, TheExampleAsRunExampleRunsIt) {
+  const Printed printed = PrintExample();
+  ASSERT_EQ(printed.exit, 0) << printed.err;
+  EXPECT_EQ(printed.err, "");
+  const int n = static_cast<int>(Results(ProcessedRows(printed, "protein-mix-results.ini")).size());
+  EXPECT_EQ(printed.out, "Wrote protein-mix-report.pdf: " + std::to_string(n) +
+                             " results of the protein run, as the report options ask\n");
+  ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * n);
+  for (const std::string& size : printed.sizes) EXPECT_EQ(size, "842 x 595 pts (A4)");
+  ExpectHeadersAndFooters(printed, "PM-01 protein mix, ESI+ profile, UV 280 nm");
+}
+
+// Multiple pages on the processed run (0 to 9 min): a start of -1 is the
+// run's start; a run that ends on a page's end fills its last page and
+// starts no empty one.
+TEST_F(PrintReportTest, ProteinRunPagesFromTheStartTime) {
+  struct Case {
+    const char* parts;
+    const char* name;
+    std::vector<double> pageStarts;
+    double minutesPerPage;
+    const char* said;  // the report options' line, when the parameters are printed
+  };
+  for (const Case& c :
+       {Case{"0, 1, 0, 0, 1, 0, 3, -1", "LC chromatogram", {0, 3, 6}, 3,
+             "Report options: portrait pages; the chromatograms over multiple pages of 3.00 min each, from the run's "
+             "start"},
+        Case{"0, 0, 1, 0, 0, 0, 4, 1", "MS chromatogram", {1, 5}, 4, nullptr}}) {
+    SCOPED_TRACE(c.parts);
+    const Printed printed = Print(Protein(1, c.parts));
+    const int pages = static_cast<int>(c.pageStarts.size());
+    ASSERT_EQ(printed.pages.size(), 1u + pages);
+    for (const std::string& size : printed.sizes) EXPECT_EQ(size, "595 x 842 pts (A4)");
+    for (int k = 1; k <= pages; ++k) {
+      const double t0 = c.pageStarts[k - 1];
+      EXPECT_EQ(PagesWith(printed, PageHeading(c.name, t0, t0 + c.minutesPerPage, k, pages)), std::vector<int>{k});
+    }
+    if (c.said != nullptr) {
+      EXPECT_NE(printed.pages[0].find(c.said), std::string::npos) << printed.pages[0];
+    }
+    ExpectHeadersAndFooters(printed, "PM-01 protein mix, ESI+ profile, UV 280 nm");
+  }
+}
+
 // Portrait: every page portrait, and a result's spectrum, masses and ions
 // share its page.
 TEST_F(PrintReportTest, ProteinRunInPortraitPutsEachResultOnOnePage) {
@@ -112,6 +159,7 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
   const std::vector<ResultsRow> results = Results(rows);
   const int n = static_cast<int>(results.size());
   ASSERT_EQ(printed.pages.size(), 2u + n);
+  ExpectOrientation(printed, 1);
   const std::string& table = printed.pages[1];
   for (int r = 1; r <= n; ++r) {
     SCOPED_TRACE("result " + std::to_string(r));
@@ -160,6 +208,7 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
 TEST_F(PrintReportTest, ProteinRunParametersAreThoseOfItsProcessing) {
   const Printed printed = Print(Protein(2, "0, 0, 0, 0, 1, 0, 2, 0"));
   ASSERT_EQ(printed.pages.size(), 1u);
+  ExpectOrientation(printed, 2);
   for (const char* line :
        {"Use LC and MS chromatograms (peak matching): yes",
         "RT window for peak matching: 1 % of the retention time (relative)", "Align chromatograms: yes",
@@ -180,6 +229,7 @@ TEST_F(PrintReportTest, ProteinRunInChineseRendersItsCharacters) {
   const std::vector<ResultsRow> results = Results(ProcessedRows(printed));
   const int n = static_cast<int>(results.size());
   ASSERT_EQ(printed.pages.size(), 1u + 5 + 5 + 1 + 2 * n);
+  ExpectOrientation(printed, 2);
   for (const char* words : {"LC/MS 报告", "参数", "运行选项", "使用 LC 和 MS 色谱图（峰匹配）：是", "峰对齐", "积分参数",
                             "报告选项：横向页面；色谱图分多页打印，每页 2.00 分钟，从 0.00 分钟"}) {
     EXPECT_NE(printed.pages[0].find(words), std::string::npos) << words;

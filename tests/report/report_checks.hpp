@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,46 @@ inline bool HasRow(const Printed& printed, int page, const std::vector<std::stri
     if (words.size() >= cells.size() && std::equal(cells.begin(), cells.end(), words.begin())) return true;
   }
   return false;
+}
+
+// Every page A4, portrait (1) or landscape (2).
+inline void ExpectOrientation(const Printed& printed, int orientation) {
+  ASSERT_EQ(printed.sizes.size(), printed.pages.size());
+  for (const std::string& size : printed.sizes)
+    EXPECT_EQ(size, orientation == 1 ? "595 x 842 pts (A4)" : "842 x 595 pts (A4)");
+}
+
+// The date a page's header gives: the day the document was opened, here.
+inline std::string LocalDate(std::time_t at) {
+  std::tm local{};
+  char text[16] = "";
+  if (localtime_r(&at, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// Every page's header, its first line, names the run on the left and the
+// date on the right (today's, or yesterday's when the test ran over
+// midnight); every page's footer is "page n of m".
+inline void ExpectHeadersAndFooters(const Printed& printed, const std::string& description) {
+  const std::time_t now = std::time(nullptr);
+  const std::string today = LocalDate(now), yesterday = LocalDate(now - 24 * 60 * 60);
+  const std::string pages = std::to_string(printed.pages.size());
+  for (std::size_t i = 0; i < printed.pages.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    std::string header;
+    for (const std::string& line : LaidOutLines(printed, static_cast<int>(i))) {
+      if (line.find_first_not_of(" \f") != std::string::npos) {
+        header = line;
+        break;
+      }
+    }
+    const std::vector<std::string> words = Words(header);
+    EXPECT_EQ(header.substr(header.find_first_not_of(" \f"), description.size()), description) << header;
+    ASSERT_FALSE(words.empty());
+    EXPECT_TRUE(words.back() == today || words.back() == yesterday) << header;
+    EXPECT_NE(printed.pages[i].find("page " + std::to_string(i + 1) + " of " + pages), std::string::npos)
+        << printed.pages[i];
+  }
 }
 
 class PrintReportTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -308,6 +309,48 @@ TEST_F(PrintReportTest, WhatHasNothingToPrintSaysSo) {
     for (std::size_t i = 0; i < c.pageTexts.size(); ++i)
       EXPECT_NE(printed.pages[i].find(c.pageTexts[i]), std::string::npos) << printed.pages[i];
   }
+}
+
+// Every page's header names the run, in a report of text alone too: the
+// MS chromatogram's description, the LC's where the MS has none.
+TEST_F(PrintReportTest, EveryPageNamesTheRunAndTheDate) {
+  struct Case {
+    const char* parts;
+    const char* afterProcessing;
+    std::size_t pages;
+    const char* named;
+  };
+  for (const Case& c : {Case{"0, 0, 0, 0, 0, 0, 2, 0", "", 1, "stand-in run TIC"},
+                        Case{"0, 0, 0, 1, 1, 0, 2, 0", "", 2, "stand-in run TIC"},
+                        Case{"0, 1, 1, 0, 0, 1, 2, 0", "", 3, "stand-in run TIC"},
+                        Case{"0, 0, 0, 1, 0, 0, 2, 0", "LCMSDescription tic, \"\"", 2, "stand-in run UV 280 nm"}}) {
+    SCOPED_TRACE(std::string(c.parts) + " " + c.afterProcessing);
+    Report report;
+    report.parts = c.parts;
+    report.afterProcessing = c.afterProcessing;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), c.pages);
+    ExpectHeadersAndFooters(printed, c.named);
+  }
+}
+
+// An error PRINTREPORT does not catch stops the macro with its document
+// open: nothing is written, and the report printed before it stays.
+TEST_F(PrintReportTest, AnUncaughtErrorWritesNoReport) {
+  Report report;
+  report.afterProcessing = "CALL PRINTREPORT(\"run\")\nRELEASE lc";
+  const Printed printed = PrintReport(report);
+  EXPECT_EQ(printed.exit, 1);
+  EXPECT_NE(printed.err.find("lcms-report.mac:"), std::string::npos) << printed.err;
+  EXPECT_NE(printed.err.find(": error: the variable lc has no value\n"), std::string::npos) << printed.err;
+  EXPECT_EQ(printed.err.find("warning"), std::string::npos) << printed.err;
+  // The earlier report, printed before the report options were set (none
+  // of its parts chosen), stays: the second would have 26 pages.
+  ASSERT_EQ(printed.pages.size(), 1u);
+  EXPECT_NE(printed.pages[0].find("The report options choose none of the report's parts"), std::string::npos)
+      << printed.pages[0];
+  for (const auto& entry : std::filesystem::directory_iterator(printed.folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

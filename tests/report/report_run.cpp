@@ -125,6 +125,23 @@ std::vector<std::string> PageSizes(const fs::path& pdf, int pages) {
   return sizes;
 }
 
+// Runs `command` (the host in `folder`, its output into stdout.txt and
+// stderr.txt), then reads back the document it printed at `pdf`.
+Printed Finished(const std::string& command, const fs::path& folder, const fs::path& pdf) {
+  const int status = std::system(command.c_str());
+  Printed printed;
+  printed.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  printed.err = ReadAll(folder / "stderr.txt");
+  printed.folder = folder;
+  printed.pdf = pdf;
+  if (!fs::exists(printed.pdf)) return printed;
+  const int pages = quillet::test::ReadPdfInfo(printed.pdf.string()).pages;
+  for (int page = 1; page <= pages; ++page)
+    printed.pages.push_back(OneSpaced(quillet::test::PdfText(printed.pdf.string(), page)));
+  printed.sizes = PageSizes(printed.pdf, pages);
+  return printed;
+}
+
 }  // namespace
 
 double LargerMass(int j) { return 10000.0 * j + 0.3; }
@@ -184,22 +201,24 @@ Printed PrintReport(const Report& report) {
                               folder.string() + "/' --set '_APPNAME$=APP' --ini-dir '" + folder.string() +
                               "' --set _INSTNUM=1" + (report.language.empty() ? "" : " --lang " + report.language) +
                               " >stdout.txt 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  Printed printed;
-  printed.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  printed.err = ReadAll(folder / "stderr.txt");
-  printed.folder = folder;
-  printed.pdf = folder / "run-report.pdf";
-  if (!fs::exists(printed.pdf)) return printed;
-  const int pages = quillet::test::ReadPdfInfo(printed.pdf.string()).pages;
-  for (int page = 1; page <= pages; ++page)
-    printed.pages.push_back(OneSpaced(quillet::test::PdfText(printed.pdf.string(), page)));
-  printed.sizes = PageSizes(printed.pdf, pages);
+  return Finished(command, folder, folder / "run-report.pdf");
+}
+
+Printed PrintExample() {
+  const fs::path folder = FreshFolder();
+  const fs::path source = QUILLET_SOURCE_DIR;
+  fs::copy_file(source / "examples" / "korvane.ini", folder / "korvane.ini");
+  const std::string command = "cd '" + folder.string() + "' && '" QUILLET_HOST_PATH "' run '" +
+                              (source / "examples" / "protein-report.mac").string() + "' --ini-dir '" +
+                              folder.string() + "' --set _INSTNUM=1 --set '_APPNAME$=QUILLETHOST' --set '_EXEPATH$=" +
+                              folder.string() + "/' >stdout.txt 2>stderr.txt";
+  Printed printed = Finished(command, folder, folder / "protein-mix-report.pdf");
+  printed.out = ReadAll(folder / "stdout.txt");
   return printed;
 }
 
-std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed) {
-  auto read = quillet_host::ReadResultsFile((printed.folder / "run-results.ini").string());
+std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed, const std::string& results) {
+  auto read = quillet_host::ReadResultsFile((printed.folder / results).string());
   if (const auto* error = std::get_if<quillet_host::ResultsFileError>(&read)) {
     ADD_FAILURE() << error->message;
     return {};

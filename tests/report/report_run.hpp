@@ -68,6 +68,7 @@ inline constexpr double kProteinRunEnd = 9.0;
 
 struct Printed {
   int exit = -1;
+  std::string out;  // what the run printed (the example's run only)
   std::string err;
   std::filesystem::path folder;
   std::filesystem::path pdf;
@@ -80,10 +81,15 @@ struct Printed {
 // reads back run-report.pdf.
 Printed PrintReport(const Report& report);
 
-// The rows of the results file PROCESSRUN wrote (run-results.ini), as
-// quillet-host's own reader reads them: a row per result (with an MS time)
-// and per LC peak no result matched, in time order.
-std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed);
+// examples/protein-report.mac run in a fresh folder as scripts/run-example
+// runs it, and protein-mix-report.pdf read back.
+Printed PrintExample();
+
+// The rows of the results file PROCESSRUN wrote (run-results.ini unless
+// named), as quillet-host's own reader reads them: a row per result (with
+// an MS time) and per LC peak no result matched, in time order.
+std::vector<quillet_host::ResultsRow> ProcessedRows(const Printed& printed,
+                                                    const std::string& results = "run-results.ini");
 
 // The pages (from 0) whose text holds `part`.
 std::vector<int> PagesWith(const Printed& printed, const std::string& part);

@@ -141,7 +141,7 @@ bool PrintDocument::PrintPlot(const PlotDrawing& draw, const std::string& descri
                               std::string& error) {
   const int height = layout_.plotHeight();
   if (!MakeRoom(height, error)) return false;
-  if (description_.empty()) description_ = description;
+  if (!named_ && description_.empty()) description_ = description;
   plot::PlotPage page;
   page.width = layout_.bodyWidth();
   page.height = height;
@@ -156,6 +156,11 @@ bool PrintDocument::PrintPlot(const PlotDrawing& draw, const std::string& descri
   cursor_ += height + kAfterPlot;
   pageEmpty_ = false;
   return DrawingWhole(error);
+}
+
+void PrintDocument::NameRun(std::string description) {
+  description_ = std::move(description);
+  named_ = true;
 }
 
 void PrintDocument::DrawHeaderAndFooter(int page, int pages) const {

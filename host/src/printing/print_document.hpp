@@ -44,8 +44,12 @@ class PrintDocument {
   // Prints a plot the body's width across, in the next free space: on this
   // page when it fits below what is there, else at the top of a new one.
   // `description` names the run for the pages' headers (the first one
-  // given is kept). `status` is what `draw` gave.
+  // given is kept, unless NameRun named it). `status` is what `draw` gave.
   bool PrintPlot(const PlotDrawing& draw, const std::string& description, hostapi::Status* status, std::string& error);
+  // Names the run in every page's header, those printed already too, in
+  // place of the first printed plot's description ("" leaves the date
+  // alone there).
+  void NameRun(std::string description);
   // What follows goes on a new page, unless nothing is on this one yet.
   bool NewPage(std::string& error);
   // Gives every page its header and footer and writes the document; the
@@ -67,6 +71,7 @@ class PrintDocument {
   PageLayout layout_;
   std::string openedAt_;
   std::string description_;
+  bool named_ = false;  // NameRun chose the headers' description
   std::string date_;
   int cursor_;  // the top of the next free space
   bool pageEmpty_ = true;
