@@ -26,20 +26,17 @@ bool Usable(const PlotTrace* trace) {
 
 }  // namespace
 
-void DataSpan::Take(double position, double abundance) {
-  if (!std::isfinite(position) || !std::isfinite(abundance)) return;
-  first = any ? std::min(first, position) : position;
-  last = any ? std::max(last, position) : position;
-  bottom = std::min(bottom, abundance);
-  top = std::max(top, abundance);
-  any = true;
-}
-
 DataSpan SpanOf(const PlotTrace* trace, const std::vector<DataPoint>& peaks) {
   DataSpan span;
   if (trace != nullptr) {
-    for (std::size_t i = 0; i < trace->times.size() && i < trace->intensities.size(); ++i)
-      span.Take(trace->times[i], trace->intensities[i]);
+    // The trace's points go into a span of the loop's own, whose bounds
+    // stay in registers: the returned span might share memory with the
+    // trace's values for all the compiler knows, and would be stored and
+    // read again at every point.
+    DataSpan traced;
+    const std::size_t n = std::min(trace->times.size(), trace->intensities.size());
+    for (std::size_t i = 0; i < n; ++i) traced.Take(trace->times[i], trace->intensities[i]);
+    span = traced;
   }
   for (const DataPoint& p : peaks) span.Take(p.position, p.abundance);
   return span;

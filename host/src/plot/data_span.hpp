@@ -2,6 +2,8 @@
 // What a plot's data cover: the span of their positions along the plot
 // (times, or a spectrum's m/z or masses) and of their abundances, from
 // which a plot's range is made.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/objects.hpp"
@@ -14,8 +16,16 @@ struct DataSpan {
   double first = 0, last = 0;  // positions
   double bottom = 0, top = 0;  // abundances, 0 always among them
 
-  // Takes one point; a point that is not finite is left out.
-  void Take(double position, double abundance);
+  // Takes one point; a point that is not finite is left out. Inline: a
+  // whole run's trace gives it millions of points at every redraw.
+  void Take(double position, double abundance) {
+    if (!std::isfinite(position) || !std::isfinite(abundance)) return;
+    first = any ? std::min(first, position) : position;
+    last = any ? std::max(last, position) : position;
+    bottom = std::min(bottom, abundance);
+    top = std::max(top, abundance);
+    any = true;
+  }
 };
 
 // A point of a plot's data: where it lies along the plot, how high.
