@@ -85,6 +85,30 @@ TEST_F(AveragedSpectra, TheBackgroundIsSubtracted) {
   }
 }
 
+// Only the range's spectra are read and decoded, never the run's others:
+// a spectrum outside the range whose arrays cannot be decoded does not
+// stop the average, and the same spectrum within a range is refused.
+TEST_F(AveragedSpectra, OnlyTheRangesSpectraAreDecoded) {
+  for (const bool profile : {false, true}) {
+    std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape(profile)));
+    // scan=31 is the scan at 1 min.
+    const std::size_t at = text.find("<binary>", text.find("id=\"scan=31\""));
+    text.replace(at, 9, "<binary>!");
+    WriteText("run.mzML", text);
+    ASSERT_EQ(Run("LOADMS s, \"run.mzML\", 2.9, 3.1\nLOADMS f, \"run.mzML\", 2.9, 3.1, 1.5, 2\n"
+                  "PRINT s.GETNUMPEAKS(), f.GETNUMPEAKS()\n"),
+              0)
+        << err_;
+    EXPECT_EQ(out_, "2 1\n") << profile;
+    EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 0.9, 1.1\n"), 1);
+    EXPECT_EQ(err_, "m.mac:1: error: LOADMS: run.mzML: spectrum 'scan=31': the m/z array is not base64: it has '!' "
+                    "at position 1 of its text\n")
+        << profile;
+    EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 2.9, 3.1, 0.5, 1\n"), 1);
+    EXPECT_NE(err_.find("spectrum 'scan=31'"), std::string::npos) << err_;
+  }
+}
+
 TEST_F(AveragedSpectra, CentroidSpectraMergeIntoTheirMean) {
   Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape(false)));
   ASSERT_EQ(Run("LOADMS s, \"run.mzML\", 2.5, 3.5\nPRINT s.GETNUMPEAKS()\n"), 0) << err_;
