@@ -402,6 +402,9 @@ TEST(DocumentTypes, AnOffsetOnOneDoesNotFit) {
 // bound of one token) is given up after its read, so eight catalogs of
 // such files do not keep eight such buffers.
 TEST(ElementReader, AKeptReaderGivesUpTheBufferOfALongToken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in its quarantine, so a buffer given up still counts";
+#endif
   const std::string file = RunOf(Spectrum(
       "scan=1", 1, kOnePoint, "1", "\n<userParam name=\"note\" value=\"" + std::string(8'000'000, 'a') + "\"/>"));
   constexpr long kKeptCeilingKiB = 64 * 1024;
