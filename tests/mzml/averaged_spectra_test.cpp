@@ -85,6 +85,30 @@ TEST_F(AveragedSpectra, TheBackgroundIsSubtracted) {
   }
 }
 
+// Only the range's spectra are read and decoded, never the run's others:
+// a spectrum outside the range whose arrays cannot be decoded does not
+// stop the average, and the same spectrum within a range is refused.
+TEST_F(AveragedSpectra, OnlyTheRangesSpectraAreDecoded) {
+  for (const bool profile : {false, true}) {
+    std::string text = mzml_test::WriteMzml(mzml_test::MakeLcmsRun(kCompounds, Shape(profile)));
+    // scan=31 is the scan at 1 min.
+    const std::size_t at = text.find("<binary>", text.find("id=\"scan=31\""));
+    text.replace(at, 9, "<binary>!");
+    WriteText("run.mzML", text);
+    ASSERT_EQ(Run("LOADMS s, \"run.mzML\", 2.9, 3.1\nLOADMS f, \"run.mzML\", 2.9, 3.1, 1.5, 2\n"
+                  "PRINT s.GETNUMPEAKS(), f.GETNUMPEAKS()\n"),
+              0)
+        << err_;
+    EXPECT_EQ(out_, "2 1\n") << profile;
+    EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 0.9, 1.1\n"), 1);
+    EXPECT_EQ(err_, "m.mac:1: error: LOADMS: run.mzML: spectrum 'scan=31': the m/z array is not base64: it has '!' "
+                    "at position 1 of its text\n")
+        << profile;
+    EXPECT_EQ(Run("LOADMS s, \"run.mzML\", 2.9, 3.1, 0.5, 1\n"), 1);
+    EXPECT_NE(err_.find("spectrum 'scan=31'"), std::string::npos) << err_;
+  }
+}
+
 TEST_F(AveragedSpectra, CentroidSpectraMergeIntoTheirMean) {
   Write("run.mzML", mzml_test::MakeLcmsRun(kCompounds, Shape(false)));
   ASSERT_EQ(Run("LOADMS s, \"run.mzML\", 2.5, 3.5\nPRINT s.GETNUMPEAKS()\n"), 0) << err_;
@@ -163,6 +187,38 @@ TEST_F(AveragedSpectra, TheUvTraceOfADiodeArray) {
     EXPECT_EQ(Run(std::string(r.call) + "\n"), 1) << r.call;
     EXPECT_EQ(err_, std::string("m.mac:1: error: LOADCGRAM: ") + r.reason + "\n");
   }
+}
+
+// A run's stored UV trace, taken by "UV" alone: its absorption
+// chromatogram before a radiation one, integrated like any other.
+TEST_F(AveragedSpectra, TheStoredUvTrace) {
+  mzml_test::Run run = mzml_test::MakeLcmsRun(kCompounds, Shape(false));
+  std::vector<double> minutes, absorbance;
+  for (int k = 0; k <= 240; ++k) {
+    minutes.push_back(0.5 + k / 60.0);
+    absorbance.push_back(0.002 + 0.8 * std::exp(-0.5 * std::pow((minutes.back() - 2.5) * 60 / 3, 2)));
+  }
+  run.chromatograms = {{"TIC", mzml_test::ChromatogramKind::TotalIon, {1, 2, 3}, {5, 6, 7}},
+                       {"radiation", mzml_test::ChromatogramKind::Radiation, {1, 2, 3}, {1, 2, 1}},
+                       {"DAD1 A, Sig=254,4", mzml_test::ChromatogramKind::Absorption, minutes, absorbance}};
+  Write("run.mzML", run);
+  run.chromatograms.erase(run.chromatograms.begin() + 2);
+  run.chromatograms[1].minutes = minutes;
+  run.chromatograms[1].intensities = absorbance;
+  for (double& a : run.chromatograms[1].intensities) a *= 2;
+  Write("radiation.mzML", run);
+  ASSERT_EQ(Run("LOADCGRAM uv, \"run.mzML\", \"UV\"\nLOADCGRAM r, \"radiation.mzML\", \"uv\"\n"
+                "PRINT uv\nPRINT FORMAT$(uv.PEAKTIME(1), 2), FORMAT$(r.PEAKTIME(1), 2)\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "<CGRAM \"run-1\", 1 peak, trace of 241 points>\n2.50 2.50\n");
+  EXPECT_NEAR(hostapi::PeakAbundance(Set("uv").peaks[0]), 0.8, 0.01);
+  EXPECT_NEAR(hostapi::PeakAbundance(Set("r").peaks[0]), 1.6, 0.02);
+  // At a wavelength, a run of stored traces only says which to load.
+  EXPECT_EQ(Run("LOADCGRAM c, \"run.mzML\", \"UV\", 254\n"), 1);
+  EXPECT_EQ(err_, "m.mac:1: error: LOADCGRAM: run.mzML: it holds no diode-array spectra (absorption or "
+                  "electromagnetic radiation spectra) to make the UV trace at 254 nm of; it stores the UV "
+                  "chromatogram 'DAD1 A, Sig=254,4', which \"UV\" alone loads\n");
 }
 
 }  // namespace

@@ -106,6 +106,25 @@ TEST_F(MzmlCommands, AStoredChromatogramIsLoadedByItsIdOrItsPlace) {
   }
 }
 
+// A run of more stored chromatograms than a message lists: an unknown id
+// names the first ten, and the twelfth still loads by its id and its place.
+TEST_F(MzmlCommands, AnUnknownIdNamesTheFirstTenStored) {
+  mzml_test::Run run = mzml_test::MakeLcmsRun(kCompounds, Shape());
+  for (int i = 1; i <= 12; ++i) {
+    run.chromatograms.push_back(
+        {"SRM " + std::to_string(i), mzml_test::ChromatogramKind::SelectedReaction, {1, 2, 3}, {1, 2.0 * i, 1}});
+  }
+  Write("run.mzML", run);
+  ASSERT_EQ(Run("LOADCGRAM a, \"run.mzML\", \"id=SRM 12\"\nLOADCGRAM b, \"run.mzML\", \"#12\"\nPRINT a\n"), 0) << err_;
+  EXPECT_EQ(out_, "<CGRAM \"run-1\", 0 peaks, trace of 3 points>\n");
+  EXPECT_EQ(Set("a").trace->intensities, (std::vector<double>{1, 24, 1}));
+  EXPECT_EQ(Set("b").trace->intensities, (std::vector<double>{1, 24, 1}));
+  EXPECT_EQ(Run("LOADCGRAM a, \"run.mzML\", \"id=SRM 13\"\n"), 1);
+  EXPECT_EQ(err_,
+            "m.mac:1: error: LOADCGRAM: run.mzML: it stores no chromatogram of the id 'SRM 13'; it stores 12, the "
+            "first ten: 'SRM 1', 'SRM 2', 'SRM 3', 'SRM 4', 'SRM 5', 'SRM 6', 'SRM 7', 'SRM 8', 'SRM 9', 'SRM 10'\n");
+}
+
 // A real run's spectra without a scan start time are passed over: the run
 // loads, and the macro is told once however often it reads the file.
 TEST_F(MzmlCommands, SpectraWithoutAScanStartTimeAreToldOncePerFile) {

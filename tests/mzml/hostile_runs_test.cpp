@@ -397,6 +397,35 @@ TEST(DocumentTypes, AnOffsetOnOneDoesNotFit) {
 
 // --- One parser for the elements of a file ----------------------------------
 
+// A run's catalog keeps its reader while the macro runs, eight files at
+// most: a parser whose buffer grew for a long attribute (8 MB, within the
+// bound of one token) is given up after its read, so eight catalogs of
+// such files do not keep eight such buffers.
+TEST(ElementReader, AKeptReaderGivesUpTheBufferOfALongToken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in its quarantine, so a buffer given up still counts";
+#endif
+  const std::string file = RunOf(Spectrum(
+      "scan=1", 1, kOnePoint, "1", "\n<userParam name=\"note\" value=\"" + std::string(8'000'000, 'a') + "\"/>"));
+  constexpr long kKeptCeilingKiB = 64 * 1024;
+  const ChildRun run = test_support::RunBounded(
+      [&] {
+        std::vector<mzml::CatalogSlot> slots(8);
+        std::string answer;
+        for (mzml::CatalogSlot& slot : slots) {
+          const auto bytes = mzml::RunBytes::FromMemory(file);
+          auto read = mzml::ReadSpectrumNear(*bytes, 1, &slot);
+          if (auto* reason = std::get_if<std::string>(&read)) return *reason;
+          answer = "read " + std::to_string(std::get<runs::RunSpectrum>(read).mz.size()) + " peak";
+        }
+        return answer;
+      },
+      kKeptCeilingKiB, kCeilingSeconds);
+  ASSERT_EQ(run.end, ChildRun::End::Finished) << test_support::Describe(run);
+  EXPECT_EQ(run.text, "read 1 peak");
+  EXPECT_LT(run.peakGrowthKiB, kKeptCeilingKiB);
+}
+
 // One reader reads element after element from their offsets, a misfit and
 // a refusal among them, each as a reader of its own would.
 TEST(ElementReader, ReadsOneElementAfterAnother) {

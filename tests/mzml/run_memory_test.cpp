@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <variant>
@@ -81,6 +82,18 @@ TEST(RunMemory, TheCatalogIsKeptAgainstTheFilesIdentity) {
   // scan=2 (2 min) as scan=4 (4 min), and the earlier is taken.
   const timespec later[2] = {first.st_atim, {first.st_mtim.tv_sec + 10, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  EXPECT_EQ(Nearest(path, memory, 3.0), std::to_string(101.25));
+  // A file of the same size and modification time put in its place (a
+  // new inode) is another file too, and is read again.
+  const std::string other = folder.File("other.mzML");
+  WriteText(path, original);
+  WriteText(other, moved);
+  struct stat now {};
+  ASSERT_EQ(::stat(path.c_str(), &now), 0);
+  EXPECT_EQ(Nearest(path, memory, 3.0), std::to_string(102.25));
+  const timespec same[2] = {now.st_atim, now.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), same, 0), 0);
+  ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
   EXPECT_EQ(Nearest(path, memory, 3.0), std::to_string(101.25));
   // Without the host's memory nothing is kept: each read finds its own.
   runs::RunMemory fresh;

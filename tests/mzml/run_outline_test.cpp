@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "mzml_commands_fixture.hpp"
 #include "mzml_writer.hpp"
 #include "read_results.hpp"
 #include "runs/mzml/reader/document_outline.hpp"
@@ -206,6 +207,26 @@ TEST_P(BadIndexTest, IsNotFollowedAndNoDataComesFromWhereItPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, BadIndexTest, ::testing::ValuesIn(kBadIndexes),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The same through the host, as a macro meets them: LOADMS at 3 min and
+// over 2.5 to 3.5 min take the document's own scan=3 (m/z 102.25, 250.5,
+// 612.125), never the spectrum of m/z 999 where the index points, and the
+// macro is warned once.
+class BadIndexCommands : public quillet::test::MzmlCommands, public ::testing::WithParamInterface<BadIndex> {};
+
+TEST_P(BadIndexCommands, LoadMsTakesTheDocumentsOwnSpectrumWithOneWarning) {
+  WriteText("run.mzML", GetParam().spoil(mzml_test::WriteMzml(FiveSpectra())));
+  ASSERT_EQ(Run("LOADMS s, \"run.mzML\", 3\nLOADMS a, \"run.mzML\", 2.5, 3.5\n"
+                "PRINT s.GETNUMPEAKS(), s.PEAKMZ(1), s.PEAKMZ(3), a.GETNUMPEAKS(), a.PEAKMZ(3)\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "3 102.25 612.125 3 612.125\n");
+  const std::string note = GetParam().note;
+  EXPECT_EQ(err_, note.empty() ? "" : "m.mac:1: warning: LOADMS: run.mzML: " + note + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, BadIndexCommands, ::testing::ValuesIn(kBadIndexes),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // An index that lists one spectrum a thousand times (and a list count that

@@ -114,7 +114,7 @@ TEST_P(StoredUv, TheAbsorptionChromatogramIsTakenFirst) {
   EXPECT_EQ(uv.intensities, (std::vector<double>{0.25, 0.5, 0.125}));
   EXPECT_EQ(Refusal(mzml::ReadRunChromatogram(*bytes, runs::ChromatogramChoice::Ultraviolet(254, 4))),
             "it holds no diode-array spectra (absorption or electromagnetic radiation spectra) to make the UV trace "
-            "at 254 nm of; it stores the UV chromatogram 'radiation', which \"UV\" alone loads");
+            "at 254 nm of; it stores the UV chromatogram 'DAD1 A, Sig=254,4', which \"UV\" alone loads");
 
   run.chromatograms.pop_back();
   const std::string radiationOnly = mzml_test::WriteMzml(run, Exact(GetParam()));

@@ -555,10 +555,18 @@ ElementReader::~ElementReader() = default;
 
 ReadResult ElementReader::Read(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,
                                RunVisitor& visitor) {
-  Parser parser(Mode::Fragment, visitor, head_, nullptr, *expat_,
-                head_.encoding.empty() ? nullptr : head_.encoding.c_str());
-  parser.ExpectFirst(kind, id);
-  return parser.Read(source);
+  if (!expat_) expat_ = std::make_unique<ExpatParser>();
+  ReadResult result;
+  {
+    Parser parser(Mode::Fragment, visitor, head_, nullptr, *expat_,
+                  head_.encoding.empty() ? nullptr : head_.encoding.c_str());
+    parser.ExpectFirst(kind, id);
+    result = parser.Read(source);
+  }
+  // A reader may be kept while a macro runs (a run's catalog keeps one): a
+  // parser whose buffer grew for a long token is given up, not kept.
+  if (expat_->HoldsALongTokensBuffer()) expat_.reset();
+  return result;
 }
 
 ReadResult ReadElementAt(ByteSource& source, ElementKind kind, std::optional<std::string_view> id,

@@ -79,7 +79,10 @@ enum class ElementKind { Spectrum, Chromatogram };
 class ExpatParser;
 
 // Reads elements of one document from their offsets, one after another,
-// with one expat parser for all of them.
+// with one expat parser for all of them; a parser whose buffer grew for a
+// long token (an attribute of megabytes) is given up after its read and a
+// new one made for the next, so a reader kept for long keeps no more than
+// an ordinary read's buffer.
 class ElementReader {
  public:
   explicit ElementReader(const DocumentHead& head);

@@ -46,6 +46,7 @@ FeedResult ExpatParser::Feed(ByteSource& source) {
               XML_GetCurrentColumnNumber(parser_)};
     }
     const std::size_t size = std::max(chunk, open);
+    if (size > kLargestRead) longFeed_ = true;
     void* buffer = XML_GetBuffer(parser_, static_cast<int>(size));
     if (buffer == nullptr) return {FeedResult::End::NotXml, XML_ERROR_NO_MEMORY, false, 0, 0};
     const long long got = source.Read(static_cast<char*>(buffer), size);

@@ -59,10 +59,15 @@ class ExpatParser {
   // of one element from an offset takes little more than the element.
   FeedResult Feed(ByteSource& source);
 
+  // Whether a feed grew past the largest read for a long open token:
+  // expat then keeps a buffer of that size until the parser goes.
+  bool HoldsALongTokensBuffer() const { return longFeed_; }
+
  private:
   XML_Parser parser_;
   unsigned long salt_;
   bool used_ = false;
+  bool longFeed_ = false;
 };
 
 // The local part of an element name ("mzml:spectrum" is "spectrum").

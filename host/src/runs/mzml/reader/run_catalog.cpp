@@ -164,7 +164,7 @@ std::optional<std::string> ReadOutline(const RunBytes& bytes, RunCatalog& catalo
   }
   catalog.offsets = true;
   catalog.spectrumOffsets = std::move(outline.spectra);
-  ElementReader reader(catalog.head);
+  ElementReader& reader = catalog.Reader();
   for (const std::uint64_t offset : outline.chromatograms) {
     HeaderOnly header;
     const ReadResult read = reader.Read(*bytes.FromOffset(offset), ElementKind::Chromatogram, std::nullopt, header);
@@ -177,7 +177,7 @@ std::optional<std::string> ReadOutline(const RunBytes& bytes, RunCatalog& catalo
 }
 
 std::optional<std::string> ReadSpectrumHeaders(const RunBytes& bytes, RunCatalog& catalog) {
-  ElementReader reader(catalog.head);
+  ElementReader& reader = catalog.Reader();
   std::vector<std::string> ids;
   ids.reserve(catalog.spectrumOffsets.size());
   catalog.spectra.reserve(catalog.spectrumOffsets.size());
@@ -293,7 +293,7 @@ std::optional<std::string> ReadCatalogSpectra(const RunBytes& bytes, const RunCa
     visitor.spectrum = take;
     return ReadByPlace(bytes, visitor);
   }
-  ElementReader reader(catalog.head);
+  ElementReader& reader = catalog.Reader();
   for (const std::size_t position : positions) {
     const CatalogSpectrum& entry = catalog.spectra[position];
     Take one(wants);
@@ -317,7 +317,7 @@ std::optional<std::string> ReadCatalogChromatogram(const RunBytes& bytes, const 
     return ReadByPlace(bytes, visitor);
   }
   const CatalogChromatogram& entry = catalog.chromatograms[position];
-  ElementReader reader(catalog.head);
+  ElementReader& reader = catalog.Reader();
   Take one(wants);
   const ReadResult read = reader.Read(*bytes.FromOffset(entry.offset), ElementKind::Chromatogram, std::nullopt, one);
   if (!read.error.empty()) return read.error;

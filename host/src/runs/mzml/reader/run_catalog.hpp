@@ -56,6 +56,18 @@ struct RunCatalog {
   UntimedSpectra untimedMs1;  // MS1 spectra without a scan start time
   // What the catalog's reading tells of the file (its index not fitting).
   std::vector<std::string> notes;
+
+  // The one parser that reads the file's elements from their offsets, for
+  // the catalog's headers and for every command's read after them, so a
+  // file read by fifty commands makes one, not fifty. Made at the first
+  // read; it reads with the catalog's head.
+  ElementReader& Reader() const {
+    if (!reader_) reader_ = std::make_unique<ElementReader>(head);
+    return *reader_;
+  }
+
+ private:
+  mutable std::unique_ptr<ElementReader> reader_;
 };
 
 // What a read asks of the catalog: the chromatograms alone, or the

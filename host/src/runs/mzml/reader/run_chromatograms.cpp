@@ -137,9 +137,9 @@ class TraceVisitor final : public RunVisitor {
     return kWantIntensity;
   }
   unsigned WantChromatogram(const ChromatogramHeader& header) override {
-    if (header.kind == ChromatogramKind::Absorption || header.kind == ChromatogramKind::Radiation) {
-      if (storedUv_.empty()) storedUv_ = header.id;
-    }
+    // The one "UV" alone would take: the first absorption chromatogram,
+    // else the first radiation one.
+    if (uvAlone_.Offer(header)) storedUv_ = header.id;
     if (reduce_ == Reduce::Band) return kWantNothing;
     return choice_.Offer(header) ? kWantTime | kWantIntensity | kWantQuantity : kWantNothing;
   }
@@ -159,7 +159,8 @@ class TraceVisitor final : public RunVisitor {
   bool haveStored() const { return haveStored_; }
   const StoredChoice& choice() const { return choice_; }
   const UntimedSpectra& untimed() const { return untimed_; }
-  // The diode-array spectra seen, and the first stored UV chromatogram's id.
+  // The diode-array spectra seen, and the id of the stored UV chromatogram
+  // that "UV" alone takes.
   std::size_t radiationSpectra() const { return radiationSpectra_; }
   const std::string& storedUv() const { return storedUv_; }
   std::size_t spectra() const { return spectra_; }
@@ -171,6 +172,7 @@ class TraceVisitor final : public RunVisitor {
   StoredChoice choice_;
   double nm_ = 0, bandwidth_ = 0;
   std::size_t radiationSpectra_ = 0;
+  StoredChoice uvAlone_{ChromatogramChoice::Ultraviolet()};
   std::string storedUv_;
   bool haveStored_ = false;
   RunTrace summed_, stored_;
