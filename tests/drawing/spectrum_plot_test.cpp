@@ -160,8 +160,8 @@ TEST_F(SpectrumPlot, EveryLabelOfOneSpectrumHasTheSameDecimals) {
     host::SpectrumAxis axis;
     std::vector<std::string> labels;
   };
-  for (const Case& c : {Case{host::SpectrumAxis::MassToCharge, {"857.4929", "659.8500", "1071.6000"}},
-                        Case{host::SpectrumAxis::NeutralMass, {"857.49", "659.85", "1071.60"}}}) {
+  for (const Case& c : {Case{host::SpectrumAxis::MassToCharge, {"857.4929", "1071.6000", "659.8500"}},
+                        Case{host::SpectrumAxis::NeutralMass, {"857.49", "1071.60", "659.85"}}}) {
     auto s = Made({{659.85, 11000}, {857.4929, 31000}, {1071.6, 26000}}, true, c.axis);
     std::vector<std::string> texts;
     for (const auto& l : Labels(Render(s))) texts.push_back(l.text);
