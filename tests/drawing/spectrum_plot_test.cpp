@@ -134,7 +134,7 @@ TEST_F(SpectrumPlot, LabelsAndAxisFollowWhatThePositionsAre) {
   };
   for (const Case& c : {
            Case{"m/z kept exactly", true, host::SpectrumAxis::MassToCharge, 445.12343, "445.1234", "m/z", "Spectrum"},
-           Case{"m/z kept exactly, as a table wrote it", true, host::SpectrumAxis::MassToCharge, 445.1, "445.10", "m/z",
+           Case{"m/z kept exactly, as a table wrote it", true, host::SpectrumAxis::MassToCharge, 445.1, "445.1000", "m/z",
                 "Spectrum"},
            Case{"m/z of the record alone", false, host::SpectrumAxis::MassToCharge, 445.12003, "445.10", "m/z",
                 "Spectrum"},
@@ -149,6 +149,23 @@ TEST_F(SpectrumPlot, LabelsAndAxisFollowWhatThePositionsAre) {
     EXPECT_EQ(labels[0].text, c.label);
     EXPECT_TRUE(HasText(rec, c.axisName));
     EXPECT_TRUE(HasText(rec, c.title));
+  }
+}
+
+// Every label of one spectrum has the same decimals: a charge state whose
+// centroid falls on 659.85 is labelled 659.8500 beside 857.4929, not 659.85;
+// the masses of a deconvoluted spectrum all have 2.
+TEST_F(SpectrumPlot, EveryLabelOfOneSpectrumHasTheSameDecimals) {
+  struct Case {
+    host::SpectrumAxis axis;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {Case{host::SpectrumAxis::MassToCharge, {"857.4929", "1071.6000", "659.8500"}},
+                        Case{host::SpectrumAxis::NeutralMass, {"857.49", "1071.60", "659.85"}}}) {
+    auto s = Made({{659.85, 11000}, {857.4929, 31000}, {1071.6, 26000}}, true, c.axis);
+    std::vector<std::string> texts;
+    for (const auto& l : Labels(Render(s))) texts.push_back(l.text);
+    EXPECT_EQ(texts, c.labels);
   }
 }
 
@@ -196,7 +213,7 @@ TEST_F(SpectrumPlot, AProfileIsALineWithItsCentroidsLabelled) {
   EXPECT_GT(lineSegments, 50);
   const auto labels = Labels(rec);
   ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0].text, "600.30");
+  EXPECT_EQ(labels[0].text, "600.3000");
   // Above the profile's top (90000 + 200), which is higher than the centroid's 80000.
   EXPECT_LT(labels[0].bounds.bottom, highest);
   EXPECT_GE(labels[0].bounds.bottom, highest - 6);
@@ -223,7 +240,7 @@ TEST_F(SpectrumPlot, RangesCoverTheSpectrumOrTheWindow) {
   const auto& rec = Render(s, &window);
   const auto labels = Labels(rec);
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].text, "700.00");
+  EXPECT_EQ(labels[0].text, "700.0000");
   // A spectrum of one peak still has an axis around it, and one of none a plot.
   auto one = Made({{445.12, 10}});
   const host::plot::PlotRange single =

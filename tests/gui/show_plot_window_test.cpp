@@ -405,12 +405,12 @@ TEST_F(ShowPlotWindow, ASpectrumShowsItsLabelledPeaksAndTheWheelZoomsItsMz) {
   windows_.SetStatusObserver(nullptr);
   ASSERT_EQ(status, 0) << err_.str();
   ASSERT_TRUE(sawWhole && sawPointed && sawZoom);
-  EXPECT_EQ(LabelsOf(whole), (std::multiset<std::string>{"785.85", "524.25", "1570.70", "796.85"}));
+  EXPECT_EQ(LabelsOf(whole), (std::multiset<std::string>{"785.8500", "524.2500", "1570.7000", "796.8500"}));
   EXPECT_NE(pointed.text.find(",  abundance "), std::string::npos) << pointed.text;
   // Zoomed around m/z 790: the two peaks there keep their labels, the others are gone.
   EXPECT_GT(zoomed.startMinutes, 524.25);
   EXPECT_LT(zoomed.endMinutes, 1570.70);
-  EXPECT_EQ(LabelsOf(zoomed), (std::multiset<std::string>{"785.85", "796.85"}));
+  EXPECT_EQ(LabelsOf(zoomed), (std::multiset<std::string>{"785.8500", "796.8500"}));
   for (const auto& label : zoomed.labels) {
     EXPECT_GE(label.bounds.left, zoomed.plotArea.left) << label.text;
     EXPECT_LE(label.bounds.right, zoomed.plotArea.right) << label.text;

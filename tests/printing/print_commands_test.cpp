@@ -279,9 +279,9 @@ TEST_F(PrintCommands, APrintedSpectrumIsLabelledOverItsRange) {
   const std::string pdf = Out("spectrum.pdf");
   ASSERT_EQ(ReadPdfInfo(pdf).pages, 2);
   const std::string whole = PdfText(pdf, 1), window = PdfText(pdf, 2);
-  for (const char* label : {"785.84", "524.23", "1570.68", "m/z"})
+  for (const char* label : {"785.8400", "524.2300", "1570.6800", "m/z"})
     EXPECT_NE(whole.find(label), std::string::npos) << label;
-  EXPECT_NE(window.find("785.84"), std::string::npos);
+  EXPECT_NE(window.find("785.8400"), std::string::npos);
   EXPECT_EQ(window.find("1570.68"), std::string::npos);
   EXPECT_EQ(window.find("524.23"), std::string::npos);
 }

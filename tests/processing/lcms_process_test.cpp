@@ -407,6 +407,115 @@ TEST_F(ProcessRun, DiodeArraySpectraGiveTheUvTrace) {
   }
 }
 
+// What PROCESSRUN records of each result, for the report: its time, its
+// LC peak (the one in the results file's LC columns; none with the MS
+// peaks alone), and the spectrum's ranges, which read again give the
+// result's ions, every one to its m/z; the background range only where it
+// was subtracted, just before the spectrum's; at the peak top the apex's
+// scan alone (the run has one every 2 s); and the alignment it matched with.
+TEST_F(ProcessRun, TheRecordOfEachResultReadsBackItsSpectrum) {
+  const std::string readBack =
+      "PRINT \"align\", alignKind, alignShift, alignStretch\n"
+      "PRINT \"records\", LEN(resultRt), tic.NUMRETRESULTS()\n"
+      "FOR n = 1 TO LEN(resultRt)\n"
+      "  IF resultBgTo[n] > resultBgFrom[n] THEN\n"
+      "    LOADMS s, runfile$, resultFrom[n], resultTo[n], resultBgFrom[n], resultBgTo[n]\n"
+      "  ELSE\n"
+      "    LOADMS s, runfile$, resultFrom[n], resultTo[n]\n"
+      "  ENDIF\n"
+      "  GETRETRESULT tic, n, rt, ab, nmw, nion\n"
+      "  base = 0\n"
+      "  FOR k = 1 TO s.GETNUMPEAKS()\n"
+      "    base = MAX(base, s.PEAKABUNDANCE(k))\n"
+      "  NEXT\n"
+      "  count = 0\n"
+      "  same = 0\n"
+      "  FOR k = 1 TO s.GETNUMPEAKS()\n"
+      "    IF s.PEAKABUNDANCE(k) >= 0.2 * base THEN\n"
+      "      count = count + 1\n"
+      "      FOR i = 1 TO nion\n"
+      "        ion = tic.GETIONITEM(rt, i)\n"
+      "        IF ABS(ion[1] - s.PEAKMZ(k)) < 0.00005 THEN\n"
+      "          same = same + 1\n"
+      "        ENDIF\n"
+      "      NEXT\n"
+      "    ENDIF\n"
+      "  NEXT\n"
+      "  PRINT \"record\", resultRt[n], resultLcPeak[n], resultLcTime[n], resultFrom[n], resultTo[n], "
+      "resultBgFrom[n], resultBgTo[n], nion, count, same\n"
+      "NEXT\n";
+  struct Case {
+    const char* what;
+    Settings settings;
+    int alignKind;
+  };
+  Settings raw, top, msAlone;
+  raw.filtered = 0;
+  top.halfHeight = 0;
+  msAlone.useLcMs = 0;
+  for (const Case& c : {Case{"the example's options", Settings{}, 2}, Case{"raw data", raw, 2},
+                        Case{"peak top", top, 2}, Case{"the MS peaks alone", msAlone, 0}}) {
+    SCOPED_TRACE(c.what);
+    const Processed p = Run(c.settings, readBack);
+    const std::vector<Row> results = p.Results();
+    std::istringstream out(p.out);
+    std::vector<std::vector<double>> records;
+    for (std::string word; out >> word;) {
+      if (word == "align") {
+        double kind = -1, shift = 0, stretch = 0;
+        out >> kind >> shift >> stretch;
+        EXPECT_EQ(kind, c.alignKind);
+        if (c.alignKind == 2) {
+          EXPECT_NEAR(shift, -0.270, 0.0005);
+          EXPECT_NEAR(stretch, 0.9899, 0.00005);
+        }
+      } else if (word == "records") {
+        double length = 0, count = 0;
+        out >> length >> count;
+        EXPECT_EQ(length, count);
+        EXPECT_EQ(length, static_cast<double>(results.size()));
+      } else if (word == "record") {
+        std::vector<double>& r = records.emplace_back(10);
+        for (double& value : r) out >> value;
+      }
+    }
+    ASSERT_FALSE(records.empty()) << p.out;
+    ASSERT_EQ(records.size(), results.size()) << p.out;
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      const std::vector<double>& r = records[n];
+      const Row& row = results[n];
+      SCOPED_TRACE(*row.msTime);
+      EXPECT_NEAR(r[0], *row.msTime, 1e-6);
+      if (c.settings.useLcMs) {
+        EXPECT_GT(r[1], 0);
+        ASSERT_TRUE(row.lcTime);
+        EXPECT_NEAR(r[2], *row.lcTime, 1e-6);
+      } else {
+        EXPECT_EQ(r[1], 0);
+      }
+      EXPECT_LE(r[3], r[0]);
+      EXPECT_GE(r[4], r[0]);
+      if (c.settings.halfHeight) {
+        EXPECT_GT(r[4] - r[3], 0.1);
+      } else {
+        EXPECT_NEAR(r[4] - r[3], 2.0 / 60, 0.002);
+      }
+      if (c.settings.filtered) {
+        EXPECT_LT(r[5], r[6]);
+        EXPECT_LE(r[6], r[3]);
+      } else {
+        EXPECT_EQ(r[5], -1);
+        EXPECT_EQ(r[6], -1);
+      }
+      // The spectrum read again gives the result's ions, each to its m/z.
+      EXPECT_GT(r[7], 0);
+      EXPECT_EQ(r[8], r[7]);
+      EXPECT_EQ(r[9], r[7]);
+      EXPECT_EQ(static_cast<std::size_t>(r[7]), row.ions.size());
+    }
+  }
+}
+
 // A run without a UV trace (the first example's): PROCESSRUN says so and
 // takes the MS peaks alone; the file's LC columns are empty.
 TEST_F(ProcessRun, RunWithoutUvTakesTheMsPeaks) {

@@ -4,6 +4,7 @@
 // the report says of each result against the results file PROCESSRUN wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -179,13 +180,19 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
     EXPECT_NE(table.find(ions), std::string::npos) << ions;
 
     const std::string& section = printed.pages[1 + r];
+    // The LC peak printed is the one the results file holds.
     EXPECT_NE(section.find("Peak " + std::to_string(r) + " of " + std::to_string(n) + ": " + Fixed(*result.msTime, 2) +
-                           " min Abundance " + area + "; LC peak "),
+                           " min; abundance " + area + "; LC peak "),
               std::string::npos)
         << section;
-    EXPECT_NE(section.find(" at " + Fixed(*result.lcTime, 2) + " min, area "), std::string::npos);
-    EXPECT_NE(section.find("the spectrum: the MS1 scan nearest " + Fixed(*result.msTime, 2) + " min"),
-              std::string::npos);
+    const std::string lcAt = " at " + Fixed(*result.lcTime, 2) + " min, area ";
+    const std::size_t at = section.find(lcAt);
+    ASSERT_NE(at, std::string::npos) << section;
+    // The file keeps the area to whole counts.
+    EXPECT_NEAR(std::stod(section.substr(at + lcAt.size())), *result.lcArea, 0.5) << section;
+    // Averaged at half height, less the background before the peak.
+    EXPECT_NE(section.find("The spectrum: the mean of the MS1 spectra from "), std::string::npos) << section;
+    EXPECT_NE(section.find(" min, less the background from "), std::string::npos) << section;
     for (const auto& weight : result.molecularWeights) {
       EXPECT_TRUE(HasRow(printed, 1 + r,
                          {Fixed(weight.weight, 2),
@@ -200,6 +207,68 @@ TEST_F(PrintReportTest, ProteinRunResultsAgreeWithTheResultsFile) {
     EXPECT_TRUE(HasRow(printed, 1, {std::to_string(row.number), Fixed(*row.lcTime, 3)})) << *row.lcTime;
   }
   EXPECT_EQ(table.find("LC peaks that no result matches") != std::string::npos, unmatched > 0);
+}
+
+// The m/z labels of a page's spectrum plot: its numbers of 4 decimals (the
+// page's other numbers have fewer, the axes' none).
+std::vector<std::string> SpectrumLabels(const std::string& page) {
+  std::vector<std::string> labels;
+  for (const std::string& word : Words(page)) {
+    const std::size_t dot = word.find('.');
+    if (dot != std::string::npos && dot > 0 && word.size() - dot == 5 &&
+        word.find_first_not_of("0123456789.") == std::string::npos)
+      labels.push_back(word);
+  }
+  return labels;
+}
+
+// The spectrum printed for each result is the one its ions came from: on
+// a landscape page of its own, every m/z label is one of the result's ions,
+// as the report's ion table on the next page gives it (4 decimals) and as
+// the results file keeps it (2 decimals); with filtered raw data the
+// instrument's reference ions, subtracted with the background, are neither
+// labelled nor ions; without it they stand in the spectra, labelled where
+// they are among the tallest (922.0098 at 4.20 min, both at 7.22 min).
+TEST_F(PrintReportTest, ProteinRunSpectraAreTheOnesTheIonsCameFrom) {
+  for (const bool filtered : {true, false}) {
+    SCOPED_TRACE(filtered ? "filtered raw data" : "raw data");
+    Report report = Protein(2, "1, 0, 0, 0, 0, 0, 2, 0");
+    if (!filtered) report.runOptions = "1, 1, 1, 1, 1, 0, 1, 20, 0, 1, 0, \"\", 0";
+    const Printed printed = Print(report);
+    const std::vector<ResultsRow> results = Results(ProcessedRows(printed));
+    const int n = static_cast<int>(results.size());
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(printed.pages.size(), 1u + 2 * n);
+    int referenceLabels = 0;
+    for (int r = 1; r <= n; ++r) {
+      SCOPED_TRACE("result " + std::to_string(r));
+      const std::string& page = printed.pages[1 + 2 * (r - 1)];
+      ASSERT_NE(page.find("m/z"), std::string::npos) << page;
+      EXPECT_EQ(page.find(" less the background from ") != std::string::npos, filtered) << page;
+      std::vector<std::string> ions;
+      for (const double ion : results[r - 1].ions) ions.push_back(Fixed(ion, 2));
+      const std::vector<std::string> table = Words(printed.pages[2 + 2 * (r - 1)]);
+      ASSERT_NE(std::find(table.begin(), table.end(), "Ions"), table.end());
+      const std::vector<std::string> labels = SpectrumLabels(page);
+      EXPECT_GE(labels.size(), 3u) << page;
+      for (const std::string& label : labels) {
+        EXPECT_NE(std::find(table.begin(), table.end(), label), table.end()) << label << " is not in the ion table";
+        EXPECT_NE(std::find(ions.begin(), ions.end(), Fixed(std::stod(label), 2)), ions.end())
+            << label << " is no ion of the result in the results file";
+      }
+      for (const double mz : {922.0098, 1221.9906}) {
+        for (const std::string& label : labels) referenceLabels += std::abs(std::stod(label) - mz) < 0.05;
+        if (filtered) {
+          for (const double ion : results[r - 1].ions) EXPECT_GT(std::abs(ion - mz), 0.05) << ion;
+        }
+      }
+    }
+    if (filtered) {
+      EXPECT_EQ(referenceLabels, 0);
+    } else {
+      EXPECT_GE(referenceLabels, 2);
+    }
+  }
 }
 
 // The parameters of the processed run: the processing example's options
@@ -247,7 +316,7 @@ TEST_F(PrintReportTest, ProteinRunInChineseRendersItsCharacters) {
   const std::string t = Fixed(*first.msTime, 2);
   EXPECT_EQ(PagesWith(printed, "峰 1（共 " + std::to_string(n) + " 个）：" + t + " 分钟"), std::vector<int>{12});
   EXPECT_EQ(PagesWith(printed, "峰 1（" + t + " 分钟）的质量"), std::vector<int>{13});
-  EXPECT_NE(printed.pages[12].find("质谱图：最接近 " + t + " 分钟的 MS1 扫描"), std::string::npos) << printed.pages[12];
+  EXPECT_NE(printed.pages[12].find("的 MS1 质谱平均，减去 "), std::string::npos) << printed.pages[12];
   const std::string last = std::to_string(printed.pages.size());
   EXPECT_NE(printed.pages.back().find("第 " + last + " 页，共 " + last + " 页"), std::string::npos);
   // None of the report's English words is left (the plots' axes are the

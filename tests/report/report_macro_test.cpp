@@ -120,68 +120,101 @@ TEST_F(PrintReportTest, TextReportTabulatesTheResults) {
   EXPECT_TRUE(HasRow(printed, 1, {"1", Fixed(kVoidPeak, 3), Fixed(Area(20), 1)}));
 }
 
-// The LC peak a result matches lies within the RT window of the MS time
-// mapped by the peak alignment: a window of 0.02 min, or of 0.5 % of the
-// time, finds none of the UV peaks 0.07 min early, until the alignment pair
-// moves the MS times.
-TEST_F(PrintReportTest, TheMatchedLcPeakFollowsThePeakAlignment) {
+// The LC peak a result matches is the one the processing recorded, whatever
+// the options now say: a window of 0.02 min, unaligned, would match none of
+// the UV peaks 0.07 min early, and a result recorded unmatched is printed
+// unmatched, its LC peak listed among those no result matches. Results
+// without the record have LC peaks that are not known, and say so.
+TEST_F(PrintReportTest, TheMatchedLcPeakIsTheOneTheProcessingRecorded) {
   struct Case {
     const char* runOptions;
-    const char* peakAlignment;
-    bool matched;
+    const char* afterProcessing;
+    bool recorded;
+    int unmatched;  // the result recorded without an LC peak, 0 for none
   };
-  for (const Case& c : {Case{"1, 0.02, 0, 0, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", false},
-                        Case{"1, 0.02, 0, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", true},
-                        Case{"1, 0.02, 0, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, 8.90, 8.83, 0.2, 0", true},
-                        Case{"1, 0.5, 1, 1, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", true},
-                        Case{"1, 0.5, 1, 0, 1, 0, 1, 20, 0", "1.85, 1.78, 0.2, -1, -1, 0.2, 0", false}}) {
-    SCOPED_TRACE(std::string(c.runOptions) + " / " + c.peakAlignment);
+  for (const Case& c : {Case{"1, 0.02, 0, 0, 1, 0, 1, 20, 0", "", true, 0},
+                        Case{"1, 5, 1, 1, 1, 0, 1, 20, 0", "resultLcPeak[3] = 0", true, 3},
+                        Case{"1, 5, 1, 1, 1, 0, 1, 20, 0", "", false, 0}}) {
+    SCOPED_TRACE(std::string(c.runOptions) + " / " + c.afterProcessing);
     Report report;
     report.orientation = 1;
     report.parts = "0, 0, 0, 1, 0, 0, 2, 0";
     report.runOptions = c.runOptions;
-    report.peakAlignment = c.peakAlignment;
+    report.afterProcessing = c.afterProcessing;
+    report.recorded = c.recorded;
     const Printed printed = Print(report);
     ASSERT_EQ(printed.pages.size(), 2u);
     for (int j = 1; j <= kResults; ++j) {
       const double t = kMsPeaks[j - 1];
-      const std::vector<std::string> start = {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0),
-                                              Fixed(Area(kMsHeights[j - 1]), 0)};
-      std::vector<std::string> row = start;
-      if (c.matched) {
-        row.push_back(Fixed(t - kUvDelay, 3));
-      } else {
+      std::vector<std::string> row = {std::to_string(j), Fixed(t, 3), Fixed(AbundanceOf(j), 0),
+                                      Fixed(Area(kMsHeights[j - 1]), 0)};
+      if (!c.recorded) {
+        row.insert(row.end(), {"?", "?"});
+      } else if (j == c.unmatched) {
         row.insert(row.end(), {"-", "-"});
+      } else {
+        row.push_back(Fixed(t - kUvDelay, 3));
       }
       EXPECT_TRUE(HasRow(printed, 1, row)) << "result " << j;
     }
+    // The void peak is matched to no result; the unmatched result's UV peak
+    // is listed beside it; without the record neither is known.
+    EXPECT_EQ(HasRow(printed, 1, {"1", Fixed(kVoidPeak, 3), Fixed(Area(20), 1)}), c.recorded);
+    if (c.unmatched > 0) {
+      EXPECT_TRUE(HasRow(printed, 1, {std::to_string(c.unmatched + 1), Fixed(kMsPeaks[c.unmatched - 1] - kUvDelay, 3)}));
+    }
+    EXPECT_EQ(printed.pages[0].find("PROCESSRUN left no record of these results (resultRt): the LC peaks they match "
+                                    "are not known (?), and each result's spectrum is the MS1 scan nearest its time.") !=
+                  std::string::npos,
+              !c.recorded)
+        << printed.pages[0];
   }
 }
 
 // A section per result: its time and abundance, the LC peak it matches,
-// the run's spectrum at its time, its masses with their charge ranges and
-// its ions.
+// the spectrum its ions and masses came from as the record says it was
+// read (or, without the record, the MS1 scan nearest its time), its masses
+// with their charge ranges and its ions.
 TEST_F(PrintReportTest, ResultsForEachPeakGiveASectionPerResult) {
-  const Printed printed = Print(1, "1, 0, 0, 0, 0, 0, 2, 0");
-  ASSERT_EQ(printed.pages.size(), 1u + kResults);
-  for (int n = 1; n <= kResults; ++n) {
-    SCOPED_TRACE("result " + std::to_string(n));
-    const std::string& page = printed.pages[n];
-    const double t = kMsPeaks[n - 1];
-    EXPECT_NE(page.find("Peak " + std::to_string(n) + " of 7: " + Fixed(t, 2) + " min"), std::string::npos) << page;
-    EXPECT_NE(page.find("Abundance " + Fixed(AbundanceOf(n), 0) + "; LC peak " + std::to_string(n + 1) + " at " +
-                        Fixed(t - kUvDelay, 2) + " min, area " + Fixed(Area(kMsHeights[n - 1] / 10000), 1) +
-                        "; the spectrum: the MS1 scan nearest " + Fixed(t, 2) + " min"),
-              std::string::npos)
-        << page;
-    // The spectrum's plot: the run's description is its title, m/z its axis.
-    EXPECT_NE(page.find("QC-07 ESI+ scan"), std::string::npos);
-    EXPECT_NE(page.find("m/z"), std::string::npos);
-    EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerMass(n), 2), std::to_string(4 + n) + "-" + std::to_string(10 + n),
-                                    std::to_string(5000 * n)}));
-    EXPECT_TRUE(HasRow(printed, n, {Fixed(SmallerMass(n), 2), "1", std::to_string(100 * n)}));
-    EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerIon(n), 4), std::to_string(7000 * n), Fixed(SmallerIon(n), 4),
-                                    std::to_string(3000 * n)}));
+  for (const bool recorded : {true, false}) {
+    SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+    Report report;
+    report.orientation = 1;
+    report.parts = "1, 0, 0, 0, 0, 0, 2, 0";
+    report.recorded = recorded;
+    const Printed printed = Print(report);
+    ASSERT_EQ(printed.pages.size(), 1u + kResults);
+    for (int n = 1; n <= kResults; ++n) {
+      SCOPED_TRACE("result " + std::to_string(n));
+      const std::string& page = printed.pages[n];
+      const double t = kMsPeaks[n - 1];
+      const std::string heading = "Peak " + std::to_string(n) + " of 7: " + Fixed(t, 2) + " min; abundance " +
+                                  Fixed(AbundanceOf(n), 0) + "; ";
+      if (recorded) {
+        EXPECT_NE(page.find(heading + "LC peak " + std::to_string(n + 1) + " at " + Fixed(t - kUvDelay, 2) +
+                            " min, area " + Fixed(Area(kMsHeights[n - 1] / 10000), 1) +
+                            " The spectrum: the mean of the MS1 spectra from " + Fixed(t + kRecordedSpectrum[0], 3) +
+                            " to " + Fixed(t + kRecordedSpectrum[1], 3) + " min, less the background from " +
+                            Fixed(t + kRecordedBackground[0], 3) + " to " + Fixed(t + kRecordedBackground[1], 3) +
+                            " min"),
+                  std::string::npos)
+            << page;
+      } else {
+        EXPECT_NE(page.find(heading + "the LC peak is not known: PROCESSRUN left no record of this result The "
+                                      "spectrum: the MS1 scan nearest " +
+                            Fixed(t, 2) + " min"),
+                  std::string::npos)
+            << page;
+      }
+      // The spectrum's plot: the run's description is its title, m/z its axis.
+      EXPECT_NE(page.find("QC-07 ESI+ scan"), std::string::npos);
+      EXPECT_NE(page.find("m/z"), std::string::npos);
+      EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerMass(n), 2), std::to_string(4 + n) + "-" + std::to_string(10 + n),
+                                      std::to_string(5000 * n)}));
+      EXPECT_TRUE(HasRow(printed, n, {Fixed(SmallerMass(n), 2), "1", std::to_string(100 * n)}));
+      EXPECT_TRUE(HasRow(printed, n, {Fixed(LargerIon(n), 4), std::to_string(7000 * n), Fixed(SmallerIon(n), 4),
+                                      std::to_string(3000 * n)}));
+    }
   }
 }
 
@@ -195,7 +228,7 @@ TEST_F(PrintReportTest, AResultWithoutASpectrumSaysWhy) {
   Printed printed = Print(report);
   ASSERT_EQ(printed.pages.size(), 1u + kResults);
   for (int n = 1; n <= kResults; ++n) {
-    EXPECT_NE(printed.pages[n].find("no spectrum: the run's file is not known (runfile$)"), std::string::npos);
+    EXPECT_NE(printed.pages[n].find("No spectrum: the run's file is not known (runfile$)"), std::string::npos);
     EXPECT_EQ(printed.pages[n].find("QC-07 ESI+ scan"), std::string::npos);
   }
 
@@ -204,10 +237,19 @@ TEST_F(PrintReportTest, AResultWithoutASpectrumSaysWhy) {
   printed = Print(report);
   ASSERT_EQ(printed.pages.size(), 2u + kResults);
   EXPECT_NE(printed.pages.back().find("Peak 8 of 8: 30.00 min"), std::string::npos);
-  EXPECT_NE(printed.pages.back().find("no LC peak within the RT window; no spectrum: LOADMS: run.mzML: rt 30 min "
-                                      "lies outside the run"),
+  // A result the record does not hold: its LC peak is not known, and its
+  // spectrum would be the MS1 scan nearest its time.
+  EXPECT_NE(printed.pages.back().find("the LC peak is not known: PROCESSRUN left no record of this result No "
+                                      "spectrum: LOADMS: run.mzML: rt 30 min lies outside the run"),
             std::string::npos)
       << printed.pages.back();
+  // A recorded spectrum that cannot be read says what LOADMS said.
+  report.afterProcessing = "resultFrom[2] = 20\nresultTo[2] = 21";
+  printed = Print(report);
+  ASSERT_EQ(printed.pages.size(), 1u + kResults);
+  EXPECT_NE(printed.pages[2].find("No spectrum: LOADMS: run.mzML: no MS1 spectrum lies from 20 to 21 min"),
+            std::string::npos)
+      << printed.pages[2];
 }
 
 // The parameters, each named in words with its value.

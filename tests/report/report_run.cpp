@@ -56,7 +56,12 @@ constexpr char kStandIn[] = R"(; A stand-in for the processing: the run's chroma
 ; result at each MS peak with the masses and ions the test knows. Its
 ; abundance stands far above the trace, as the processing's areas do: half
 ; the peak's area, so that the text report's abundance and area differ.
-SUB STANDIN(run$, known)
+; `recorded`: it leaves the record PROCESSRUN leaves of its results: each
+; matched to the LC peak after it (the void peak is the first), its
+; spectrum the mean from 0.05 min before to 0.05 min after its time less the
+; background from 0.35 to 0.2 min before it, and the MS times moved by
+; -0.07 min and stretched by 1.
+SUB STANDIN(run$, known, recorded)
   IF known THEN
     runfile$ = run$
   ENDIF
@@ -72,6 +77,31 @@ SUB STANDIN(run$, known)
     ADDIONITEM tic, t, 400 + j + 0.1234, 7000 * j
     ADDIONITEM tic, t, 300 + j + 0.5678, 3000 * j
   NEXT
+  IF recorded THEN
+    n = tic.GETNUMPEAKS()
+    resultRt = ARRAY(n)
+    resultLcPeak = ARRAY(n)
+    resultLcTime = ARRAY(n)
+    resultLcArea = ARRAY(n)
+    resultFrom = ARRAY(n)
+    resultTo = ARRAY(n)
+    resultBgFrom = ARRAY(n)
+    resultBgTo = ARRAY(n)
+    FOR j = 1 TO n
+      t = tic.PEAKTIME(j)
+      resultRt[j] = t
+      resultLcPeak[j] = j + 1
+      resultLcTime[j] = lc.PEAKTIME(j + 1)
+      resultLcArea[j] = lc.PEAKAREA(j + 1)
+      resultFrom[j] = t - 0.05
+      resultTo[j] = t + 0.05
+      resultBgFrom[j] = t - 0.35
+      resultBgTo[j] = t - 0.2
+    NEXT
+    alignKind = 2
+    alignShift = -0.07
+    alignStretch = 1
+  ENDIF
 ENDSUB
 )";
 
@@ -189,7 +219,8 @@ Printed PrintReport(const Report& report) {
     macro << "CALL PROCESSRUN(\"" << (fs::path(QUILLET_SOURCE_DIR) / "examples" / "data" / "protein-mix.mzML").string()
           << "\", \"run\")\n";
   } else {
-    macro << "CALL STANDIN(\"run.mzML\", " << (report.runFileKnown ? 1 : 0) << ")\n";
+    macro << "CALL STANDIN(\"run.mzML\", " << (report.runFileKnown ? 1 : 0) << ", " << (report.recorded ? 1 : 0)
+          << ")\n";
   }
   macro << report.afterProcessing << "\n"
         << "LCMSSetRptOptions " << report.orientation << ", [" << report.parts << "], 0\n"

@@ -15,7 +15,10 @@
 //   run (its traces from 0.25 to 10 min, as tables), the UV peaks 0.07 min
 //   before the MS peaks and one void UV peak the MS does not see, and each
 //   result's masses and ions below; the spectra are the MS1 scans of the
-//   example's first run (examples/data/lcms-run.mzML).
+//   example's first run (examples/data/lcms-run.mzML). It leaves the record
+//   PROCESSRUN leaves of what each result came from (kRecordedSpectrum and
+//   kRecordedBackground), or, to show how a report of results PROCESSRUN
+//   did not make reads, none.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +37,11 @@ inline constexpr double kMsHeights[] = {400000, 600000, 360000, 800000, 300000, 
 inline constexpr double kUvDelay = 0.07;
 inline constexpr double kVoidPeak = 0.60;
 inline constexpr double kRunStart = 0.25, kRunEnd = 10.0;
+// The stand-in's record: result j matched to LC peak j + 1, its spectrum
+// the mean of the MS1 spectra from these minutes about its time, less the
+// background from these minutes about it.
+inline constexpr double kRecordedSpectrum[] = {-0.05, 0.05};
+inline constexpr double kRecordedBackground[] = {-0.35, -0.2};
 
 // What the stand-in adds to result j (from 1): two masses, the larger with
 // charges 4 + j to 10 + j, and two ions.
@@ -56,6 +64,9 @@ struct Report {
   std::string runOptions = "1, 5, 1, 0, 1, 0, 1, 20, 0";
   std::string peakAlignment = "0, 0, 0.2, -1, -1, 0.2, 0";
   bool runFileKnown = true;  // the stand-in leaves runfile$
+  // The stand-in leaves PROCESSRUN's record of its results (resultRt, ...;
+  // report_run.cpp's stand-in says what it holds).
+  bool recorded = true;
   std::string afterProcessing;  // macro lines between the processing and PRINTREPORT
   bool protein = false;         // PROCESSRUN on the protein run, not the stand-in
 };

@@ -87,12 +87,12 @@ class InkTops {
 }  // namespace
 
 std::string SpectrumLabelText(const DataSet& set, double position) {
-  if (set.axis == SpectrumAxis::NeutralMass || !ExactSpectrumPositions(set)) return Fixed(position, 2);
-  // An exact m/z to 4 decimals, less the zeros at its end down to 2: a
-  // table's 785.84 stays as it was written.
-  std::string text = Fixed(position, 4);
-  for (int zeros = 0; zeros < 2 && text.back() == '0'; ++zeros) text.pop_back();
-  return text;
+  // Every label of one spectrum has the same decimals, so that the labels
+  // read as a column of one precision: an exact m/z to 4 (as the report's
+  // ion tables give it), a mass, or an m/z known only to the record's
+  // twentieths, to 2.
+  const bool exactMz = set.axis != SpectrumAxis::NeutralMass && ExactSpectrumPositions(set);
+  return Fixed(position, exactMz ? 4 : 2);
 }
 
 std::string SpectrumPointText(const DataSet& set, double position, double abundance) {

@@ -30,9 +30,9 @@ PlotRange SpectrumWindowRange(const DataSet& set, double first, double last, con
 hostapi::Status RenderSpectrumPlot(CommandProcessor& processor, hostapi::OBJ_BASECLASS* spectrum, HDC dc,
                                    const PlotPage& page, const PlotRange* range = nullptr);
 
-// A peak's label: its m/z with 4 decimals where the host keeps it exactly,
-// less the zeros at the end down to 2 (2 where only the peak record's
-// twentieths are known), or its neutral mass with 2 decimals.
+// A peak's label: its m/z with 4 decimals where the host keeps it exactly
+// (2 where only the peak record's twentieths are known), or its neutral
+// mass with 2 decimals; the same for every peak of one spectrum.
 std::string SpectrumLabelText(const DataSet& set, double position);
 // How the status line of a plot window names a point of the plot.
 std::string SpectrumPointText(const DataSet& set, double position, double abundance);
