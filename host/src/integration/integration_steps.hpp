@@ -37,6 +37,7 @@ struct FoundPeak {
   bool shoulder = false;  // found by its curvature, with no maximum of its own
   bool cutLow = false;    // a limit that parts a shoulder from its neighbour
   bool cutHigh = false;
+  bool onFlank = false;   // a shoulder no valley parts from its neighbour: parted by a drop, never skimmed
 };
 
 // Every local maximum of `s` whose prominence can reach `least` (a flat top
