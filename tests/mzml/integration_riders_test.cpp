@@ -183,8 +183,9 @@ TEST(Riders, AShoulderWithoutAMaximumIsFoundByItsCurvature) {
 // inflections, no maximum). At a rider S/N of 10 its bend is a few of the
 // narrow curvature's noise deviations only; the wider look finds it, and
 // it is parted by a drop (no valley to start a skim at) where the
-// parent's bend into its tail has half faded. Over 100 draws: how often
-// both are found, the rider's area within 25 % and the parent's within 5 %.
+// parent's bend into its tail has faded to three quarters. Over 100
+// draws: how often both are found, the rider's area within 25 % and the
+// parent's within 5 %.
 TEST(Riders, AShoulderThatOnlyBendsTheFlankIsFoundAndDropped) {
   struct Case {
     double sigma, step;  // seconds
@@ -192,15 +193,16 @@ TEST(Riders, AShoulderThatOnlyBendsTheFlankIsFoundAndDropped) {
     double apart;        // the rider's centre after the parent's, in sigma (before it where negative)
     int leastFound, leastRiderWithin, leastParentWithin;
   };
-  for (const Case k : {Case{3, 0.5, 0.1, 3.33, 90, 90, 90}, Case{2.5, 0.5, 0.1, 3.33, 90, 90, 90},
-                       Case{3, 0.5, 0.1, -3.33, 90, 90, 90}, Case{3, 0.5, 0.2, 3, 90, 75, 75}}) {
+  for (const Case k :
+       {Case{3, 0.5, 0.1, 3.33, 90, 90, 90}, Case{2.5, 0.5, 0.1, 3.33, 90, 90, 90}, Case{2, 0.5, 0.1, 3.33, 90, 90, 90},
+        Case{3, 0.5, 0.1, -3.33, 90, 90, 90}, Case{3, 0.5, 0.2, 3, 90, 90, 90}, Case{2, 0.5, 0.2, 3, 90, 85, 85}}) {
     const Peak parent{30 * k.sigma, k.sigma, 0, 10000};
     const Peak rider{parent.centre + k.apart * k.sigma, k.sigma, 0, k.ratio * parent.height};
     const double noise = rider.height / (3 * 10);  // the rider's S/N: 10
     int found = 0, riderWithin = 0, parentWithin = 0, skimmed = 0;
     for (unsigned seed = 1; seed <= 100; ++seed) {
-      const synthetic::Trace trace = synthetic::Sample(k.step, 60 * k.sigma, {parent, rider}, synthetic::Flat(100),
-                                                       synthetic::White(noise), seed);
+      const synthetic::Trace trace =
+          synthetic::Sample(k.step, 60 * k.sigma, {parent, rider}, synthetic::Flat(100), synthetic::White(noise), seed);
       const auto result = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
       const auto* p = PeakAt(result, parent.centre, 2);
       const auto* r = PeakAt(result, rider.centre, 0.75 * k.sigma);

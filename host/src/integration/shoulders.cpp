@@ -35,7 +35,7 @@ constexpr double kFlankWidths = 5;
 constexpr double kApartWidths = 0.6;
 // A shoulder on a falling flank is cut where the narrow curvature has
 // fallen to this share of its greatest value before it.
-constexpr double kFlankCutShare = 0.5;
+constexpr double kFlankCutShare = 0.75;
 
 struct Shoulder {
   std::size_t apex;
@@ -53,12 +53,14 @@ struct Look {
 
 // Where a shoulder on a falling flank is cut from its peak: where the
 // narrow curvature, past its greatest value between the peak's own dip and
-// the shoulder (the parent bending out into its tail), has fallen to half
-// of it, on the way to the shoulder's own bend. The greatest curvature
-// itself lies too near the parent (a drop there gives the shoulder a third
-// of the parent's tail), and the curvature's zero crossing too near the
-// shoulder (a drop there takes off 40 % of its front). Where the curvature
-// never rises above 0 between them, at its greatest.
+// the shoulder (the parent bending out into its tail, at 1.73 sigma of a
+// Gaussian), has fallen to three quarters of it on the way to the
+// shoulder's own bend (at 2.2 sigma of a Gaussian: where a drop parts a
+// small shoulder 3.3 sigma away fairly, the parent's tail beyond the cut
+// as large as the shoulder's front before it). A drop at the greatest
+// curvature gives the shoulder a third of the parent's tail, one at the
+// curvature's zero crossing takes 40 % of the shoulder off. Where the
+// curvature never rises above 0 between them, at its greatest.
 std::size_t FlankCut(std::span<const double> narrow, std::size_t from, std::size_t dip, std::ptrdiff_t step) {
   const auto next = [step](std::size_t i) { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step); };
   std::size_t top = from;
@@ -104,7 +106,7 @@ std::optional<Shoulder> FindOne(std::span<const double> s, const Look& look, std
     if (!(d2[i] < -kClearDip * deviation) || !(d2[highest] - d2[i] > kClearDip * deviation)) continue;
     // Cut at the lowest point between the apex and the shoulder, where
     // that is a valley; on a falling flank, where the parent's bend into
-    // its tail has half faded.
+    // its tail has begun to fade.
     const std::size_t lo = std::min(peakApex, i), hi = std::max(peakApex, i);
     const auto lowest = static_cast<std::size_t>(
         std::min_element(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi) + 1) -
@@ -129,7 +131,8 @@ std::optional<Shoulder> FindOne(std::span<const double> s, const Look& look, std
 
 void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
                   double typicalWidth, std::vector<FoundPeak>& peaks) {
-  const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kApartWidths * typicalWidth)));
+  const std::size_t margin =
+      std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kApartWidths * typicalWidth)));
   const int wideBend = OddWidth(2.0 * bend + 1, y.size());
   // The curvature is needed on the peaks' flanks only: it is computed
   // there, into buffers whose other points are never read (nor touched).
