@@ -243,4 +243,29 @@ TEST(Riders, NoiseMakesNoShoulderOnASinglePeak) {
   }
 }
 
+// Nor is the knee of a step: a peak followed, 4.3 sigma after its apex,
+// by a rise to a plateau of 40 % of its height (the column's wash) is one
+// peak, the step's bend at the plateau's top no shoulder of it (the wide
+// look, which would take it for one in most draws, looks only on a flank
+// falling all the way to a shoulder). At S/N 100, 9 draws in 100 find a
+// small peak on the knee beyond the valley by the narrow look, as they
+// did before the wide one.
+TEST(Riders, AStepToAPlateauAfterAPeakIsNoShoulder) {
+  struct Case {
+    double signalToNoise;
+    int leastSingle;
+  };
+  const Peak alone{60, 3, 0, 10000};
+  const auto background = [](double seconds) { return 100 + 4000 / (1 + std::exp(-(seconds - 73) / 2)); };
+  for (const Case k : {Case{30, 95}, Case{100, 90}}) {
+    int single = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+      const synthetic::Trace trace = synthetic::Sample(0.5, 120, {alone}, background,
+                                                       synthetic::White(alone.height / (3 * k.signalToNoise)), seed);
+      single += integration::IntegrateChromatogram(trace.minutes, trace.intensities, {}).peaks.size() == 1 ? 1 : 0;
+    }
+    EXPECT_GE(single, k.leastSingle) << "S/N " << k.signalToNoise;
+  }
+}
+
 }  // namespace

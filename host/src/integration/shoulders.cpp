@@ -9,7 +9,10 @@
 // on one twice as wide, whose noise is a fifth as large: a small rider
 // with no maximum of its own (10 % of its parent 3.3 sigma down its flank)
 // bends the signal by a few of the narrow look's noise deviations only,
-// and by about nine of the wide one's at an S/N of 10.
+// and by about nine of the wide one's at an S/N of 10. The wide look finds
+// only such shoulders, on a flank that falls all the way to them: beyond a
+// valley, its breadth would take the knee of a step up to a plateau for
+// a peak (a peak there has a maximum, found as any other).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +52,7 @@ struct Look {
   std::span<const double> d2;
   double share = 1;
   std::size_t own = 0;
+  bool flankOnly = false;  // only shoulders no valley parts from the peak
 };
 
 // Where a shoulder on a falling flank is cut from its peak: where the
@@ -112,6 +116,7 @@ std::optional<Shoulder> FindOne(std::span<const double> s, const Look& look, std
         std::min_element(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi) + 1) -
         s.begin());
     const bool valley = lowest != lo && lowest != hi && distance(lowest, i) > 1;
+    if (valley && look.flankOnly) continue;
     const std::size_t cut = valley ? lowest : FlankCut(narrow, from, i, step);
     // The shoulder's apex: its own maximum, where it has one beyond the
     // valley, else the curvature's dip.
@@ -160,12 +165,13 @@ void AddShoulders(std::span<const double> s, std::span<const double> y, int bend
     const Look narrow{d2, SecondDerivativeNoiseShare(bend), OwnDip(d2, p.apex, lo, hi)};
     auto front = FindOne(s, narrow, d2, noise, p.apex, lo, margin);
     auto tail = FindOne(s, narrow, d2, noise, p.apex, hi, margin);
-    // Where the narrow look finds none on a side, the wide one looks there.
+    // Where the narrow look finds none on a side, the wide one looks there,
+    // for a shoulder on the falling flank.
     if ((!front || !tail) && wideBend > bend) {
       if (!wideBuffer) wideBuffer.reset(new double[y.size()]);
       const std::span<double> wide(wideBuffer.get(), y.size());
       bendOn(wide, wideBend, lo, hi);
-      const Look second{wide, SecondDerivativeNoiseShare(wideBend), OwnDip(wide, p.apex, lo, hi)};
+      const Look second{wide, SecondDerivativeNoiseShare(wideBend), OwnDip(wide, p.apex, lo, hi), true};
       if (!front) front = FindOne(s, second, d2, noise, p.apex, lo, margin);
       if (!tail) tail = FindOne(s, second, d2, noise, p.apex, hi, margin);
     }
