@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "integration/chromatogram_integration.hpp"
 #include "synthetic_peaks.hpp"
@@ -175,6 +176,96 @@ TEST(Riders, AShoulderWithoutAMaximumIsFoundByItsCurvature) {
   const synthetic::Trace alone =
       synthetic::Sample(0.5, 150, {Peak{60, 3, 6, 1e6}}, synthetic::Flat(100), synthetic::White(10), 1);
   EXPECT_EQ(integration::IntegrateChromatogram(alone.minutes, alone.intensities, {}).peaks.size(), 1u);
+}
+
+// Shoulders with no maximum of their own at all: a small Gaussian so close
+// down a Gaussian parent's flank that their sum only bends there (a pair of
+// inflections, no maximum). At a rider S/N of 10 its bend is a few of the
+// narrow curvature's noise deviations only; the wider look finds it, and
+// it is parted by a drop (no valley to start a skim at) where the
+// parent's bend into its tail has faded to three quarters. Over 100
+// draws: how often both are found, the rider's area within 25 % and the
+// parent's within 5 %.
+TEST(Riders, AShoulderThatOnlyBendsTheFlankIsFoundAndDropped) {
+  struct Case {
+    double sigma, step;  // seconds
+    double ratio;        // the rider's height to the parent's
+    double apart;        // the rider's centre after the parent's, in sigma (before it where negative)
+    int leastFound, leastRiderWithin, leastParentWithin;
+  };
+  for (const Case k :
+       {Case{3, 0.5, 0.1, 3.33, 90, 90, 90}, Case{2.5, 0.5, 0.1, 3.33, 90, 90, 90}, Case{2, 0.5, 0.1, 3.33, 90, 90, 90},
+        Case{3, 0.5, 0.1, -3.33, 90, 90, 90}, Case{3, 0.5, 0.2, 3, 90, 90, 90}, Case{2, 0.5, 0.2, 3, 90, 85, 85}}) {
+    const Peak parent{30 * k.sigma, k.sigma, 0, 10000};
+    const Peak rider{parent.centre + k.apart * k.sigma, k.sigma, 0, k.ratio * parent.height};
+    const double noise = rider.height / (3 * 10);  // the rider's S/N: 10
+    int found = 0, riderWithin = 0, parentWithin = 0, skimmed = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+      const synthetic::Trace trace =
+          synthetic::Sample(k.step, 60 * k.sigma, {parent, rider}, synthetic::Flat(100), synthetic::White(noise), seed);
+      const auto result = integration::IntegrateChromatogram(trace.minutes, trace.intensities, {});
+      const auto* p = PeakAt(result, parent.centre, 2);
+      const auto* r = PeakAt(result, rider.centre, 0.75 * k.sigma);
+      if (p == nullptr || r == nullptr) continue;
+      ++found;
+      riderWithin += std::fabs(r->area / rider.Area() - 1) <= 0.25 ? 1 : 0;
+      parentWithin += std::fabs(p->area / parent.Area() - 1) <= 0.05 ? 1 : 0;
+      skimmed += r->type == "T" ? 1 : 0;
+    }
+    const std::string name = "rider " + std::to_string(k.ratio) + " at " + std::to_string(k.apart) + " sigma, sigma " +
+                             std::to_string(k.sigma) + " s every " + std::to_string(k.step) + " s";
+    EXPECT_GE(found, k.leastFound) << name;
+    EXPECT_GE(riderWithin, k.leastRiderWithin) << name << ": rider area within 25 %";
+    EXPECT_GE(parentWithin, k.leastParentWithin) << name << ": parent area within 5 %";
+    EXPECT_EQ(skimmed, 0) << name << ": a shoulder on a falling flank is dropped, not skimmed";
+  }
+}
+
+// The wider look is no licence for noise: a single Gaussian, or an
+// exponentially modified one tailing up to 2 sigma, has no shoulder in at
+// least 95 of 100 draws at every S/N from 10 to 100 (none at present).
+TEST(Riders, NoiseMakesNoShoulderOnASinglePeak) {
+  struct Case {
+    double sigma, step, tauSigmas;
+  };
+  for (const Case k : {Case{3, 0.5, 0}, Case{3, 0.5, 1}, Case{3, 0.5, 2}, Case{2, 1, 0}, Case{2, 1, 2}}) {
+    for (const double signalToNoise : {10.0, 30.0, 100.0}) {
+      const Peak alone{30 * k.sigma, k.sigma, k.tauSigmas * k.sigma, 10000};
+      int single = 0;
+      for (unsigned seed = 1; seed <= 100; ++seed) {
+        const synthetic::Trace trace = synthetic::Sample(k.step, 60 * k.sigma, {alone}, synthetic::Flat(100),
+                                                         synthetic::White(alone.height / (3 * signalToNoise)), seed);
+        single += integration::IntegrateChromatogram(trace.minutes, trace.intensities, {}).peaks.size() == 1 ? 1 : 0;
+      }
+      EXPECT_GE(single, 95) << "sigma " << k.sigma << " s every " << k.step << " s, tau " << k.tauSigmas
+                            << " sigma, S/N " << signalToNoise;
+    }
+  }
+}
+
+// Nor is the knee of a step: a peak followed, 4.3 sigma after its apex,
+// by a rise to a plateau of 40 % of its height (the column's wash) is one
+// peak, the step's bend at the plateau's top no shoulder of it (the wide
+// look, which would take it for one in most draws, looks only on a flank
+// falling all the way to a shoulder). At S/N 100, 9 draws in 100 find a
+// small peak on the knee beyond the valley by the narrow look, as they
+// did before the wide one.
+TEST(Riders, AStepToAPlateauAfterAPeakIsNoShoulder) {
+  struct Case {
+    double signalToNoise;
+    int leastSingle;
+  };
+  const Peak alone{60, 3, 0, 10000};
+  const auto background = [](double seconds) { return 100 + 4000 / (1 + std::exp(-(seconds - 73) / 2)); };
+  for (const Case k : {Case{30, 95}, Case{100, 90}}) {
+    int single = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+      const synthetic::Trace trace = synthetic::Sample(0.5, 120, {alone}, background,
+                                                       synthetic::White(alone.height / (3 * k.signalToNoise)), seed);
+      single += integration::IntegrateChromatogram(trace.minutes, trace.intensities, {}).peaks.size() == 1 ? 1 : 0;
+    }
+    EXPECT_GE(single, k.leastSingle) << "S/N " << k.signalToNoise;
+  }
 }
 
 }  // namespace

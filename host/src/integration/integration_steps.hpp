@@ -37,6 +37,7 @@ struct FoundPeak {
   bool shoulder = false;  // found by its curvature, with no maximum of its own
   bool cutLow = false;    // a limit that parts a shoulder from its neighbour
   bool cutHigh = false;
+  bool onFlank = false;  // a shoulder no valley parts from its neighbour: parted by a drop, never skimmed
 };
 
 // Every local maximum of `s` whose prominence can reach `least` (a flat top
@@ -74,11 +75,12 @@ void FindBoundaries(std::span<const double> s, const Walking& walking, std::vect
 
 // Adds the shoulders of these peaks: the places on a peak's flanks where
 // the curvature of the raw signal `y` (the second derivative of the
-// Savitzky-Golay parabola `bend` points wide) dips as a peak's apex does,
-// clearly (by five deviations of its noise) and away from the peak's own
-// apex. Each is cut from its neighbour at the valley of the smoothed
-// signal `s` between them, or where there is none, at the greatest
-// curvature between them.
+// Savitzky-Golay parabola `bend` points wide, and where that finds none on
+// a side, of one twice as wide) dips as a peak's apex does, clearly (by
+// five deviations of its noise) and away from the peak's own apex. Each is
+// cut from its neighbour at the valley of the smoothed signal `s` between
+// them, or where there is none (a shoulder on a falling flank, `onFlank`),
+// where the parent's bend into its tail has faded to three quarters.
 void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
                   double typicalWidth, std::vector<FoundPeak>& peaks);
 

@@ -3,6 +3,16 @@
 // is where the signal bends down most; a second such dip of the second
 // derivative on a peak's flank, clear of the noise, is a second peak
 // (G. Vivo-Truyols et al., J. Chromatogr. A 1096 (2005) 133).
+//
+// The curvature is looked at twice: on a narrow parabola, which parts a
+// shoulder close to its peak's apex, and where that finds none on a side,
+// on one twice as wide, whose noise is a fifth as large: a small rider
+// with no maximum of its own (10 % of its parent 3.3 sigma down its flank)
+// bends the signal by a few of the narrow look's noise deviations only,
+// and by about nine of the wide one's at an S/N of 10. The wide look finds
+// only such shoulders, on a flank that falls all the way to them: beyond a
+// valley, its breadth would take the knee of a step up to a plateau for
+// a peak (a peak there has a maximum, found as any other).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,11 +36,46 @@ constexpr double kLeastDipShare = 0.002;
 // curvature ripples).
 constexpr double kFlankWidths = 5;
 constexpr double kApartWidths = 0.6;
+// A shoulder on a falling flank is cut where the narrow curvature has
+// fallen to this share of its greatest value before it.
+constexpr double kFlankCutShare = 0.75;
 
 struct Shoulder {
   std::size_t apex;
   std::size_t cut;
+  bool onFlank;  // no valley parts it from its peak
 };
+
+// One look at the curvature: the second derivative on a flank, the noise
+// share of its filter and the peak's own dip in it.
+struct Look {
+  std::span<const double> d2;
+  double share = 1;
+  std::size_t own = 0;
+  bool flankOnly = false;  // only shoulders no valley parts from the peak
+};
+
+// Where a shoulder on a falling flank is cut from its peak: where the
+// narrow curvature, past its greatest value between the peak's own dip and
+// the shoulder (the parent bending out into its tail, at 1.73 sigma of a
+// Gaussian), has fallen to three quarters of it on the way to the
+// shoulder's own bend (at 2.2 sigma of a Gaussian: where a drop parts a
+// small shoulder 3.3 sigma away fairly, the parent's tail beyond the cut
+// as large as the shoulder's front before it). A drop at the greatest
+// curvature gives the shoulder a third of the parent's tail, one at the
+// curvature's zero crossing takes 40 % of the shoulder off. Where the
+// curvature never rises above 0 between them, at its greatest.
+std::size_t FlankCut(std::span<const double> narrow, std::size_t from, std::size_t dip, std::ptrdiff_t step) {
+  const auto next = [step](std::size_t i) { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step); };
+  std::size_t top = from;
+  for (std::size_t j = from; j != dip; j = next(j)) {
+    if (narrow[j] > narrow[top]) top = j;
+  }
+  if (!(narrow[top] > 0)) return top;
+  std::size_t at = top;
+  while (at != dip && narrow[at] > kFlankCutShare * narrow[top]) at = next(at);
+  return at;
+}
 
 // The lowest curvature near the apex: the peak's own dip.
 std::size_t OwnDip(std::span<const double> d2, std::size_t apex, std::size_t lo, std::size_t hi) {
@@ -40,11 +85,15 @@ std::size_t OwnDip(std::span<const double> d2, std::size_t apex, std::size_t lo,
   return at;
 }
 
-// Walking from the peak's own dip `from` towards `limit` (one way, `step`
-// +1 or -1): the first clear dip of the curvature, and where it is cut.
-std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const double> d2, const NoiseByIntensity& noise,
-                                double share, std::size_t peakApex, std::size_t from, std::size_t limit,
+// Walking from the peak's own dip in `look` towards `limit` (one way,
+// `step` +1 or -1): the first clear dip of the curvature, and where it is
+// cut (on a falling flank, on the `narrow` curvature).
+std::optional<Shoulder> FindOne(std::span<const double> s, const Look& look, std::span<const double> narrow,
+                                const NoiseByIntensity& noise, std::size_t peakApex, std::size_t limit,
                                 std::size_t margin) {
+  const std::span<const double> d2 = look.d2;
+  const double share = look.share;
+  const std::size_t from = look.own;
   const std::ptrdiff_t step = limit > from ? 1 : -1;
   const auto distance = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
   if (distance(from, limit) <= 2 * margin) return std::nullopt;
@@ -60,13 +109,15 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
     const double deviation = std::max(share * noise.At(s[i]), kLeastDipShare * std::fabs(d2[from]));
     if (!(d2[i] < -kClearDip * deviation) || !(d2[highest] - d2[i] > kClearDip * deviation)) continue;
     // Cut at the lowest point between the apex and the shoulder, where
-    // that is a valley; on a falling flank, at the greatest curvature.
+    // that is a valley; on a falling flank, where the parent's bend into
+    // its tail has begun to fade.
     const std::size_t lo = std::min(peakApex, i), hi = std::max(peakApex, i);
     const auto lowest = static_cast<std::size_t>(
         std::min_element(s.begin() + static_cast<std::ptrdiff_t>(lo), s.begin() + static_cast<std::ptrdiff_t>(hi) + 1) -
         s.begin());
     const bool valley = lowest != lo && lowest != hi && distance(lowest, i) > 1;
-    const std::size_t cut = valley ? lowest : highest;
+    if (valley && look.flankOnly) continue;
+    const std::size_t cut = valley ? lowest : FlankCut(narrow, from, i, step);
     // The shoulder's apex: its own maximum, where it has one beyond the
     // valley, else the curvature's dip.
     std::size_t apex = i;
@@ -76,7 +127,7 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
         if (distance(j, i) > margin) break;
       }
     }
-    return Shoulder{apex, cut};
+    return Shoulder{apex, cut, !valley};
   }
   return std::nullopt;
 }
@@ -85,12 +136,20 @@ std::optional<Shoulder> FindOne(std::span<const double> s, std::span<const doubl
 
 void AddShoulders(std::span<const double> s, std::span<const double> y, int bend, const NoiseByIntensity& noise,
                   double typicalWidth, std::vector<FoundPeak>& peaks) {
-  const std::size_t margin = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kApartWidths * typicalWidth)));
-  const double curvatureShare = SecondDerivativeNoiseShare(bend);
+  const std::size_t margin =
+      std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kApartWidths * typicalWidth)));
+  const int wideBend = OddWidth(2.0 * bend + 1, y.size());
   // The curvature is needed on the peaks' flanks only: it is computed
-  // there, into a buffer whose other points are never read (nor touched).
+  // there, into buffers whose other points are never read (nor touched).
   const std::unique_ptr<double[]> buffer(new double[y.size()]);
   const std::span<double> d2(buffer.get(), y.size());
+  std::unique_ptr<double[]> wideBuffer;
+  const auto bendOn = [&](std::span<double> into, int filter, std::size_t lo, std::size_t hi) {
+    const std::size_t pad = static_cast<std::size_t>(filter / 2) + 1;
+    const std::size_t from = lo > pad ? lo - pad : 0, to = std::min(y.size() - 1, hi + pad);
+    const std::vector<double> bent = SecondDerivativeSavitzkyGolay(y.subspan(from, to - from + 1), filter);
+    std::copy(bent.begin(), bent.end(), into.begin() + static_cast<std::ptrdiff_t>(from));
+  };
   std::vector<FoundPeak> out;
   out.reserve(peaks.size());
   for (FoundPeak& p : peaks) {
@@ -102,13 +161,20 @@ void AddShoulders(std::span<const double> s, std::span<const double> y, int bend
     const std::size_t reach = static_cast<std::size_t>(std::lround(kFlankWidths * typicalWidth));
     const std::size_t lo = std::max(p.lowLimit, p.apex > reach ? p.apex - reach : 0);
     const std::size_t hi = std::min(p.highLimit, p.apex + reach);
-    const std::size_t pad = static_cast<std::size_t>(bend / 2) + 1;
-    const std::size_t from = lo > pad ? lo - pad : 0, to = std::min(y.size() - 1, hi + pad);
-    const std::vector<double> bent = SecondDerivativeSavitzkyGolay(y.subspan(from, to - from + 1), bend);
-    std::copy(bent.begin(), bent.end(), d2.begin() + static_cast<std::ptrdiff_t>(from));
-    const std::size_t own = OwnDip(d2, p.apex, lo, hi);
-    const auto front = FindOne(s, d2, noise, curvatureShare, p.apex, own, lo, margin);
-    const auto tail = FindOne(s, d2, noise, curvatureShare, p.apex, own, hi, margin);
+    bendOn(d2, bend, lo, hi);
+    const Look narrow{d2, SecondDerivativeNoiseShare(bend), OwnDip(d2, p.apex, lo, hi)};
+    auto front = FindOne(s, narrow, d2, noise, p.apex, lo, margin);
+    auto tail = FindOne(s, narrow, d2, noise, p.apex, hi, margin);
+    // Where the narrow look finds none on a side, the wide one looks there,
+    // for a shoulder on the falling flank.
+    if ((!front || !tail) && wideBend > bend) {
+      if (!wideBuffer) wideBuffer.reset(new double[y.size()]);
+      const std::span<double> wide(wideBuffer.get(), y.size());
+      bendOn(wide, wideBend, lo, hi);
+      const Look second{wide, SecondDerivativeNoiseShare(wideBend), OwnDip(wide, p.apex, lo, hi), true};
+      if (!front) front = FindOne(s, second, d2, noise, p.apex, lo, margin);
+      if (!tail) tail = FindOne(s, second, d2, noise, p.apex, hi, margin);
+    }
     // A shoulder found is a peak of its own, cut from the main one: before
     // it (its high limit the cut) or after it (its low limit).
     const auto shoulderOf = [&](const Shoulder& found, bool before) {
@@ -117,6 +183,7 @@ void AddShoulders(std::span<const double> s, std::span<const double> y, int bend
       (before ? f.highLimit : f.lowLimit) = found.cut;
       (before ? f.cutHigh : f.cutLow) = true;
       f.shoulder = true;
+      f.onFlank = found.onFlank;
       f.widthPoints = typicalWidth;
       f.halfLow = f.halfHigh = f.apex;
       return f;

@@ -122,6 +122,9 @@ std::vector<int> Riders(const Signal& g, const std::vector<FoundPeak>& peaks, co
   std::vector<bool> placed(count, false);
   for (const std::size_t k : order) {
     placed[k] = true;
+    // A skim starts at a valley: a shoulder on a falling flank has none,
+    // and is parted by a drop at its cut.
+    if (peaks[p.from + k].onFlank) continue;
     int best = -1;
     for (const std::size_t nb : {k - 1, k + 1}) {
       if (nb >= count || !placed[nb] || nb == k || parent[nb] != -1) continue;
