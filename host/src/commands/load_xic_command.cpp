@@ -4,6 +4,7 @@
 // ARRAY mzs, into the variable of the same place in the text array names$,
 // all made in one read of the run.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/load_into_variable.hpp"
@@ -56,6 +57,10 @@ std::string CheckList(const std::vector<std::string>& names, const hostapi::Arra
            "), not of " + std::to_string(mzs.count);
   }
   const auto* values = static_cast<const double*>(mzs.elements);
+  // Each name's one spelling, so a name given twice is found in one pass
+  // however long the list.
+  std::unordered_set<std::string> seen;
+  seen.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const std::string which = shownList + "[" + std::to_string(i + 1) + "]";
@@ -64,9 +69,7 @@ std::string CheckList(const std::vector<std::string>& names, const hostapi::Arra
       return which + ": " + QuotedField(name) +
              " is no variable's name (letters, digits and _, beginning with a letter or _)";
     }
-    for (std::size_t j = 0; j < i; ++j) {
-      if (SameName(names[j], name)) return which + ": " + QuotedField(name) + " stands in the list twice";
-    }
+    if (!seen.insert(FoldedName(name)).second) return which + ": " + QuotedField(name) + " stands in the list twice";
     if (auto refusal = CheckWindow(values[i], tolerance); !refusal.empty()) {
       return which + " (" + name + "): " + refusal;
     }
