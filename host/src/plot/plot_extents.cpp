@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi.hpp"
+#include "plot/data_span.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace host::plot {
@@ -15,18 +16,6 @@ namespace {
 constexpr int kCurvePieces = 32;
 
 LONG At(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
-// The trace's intensity at `minutes`, between its points.
-double TraceAt(const PlotTrace& trace, double minutes) {
-  const auto& t = trace.times;
-  const auto it = std::lower_bound(t.begin(), t.end(), minutes);
-  if (it == t.begin()) return trace.intensities.front();
-  if (it == t.end()) return trace.intensities.back();
-  const std::size_t i = static_cast<std::size_t>(it - t.begin());
-  const double span = t[i] - t[i - 1];
-  const double share = span > 0 ? (minutes - t[i - 1]) / span : 1;
-  return trace.intensities[i - 1] + share * (trace.intensities[i] - trace.intensities[i - 1]);
-}
 
 // A boundary: from a little below the baseline up to the trace.
 void DrawBoundary(HDC dc, const PlotGeometry& g, double minutes, double baseline, double trace) {
@@ -52,7 +41,7 @@ void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
 }  // namespace
 
 void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
-  if (!set.trace || set.trace->times.empty() || set.trace->times.size() != set.trace->intensities.size()) return;
+  if (!UsableTrace(set.trace ? &*set.trace : nullptr)) return;
   SaveDC(dc);
   IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
   SetDCPenColor(dc, kBaselineColor);
