@@ -1,5 +1,7 @@
 #pragma once
 // The pieces of a chromatogram plot, each drawn in the DC's device units.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct PlotGeometry {
   double DeviceX(double minutes) const;
   double DeviceY(double abundance) const;
 };
+
+// A device coordinate, rounded; far-off points are held where the clip
+// removes them anyway.
+inline LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
 // What a plot's axes are called: a chromatogram's unless said otherwise.
 // A large abundance's power of ten follows the abundance's name.

@@ -15,14 +15,12 @@ namespace {
 // An exponential skim is drawn as this many straight pieces.
 constexpr int kCurvePieces = 32;
 
-LONG At(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
 // A boundary: from a little below the baseline up to the trace.
 void DrawBoundary(HDC dc, const PlotGeometry& g, double minutes, double baseline, double trace) {
-  const LONG x = At(g.DeviceX(minutes));
-  const LONG yBase = At(g.DeviceY(baseline));
+  const LONG x = Device(g.DeviceX(minutes));
+  const LONG yBase = Device(g.DeviceY(baseline));
   MoveToEx(dc, x, yBase + 5, nullptr);
-  LineTo(dc, x, std::min(yBase - 5, At(g.DeviceY(std::max(trace, baseline)))));
+  LineTo(dc, x, std::min(yBase - 5, Device(g.DeviceY(std::max(trace, baseline)))));
 }
 
 // A peak's baseline: straight from boundary to boundary, or for a rider
@@ -33,7 +31,7 @@ void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
   std::vector<POINT> points;
   for (int k = 0; k <= pieces; ++k) {
     const double minutes = e.startMinutes + (e.endMinutes - e.startMinutes) * k / pieces;
-    points.push_back({At(g.DeviceX(minutes)), At(g.DeviceY(e.BaselineAt(minutes)))});
+    points.push_back({Device(g.DeviceX(minutes)), Device(g.DeviceY(e.BaselineAt(minutes)))});
   }
   Polyline(dc, points.data(), static_cast<int>(points.size()));
 }
@@ -59,8 +57,8 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
     const PeakExtent& e = set.extents[i];
     const double minutes = hostapi::PeakPosition(set.peaks[i]) / 60000.0;
     const double baseline = e.BaselineAt(minutes);
-    const LONG x = At(g.DeviceX(minutes));
-    const LONG y = At(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
+    const LONG x = Device(g.DeviceX(minutes));
+    const LONG y = Device(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
     const POINT caret[] = {{x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}};
     Polyline(dc, caret, 3);
   }

@@ -11,11 +11,6 @@ namespace host::plot {
 
 namespace {
 
-LONG Device(double v) {
-  // Far-off points are held where the clip removes them anyway.
-  return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6)));
-}
-
 // Keeps drawing inside the plot area for as long as it lives.
 class PlotClip {
  public:

@@ -10,8 +10,6 @@ namespace host::plot {
 
 namespace {
 
-LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
 struct Column {
   double low = 0, high = 0;  // 0 is in every stick
   bool used = false;
