@@ -30,6 +30,19 @@ struct PlotGeometry {
 // removes them anyway.
 inline LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
 
+// Keeps drawing inside the plot area for as long as it lives (the DC's
+// state saved, and given back at the end).
+class PlotClip {
+ public:
+  PlotClip(HDC dc, const RECT& area);
+  ~PlotClip();
+  PlotClip(const PlotClip&) = delete;
+  PlotClip& operator=(const PlotClip&) = delete;
+
+ private:
+  HDC dc_;
+};
+
 // What a plot's axes are called: a chromatogram's unless said otherwise.
 // A large abundance's power of ten follows the abundance's name.
 struct AxisNames {

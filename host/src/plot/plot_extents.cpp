@@ -40,8 +40,7 @@ void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
 
 void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
   if (!UsableTrace(set.trace ? &*set.trace : nullptr)) return;
-  SaveDC(dc);
-  IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
+  const PlotClip clip(dc, g.area);
   SetDCPenColor(dc, kBaselineColor);
   for (const PeakExtent& e : set.extents) {
     platform::SetPenWidth(dc, 2);
@@ -62,7 +61,6 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
     const POINT caret[] = {{x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}};
     Polyline(dc, caret, 3);
   }
-  RestoreDC(dc, -1);
 }
 
 }  // namespace host::plot

@@ -29,8 +29,7 @@ void DrawSticks(HDC dc, const PlotGeometry& g, const std::vector<DataPoint>& pea
     c.high = std::max(c.high, p.abundance);
     c.used = true;
   }
-  SaveDC(dc);
-  IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
+  const PlotClip clip(dc, g.area);
   SetDCPenColor(dc, kTraceColor);
   platform::SetPenWidth(dc, 1);
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -40,7 +39,6 @@ void DrawSticks(HDC dc, const PlotGeometry& g, const std::vector<DataPoint>& pea
     MoveToEx(dc, x, Device(g.DeviceY(c.low)), nullptr);
     LineTo(dc, x, Device(g.DeviceY(c.high)));
   }
-  RestoreDC(dc, -1);
 }
 
 }  // namespace host::plot
