@@ -5,10 +5,10 @@
 
 namespace host::plot {
 
-namespace {
+bool UsableTrace(const PlotTrace* trace) {
+  return trace != nullptr && !trace->times.empty() && trace->times.size() == trace->intensities.size();
+}
 
-// The trace's value at `position`, between its points (its end values
-// beyond its ends); its times run upwards.
 double TraceAt(const PlotTrace& trace, double position) {
   const auto& t = trace.times;
   const auto it = std::lower_bound(t.begin(), t.end(), position);
@@ -19,12 +19,6 @@ double TraceAt(const PlotTrace& trace, double position) {
   const double share = span > 0 ? (position - t[i - 1]) / span : 1;
   return trace.intensities[i - 1] + share * (trace.intensities[i] - trace.intensities[i - 1]);
 }
-
-bool Usable(const PlotTrace* trace) {
-  return trace != nullptr && !trace->times.empty() && trace->times.size() == trace->intensities.size();
-}
-
-}  // namespace
 
 DataSpan SpanOf(const PlotTrace* trace, const std::vector<DataPoint>& peaks) {
   DataSpan span;
@@ -48,7 +42,7 @@ PlotRange WindowRange(const PlotTrace* trace, const std::vector<DataPoint>& peak
   auto take = [&](double position, double abundance) {
     if (position >= first && position <= last) span.Take(position, abundance);
   };
-  if (Usable(trace)) {
+  if (UsableTrace(trace)) {
     const auto& t = trace->times;
     const auto begin = std::lower_bound(t.begin(), t.end(), first);
     const auto end = std::upper_bound(begin, t.end(), last);

@@ -44,6 +44,13 @@ DataSpan SpanOf(const PlotTrace* trace, const std::vector<DataPoint>& peaks);
 PlotRange WindowRange(const PlotTrace* trace, const std::vector<DataPoint>& peaks, double first, double last,
                       const PlotPage& page, HDC dc);
 
+// Whether the trace has points, each a time and an intensity.
+bool UsableTrace(const PlotTrace* trace);
+
+// The trace's value at `position`, between its points (its end values
+// beyond its ends); its times run upwards and it has at least one point.
+double TraceAt(const PlotTrace& trace, double position);
+
 // A chromatogram's peaks, at their times in minutes.
 std::vector<DataPoint> ChromatogramPoints(const DataSet& set);
 

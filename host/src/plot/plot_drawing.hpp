@@ -1,5 +1,7 @@
 #pragma once
 // The pieces of a chromatogram plot, each drawn in the DC's device units.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,23 @@ struct PlotGeometry {
 
   double DeviceX(double minutes) const;
   double DeviceY(double abundance) const;
+};
+
+// A device coordinate, rounded; far-off points are held where the clip
+// removes them anyway.
+inline LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
+
+// Keeps drawing inside the plot area for as long as it lives (the DC's
+// state saved, and given back at the end).
+class PlotClip {
+ public:
+  PlotClip(HDC dc, const RECT& area);
+  ~PlotClip();
+  PlotClip(const PlotClip&) = delete;
+  PlotClip& operator=(const PlotClip&) = delete;
+
+ private:
+  HDC dc_;
 };
 
 // What a plot's axes are called: a chromatogram's unless said otherwise.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi.hpp"
+#include "plot/data_span.hpp"
 #include "plot/plot_drawing.hpp"
 
 namespace host::plot {
@@ -14,26 +15,12 @@ namespace {
 // An exponential skim is drawn as this many straight pieces.
 constexpr int kCurvePieces = 32;
 
-LONG At(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
-// The trace's intensity at `minutes`, between its points.
-double TraceAt(const PlotTrace& trace, double minutes) {
-  const auto& t = trace.times;
-  const auto it = std::lower_bound(t.begin(), t.end(), minutes);
-  if (it == t.begin()) return trace.intensities.front();
-  if (it == t.end()) return trace.intensities.back();
-  const std::size_t i = static_cast<std::size_t>(it - t.begin());
-  const double span = t[i] - t[i - 1];
-  const double share = span > 0 ? (minutes - t[i - 1]) / span : 1;
-  return trace.intensities[i - 1] + share * (trace.intensities[i] - trace.intensities[i - 1]);
-}
-
 // A boundary: from a little below the baseline up to the trace.
 void DrawBoundary(HDC dc, const PlotGeometry& g, double minutes, double baseline, double trace) {
-  const LONG x = At(g.DeviceX(minutes));
-  const LONG yBase = At(g.DeviceY(baseline));
+  const LONG x = Device(g.DeviceX(minutes));
+  const LONG yBase = Device(g.DeviceY(baseline));
   MoveToEx(dc, x, yBase + 5, nullptr);
-  LineTo(dc, x, std::min(yBase - 5, At(g.DeviceY(std::max(trace, baseline)))));
+  LineTo(dc, x, std::min(yBase - 5, Device(g.DeviceY(std::max(trace, baseline)))));
 }
 
 // A peak's baseline: straight from boundary to boundary, or for a rider
@@ -44,7 +31,7 @@ void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
   std::vector<POINT> points;
   for (int k = 0; k <= pieces; ++k) {
     const double minutes = e.startMinutes + (e.endMinutes - e.startMinutes) * k / pieces;
-    points.push_back({At(g.DeviceX(minutes)), At(g.DeviceY(e.BaselineAt(minutes)))});
+    points.push_back({Device(g.DeviceX(minutes)), Device(g.DeviceY(e.BaselineAt(minutes)))});
   }
   Polyline(dc, points.data(), static_cast<int>(points.size()));
 }
@@ -52,9 +39,8 @@ void DrawBaseline(HDC dc, const PlotGeometry& g, const PeakExtent& e) {
 }  // namespace
 
 void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
-  if (!set.trace || set.trace->times.empty() || set.trace->times.size() != set.trace->intensities.size()) return;
-  SaveDC(dc);
-  IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
+  if (!UsableTrace(set.trace ? &*set.trace : nullptr)) return;
+  const PlotClip clip(dc, g.area);
   SetDCPenColor(dc, kBaselineColor);
   for (const PeakExtent& e : set.extents) {
     platform::SetPenWidth(dc, 2);
@@ -70,12 +56,11 @@ void DrawPeakExtents(HDC dc, const PlotGeometry& g, const DataSet& set) {
     const PeakExtent& e = set.extents[i];
     const double minutes = hostapi::PeakPosition(set.peaks[i]) / 60000.0;
     const double baseline = e.BaselineAt(minutes);
-    const LONG x = At(g.DeviceX(minutes));
-    const LONG y = At(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
+    const LONG x = Device(g.DeviceX(minutes));
+    const LONG y = Device(g.DeviceY(baseline + hostapi::PeakAbundance(set.peaks[i])));
     const POINT caret[] = {{x - 3, y - 7}, {x, y - 3}, {x + 3, y - 7}};
     Polyline(dc, caret, 3);
   }
-  RestoreDC(dc, -1);
 }
 
 }  // namespace host::plot

@@ -9,27 +9,14 @@
 
 namespace host::plot {
 
-namespace {
-
-LONG Device(double v) {
-  // Far-off points are held where the clip removes them anyway.
-  return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6)));
+PlotClip::PlotClip(HDC dc, const RECT& area) : dc_(dc) {
+  SaveDC(dc_);
+  IntersectClipRect(dc_, area.left, area.top, area.right + 1, area.bottom + 1);
 }
 
-// Keeps drawing inside the plot area for as long as it lives.
-class PlotClip {
- public:
-  PlotClip(HDC dc, const RECT& area) : dc_(dc) {
-    SaveDC(dc_);
-    IntersectClipRect(dc_, area.left, area.top, area.right + 1, area.bottom + 1);
-  }
-  ~PlotClip() { RestoreDC(dc_, -1); }
-  PlotClip(const PlotClip&) = delete;
-  PlotClip& operator=(const PlotClip&) = delete;
+PlotClip::~PlotClip() { RestoreDC(dc_, -1); }
 
- private:
-  HDC dc_;
-};
+namespace {
 
 // Beyond the plot area by more than this, every point of a side is in one
 // column: the clip hides the lines among them, whatever their joins.

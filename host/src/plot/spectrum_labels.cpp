@@ -42,8 +42,6 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right + kGap && b.left < a.right + kGap && a.top < b.bottom + kGap && b.top < a.bottom + kGap;
 }
 
-LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
 // The highest ink of the data in each column of the plot area (the
 // smallest device y; the largest LONG where there is none): a label is put only
 // where no stick and no part of the profile runs through it.

@@ -22,9 +22,8 @@ constexpr double kSmallestMarginShare = 0.01;
 constexpr double kSmallestMargin = 0.5;
 
 const PlotTrace* ProfileOf(const DataSet& set) {
-  return set.trace && !set.trace->times.empty() && set.trace->times.size() == set.trace->intensities.size()
-             ? &*set.trace
-             : nullptr;
+  const PlotTrace* profile = set.trace ? &*set.trace : nullptr;
+  return UsableTrace(profile) ? profile : nullptr;
 }
 
 AxisNames NamesOf(const DataSet& set) {

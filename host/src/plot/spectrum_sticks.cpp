@@ -10,8 +10,6 @@ namespace host::plot {
 
 namespace {
 
-LONG Device(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0e6, 1.0e6))); }
-
 struct Column {
   double low = 0, high = 0;  // 0 is in every stick
   bool used = false;
@@ -31,8 +29,7 @@ void DrawSticks(HDC dc, const PlotGeometry& g, const std::vector<DataPoint>& pea
     c.high = std::max(c.high, p.abundance);
     c.used = true;
   }
-  SaveDC(dc);
-  IntersectClipRect(dc, g.area.left, g.area.top, g.area.right + 1, g.area.bottom + 1);
+  const PlotClip clip(dc, g.area);
   SetDCPenColor(dc, kTraceColor);
   platform::SetPenWidth(dc, 1);
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -42,7 +39,6 @@ void DrawSticks(HDC dc, const PlotGeometry& g, const std::vector<DataPoint>& pea
     MoveToEx(dc, x, Device(g.DeviceY(c.low)), nullptr);
     LineTo(dc, x, Device(g.DeviceY(c.high)));
   }
-  RestoreDC(dc, -1);
 }
 
 }  // namespace host::plot
