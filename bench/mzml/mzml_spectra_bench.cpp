@@ -1,5 +1,5 @@
 // Fifty LOADMS on one run: the spectrum nearest each of fifty times of a
-// 400 MB run of 18,000 profile spectra, by our reader (mzml_spectra, as
+// 465 MB run of 18,000 profile spectra, by our reader (mzml_spectra, as
 // LOADMS reads them one after another in a macro's run, the run's catalog
 // read once) and by ProteoWizard's (mzml_pwiz_spectra: the headers read
 // once for their times, then the fifty spectra with their arrays), each in

@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "child_process.hpp"
 #include "spectra/charge_deconvolution.hpp"
 #include "spectra/profile_centroids.hpp"
 #include "synthetic_spectra.hpp"
 
 namespace {
 
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 21;
 constexpr double kLimitSeconds = 0.1;
@@ -33,11 +35,6 @@ const Protein kProteins[] = {
     {4012.7, 2, 9, 6e5, 0.5},    {12384.2, 8, 22, 1e6, 0.6},  {25077.9, 14, 35, 8e5, 0.7},
     {40211.4, 22, 46, 7e5, 0.8}, {60480.1, 30, 54, 5e5, 0.9}, {79934.6, 36, 60, 4e5, 1.0},
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

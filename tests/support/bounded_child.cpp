@@ -75,7 +75,11 @@ ChildRun RunBounded(const std::function<std::string()>& piece, long memoryCeilin
   if (pipe(pipeEnds) != 0) return run;
   std::fflush(nullptr);
   const pid_t child = fork();
-  if (child < 0) return run;
+  if (child < 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return run;
+  }
   if (child == 0) {
     close(pipeEnds[0]);
     RunChild(piece, memoryCeilingKiB, secondsCeiling, pipeEnds[1]);
