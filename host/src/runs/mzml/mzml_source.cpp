@@ -91,27 +91,21 @@ Loaded ReadAndMake(const RunRequest& request, Read read, Make make) {
   return std::move(loaded);
 }
 
-// The mean spectrum of `range`, less that of `background` where given.
-Loaded Averaged(const RunRequest& request, const TimeRange& range, const std::optional<TimeRange>& background) {
-  auto opened = OpenedRun::Open(request);
-  if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
-  const OpenedRun& run = std::get<OpenedRun>(opened);
-  auto signal = run.NamingTheFile(run.reader().readSpectraBetween(run.bytes(), range, run.slot()));
-  if (auto* reason = std::get_if<std::string>(&signal)) return std::move(*reason);
+// The mean spectrum of `range`, less that of `background` where given, or
+// why there is none.
+std::variant<RunSpectrum, std::string> ReadAveraged(const OpenedRun& run, const TimeRange& range,
+                                                    const std::optional<TimeRange>& background) {
+  using Result = std::variant<RunSpectrum, std::string>;
+  auto signal = run.reader().readSpectraBetween(run.bytes(), range, run.slot());
+  if (auto* reason = std::get_if<std::string>(&signal)) return Result(std::in_place_index<1>, std::move(*reason));
   std::optional<RunSpectra> less;
   if (background) {
     auto read = run.reader().readSpectraBetween(run.bytes(), *background, run.slot());
-    if (auto* reason = std::get_if<std::string>(&read)) return Named(request, "the background: " + *reason);
+    if (auto* reason = std::get_if<std::string>(&read))
+      return Result(std::in_place_index<1>, "the background: " + *reason);
     less = std::move(std::get<RunSpectra>(read));
   }
-  auto averaged = AverageRunSpectra(std::get<RunSpectra>(signal), range, less ? &*less : nullptr);
-  if (auto* reason = std::get_if<std::string>(&averaged)) return Named(request, *reason);
-  std::variant<LoadedSet, std::string> made =
-      SpectrumFromRun(std::move(std::get<RunSpectrum>(averaged)), request.fileName);
-  if (auto* reason = std::get_if<std::string>(&made)) return Named(request, *reason);
-  LoadedSet& loaded = std::get<LoadedSet>(made);
-  loaded.notes = run.Untold(loaded.notes);
-  return std::move(loaded);
+  return AverageRunSpectra(std::get<RunSpectra>(signal), range, less ? &*less : nullptr);
 }
 
 class MzmlSource final : public RunSource {
@@ -165,10 +159,14 @@ class MzmlSource final : public RunSource {
       return name + ": a spectrum of a run is taken at a retention time: " + std::string(request.command) + " " +
              std::string(request.variable) + ", \"" + name + "\", rt";
     }
-    if (!ask.at) return Averaged(request, *ask.range, ask.background);
+    const auto make = [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); };
+    if (!ask.at) {
+      return ReadAndMake(
+          request, [&](const OpenedRun& run) { return ReadAveraged(run, *ask.range, ask.background); }, make);
+    }
     return ReadAndMake(
         request, [&](const OpenedRun& run) { return run.reader().readSpectrumNear(run.bytes(), *ask.at, run.slot()); },
-        [&](RunSpectrum spectrum) { return SpectrumFromRun(std::move(spectrum), request.fileName); });
+        make);
   }
 
   std::variant<RunSummary, std::string> Summary(const RunRequest& request) const override {

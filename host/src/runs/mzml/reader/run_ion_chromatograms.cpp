@@ -133,10 +133,7 @@ std::variant<std::vector<RunTrace>, std::string> ReadIonChromatograms(const RunB
   const ReadResult read = ReadDocument(*bytes.FromStart(), ReadScope::Document, visitor, head);
   if (!visitor.error().empty()) return Refuse(visitor.error());
   if (!read.error.empty()) return Refuse(read.error);
-  if (visitor.spectra() == 0) {
-    if (visitor.untimed().count() > 0) return Refuse("none of its MS1 spectra has a scan start time");
-    return Refuse("it has no MS1 spectra");
-  }
+  if (visitor.spectra() == 0) return Refuse(NoPlacedMs1(visitor.untimed()));
   std::vector<RunTrace> traces = std::move(visitor.traces());
   const std::string untimed = visitor.untimed().Note();
   for (std::size_t w = 0; w < traces.size(); ++w) {

@@ -7,6 +7,7 @@
 #include "runs/mzml/reader/record_arrays.hpp"
 #include "runs/mzml/reader/run_catalog.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
+#include "runs/mzml/reader/spectrum_times.hpp"
 #include "text/number_format.hpp"
 
 namespace host::runs::mzml {
@@ -28,18 +29,13 @@ std::variant<RunSpectra, std::string> ReadSpectraBetween(const RunBytes& bytes, 
     if (s.minutes >= range.from && s.minutes <= range.to) within.push_back(i);
   }
   if (within.empty()) {
-    if (timed == 0) {
-      return Result(std::in_place_index<1>,
-                    std::string(catalog.untimedMs1.count() > 0 ? "none of its MS1 spectra has a scan start time"
-                                                               : "it has no MS1 spectra"));
-    }
+    if (timed == 0) return Result(std::in_place_index<1>, NoPlacedMs1(catalog.untimedMs1));
     return Result(std::in_place_index<1>, "no MS1 spectrum lies from " + FormatNumber(range.from) + " to " +
                                               FormatNumber(range.to) + " min: its MS1 spectra run from " +
                                               FormatNumber(first) + " to " + FormatNumber(last) + " min");
   }
   RunSpectra spectra;
   spectra.runId = catalog.head.runId;
-  std::string error;
   const auto take = [&](SpectrumRecord& record) {
     auto decoded = DecodeSpectrum(record);
     if (auto* fault = std::get_if<std::string>(&decoded)) return Verdict::Fail(*fault);

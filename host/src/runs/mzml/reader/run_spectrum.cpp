@@ -7,6 +7,7 @@
 #include "runs/mzml/reader/record_arrays.hpp"
 #include "runs/mzml/reader/run_catalog.hpp"
 #include "runs/mzml/reader/run_queries.hpp"
+#include "runs/mzml/reader/spectrum_times.hpp"
 #include "text/number_format.hpp"
 
 namespace host::runs::mzml {
@@ -46,8 +47,7 @@ class Nearest {
 };
 
 std::optional<std::string> CheckInRun(const Nearest& nearest, const UntimedSpectra& untimed, double minutes) {
-  if (nearest.count() == 0 && untimed.count() > 0) return std::string("none of its MS1 spectra has a scan start time");
-  if (nearest.count() == 0) return std::string("it has no MS1 spectra");
+  if (nearest.count() == 0) return NoPlacedMs1(untimed);
   if (minutes >= nearest.first() && minutes <= nearest.last()) return std::nullopt;
   return "rt " + FormatNumber(minutes) + " min lies outside the run: its MS1 spectra run from " +
          ShownNumber(nearest.first(), minutes) + " to " + ShownNumber(nearest.last(), minutes) + " min";

@@ -23,6 +23,10 @@ bool Placed(const SpectrumHeader& header, UntimedSpectra& untimed, std::string& 
   return true;
 }
 
+std::string NoPlacedMs1(const UntimedSpectra& untimedMs1) {
+  return untimedMs1.count() > 0 ? "none of its MS1 spectra has a scan start time" : "it has no MS1 spectra";
+}
+
 std::string UntimedSpectra::Note() const {
   if (count_ == 0) return {};
   if (count_ == 1) return SpectrumPlace(first_) + " has no scan start time and was passed over";

@@ -42,4 +42,8 @@ class UntimedSpectra {
 // in `untimed`).
 bool Placed(const SpectrumHeader& header, UntimedSpectra& untimed, std::string& fault);
 
+// Why a run in which a read placed no MS1 spectrum gives none: its MS1
+// spectra, `untimedMs1` of them, all lack a time, or it has none.
+std::string NoPlacedMs1(const UntimedSpectra& untimedMs1);
+
 }  // namespace host::runs::mzml
