@@ -54,6 +54,17 @@ TEST_F(Include, TheHostsMacrosComeSecond) {
   Expect("INCLUDE \"names.mac\"\n", "the macro's own names.mac\n", "", 0);
 }
 
+// The host's names.mac keeps its own variables to itself: a caller's loop
+// counter, or its own variables of the names the FUNCTIONs once used, keep
+// their values across the calls.
+TEST_F(Include, TheHostsNamesLeaveTheCallersVariablesAlone) {
+  Expect(
+      "INCLUDE \"names.mac\"\nruns$ = SPLIT$(\"a/x.mzML b/yy.raw.mzML\", \" \")\ndot = 7\nname$ = \"kept\"\n"
+      "FOR i = 1 TO LEN(runs$)\n  s$ = STEM$(runs$[i]) + \" \" + FILENAME$(runs$[i]) + \" \" + JOIN$(runs$, \",\")\n"
+      "  PRINT i, s$\nNEXT\nPRINT dot, name$\n",
+      "1 x x.mzML a/x.mzML,b/yy.raw.mzML\n2 yy.raw yy.raw.mzML a/x.mzML,b/yy.raw.mzML\n7 kept\n", "", 0);
+}
+
 // Errors name the included file and its own line, and the lines of the
 // including file stay its own.
 TEST_F(Include, ErrorsNameTheIncludedFileAndItsLine) {

@@ -376,6 +376,44 @@ TEST_F(ProcessRun, TextReportPrintsATableOfThePeaks) {
   EXPECT_EQ(on.rows.size(), off.rows.size());
 }
 
+// The text report's head says how the peaks were matched, the alignment in
+// force in words (the record's alignKind, alignShift and alignStretch), and
+// only where UV peaks were matched does it list those that found no MS
+// peak.
+TEST_F(ProcessRun, TextReportSaysHowThePeaksWereMatched) {
+  struct Case {
+    const char* name;
+    int useLcMs, align;
+    double stretchMs;
+    const char* head;
+    bool listsUnmatched;
+  };
+  const Case cases[] = {
+      {"stretched", 1, 1, 7.22,
+       "  the UV peaks matched to the MS peaks within 1 % of the UV time, the MS times aligned by -0.270 min and "
+       "stretched by 0.9899\n",
+       true},
+      {"shifted", 1, 1, -1,
+       "  the UV peaks matched to the MS peaks within 1 % of the UV time, the MS times aligned by -0.270 min\n", true},
+      {"as recorded", 1, 0, 7.22,
+       "  the UV peaks matched to the MS peaks within 1 % of the UV time, the MS times not aligned\n", true},
+      {"MS alone", 0, 1, 7.22, "  the MS peaks alone\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.toScreen = 1;
+    settings.useLcMs = c.useLcMs;
+    settings.align = c.align;
+    settings.stretchMs = c.stretchMs;
+    const Processed p = Run(settings);
+    EXPECT_NE(p.out.find(c.head), std::string::npos) << p.out;
+    EXPECT_EQ(p.out.find("the UV peak at 0.850 min has no MS peak within 1 % of the UV time\n") != std::string::npos,
+              c.listsUnmatched)
+        << p.out;
+  }
+}
+
 // Run Sorvex: the companion application is not part of this system; asked
 // for (where the installation names its folder, else the option stays
 // off), the output says it was not run, and the results are the same.
