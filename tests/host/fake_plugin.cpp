@@ -24,10 +24,12 @@ namespace {
 constexpr UINT kMsgBadTag = 9001;
 constexpr UINT kMsgWarning = 9002;
 constexpr UINT kMsgNumbered = 9003;
+constexpr UINT kMsgNotDrawn = 9004;
 constexpr platform::StringResource kStrings[] = {
     {kMsgBadTag, "Parameter 1: expected chromatogram"},
     {kMsgWarning, "Just a warning"},
     {kMsgNumbered, "Failed at place %d"},
+    {kMsgNotDrawn, "The tag cannot be drawn"},
 };
 
 HINSTANCE Module() { return platform::ModuleHandleOf(reinterpret_cast<const void*>(&OOCPSRV)); }
@@ -85,7 +87,9 @@ Status TagOperator(OBJ_BASECLASS* object, std::uint16_t code, std::intptr_t a, s
       *reinterpret_cast<OBJ_BASECLASS**>(a) = NewTag(tag->typeId, tag->value);
       return kOk;
     case kOperatorDraw:
-      return kOk;
+      // A tag of a negative value fails to draw, as a label whose drawing
+      // ran out of something would.
+      return tag->value < 0 ? FormatErrorEx(Module(), ProcessorOf(client), kMsgNotDrawn) : kOk;
     default:
       return FormatErrorEx(Module(), ProcessorOf(client), kMsgBadTag);
   }

@@ -82,8 +82,11 @@ HostOutcome SavePlot(CommandContext& context, std::span<hostapi::OBJ_BASECLASS* 
   const hostapi::Status status = args[0]->typeId == kMsTypeId
                                      ? plot::RenderSpectrumPlot(context.processor(), args[0], dc.get(), page)
                                      : plot::RenderChromatogramPlot(context.processor(), args[0], dc.get(), page);
+  // A plot whose labels could not all be drawn is no picture to keep: the
+  // surface is dropped unfinished, which leaves the old file as it was.
+  if (status != hostapi::kOk) return HostOutcome::Failed(status);
   if (!platform::gdi::FinishSurface(dc.get())) return NotWritten("cannot write", path);
-  return status == hostapi::kOk ? HostOutcome::Ok() : HostOutcome::Failed(status);
+  return HostOutcome::Ok();
 }
 
 }  // namespace
