@@ -128,7 +128,6 @@ class Interpreter {
   void RunOpenOut(const Stmt& statement);
   void RunWrite(const Stmt& statement);
   void RunCloseOut(const Stmt& statement);
-  int ReportHandle(const Stmt& statement, const char* who);
   // The handle `statement.value` gives, a report's or (`input`) an input's.
   int HandleOf(const Stmt& statement, const char* who, bool input);
   // A handle no report and no input had before in this run.
