@@ -12,16 +12,6 @@
 
 namespace host::macro {
 
-// What `variable` holds, as refusals name it.
-std::string Interpreter::DescribeHeld(const Variable& variable) const {
-  switch (variable.kind) {
-    case VariableKind::Number: return "a number";
-    case VariableKind::Text: return "a text";
-    case VariableKind::Object: break;
-  }
-  return DescribeCode(variable.object->typeId);
-}
-
 void Interpreter::RunAssignElement(const Stmt& statement) {
   // Index and value first: what they call may change the variable, so the
   // array is looked up only when nothing else runs before it is written.
@@ -41,7 +31,8 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
   hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
   if (texts) {
     std::vector<std::string>* elements = TextsOf(object);
-    if (elements == nullptr) Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+    if (elements == nullptr)
+      Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(variable->kind, variable->object));
     const std::size_t position = ArrayPosition(index, static_cast<std::uint32_t>(elements->size()));
     MakeRoomFor((*elements)[position].size(), text.text.size());
     processor_.SetTextElement(object, position, std::move(text.text));
@@ -49,7 +40,7 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
   }
   const hostapi::ArrayObject* array = AsArray(object);
   if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+    Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(variable->kind, variable->object));
   }
   // The elements are the host's own memory, which the plug-in sees through
   // the same record.
@@ -64,7 +55,7 @@ void Interpreter::RunSort(const Stmt& statement) {
   if (std::vector<std::string>* texts = TextsOf(object)) return std::sort(texts->begin(), texts->end());
   const hostapi::ArrayObject* array = AsArray(object);
   if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    Fail("SORT sorts an array, not " + DescribeHeld(*variable));
+    Fail("SORT sorts an array, not " + DescribeHeld(variable->kind, variable->object));
   }
   // A number that is not one (NaN, which a plug-in may have written) has no
   // place among the others: such go last, so the order is a true order.
