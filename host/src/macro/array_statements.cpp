@@ -9,6 +9,7 @@
 #include "host/objects.hpp"
 #include "host/text_names.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_arrays.hpp"
 
 namespace host::macro {
 
@@ -38,8 +39,8 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
     processor_.SetTextElement(object, position, std::move(text.text));
     return;
   }
-  const hostapi::ArrayObject* array = AsArray(object);
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
+  const hostapi::ArrayObject* array = NumberArrayOf(object);
+  if (array == nullptr) {
     Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(variable->kind, variable->object));
   }
   // The elements are the host's own memory, which the plug-in sees through
@@ -53,10 +54,8 @@ void Interpreter::RunSort(const Stmt& statement) {
   const hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
   // Texts byte by byte, as the comparisons compare them.
   if (std::vector<std::string>* texts = TextsOf(object)) return std::sort(texts->begin(), texts->end());
-  const hostapi::ArrayObject* array = AsArray(object);
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    Fail("SORT sorts an array, not " + DescribeHeld(variable->kind, variable->object));
-  }
+  const hostapi::ArrayObject* array = NumberArrayOf(object);
+  if (array == nullptr) Fail("SORT sorts an array, not " + DescribeHeld(variable->kind, variable->object));
   // A number that is not one (NaN, which a plug-in may have written) has no
   // place among the others: such go last, so the order is a true order.
   auto* elements = static_cast<double*>(array->elements);
