@@ -129,6 +129,8 @@ class Interpreter {
   void RunCloseOut(const Stmt& statement);
   // The handle `statement.value` gives, a report's or (`input`) an input's.
   int HandleOf(const Stmt& statement, const char* who, bool input);
+  // The handle `n` names, which must be a whole number from 1 up.
+  int HandleNumber(double n, const char* who, bool input);
   // A handle no report and no input had before in this run.
   int NewHandle() { return ++lastHandle_; }
 

@@ -55,7 +55,10 @@ int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
                  input ? "an input's handle (the number OPENIN gave)" : "a report's handle (the number OPENOUT gave)",
                  Describe(handle));
   }
-  const double n = handle.number;
+  return HandleNumber(handle.number, who, input);
+}
+
+int Interpreter::HandleNumber(double n, const char* who, bool input) {
   if (n != std::floor(n) || n < 1 || n > 1e9) {
     Fail(std::string(who) + (input ? ": there is no input " : ": there is no report ") + FormatNumber(n));
   }
