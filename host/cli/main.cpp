@@ -301,10 +301,10 @@ int Main(int argc, char** argv) {
   switch (options.action) {
     case Action::Help: std::cout << kUsageText << batch::kBatchUsageText; return host::macro::kExitOk;
     case Action::Version: std::cout << "quillet-host " << QUILLET_VERSION << '\n'; return host::macro::kExitOk;
-    default: break;
+    case Action::ShowResults: return ShowResults(options);
+    case Action::ShowRun: return ShowRun(options.runFile, std::cout, std::cerr);
+    default: return Run(options);  // run, commands: both load the plug-in
   }
-  if (options.action == Action::ShowRun) return ShowRun(options.runFile, std::cout, std::cerr);
-  return options.action == Action::ShowResults ? ShowResults(options) : Run(options);
 }
 
 }  // namespace

@@ -9,18 +9,9 @@
 #include "host/objects.hpp"
 #include "host/text_names.hpp"
 #include "macro/interpreter.hpp"
+#include "macro/number_arrays.hpp"
 
 namespace host::macro {
-
-// What `variable` holds, as refusals name it.
-std::string Interpreter::DescribeHeld(const Variable& variable) const {
-  switch (variable.kind) {
-    case VariableKind::Number: return "a number";
-    case VariableKind::Text: return "a text";
-    case VariableKind::Object: break;
-  }
-  return DescribeCode(variable.object->typeId);
-}
 
 void Interpreter::RunAssignElement(const Stmt& statement) {
   // Index and value first: what they call may change the variable, so the
@@ -41,15 +32,16 @@ void Interpreter::RunAssignElement(const Stmt& statement) {
   hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
   if (texts) {
     std::vector<std::string>* elements = TextsOf(object);
-    if (elements == nullptr) Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+    if (elements == nullptr)
+      Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(variable->kind, variable->object));
     const std::size_t position = ArrayPosition(index, static_cast<std::uint32_t>(elements->size()));
     MakeRoomFor((*elements)[position].size(), text.text.size());
     processor_.SetTextElement(object, position, std::move(text.text));
     return;
   }
-  const hostapi::ArrayObject* array = AsArray(object);
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(*variable));
+  const hostapi::ArrayObject* array = NumberArrayOf(object);
+  if (array == nullptr) {
+    Fail("'[...] =' sets an element of an array, not of " + DescribeHeld(variable->kind, variable->object));
   }
   // The elements are the host's own memory, which the plug-in sees through
   // the same record.
@@ -62,10 +54,8 @@ void Interpreter::RunSort(const Stmt& statement) {
   const hostapi::OBJ_BASECLASS* object = variable->kind == VariableKind::Object ? variable->object : nullptr;
   // Texts byte by byte, as the comparisons compare them.
   if (std::vector<std::string>* texts = TextsOf(object)) return std::sort(texts->begin(), texts->end());
-  const hostapi::ArrayObject* array = AsArray(object);
-  if (array == nullptr || array->elementKind != hostapi::kArrayElementDouble) {
-    Fail("SORT sorts an array, not " + DescribeHeld(*variable));
-  }
+  const hostapi::ArrayObject* array = NumberArrayOf(object);
+  if (array == nullptr) Fail("SORT sorts an array, not " + DescribeHeld(variable->kind, variable->object));
   // A number that is not one (NaN, which a plug-in may have written) has no
   // place among the others: such go last, so the order is a true order.
   auto* elements = static_cast<double*>(array->elements);

@@ -63,6 +63,15 @@ std::string Interpreter::DescribeDecl(const ParamDecl& decl) const {
   return decl.label.empty() ? kind : kind + " (" + decl.label + ")";
 }
 
+std::string Interpreter::DescribeHeld(VariableKind kind, const hostapi::OBJ_BASECLASS* object) const {
+  switch (kind) {
+    case VariableKind::Number: return "a number";
+    case VariableKind::Text: return "a text";
+    case VariableKind::Object: break;
+  }
+  return DescribeCode(object->typeId);
+}
+
 std::string Interpreter::Describe(const Value& value) const {
   switch (value.kind) {
     case Value::Kind::Number: return "a number";

@@ -1,11 +1,8 @@
 // OPENIN h, name$, READLINE h, line$, EOF(h), CLOSEIN h: text files read a
 // line at a time (macro/input_files.hpp). A file a macro reads by name is
 // found in the macro's folder, as its data files are.
-#include <cmath>
-
 #include "files/macro_file_paths.hpp"
 #include "macro/interpreter.hpp"
-#include "text/number_format.hpp"
 
 namespace host::macro {
 
@@ -40,10 +37,8 @@ void Interpreter::RunCloseIn(const Stmt& statement) {
 }
 
 bool Interpreter::AtEndOfInput(double handle) {
-  if (handle != std::floor(handle) || handle < 1 || handle > 1e9)
-    Fail("EOF: there is no input " + FormatNumber(handle));
   std::string error;
-  const std::optional<bool> atEnd = inputs_.AtEnd(static_cast<int>(handle), error);
+  const std::optional<bool> atEnd = inputs_.AtEnd(HandleNumber(handle, "EOF", true), error);
   if (!atEnd) Fail("EOF: " + error);
   return *atEnd;
 }

@@ -69,7 +69,6 @@ class Interpreter {
   // Arrays (array_statements.cpp)
   void RunAssignElement(const Stmt& statement);
   void RunSort(const Stmt& statement);
-  std::string DescribeHeld(const Variable& variable) const;
   void RunPrint(const Stmt& statement);
   Flow RunIf(const Stmt& statement);
   Flow RunFor(const Stmt& statement);
@@ -128,9 +127,10 @@ class Interpreter {
   void RunOpenOut(const Stmt& statement);
   void RunWrite(const Stmt& statement);
   void RunCloseOut(const Stmt& statement);
-  int ReportHandle(const Stmt& statement, const char* who);
   // The handle `statement.value` gives, a report's or (`input`) an input's.
   int HandleOf(const Stmt& statement, const char* who, bool input);
+  // The handle `n` names, which must be a whole number from 1 up.
+  int HandleNumber(double n, const char* who, bool input);
   // A handle no report and no input had before in this run.
   int NewHandle() { return ++lastHandle_; }
 
@@ -356,6 +356,9 @@ class Interpreter {
   // only when a dialog has been asked something since the last look.
   void StopOnDialogFailure();
   std::string Describe(const Value& value) const;
+  // What a variable, or a value on the call stack, holds: `object` for an
+  // object.
+  std::string DescribeHeld(VariableKind kind, const hostapi::OBJ_BASECLASS* object) const;
   std::string DescribeCode(std::uint8_t code) const;
   std::string DescribeDecl(const ParamDecl& decl) const;
   std::string Show(const Value& value) const;

@@ -76,8 +76,6 @@ class MacroParser {
   };
 
   std::optional<SyntaxError> ReadFile(const SourceFile& file, int number);
-  // The error on program line `line`, named by its file and the file's line.
-  SyntaxError ErrorAt(int line, std::string message) const;
   void Include(ExpressionParser& p);
   void Statement(std::string_view text, int line);
   void Keyword(ExpressionParser& p, Stmt s);
@@ -141,7 +139,7 @@ std::optional<SyntaxError> MacroParser::ReadFile(const SourceFile& file, int num
     try {
       Statement(source.substr(start, end - start), line_);
     } catch (const ParseFailure& failure) {
-      return ErrorAt(line_, failure.message);
+      return ErrorAt(tree_.lines, line_, failure.message);
     } catch (IncludedError& included) {
       return std::move(included.error);
     }
@@ -150,16 +148,10 @@ std::optional<SyntaxError> MacroParser::ReadFile(const SourceFile& file, int num
   // An INCLUDE stands at the top level, so what is open was opened here.
   if (!open_.empty()) {
     const Stmt& s = *open_.back().statement;
-    return ErrorAt(s.line, Opener(s.kind) + " has no matching " + Closer(s.kind));
+    return ErrorAt(tree_.lines, s.line, Opener(s.kind) + " has no matching " + Closer(s.kind));
   }
   reading_.pop_back();
   return std::nullopt;
-}
-
-SyntaxError MacroParser::ErrorAt(int line, std::string message) const {
-  const SourceLines::Place place = tree_.lines.Locate(line);
-  return SyntaxError{place.line, std::move(message),
-                     place.file == 0 ? std::string() : tree_.lines.FileName(place.file)};
 }
 
 // includestat -> INCLUDE text   (at the top level: the file's SUBs,
@@ -563,6 +555,11 @@ void MacroParser::OpenBlock(Stmt s) {
 }
 
 }  // namespace
+
+SyntaxError ErrorAt(const SourceLines& lines, int line, std::string message) {
+  const SourceLines::Place place = lines.Locate(line);
+  return SyntaxError{place.line, std::move(message), place.file == 0 ? std::string() : lines.FileName(place.file)};
+}
 
 std::variant<Program, SyntaxError> ParseMacro(const SourceFile& macro, const IncludeFinder& finder) {
   auto parsed = MacroParser(&finder).Run(macro);

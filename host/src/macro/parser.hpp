@@ -28,6 +28,10 @@ struct SyntaxError {
   std::string file;  // how messages name the file; empty for the macro itself
 };
 
+// The error on program line `line` (source_lines.hpp), named by its file
+// and the file's own line.
+SyntaxError ErrorAt(const SourceLines& lines, int line, std::string message);
+
 // A macro file as the parser reads it.
 struct SourceFile {
   std::string shown;     // how messages name it

@@ -47,8 +47,6 @@ void Interpreter::RunOpenOut(const Stmt& statement) {
   if (status != hostapi::kOk) FailToSet(statement.name, status);
 }
 
-int Interpreter::ReportHandle(const Stmt& statement, const char* who) { return HandleOf(statement, who, false); }
-
 int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
   const Value handle = Evaluate(*statement.value);
   line_ = statement.line;
@@ -57,7 +55,10 @@ int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
                  input ? "an input's handle (the number OPENIN gave)" : "a report's handle (the number OPENOUT gave)",
                  Describe(handle));
   }
-  const double n = handle.number;
+  return HandleNumber(handle.number, who, input);
+}
+
+int Interpreter::HandleNumber(double n, const char* who, bool input) {
   if (n != std::floor(n) || n < 1 || n > 1e9) {
     Fail(std::string(who) + (input ? ": there is no input " : ": there is no report ") + FormatNumber(n));
   }
@@ -67,7 +68,7 @@ int Interpreter::HandleOf(const Stmt& statement, const char* who, bool input) {
 void Interpreter::RunWrite(const Stmt& statement) {
   const bool csv = statement.kind == StmtKind::WriteCsv;
   const char* who = csv ? "WRITECSV" : "WRITELINE";
-  const int handle = ReportHandle(statement, who);
+  const int handle = HandleOf(statement, who, false);
   std::string line;
   if (csv) {
     bool first = true;
@@ -85,7 +86,7 @@ void Interpreter::RunWrite(const Stmt& statement) {
 }
 
 void Interpreter::RunCloseOut(const Stmt& statement) {
-  const int handle = ReportHandle(statement, "CLOSEOUT");
+  const int handle = HandleOf(statement, "CLOSEOUT", false);
   std::string error;
   if (!reports_.Close(handle, error)) Fail("CLOSEOUT: " + error);
 }

@@ -92,10 +92,7 @@ class Resolver {
 
   // The first error is the one told, on its file's own line.
   void Refuse(int line, std::string message) {
-    if (error_) return;
-    const SourceLines::Place place = program_.lines_.Locate(line);
-    error_ = SyntaxError{place.line, std::move(message),
-                         place.file == 0 ? std::string() : program_.lines_.FileName(place.file)};
+    if (!error_) error_ = ErrorAt(program_.lines_, line, std::move(message));
   }
 
   // A CALL names a SUB that may stand after it: the whole macro has been

@@ -182,10 +182,8 @@ bool Interpreter::HoldsText(const VariableValue& value) {
 }
 
 void Interpreter::FailParameter(const std::string& who, std::size_t i, const VariableValue& argument) {
-  const std::string found = argument.kind == VariableKind::Number ? std::string("a number")
-                            : argument.kind == VariableKind::Text ? std::string("a text")
-                                                                  : DescribeCode(argument.object->typeId);
-  FailArgument(who, i + 1, HoldsText(argument) ? "a number or an object" : "a text", found);
+  FailArgument(who, i + 1, HoldsText(argument) ? "a number or an object" : "a text",
+               DescribeHeld(argument.kind, argument.object));
 }
 
 void Interpreter::RunCallSub(const Stmt& statement) {
